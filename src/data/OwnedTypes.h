@@ -1,0 +1,292 @@
+// Owned texts, file handles, arrays and the growable list.
+//
+// These value types own their resource and MOVE it: constructing or assigning
+// one from another of its kind takes the resource over and leaves the source
+// empty. Copies are deleted, so a deep copy is always an explicit call.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+// An owned, heap-allocated C text (array new); null means "no text".
+class NewString {
+ public:
+  NewString() = default;
+  // A text of |length| characters equal to fill.
+  NewString(int length, char fill);
+  NewString(NewString&& source) noexcept : text_(source.text_) { source.text_ = nullptr; }
+  NewString& operator=(NewString&& source) noexcept;
+  // Takes ownership of text (allocated with array new); no copy is made.
+  NewString& operator=(char* text);
+  NewString(const NewString&) = delete;
+  NewString& operator=(const NewString&) = delete;
+  ~NewString() { delete[] text_; }
+
+  // A fresh copy of text; a null text gives the empty text "".
+  static NewString Copy(const char* text);
+  // A fresh copy of text; a null text gives no text.
+  static NewString CopyOrNull(const char* text);
+
+  // Equal when both have no text, or both have texts equal byte for byte.
+  bool operator==(const NewString& other) const;
+  bool operator!=(const NewString& other) const { return !(*this == other); }
+  // Byte-wise (unsigned) order; a missing text sorts after every present one.
+  bool operator<(const NewString& other) const;
+
+  // Pointer to the character at offset, null when there is no text.
+  char* Ptr(int offset = 0) const { return text_ ? text_ + offset : nullptr; }
+  const char* Get() const { return text_; }
+  // The text, or "" when there is none (never null).
+  const char* CStr() const { return text_ ? text_ : ""; }
+  bool IsNull() const { return text_ == nullptr; }
+  bool IsEmptyText() const { return text_ == nullptr || text_[0] == '\0'; }
+  // Gives up ownership.
+  char* Release() {
+    char* t = text_;
+    text_ = nullptr;
+    return t;
+  }
+
+ private:
+  char* text_ = nullptr;
+};
+
+// An owned table of text pointers; the texts themselves are owned elsewhere.
+class NewPString {
+ public:
+  explicit NewPString(int count);
+  NewPString(NewPString&& source) noexcept : table_(source.table_), count_(source.count_) {
+    source.table_ = nullptr;
+    source.count_ = 0;
+  }
+  NewPString& operator=(NewPString&& source) noexcept;
+  NewPString(const NewPString&) = delete;
+  NewPString& operator=(const NewPString&) = delete;
+  ~NewPString() { delete[] table_; }
+
+  char** Table() const { return table_; }
+  int Count() const { return count_; }
+  char*& operator[](int i) { return table_[i]; }
+
+ private:
+  char** table_ = nullptr;
+  int count_ = 0;
+};
+
+// An owned C file handle, closed when the object is destroyed.
+class FilePtr {
+ public:
+  FilePtr() = default;
+  FilePtr(const char* name, const char* mode) : file_(std::fopen(name, mode)) {}
+  explicit FilePtr(FILE* file) : file_(file) {}
+  FilePtr(FilePtr&& source) noexcept : file_(source.file_) { source.file_ = nullptr; }
+  FilePtr& operator=(FilePtr&& source) noexcept;
+  FilePtr(const FilePtr&) = delete;
+  FilePtr& operator=(const FilePtr&) = delete;
+  ~FilePtr() { Close(); }
+
+  FILE* Get() const { return file_; }
+  // Closes the stream; false when closing reported an error (data not written).
+  bool Close();
+
+ private:
+  FILE* file_ = nullptr;
+};
+
+// An owned array of count default-constructed elements.
+template <class T>
+class txVector {
+ public:
+  txVector() = default;
+  explicit txVector(int count) {
+    if (count > 0) {
+      data = new (std::nothrow) T[static_cast<std::size_t>(count)]();
+      this->count = data ? count : 0;
+    }
+  }
+  txVector(txVector&& source) noexcept : data(source.data), count(source.count) {
+    source.data = nullptr;
+    source.count = 0;
+  }
+  txVector& operator=(txVector&& source) noexcept {
+    if (this != &source) {
+      delete[] data;
+      data = source.data;
+      count = source.count;
+      source.data = nullptr;
+      source.count = 0;
+    }
+    return *this;
+  }
+  txVector(const txVector&) = delete;
+  txVector& operator=(const txVector&) = delete;
+  ~txVector() {
+    delete[] data;
+    data = nullptr;
+    count = 0;
+  }
+
+  T* data = nullptr;
+  int count = 0;
+};
+
+// One entry of a file pool.
+struct poolFile {
+  int size1 = 0;           // width of an image or 2D data, length of 1D data
+  int size2 = 0;           // height, or the number of projections
+  std::uint32_t type = 0;  // FileTypeCode of the file
+  NewString name;
+};
+
+// A fresh copy of an entry (sizes, type and a copy of the name; an entry
+// without a name gives the empty text).
+poolFile CopyPoolFile(const poolFile& entry);
+
+// What a list instance compares: whether an element differs from the list's
+// default element (it is "used"), and the order of Sort.
+template <class T>
+struct EntryTraits;
+
+template <>
+struct EntryTraits<NewString> {
+  static bool IsUsed(const NewString& e, const NewString& def) { return !(e == def); }
+  static bool Less(const NewString& a, const NewString& b) { return a < b; }
+};
+
+template <>
+struct EntryTraits<poolFile> {
+  static bool IsUsed(const poolFile& e, const poolFile& def) { return !(e.name == def.name); }
+  static bool Less(const poolFile& a, const poolFile& b) { return a.name < b.name; }
+};
+
+// The growable list. Every index argument is first replaced by its absolute
+// value. The default element of every instance is T's default-constructed
+// value, which owns no text and no data.
+template <class T>
+class tEntry {
+ public:
+  tEntry() = default;
+  tEntry(tEntry&& source) noexcept : count_(source.count_), data_(source.data_) {
+    source.count_ = 0;
+    source.data_ = nullptr;
+  }
+  tEntry& operator=(tEntry&& source) noexcept {
+    if (this != &source) {
+      delete[] data_;
+      count_ = source.count_;
+      data_ = source.data_;
+      source.count_ = 0;
+      source.data_ = nullptr;
+    }
+    return *this;
+  }
+  tEntry(const tEntry&) = delete;
+  tEntry& operator=(const tEntry&) = delete;
+  ~tEntry() {
+    delete[] data_;
+    data_ = nullptr;
+    count_ = 0;
+  }
+
+  int Count() const { return count_; }
+  const T& Default() const { return default_; }
+
+  // Element index, growing the list first when needed. When the list cannot
+  // grow, a spare element (reset to the default) is returned and no list
+  // changes.
+  T& At(int index) {
+    index = Abs(index);
+    if (index < count_) return data_[index];
+    if (!Grow(index + 1)) {
+      static T spare;
+      spare = T();
+      return spare;
+    }
+    return data_[index];
+  }
+  T& operator[](int index) { return At(index); }
+
+  // The position of the last used element plus one.
+  int GetUsedCount() const {
+    if (!data_ || count_ < 1) return 0;
+    for (int i = count_ - 1; i >= 0; --i)
+      if (EntryTraits<T>::IsUsed(data_[i], default_)) return i + 1;
+    return 0;
+  }
+
+  // Removes one element; the last element becomes the default.
+  void Erase(int index) {
+    index = Abs(index);
+    if (index >= count_) return;
+    for (int i = index; i + 1 < count_; ++i) data_[i] = std::move(data_[i + 1]);
+    data_[count_ - 1] = T();
+  }
+
+  // Sets every element to the default; the count stays.
+  void Erase() {
+    for (int i = 0; i < count_; ++i) data_[i] = T();
+  }
+
+  // Inserts the default element at index.
+  void Insert(int index) {
+    index = Abs(index);
+    if (index < count_) {
+      if (EntryTraits<T>::IsUsed(data_[count_ - 1], default_) && !Grow(count_ + 1)) return;
+    } else if (!Grow(index + 1)) {
+      return;
+    }
+    for (int i = count_ - 1; i > index; --i) data_[i] = std::move(data_[i - 1]);
+    data_[index] = T();
+  }
+
+  // Sorts elements first..last (inclusive) ascending by heap sort; not stable.
+  void Sort(int first, int last) {
+    first = Abs(first);
+    last = Abs(last);
+    if (last > count_ - 1) last = count_ - 1;
+    if (!data_ || first >= last) return;
+    HeapSort(data_ + first, last - first + 1);
+  }
+
+ private:
+  static int Abs(int i) { return i < 0 ? (i == INT32_MIN ? INT32_MAX : -i) : i; }
+
+  bool Grow(int newCount) {
+    T* grown = new (std::nothrow) T[static_cast<std::size_t>(newCount)];
+    if (!grown) return false;
+    for (int i = 0; i < count_; ++i) grown[i] = std::move(data_[i]);
+    delete[] data_;
+    data_ = grown;
+    count_ = newCount;
+    return true;
+  }
+
+  // Heap sort on a[0..n-1], written with one-based positions.
+  static void HeapSort(T* a, int n) {
+    auto at = [a](int pos) -> T& { return a[pos - 1]; };
+    auto siftDown = [&](int top, int end) {
+      T moving = std::move(at(top));
+      int parent = top;
+      int child = 2 * parent;
+      while (child <= end) {
+        if (child < end && EntryTraits<T>::Less(at(child), at(child + 1))) ++child;
+        if (!EntryTraits<T>::Less(moving, at(child))) break;
+        at(parent) = std::move(at(child));
+        parent = child;
+        child = 2 * parent;
+      }
+      at(parent) = std::move(moving);
+    };
+    for (int top = n / 2; top >= 1; --top) siftDown(top, n);
+    for (int end = n; end > 1; --end) {
+      std::swap(at(1), at(end));
+      siftDown(1, end - 1);
+    }
+  }
+
+  int count_ = 0;
+  T default_{};
+  T* data_ = nullptr;
+};

@@ -1,0 +1,220 @@
+#include "data/OwnedTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+NewString Text(const char* t) { return NewString::Copy(t); }
+
+TEST(NewString, MovesOwnershipOnConstructionAndAssignment) {
+  NewString a = Text("abc");
+  const char* held = a.Get();
+  NewString b(std::move(a));
+  EXPECT_TRUE(a.IsNull());
+  EXPECT_EQ(b.Get(), held);  // the text itself moved, no copy
+  NewString c;
+  c = std::move(b);
+  EXPECT_TRUE(b.IsNull());
+  EXPECT_STREQ(c.Get(), "abc");
+  c = std::move(c);  // self-assignment keeps the text
+  EXPECT_STREQ(c.Get(), "abc");
+}
+
+TEST(NewString, AssignRawPointerTakesOwnershipWithoutCopy) {
+  char* raw = new char[4];
+  std::strcpy(raw, "xyz");
+  NewString s;
+  s = raw;
+  EXPECT_EQ(s.Get(), raw);
+  s = static_cast<char*>(nullptr);
+  EXPECT_TRUE(s.IsNull());
+}
+
+TEST(NewString, FillConstructorUsesAbsoluteLength) {
+  NewString blanks(3, ' ');
+  ASSERT_FALSE(blanks.IsNull());
+  EXPECT_EQ(std::memcmp(blanks.Get(), "   \0", 4), 0);
+  NewString negative(-2, 'x');
+  EXPECT_STREQ(negative.Get(), "xx");
+  NewString empty(0, 'x');
+  EXPECT_STREQ(empty.Get(), "");
+}
+
+TEST(NewString, EqualityDistinguishesMissingFromEmptyText) {
+  NewString none1, none2;
+  EXPECT_TRUE(none1 == none2);
+  EXPECT_FALSE(none1 == Text(""));
+  EXPECT_FALSE(Text("") == none1);
+  EXPECT_TRUE(Text("a") == Text("a"));
+  EXPECT_FALSE(Text("a") == Text("ab"));
+}
+
+TEST(NewString, OrderIsUnsignedBytewiseAndMissingTextSortsLast) {
+  EXPECT_TRUE(Text("B") < Text("a"));        // capital letters first
+  EXPECT_TRUE(Text("a") < Text("\xe4"));     // bytes above 127 are large
+  EXPECT_TRUE(Text("") < Text("a"));
+  EXPECT_TRUE(Text("") < NewString());       // any text before a missing one
+  EXPECT_FALSE(NewString() < Text("a"));
+  EXPECT_FALSE(NewString() < NewString());
+  EXPECT_FALSE(Text("a") < Text("a"));
+}
+
+TEST(NewString, PtrAndCopies) {
+  NewString s = Text("hello");
+  EXPECT_STREQ(s.Ptr(2), "llo");
+  EXPECT_EQ(NewString().Ptr(1), nullptr);
+  EXPECT_STREQ(NewString::Copy(nullptr).Get(), "");
+  EXPECT_TRUE(NewString::CopyOrNull(nullptr).IsNull());
+}
+
+TEST(FilePtr, ClosesAndMoves) {
+  FilePtr missing("/nonexistent/folder/file", "rb");
+  EXPECT_EQ(missing.Get(), nullptr);
+  FilePtr a(std::tmpfile());
+  ASSERT_NE(a.Get(), nullptr);
+  FILE* held = a.Get();
+  FilePtr b(std::move(a));
+  EXPECT_EQ(a.Get(), nullptr);
+  EXPECT_EQ(b.Get(), held);
+  EXPECT_TRUE(b.Close());
+  EXPECT_EQ(b.Get(), nullptr);
+}
+
+TEST(txVector, DefaultConstructsAndMoves) {
+  txVector<unsigned char> v(5);
+  ASSERT_EQ(v.count, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(v.data[i], 0);
+  txVector<unsigned char> w(std::move(v));
+  EXPECT_EQ(v.count, 0);
+  EXPECT_EQ(v.data, nullptr);
+  EXPECT_EQ(w.count, 5);
+}
+
+poolFile Entry(const char* name) {
+  poolFile p;
+  p.size1 = 1;
+  if (name) p.name = Text(name);
+  return p;
+}
+
+std::string Names(tEntry<poolFile>& list) {
+  std::string out;
+  for (int i = 0; i < list.Count(); ++i) {
+    out += list.At(i).name.IsNull() ? "-" : list.At(i).name.Get();
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(tEntry, AtGrowsWithAbsoluteIndexAndDefaultElements) {
+  tEntry<poolFile> list;
+  poolFile& e = list.At(-3);
+  EXPECT_EQ(list.Count(), 4);
+  e.name = Text("x");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(list.At(i).name.IsNull());
+    EXPECT_EQ(list.At(i).size1, 0);
+    EXPECT_EQ(list.At(i).type, 0u);
+  }
+  EXPECT_STREQ(list.At(3).name.Get(), "x");
+  EXPECT_EQ(list.GetUsedCount(), 4);
+}
+
+TEST(tEntry, UsedCountIsLastUsedPlusOne) {
+  tEntry<poolFile> list;
+  EXPECT_EQ(list.GetUsedCount(), 0);
+  list.At(5);
+  EXPECT_EQ(list.GetUsedCount(), 0);
+  list.At(2) = Entry("b");
+  EXPECT_EQ(list.GetUsedCount(), 3);
+  list.At(0).size1 = 7;  // sizes alone do not make an entry used
+  list.At(4).size1 = 7;
+  EXPECT_EQ(list.GetUsedCount(), 3);
+}
+
+TEST(tEntry, EraseMovesDownAndResetsLast) {
+  tEntry<poolFile> list;
+  list.At(0) = Entry("a");
+  list.At(1) = Entry("b");
+  list.At(2) = Entry("c");
+  list.Erase(7);  // beyond the end: nothing
+  EXPECT_EQ(Names(list), "a b c ");
+  list.Erase(-1);
+  EXPECT_EQ(Names(list), "a c - ");
+  EXPECT_EQ(list.Count(), 3);
+  list.Erase(2);  // the last element is only reset
+  EXPECT_EQ(Names(list), "a c - ");
+  list.Erase();
+  EXPECT_EQ(Names(list), "- - - ");
+  EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(tEntry, InsertGrowsOnlyWhenLastElementIsUsed) {
+  tEntry<poolFile> list;
+  list.At(0) = Entry("a");
+  list.At(1) = Entry("b");
+  list.At(2);  // unused last element
+  list.Insert(0);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(Names(list), "- a b ");
+  list.Insert(1);  // last element is used now: grows
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(Names(list), "- - a b ");
+  list.Insert(6);  // beyond the end: grows to index + 1
+  EXPECT_EQ(list.Count(), 7);
+  EXPECT_EQ(Names(list), "- - a b - - - ");
+}
+
+TEST(tEntry, SortPutsUnnamedEntriesLastAndCapitalsFirst) {
+  const char* names[] = {"delta", nullptr, "Zulu", "alpha", nullptr, "Beta", "charlie", "alpha"};
+  tEntry<poolFile> list;
+  for (int i = 0; i < 8; ++i) list.At(i) = Entry(names[i]);
+  list.Sort(0, -100);  // |last| is limited to count - 1
+  EXPECT_EQ(Names(list), "Beta Zulu alpha alpha charlie delta - - ");
+}
+
+TEST(tEntry, SortOfSubrangeLeavesTheRestAndLargeListsSort) {
+  tEntry<poolFile> list;
+  const char* names[] = {"e", "d", "c", "b", "a"};
+  for (int i = 0; i < 5; ++i) list.At(i) = Entry(names[i]);
+  list.Sort(1, 3);
+  EXPECT_EQ(Names(list), "e b c d a ");
+  list.Sort(3, 3);  // a single element: nothing
+  EXPECT_EQ(Names(list), "e b c d a ");
+
+  tEntry<NewString> many;
+  for (int i = 0; i < 200; ++i) many.At(i) = Text(std::to_string((i * 7919) % 200 + 1000).c_str());
+  // A list of texts offers no sort; sorting pool entries of the same names does.
+  tEntry<poolFile> pool;
+  for (int i = 0; i < 200; ++i) pool.At(i) = Entry(many.At(i).Get());
+  pool.Sort(0, pool.GetUsedCount() - 1);
+  for (int i = 1; i < 200; ++i) EXPECT_FALSE(pool.At(i).name < pool.At(i - 1).name);
+}
+
+TEST(tEntry, MovingAListTakesItsElements) {
+  tEntry<NewString> a;
+  a.At(1) = Text("x");
+  tEntry<NewString> b(std::move(a));
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_EQ(b.Count(), 2);
+  EXPECT_EQ(b.GetUsedCount(), 2);
+  EXPECT_EQ(a.GetUsedCount(), 0);
+}
+
+TEST(CopyPoolFile, IsAnOwnedCopy) {
+  poolFile original = Entry("name.pha");
+  original.size2 = 9;
+  original.type = 0x849;
+  poolFile copy = CopyPoolFile(original);
+  EXPECT_EQ(copy.size1, 1);
+  EXPECT_EQ(copy.size2, 9);
+  EXPECT_EQ(copy.type, 0x849u);
+  EXPECT_STREQ(copy.name.Get(), "name.pha");
+  EXPECT_NE(copy.name.Get(), original.name.Get());
+  EXPECT_STREQ(CopyPoolFile(poolFile()).name.Get(), "");
+}
+
+}  // namespace

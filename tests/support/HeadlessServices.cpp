@@ -1,0 +1,159 @@
+#include "support/HeadlessServices.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include "app/rules/ServiceRules.h"
+
+// The headless progress window: only its state.
+class ProgressFrame {
+ public:
+  ProgressFrame(const char* title, int lines) : title(title ? title : ""), lineCount(lines) {}
+  std::string title;
+  int lineCount;
+  bool aborted = false;
+};
+
+namespace {
+
+struct State {
+  std::string protocol;
+  std::vector<std::string> protocolCalls;
+  std::vector<headless::MessageRecord> messages;
+  std::deque<int> answers;
+  std::vector<headless::ProgressRecord> progress;
+  int updates = 0;
+  int abortAt = 0;
+  int openWindows = 0;
+  bool swapOnRead = false;
+  bool swapOnSave = false;
+  std::deque<std::optional<std::string>> openAnswers;
+  std::vector<headless::SelectorRecord> selectorCalls;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::string FormatV(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+namespace headless {
+
+void Reset() { S() = State(); }
+const std::string& ProtocolText() { return S().protocol; }
+const std::vector<std::string>& ProtocolCalls() { return S().protocolCalls; }
+void ClearProtocol() {
+  S().protocol.clear();
+  S().protocolCalls.clear();
+}
+const std::vector<MessageRecord>& Messages() { return S().messages; }
+void QueueMessageAnswer(int answer) { S().answers.push_back(answer); }
+const std::vector<ProgressRecord>& ProgressCalls() { return S().progress; }
+void AbortAtUpdate(int k) {
+  S().abortAt = k;
+  S().updates = 0;
+}
+int OpenProgressWindows() { return S().openWindows; }
+void SetSwapBytesOnRead(bool swap) { S().swapOnRead = swap; }
+void SetSwapBytesOnSave(bool swap) { S().swapOnSave = swap; }
+void QueueOpenFileAnswer(const char* name) {
+  S().openAnswers.push_back(name ? std::optional<std::string>(name) : std::nullopt);
+}
+const std::vector<SelectorRecord>& SelectorCalls() { return S().selectorCalls; }
+
+}  // namespace headless
+
+int ProtocolPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatV(format, args);
+  va_end(args);
+  S().protocol += text;
+  S().protocolCalls.push_back(std::move(text));
+  return static_cast<int>(S().protocolCalls.back().size());
+}
+
+int ShowMessage(wxWindow* parent, const char* text, const char* title, int type) {
+  headless::MessageRecord record;
+  record.text = text ? text : kNullMessageText;
+  record.title = title ? title : DefaultMessageTitle(type);
+  record.type = type;
+  record.hasParent = parent != nullptr;
+  S().messages.push_back(record);
+  if (type != MessageQuestionYesNoCancel && type != MessageQuestionYesNo) return AnswerOk;
+  if (!S().answers.empty()) {
+    const int answer = S().answers.front();
+    S().answers.pop_front();
+    return answer;
+  }
+  return type == MessageQuestionYesNoCancel ? AnswerCancel : AnswerNo;
+}
+
+int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...) {
+  if (!frame) return 0;
+  headless::ProgressRecord record;
+  record.mode = mode;
+  record.percent = percent;
+  record.title = title ? title : "";
+  va_list args;
+  va_start(args, nLines);
+  for (int i = 0; i < nLines; ++i) {
+    const char* line = va_arg(args, const char*);
+    record.lines.emplace_back(line ? line : "");
+  }
+  va_end(args);
+  S().progress.push_back(record);
+
+  if (mode == 0 || mode == 1) {
+    if (!*frame) {
+      *frame = new ProgressFrame(title, nLines);
+      ++S().openWindows;
+    }
+    if (mode == 1 && S().abortAt > 0 && ++S().updates == S().abortAt) (*frame)->aborted = true;
+    if (mode == 0 || !(*frame)->aborted) return 0;
+  }
+  if (*frame) {
+    const bool aborted = (*frame)->aborted;
+    delete *frame;
+    *frame = nullptr;
+    --S().openWindows;
+    if (aborted)
+      ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
+    else
+      ProtocolPrintf("\nCalculation Finished");
+  }
+  return 1;
+}
+
+bool MustSwapBytesOnRead() { return S().swapOnRead; }
+bool MustSwapBytesOnSave() { return S().swapOnSave; }
+
+NewString SelectFileToOpen(wxWindow* /*parent*/, const char* title, int* /*filterIndex*/,
+                           const char* wildcard, const char* folder, const char* defaultName) {
+  headless::SelectorRecord record;
+  record.title = title ? title : "";
+  record.wildcard = wildcard ? wildcard : "";
+  record.folder = folder ? folder : "";
+  record.hadDefaultName = defaultName != nullptr;
+  record.defaultName = defaultName ? defaultName : "";
+  S().selectorCalls.push_back(record);
+  if (S().openAnswers.empty()) return NewString();
+  std::optional<std::string> answer = S().openAnswers.front();
+  S().openAnswers.pop_front();
+  return answer ? NewString::Copy(answer->c_str()) : NewString();
+}

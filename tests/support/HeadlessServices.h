@@ -1,0 +1,64 @@
+// Control and inspection of the headless shell services that the core's
+// tests link: every protocol line, message box and progress call is
+// recorded, and the answers of the shell (message-box buttons, the file
+// selector, the byte-order preferences, an abort) are scripted by the test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/Services.h"
+
+namespace headless {
+
+struct MessageRecord {
+  std::string text;
+  std::string title;
+  int type = 0;
+  bool hasParent = false;
+};
+
+struct ProgressRecord {
+  int mode = 0;
+  int percent = 0;
+  std::string title;
+  std::vector<std::string> lines;
+};
+
+// Forgets everything recorded and restores the default answers.
+void Reset();
+
+// Everything written to the protocol, concatenated.
+const std::string& ProtocolText();
+// Each ProtocolPrintf call's text.
+const std::vector<std::string>& ProtocolCalls();
+void ClearProtocol();
+
+const std::vector<MessageRecord>& Messages();
+// Queues the answers of the next question boxes (OK boxes always answer 1;
+// an unscripted question answers Cancel or No).
+void QueueMessageAnswer(int answer);
+
+const std::vector<ProgressRecord>& ProgressCalls();
+// The k-th update in mode 1 (counted from 1 after Reset) finds the abort
+// button pressed; 0 never aborts.
+void AbortAtUpdate(int k);
+// The number of progress windows currently open.
+int OpenProgressWindows();
+
+void SetSwapBytesOnRead(bool swap);
+void SetSwapBytesOnSave(bool swap);
+
+// The names the open-file selector answers, one per call (no text = cancel);
+// the selector's arguments are recorded.
+void QueueOpenFileAnswer(const char* name);
+struct SelectorRecord {
+  std::string title;
+  std::string wildcard;
+  std::string folder;
+  std::string defaultName;
+  bool hadDefaultName = false;
+};
+const std::vector<SelectorRecord>& SelectorCalls();
+
+}  // namespace headless

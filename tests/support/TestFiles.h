@@ -1,0 +1,36 @@
+// Files for tests: a private temporary folder, whole-file reads and writes,
+// and the independent Python reference (Debian's python3 with numpy/scipy).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testfiles {
+
+// A fresh folder removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  // The absolute path of a file in the folder.
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<unsigned char> ReadAll(const std::string& path);
+std::string ReadText(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+
+// True when Debian's python3 can import the given modules (e.g. "numpy").
+bool PythonHas(const std::string& modules);
+// Runs a Python script with Debian's python3 and returns what it printed;
+// fails the current test when the script fails.
+std::string RunPython(const std::string& script);
+
+}  // namespace testfiles
