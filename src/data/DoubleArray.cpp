@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "data/NumberFormat.h"
+
 namespace {
 // A buffer of length doubles, or null (after the length check's protocol
 // line) when the length is invalid or memory is short.
@@ -79,4 +81,12 @@ bool DoubleArray::SetKind(std::uint32_t code) {
   if (!IsValidKind(k)) return false;
   kind = k;
   return true;
+}
+
+DoubleArray& DoubleArray::SetFormat(const char* text) {
+  if (!text || !text[0])
+    format = NewString::Copy("");
+  else
+    format = NewString::Copy(SafeDoubleFormat(text));
+  return *this;
 }

@@ -48,6 +48,9 @@ class DoubleArray : public BaseArray {
   double* Data() const { return data; }
   double& operator[](int i) const { return data[i]; }
   const NewString& Format() const { return format; }
+  // A fresh copy of the format: null becomes "", a format that is not one
+  // safe double conversion becomes the default "%.6g".
+  DoubleArray& SetFormat(const char* format);
 
  protected:
   double* data = nullptr;
