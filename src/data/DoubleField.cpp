@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "data/LineWalk.h"
 #include "data/NumberFormat.h"
 
 DoubleField::DoubleField(int w, int h, bool zero) { Allocate(w, h, zero); }
@@ -195,50 +196,6 @@ bool DoubleField::MirrorVertical() {
 }
 
 DoubleArray DoubleField::GetLineData(int x1, int y1, int x2, int y2) const {
-  DoubleArray result;
-  if (!IsOk() || !ContainsPoint(x1, y1) || !ContainsPoint(x2, y2)) return result;
-  const int dx = std::abs(x2 - x1);
-  const int dy = std::abs(y2 - y1);
-  const int sx = x2 >= x1 ? 1 : -1;
-  const int sy = y2 >= y1 ? 1 : -1;
-  const int n = (dy < dx ? dx : dy) + 1;
-  result.Allocate(n, false);
-  result.SetKind(0x88);
-  result.SetFormat(format.Get());
-  if (!result.IsOk()) {
-    result.Reset();
-    return result;
-  }
-  // Horizontal and vertical lines are the special cases dy = 0 and dx = 0
-  // of the walk: every step is straight.
-  int x = x1;
-  int y = y1;
-  if (dy < dx) {
-    int e = 2 * dy - dx;
-    for (int i = 0; i < n; ++i) {
-      result[i] = rows[y][x];
-      if (e < 0) {
-        x += sx;
-        e += 2 * dy;
-      } else {
-        x += sx;
-        y += sy;
-        e += 2 * (dy - dx);
-      }
-    }
-  } else {
-    int e = 2 * dx - dy;
-    for (int i = 0; i < n; ++i) {
-      result[i] = rows[y][x];
-      if (e < 0) {
-        y += sy;
-        e += 2 * dx;
-      } else {
-        x += sx;
-        y += sy;
-        e += 2 * (dx - dy);
-      }
-    }
-  }
-  return result;
+  if (!IsOk()) return DoubleArray();
+  return LineValues(*this, rows, x1, y1, x2, y2, format.Get());
 }
