@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/Paths.h"
+
 bool InFilePoolRun = false;
 double PhaseJumpValue = 3.141592653589793;
 
@@ -102,23 +104,6 @@ bool IsAbsoluteName(const char* path) {
   return path && path[0] == '/' && std::strlen(path) >= 3;
 }
 
-// The folder part of a path without the trailing separator ("" when none).
-std::string FolderOf(const char* path) {
-  const std::string p = path ? path : "";
-  const std::size_t slash = p.find_last_of('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? std::string("/") : p.substr(0, slash);
-}
-
-// The path without the extension of its last component.
-std::string WithoutExtension(const char* path) {
-  std::string p = path ? path : "";
-  const std::size_t slash = p.find_last_of('/');
-  const std::size_t dot = p.find_last_of('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) p.erase(dot);
-  return p;
-}
-
 std::string& OpenFolder() {
   static std::string folder = [] {
     char buffer[4096];
@@ -154,8 +139,8 @@ FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, con
     std::string folder = RememberedOpenFolder();
     std::string proposal;
     if (hint) {
-      folder = FolderOf(hint);
-      proposal = WithoutExtension(hint);
+      folder = GetDirectory(hint).CStr();
+      proposal = StripExtension(hint).CStr();
     }
     *fileName = SelectFileToOpen(parent, "Please Specify a File to Open", filterIndex, wildcard,
                                  folder.c_str(), hint ? proposal.c_str() : nullptr);
@@ -177,7 +162,7 @@ FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, con
     return nullptr;
   }
   FILE* file = std::fopen(name, mode ? mode : "rb");
-  SetRememberedOpenFolder(FolderOf(name).c_str());
+  SetRememberedOpenFolder(GetDirectory(name).CStr());
   if (!file) {
     ShowMessage(parent, "Cannot Open the Specified File: Open Error.", name, MessageError);
     return nullptr;

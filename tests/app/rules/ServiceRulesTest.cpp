@@ -103,4 +103,23 @@ TEST_F(OpenFileCheckTest, SelectorAnswersAndCancel) {
   EXPECT_FALSE(headless::SelectorCalls()[0].hadDefaultName);
 }
 
+TEST_F(OpenFileCheckTest, HintsInTheRootAndWithDottedNames) {
+  const struct {
+    const char* hint;
+    const char* folder;
+    const char* proposal;
+  } cases[] = {{"/hint.pha", "/", "/hint"},
+               {"/data/run.1/a..b.dat", "/data/run.1", "/data/run.1/a..b"},
+               {"/data/run.1/noext", "/data/run.1", "/data/run.1/noext"}};
+  for (const auto& c : cases) {
+    headless::Reset();
+    headless::QueueOpenFileAnswer(nullptr);
+    NewString name;
+    EXPECT_EQ(OpenFileCheck(nullptr, &name, nullptr, "", "rb", c.hint), nullptr);
+    ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+    EXPECT_EQ(headless::SelectorCalls()[0].folder, c.folder) << c.hint;
+    EXPECT_EQ(headless::SelectorCalls()[0].defaultName, c.proposal) << c.hint;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+// The small 1D arrays of 8-, 16- and 32-bit values: the storage that
+// ByteArray (the bit masks), ShortArray (scratch rows of the convolution)
+// and IntArray (level indices) share.
+#pragma once
+
+#include <cstring>
+#include <new>
+
+#include "data/Bases.h"
+
+// An array owns its block and moves it: construction from or assignment of
+// another array takes the block over and leaves the source empty. Every
+// failed allocation leaves the array empty (length 0), so IsOk is the one
+// test of success. Derived is the concrete class, which Allocate returns.
+template <class T, class Derived>
+class TypedArray : public BaseArray {
+ public:
+  TypedArray() = default;
+  // length elements, zeroed when asked; empty for an invalid length (the
+  // length check writes its protocol line) or when memory is short.
+  TypedArray(int length, bool zero) { Allocate(length, zero); }
+  TypedArray(TypedArray&& source) noexcept { TakeFrom(source); }
+  TypedArray& operator=(TypedArray&& source) noexcept {
+    TakeFrom(source);
+    return *this;
+  }
+  TypedArray(const TypedArray&) = delete;
+  TypedArray& operator=(const TypedArray&) = delete;
+  ~TypedArray() override { delete[] data; }
+
+  bool IsOk() const override { return !IsEmpty(); }
+  // No block, or the length check fails.
+  bool IsEmpty() const { return data == nullptr || !CheckLength(); }
+
+  Derived& Allocate(int newLength, bool zero) {
+    Reset();
+    length = newLength;
+    if (!CheckLength()) {
+      length = 0;
+      return Self();
+    }
+    data = new (std::nothrow) T[static_cast<std::size_t>(newLength)];
+    if (!data) {
+      length = 0;
+      return Self();
+    }
+    if (zero) std::memset(data, 0, sizeof(T) * static_cast<std::size_t>(newLength));
+    return Self();
+  }
+  void Reset() {
+    delete[] data;
+    data = nullptr;
+    length = 0;
+  }
+  // The move; moving an array onto itself changes nothing.
+  void TakeFrom(TypedArray& source) {
+    if (this == &source) return;
+    delete[] data;
+    data = source.data;
+    length = source.length;
+    source.data = nullptr;
+    source.length = 0;
+  }
+
+  T* Data() const { return data; }
+  T& operator[](int i) const { return data[i]; }
+
+ protected:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+
+  T* data = nullptr;
+};
+
+class ShortArray : public TypedArray<short, ShortArray> {
+ public:
+  using TypedArray::TypedArray;
+};
+
+class IntArray : public TypedArray<int, IntArray> {
+ public:
+  using TypedArray::TypedArray;
+};
