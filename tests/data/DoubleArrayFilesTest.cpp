@@ -275,7 +275,8 @@ TEST(DoubleArrayFiles, UnsafeHeaderFormatsAreReplacedByTheDefault) {
   testfiles::TempDir dir;
   const std::string path = dir.File("a.dat");
   const std::string overlong = "%g" + std::string(300, 'x');
-  for (const std::string format : {"%s", "%n%g", "%g %g", "%d", "%*g", "%", "%99999$g"}) {
+  for (const std::string format : {"%s", "%n%g", "%g %g", "%d", "%*g", "%", "%99999$g",
+                                  "%.0738463036g", "%999999999g"}) {
     testfiles::WriteText(path, "1D 2 " + format + "\n1.25 2\n");
     const DoubleArray a = LoadFile(path);
     ASSERT_TRUE(a.IsOk()) << format;
