@@ -88,8 +88,8 @@ bool DoubleArray::WriteRaw(FILE* file) const {
 
 bool DoubleArray::Load(NewString* fileName, const char* folder) {
   Reset();
-  FilePtr file(OpenFileCheck(nullptr, fileName, &data1DFilterIndex, Data1DFileFilter(), "rb",
-                             folder));
+  FilePtr file(
+      OpenFileCheck(nullptr, fileName, &data1DFilterIndex, Data1DFileFilter(), "rb", folder));
   if (!file.Get()) return false;
   if (ReadTagged(file.Get())) return true;
   if (fileName) *fileName = NewString();
@@ -155,8 +155,8 @@ FileTypeCode ReadDoubleArrayFileInfo(const char* fileName, int* length) {
   // A copy of the name: a null name is the empty text, which the checked
   // open refuses instead of asking with the selector.
   NewString name = NewString::Copy(fileName);
-  FilePtr file(OpenFileCheck(nullptr, &name, &data1DFilterIndex, Data1DFileFilter(), "rb",
-                             nullptr));
+  FilePtr file(
+      OpenFileCheck(nullptr, &name, &data1DFilterIndex, Data1DFileFilter(), "rb", nullptr));
   if (!file.Get()) return 0;
   const FileTypeCode code = ThisFileReadId(file.Get());
   if (!DoubleArray::IsValidKind(code & ~kVariantBits)) return 0;

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "data/Bases.h"
-#include "data/FileTypes.h"
 #include "data/DoubleArray.h"
+#include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
 class DoubleField : public BaseField {

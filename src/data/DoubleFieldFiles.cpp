@@ -61,8 +61,8 @@ bool DoubleField::WriteAsciiValues(FILE* file, const char* fmt, char separator,
 
 bool DoubleField::Load(NewString* fileName, const char* folder) {
   Reset();
-  FilePtr file(OpenFileCheck(nullptr, fileName, &data2DFilterIndex, Data2DFileFilter(), "rb",
-                             folder));
+  FilePtr file(
+      OpenFileCheck(nullptr, fileName, &data2DFilterIndex, Data2DFileFilter(), "rb", folder));
   if (!file.Get()) return false;
   if (ReadTagged(file.Get())) return true;
   if (fileName) *fileName = NewString();
@@ -132,8 +132,8 @@ FileTypeCode ReadDoubleFieldFileInfo(const char* fileName, int* width, int* heig
   // A copy of the name: a null name is the empty text, which the checked
   // open refuses instead of asking with the selector.
   NewString name = NewString::Copy(fileName);
-  FilePtr file(OpenFileCheck(nullptr, &name, &data2DFilterIndex, Data2DFileFilter(), "rb",
-                             nullptr));
+  FilePtr file(
+      OpenFileCheck(nullptr, &name, &data2DFilterIndex, Data2DFileFilter(), "rb", nullptr));
   if (!file.Get()) return 0;
   const FileTypeCode code = ThisFileReadId(file.Get());
   if (!DoubleField::IsValidKind(code & ~kVariantBits)) return 0;

@@ -32,7 +32,7 @@ bool WriteValueRows(FILE* file, const T* const* rows, int width, int height, con
       if constexpr (isDouble) {
         const double v = row[x];
         written = writeInvalidText && !IsValidValue(v) ? std::fputs(invalidText, file)
-                                                        : std::fprintf(file, safe, v);
+                                                       : std::fprintf(file, safe, v);
       } else {
         written = std::fprintf(file, safe, static_cast<int>(row[x]));
       }

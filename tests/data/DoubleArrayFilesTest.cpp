@@ -44,8 +44,8 @@ std::vector<double> Values(const DoubleArray& a) {
 // Values that stress the conversions: signed zeros, extremes, a denormal,
 // a value with no short decimal form and the special values.
 std::vector<double> Awkward() {
-  return {0.0,     -0.0,          1.0 / 3.0,        -2.5e-300,         DBL_MAX,
-          DBL_MIN, 4.9e-324,      123456789.123456, PositiveInfinity,  NegativeInfinity,
+  return {0.0,         -0.0,     1.0 / 3.0,        -2.5e-300,        DBL_MAX,
+          DBL_MIN,     4.9e-324, 123456789.123456, PositiveInfinity, NegativeInfinity,
           InvalidValue};
 }
 
@@ -108,7 +108,8 @@ TEST(DoubleArrayFiles, TaggedAsciiRoundTripOfEveryKindWithFullPrecision) {
       headless::SetSwapBytesOnSave(separator == '\t');
       headless::SetSwapBytesOnRead(separator == ' ');
       const DoubleArray a = FromValues(values, v.kind);
-      ASSERT_TRUE(WriteFile(path, [&](FILE* f) { return a.Write(f, v.kind | 2, "%.17g", separator); }));
+      ASSERT_TRUE(
+          WriteFile(path, [&](FILE* f) { return a.Write(f, v.kind | 2, "%.17g", separator); }));
       const std::string text = testfiles::ReadText(path);
       EXPECT_EQ(text.substr(0, 12), std::string(v.asciiTag) + " 11 %.17g\n");
 
@@ -215,7 +216,8 @@ TEST(DoubleArrayFiles, RawAsciiReadsBackAsText) {
   testfiles::TempDir dir;
   const std::string path = dir.File("a.asc");
   const DoubleArray a = FromValues({1.0 / 3.0, -0.0, 6.02214076e23, InvalidValue});
-  ASSERT_TRUE(WriteFile(path, [&](FILE* f) { return a.Write(f, 0x4000088, "%.17g", '\t', "NaN"); }));
+  ASSERT_TRUE(
+      WriteFile(path, [&](FILE* f) { return a.Write(f, 0x4000088, "%.17g", '\t', "NaN"); }));
   const DoubleArray b(testfiles::ReadText(path).c_str());
   ASSERT_EQ(b.Length(), 4);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(b[i]), Bits(a[i]));
@@ -226,8 +228,8 @@ TEST(DoubleArrayFiles, UnsafeFormatsWriteWithTheDefault) {
   testfiles::TempDir dir;
   const std::string path = dir.File("a.dat");
   const DoubleArray a = FromValues({0.1234567891, 2.0});
-  for (const char* format : {"%s", "%n", "%g%g", "%d", "", static_cast<const char*>(nullptr),
-                             "%*g", "%p"}) {
+  for (const char* format :
+       {"%s", "%n", "%g%g", "%d", "", static_cast<const char*>(nullptr), "%*g", "%p"}) {
     ASSERT_TRUE(WriteFile(path, [&](FILE* f) { return a.WriteAscii(f, format); }));
     EXPECT_EQ(testfiles::ReadText(path), "1D 2 %.6g\n0.123457 2 ") << (format ? format : "null");
     ASSERT_TRUE(WriteFile(path, [&](FILE* f) { return a.WriteAsciiValues(f, format, ';'); }));
@@ -275,8 +277,8 @@ TEST(DoubleArrayFiles, UnsafeHeaderFormatsAreReplacedByTheDefault) {
   testfiles::TempDir dir;
   const std::string path = dir.File("a.dat");
   const std::string overlong = "%g" + std::string(300, 'x');
-  for (const std::string format : {"%s", "%n%g", "%g %g", "%d", "%*g", "%", "%99999$g",
-                                  "%.0738463036g", "%999999999g"}) {
+  for (const std::string format :
+       {"%s", "%n%g", "%g %g", "%d", "%*g", "%", "%99999$g", "%.0738463036g", "%999999999g"}) {
     testfiles::WriteText(path, "1D 2 " + format + "\n1.25 2\n");
     const DoubleArray a = LoadFile(path);
     ASSERT_TRUE(a.IsOk()) << format;
@@ -434,13 +436,17 @@ TEST(DoubleArrayFiles, WritersRefuseWhatTheyCannotWrite) {
 TEST(DoubleArrayFiles, FileInfo) {
   testfiles::TempDir dir;
   const std::string path = dir.File("info.abl");
-  ASSERT_TRUE(WriteFile(path, [](FILE* f) { return FromValues({1, 2, 3}, 0x10088).WriteBinary(f); }));
+  ASSERT_TRUE(WriteFile(path, [](FILE* f) {
+    return FromValues({1, 2, 3}, 0x10088).WriteBinary(f);
+  }));
   int length = -1;
   EXPECT_EQ(ReadDoubleArrayFileInfo(path.c_str(), &length), 0x10089u);
   EXPECT_EQ(length, 3);
   EXPECT_EQ(ReadDoubleArrayFileInfo(path.c_str(), nullptr), 0x10089u);
 
-  ASSERT_TRUE(WriteFile(path, [](FILE* f) { return FromValues({1, 2}, 0x88).WriteAscii(f, "%g"); }));
+  ASSERT_TRUE(WriteFile(path, [](FILE* f) {
+    return FromValues({1, 2}, 0x88).WriteAscii(f, "%g");
+  }));
   EXPECT_EQ(ReadDoubleArrayFileInfo(path.c_str(), &length), 0x8Au);
   EXPECT_EQ(length, 2);
 

@@ -96,10 +96,11 @@ TEST(DoubleFieldFiles, TaggedRoundTripOfEveryKindAndVariant) {
         DoubleField f = source.Copy();
         f.SetKind(v.kind);
         const std::uint32_t code = v.kind | (ascii ? 2 : 1);
-        ASSERT_TRUE(WriteFile(path, [&](FILE* file) { return f.Write(file, code, "%.17g", '\t'); }));
+        ASSERT_TRUE(
+            WriteFile(path, [&](FILE* file) { return f.Write(file, code, "%.17g", '\t'); }));
         const std::string text = testfiles::ReadText(path);
-        const std::string head = std::string(ascii ? v.asciiTag : v.binaryTag) +
-                                 (ascii ? " 4 3 %.17g\n" : " 4 3\n");
+        const std::string head =
+            std::string(ascii ? v.asciiTag : v.binaryTag) + (ascii ? " 4 3 %.17g\n" : " 4 3\n");
         EXPECT_EQ(text.substr(0, head.size()), head);
         if (!ascii) {
           EXPECT_EQ(text.size(), head.size() + 8 * 12);
@@ -182,11 +183,15 @@ TEST(DoubleFieldFiles, BinaryFileReadByNumpy) {
     ASSERT_TRUE(WriteFile(path, [&](FILE* file) { return f.WriteBinary(file); }));
     const std::string script =
         "import numpy as np, sys\n"
-        "raw = open('" + path + "', 'rb').read()\n"
+        "raw = open('" +
+        path +
+        "', 'rb').read()\n"
         "assert raw[:2] == b'tr'\n"
         "end = raw.index(b'\\n') + 1\n"
         "w, h = map(int, raw[2:end].split())\n"
-        "dtype = np.dtype('f8').newbyteorder('" + std::string(swap ? "S" : "=") + "')\n"
+        "dtype = np.dtype('f8').newbyteorder('" +
+        std::string(swap ? "S" : "=") +
+        "')\n"
         "a = np.frombuffer(raw[end:], dtype=dtype).reshape(h, w)\n"
         "print(w, h)\n"
         "for v in a.ravel(): print(float(v).hex())\n";
@@ -215,7 +220,9 @@ TEST(DoubleFieldFiles, BinaryFileWrittenByNumpy) {
       "import numpy as np\n"
       "a = (np.arange(12.0) / 7.0).reshape(3, 4)\n"
       "a[1, 2] = np.nan\n"
-      "with open('" + path + "', 'wb') as f:\n"
+      "with open('" +
+      path +
+      "', 'wb') as f:\n"
       "    f.write(b'fr\\r\\n 4; 3\\r\\n')\n"
       "    f.write(a.astype('=f8').tobytes())\n");
   const DoubleField f = LoadFile(path);
@@ -254,7 +261,8 @@ TEST(DoubleFieldFiles, ExactBytesOfTheValueRows) {
   EXPECT_EQ(testfiles::ReadText(path), "2D 2 2 %g\n 1 2\n 3 4\n");
 
   f[1][1] = InvalidValue;
-  ASSERT_TRUE(WriteFile(path, [&](FILE* file) { return f.Write(file, 0x4000048, "%g", '\t', "NaN"); }));
+  ASSERT_TRUE(
+      WriteFile(path, [&](FILE* file) { return f.Write(file, 0x4000048, "%g", '\t', "NaN"); }));
   EXPECT_EQ(testfiles::ReadText(path), "\t1\t2\n\t3\tNaN\n");
 
   // Without an invalid text the value goes through the format.
@@ -268,7 +276,8 @@ TEST(DoubleFieldFiles, ExactBytesOfTheValueRows) {
     ASSERT_TRUE(WriteFile(path, [&](FILE* file) {
       return FromRows({{1.0 / 3.0, 2}}, 0x848).WriteAscii(file, format, ' ');
     }));
-    EXPECT_EQ(testfiles::ReadText(path), "PH 2 1 %.6g\n 0.333333 2\n") << (format ? format : "null");
+    EXPECT_EQ(testfiles::ReadText(path), "PH 2 1 %.6g\n 0.333333 2\n")
+        << (format ? format : "null");
   }
 }
 
@@ -281,11 +290,8 @@ TEST(DoubleFieldFiles, ValueRowsServeImagesToo) {
     const char* format;
     std::string expected;
   } cases[] = {
-      {"%3d", "   0 255\n   7   8\n"},
-      {"%x", " 0 ff\n 7 8\n"},
-      {"%s", " 0 255\n 7 8\n"},
-      {"%g", " 0 255\n 7 8\n"},
-      {"", " 0 255\n 7 8\n"},
+      {"%3d", "   0 255\n   7   8\n"}, {"%x", " 0 ff\n 7 8\n"}, {"%s", " 0 255\n 7 8\n"},
+      {"%g", " 0 255\n 7 8\n"},        {"", " 0 255\n 7 8\n"},
   };
   testfiles::TempDir dir;
   const std::string path = dir.File("rows");
@@ -382,7 +388,9 @@ TEST(DoubleFieldFiles, BadFilesAreRefusedAndTheNameCleared) {
 TEST(DoubleFieldFiles, LoadAsksForAMissingName) {
   testfiles::TempDir dir;
   const std::string path = dir.File("p.pha");
-  ASSERT_TRUE(WriteFile(path, [](FILE* file) { return FromRows({{4, 5}}, 0x848).WriteBinary(file); }));
+  ASSERT_TRUE(WriteFile(path, [](FILE* file) {
+    return FromRows({{4, 5}}, 0x848).WriteBinary(file);
+  }));
   headless::QueueOpenFileAnswer(path.c_str());
   NewString name;
   DoubleField f(&name, nullptr);
@@ -422,12 +430,16 @@ TEST(DoubleFieldFiles, WritersRefuseWhatTheyCannotWrite) {
 TEST(DoubleFieldFiles, FileInfo) {
   testfiles::TempDir dir;
   const std::string path = dir.File("info");
-  ASSERT_TRUE(WriteFile(path, [](FILE* file) { return FromRows({{1, 2, 3}}, 0x1048).WriteBinary(file); }));
+  ASSERT_TRUE(WriteFile(path, [](FILE* file) {
+    return FromRows({{1, 2, 3}}, 0x1048).WriteBinary(file);
+  }));
   int w = -1, h = -1;
   EXPECT_EQ(ReadDoubleFieldFileInfo(path.c_str(), &w, &h), 0x1049u);
   EXPECT_EQ(w, 3);
   EXPECT_EQ(h, 1);
-  ASSERT_TRUE(WriteFile(path, [](FILE* file) { return FromRows({{1}, {2}}, 0x48).WriteAscii(file, "%g"); }));
+  ASSERT_TRUE(WriteFile(path, [](FILE* file) {
+    return FromRows({{1}, {2}}, 0x48).WriteAscii(file, "%g");
+  }));
   EXPECT_EQ(ReadDoubleFieldFileInfo(path.c_str(), &w, &h), 0x4Au);
   EXPECT_EQ(w, 1);
   EXPECT_EQ(h, 2);

@@ -56,8 +56,8 @@ void Check1D(const DoubleArray& a) {
   if (!a.IsOk()) return;
   a.Write(Sink(), a.Kind() | 2, a.Format().Get(), '\t');
   a.Write(Sink(), a.Kind() | 0x4000000, a.Format().Get(), ' ', "-");
-  const DoubleArray b = WriteAndRead<DoubleArray>(
-      [&](FILE* f) { return a.WriteBinary(f); }, [](DoubleArray& r, FILE* f) { r.ReadTagged(f); });
+  const DoubleArray b = WriteAndRead<DoubleArray>([&](FILE* f) { return a.WriteBinary(f); },
+                                                  [](DoubleArray& r, FILE* f) { r.ReadTagged(f); });
   if (!b.IsOk() || b.Length() != a.Length() || b.Kind() != a.Kind() ||
       !SameBits(a.Data(), b.Data(), static_cast<std::size_t>(a.Length())))
     std::abort();
@@ -67,8 +67,8 @@ void Check2D(const DoubleField& a) {
   if (!a.IsOk()) return;
   a.Write(Sink(), a.Kind() | 2, a.Format().Get(), ' ');
   a.Write(Sink(), a.Kind() | 0x4000000, a.Format().Get(), '\t', "NaN");
-  const DoubleField b = WriteAndRead<DoubleField>(
-      [&](FILE* f) { return a.WriteBinary(f); }, [](DoubleField& r, FILE* f) { r.ReadTagged(f); });
+  const DoubleField b = WriteAndRead<DoubleField>([&](FILE* f) { return a.WriteBinary(f); },
+                                                  [](DoubleField& r, FILE* f) { r.ReadTagged(f); });
   const std::size_t n = static_cast<std::size_t>(a.Width()) * static_cast<std::size_t>(a.Height());
   if (!b.IsOk() || b.Width() != a.Width() || b.Height() != a.Height() || b.Kind() != a.Kind() ||
       !SameBits(a.Rows()[0], b.Rows()[0], n))
