@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "data/Bases.h"
+#include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
 class DoubleArray : public BaseArray {
@@ -18,6 +20,10 @@ class DoubleArray : public BaseArray {
   // Adopts the caller's buffer (allocated with array new) and nulls the
   // caller's pointer; an invalid length releases the buffer.
   DoubleArray(double*& data, int length);
+  // The numbers of a text (ParseText).
+  explicit DoubleArray(const char* text);
+  // Loads a 1D data file (Load).
+  DoubleArray(NewString* fileName, const char* folder);
   DoubleArray(DoubleArray&& source) noexcept { TakeFrom(source); }
   DoubleArray& operator=(DoubleArray&& source) noexcept {
     TakeFrom(source);
@@ -52,8 +58,61 @@ class DoubleArray : public BaseArray {
   // safe double conversion becomes the default "%.6g".
   DoubleArray& SetFormat(const char* format);
 
+  // --- Text and files ------------------------------------------------------
+  // Replaces the contents by the numbers of a text: tokens between blanks,
+  // line ends, tabs, ':' and ';', each converted with Atod (keywords,
+  // products and quotients allowed). Empty for a null or empty text and for
+  // a token longer than 499 characters.
+  DoubleArray& ParseText(const char* text);
+
+  // Writes the array in the variant of the code, tested in this order: 0x1
+  // tagged binary, 0x2 tagged ASCII, 0x2000000 raw binary, 0x4000000 raw
+  // ASCII (the only one that writes invalidText). False for a null file, an
+  // empty array, a code of no known variant and at the first failed write.
+  // A format that is not one safe double conversion is replaced by "%.6g".
+  bool Write(FILE* file, FileTypeCode code, const char* format, char separator = ' ',
+             const char* invalidText = nullptr) const;
+  // Tag, header " %d\n", the doubles.
+  bool WriteBinary(FILE* file) const;
+  // Tag, header " %d %s\n" with the format, the values.
+  bool WriteAscii(FILE* file, const char* format, char separator = ' ') const;
+  // The doubles, byte-reversed when the save preference asks for it.
+  bool WriteValues(FILE* file) const;
+  // Each value printed with the format and followed by the separator; with
+  // a non-empty invalidText, invalid values are written as that text.
+  bool WriteAsciiValues(FILE* file, const char* format, char separator = ' ',
+                        const char* invalidText = nullptr) const;
+  // The projection record of tomographic input files: header " %d\n" and the
+  // doubles.
+  bool WriteRaw(FILE* file) const;
+
+  // Loads a tagged 1D data file. An empty name asks with the file selector
+  // (the chosen name is given back). A file that is not 1D data, or does
+  // not read, clears the name (no text) and leaves the array empty. The
+  // folder hint, when given, is where the selector starts.
+  bool Load(NewString* fileName, const char* folder);
+  // Identifies the tag at the start of the stream and reads a tagged 1D data
+  // file of either variant; the array takes the file's kind. Empty on failure.
+  bool ReadTagged(FILE* file);
+  // Read the header and values of the two tagged variants after the tag;
+  // empty on any failure. The format of an ASCII header is kept only when it
+  // is one safe double conversion, otherwise "%.6g".
+  bool ReadBinary(FILE* file);
+  bool ReadAscii(FILE* file);
+  // Reads a projection record (the kind becomes 0x8088); empty on failure.
+  bool ReadRaw(FILE* file);
+
  protected:
   double* data = nullptr;
   std::uint32_t kind = 0x88;
   NewString format;
 };
+
+// The code of a 1D data file (with its variant bit), 0 when it cannot be
+// opened or is not 1D data. When length is given it receives the length from
+// the header (0 on failure), and a bad header gives 0.
+FileTypeCode ReadDoubleArrayFileInfo(const char* fileName, int* length);
+
+// The file-selector filter for saving the array, by its kind; null for an
+// empty array.
+const char* Data1DSaveFilter(const DoubleArray& array);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "data/Bases.h"
 #include "data/DoubleArray.h"
+#include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
 class DoubleField : public BaseField {
@@ -18,6 +20,8 @@ class DoubleField : public BaseField {
   DoubleField(double value, int width, int height);
   // Adopts the caller's row-pointer matrix and nulls the caller's pointer.
   DoubleField(double**& rows, int width, int height);
+  // Loads a 2D data file (Load).
+  DoubleField(NewString* fileName, const char* folder);
   DoubleField(DoubleField&& source) noexcept { TakeFrom(source); }
   DoubleField& operator=(DoubleField&& source) noexcept {
     TakeFrom(source);
@@ -72,8 +76,52 @@ class DoubleField : public BaseField {
   // copy of the field's format); empty for a line end outside the field.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
 
+  // --- Files ---------------------------------------------------------------
+  // Writes the field in the variant of the code, tested in this order: 0x1
+  // tagged binary, 0x2 tagged ASCII, 0x2000000 raw binary, 0x4000000 raw
+  // ASCII (the only one that writes invalidText); any other code writes
+  // "\n id error" to the protocol. False for a null file, an empty field and
+  // at the first failed write. A format that is not one safe double
+  // conversion is replaced by "%.6g".
+  bool Write(FILE* file, FileTypeCode code, const char* format, char separator = ' ',
+             const char* invalidText = nullptr) const;
+  // Tag, header " %d %d\n", the doubles row by row.
+  bool WriteBinary(FILE* file) const;
+  // The width x height doubles, byte-reversed when the save preference asks.
+  bool WriteBinaryData(FILE* file) const;
+  // Tag, header " %d %d %s\n" with the format, the value rows.
+  bool WriteAscii(FILE* file, const char* format, char separator = ' ') const;
+  // The value rows (data/ValueRows.h); with a non-empty invalidText, invalid
+  // values are written as that text.
+  bool WriteAsciiValues(FILE* file, const char* format, char separator = ' ',
+                        const char* invalidText = nullptr) const;
+
+  // Loads a tagged 2D data file. An empty name asks with the file selector
+  // (the chosen name is given back). A file that is not 2D data, or does
+  // not read, clears the name (no text) and leaves the field empty. The
+  // folder hint, when given, is where the selector starts.
+  bool Load(NewString* fileName, const char* folder);
+  // Identifies the tag at the start of the stream and reads a tagged 2D data
+  // file of either variant; the field takes the file's kind. Empty on failure.
+  bool ReadTagged(FILE* file);
+  // Read the header and values of the two tagged variants after the tag;
+  // empty on any failure. The values of an ASCII file are read in row-major
+  // order whatever their line layout; the format of its header is kept only
+  // when it is one safe double conversion, otherwise "%.6g".
+  bool ReadBinary(FILE* file);
+  bool ReadAscii(FILE* file);
+
  protected:
   double** rows = nullptr;
   std::uint32_t kind = 0x48;
   NewString format;
 };
+
+// The code of a 2D data file (with its variant bit), 0 when it cannot be
+// opened or is not 2D data. When width and height are given they receive the
+// size from the header (0 on failure), and a bad header gives 0.
+FileTypeCode ReadDoubleFieldFileInfo(const char* fileName, int* width, int* height);
+
+// The file-selector filter for saving the field, by its kind; null for an
+// empty field.
+const char* Data2DSaveFilter(const DoubleField& field);

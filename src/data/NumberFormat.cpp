@@ -8,6 +8,20 @@ enum class ValueType { Double, Int };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Width and precision above this would make printf produce (or allocate)
+// absurd amounts of text for one value.
+constexpr int kMaxFieldValue = 99;
+
+// Skips a run of digits; false when their value exceeds kMaxFieldValue.
+bool SkipSmallNumber(const char*& p) {
+  int value = 0;
+  for (; IsDigit(*p); ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > kMaxFieldValue) return false;
+  }
+  return true;
+}
+
 bool IsSafeFormat(const char* format, ValueType type) {
   if (!format) return false;
   int conversions = 0;
@@ -16,10 +30,10 @@ bool IsSafeFormat(const char* format, ValueType type) {
     ++p;
     if (*p == '%') continue;  // a literal percent sign
     while (*p && std::strchr("-+ #0", *p)) ++p;
-    while (IsDigit(*p)) ++p;
+    if (!SkipSmallNumber(p)) return false;
     if (*p == '.') {
       ++p;
-      while (IsDigit(*p)) ++p;
+      if (!SkipSmallNumber(p)) return false;
     }
     if (type == ValueType::Double) {
       if (*p == 'l') ++p;

@@ -10,7 +10,8 @@ constexpr const char* kDefaultDoubleFormat = "%.6g";
 constexpr const char* kDefaultIntFormat = "%d";
 
 // One conversion %[flags][width][.precision] with e, E, f, F, g or G (an
-// 'l' before it is allowed), any literal text, and "%%" as a literal.
+// 'l' before it is allowed), any literal text, and "%%" as a literal. Width
+// and precision are at most 99.
 bool IsSafeDoubleFormat(const char* format);
 // The same with one d, i, u, o, x or X conversion and no length modifier.
 bool IsSafeIntFormat(const char* format);

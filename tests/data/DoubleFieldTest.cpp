@@ -93,6 +93,8 @@ TEST(DoubleFieldResults, SetFormatRefusesUnsafeFormats) {
       {"%*g", "%.6g"},        {"%g %g", "%.6g"},      {"%d", "%.6g"},
       {"abc", "%.6g"},        {"%Lg", "%.6g"},        {"%", "%.6g"},
       {nullptr, ""},          {"", ""},
+      {"%99.99g", "%99.99g"}, {"%.099g", "%.099g"},   {"%100g", "%.6g"},
+      {"%.0738463036g", "%.6g"}, {"%99999999999999999999g", "%.6g"},
   };
   for (const auto& c : cases) {
     f.SetFormat(c.given);
@@ -103,6 +105,8 @@ TEST(DoubleFieldResults, SetFormatRefusesUnsafeFormats) {
   EXPECT_FALSE(IsSafeIntFormat("%ld"));
   EXPECT_FALSE(IsSafeIntFormat("%g"));
   EXPECT_FALSE(IsSafeIntFormat("%d%n"));
+  EXPECT_TRUE(IsSafeIntFormat("%99d"));
+  EXPECT_FALSE(IsSafeIntFormat("%.100d"));
   EXPECT_STREQ(SafeIntFormat("%s"), "%d");
 }
 

@@ -1,0 +1,181 @@
+#include "data/DataFileIO.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+#include "data/FileTypes.h"
+#include "data/Numbers.h"
+
+bool StreamHolds(FILE* file, std::uint64_t bytes) {
+  if (!file) return false;
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return true;
+  const long end = std::ftell(file);
+  if (std::fseek(file, here, SEEK_SET) != 0) return false;
+  return end >= here && static_cast<std::uint64_t>(end - here) >= bytes;
+}
+
+void SwapDoubles(double* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) values[i] = SwapBytes64(values[i]);
+}
+
+bool WriteDoubles(FILE* file, const double* values, std::size_t count, bool swap) {
+  if (!file || !values) return false;
+  // Block writes of at most INT_MAX elements (the primitives count in int);
+  // swapped values go through a small buffer.
+  constexpr std::size_t kChunk = 512;
+  double buffer[kChunk];
+  while (count > 0) {
+    std::size_t n = count < static_cast<std::size_t>(INT_MAX) ? count : INT_MAX;
+    if (swap) {
+      if (n > kChunk) n = kChunk;
+      for (std::size_t i = 0; i < n; ++i) buffer[i] = SwapBytes64(values[i]);
+      if (!WriteItems(buffer, file, static_cast<int>(n))) return false;
+    } else if (!WriteItems(values, file, static_cast<int>(n))) {
+      return false;
+    }
+    values += n;
+    count -= n;
+  }
+  return true;
+}
+
+bool IsHeaderSeparator(int c) { return c == ',' || IsValueSeparator(c); }
+
+bool IsValueSeparator(int c) {
+  return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == ':' ||
+         c == ';';
+}
+
+namespace {
+
+bool IsLineBlank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsWhiteSpace(int c) { return IsLineBlank(c) || c == '\n' || c == '\r'; }
+
+// Skips the characters that pass the test; answers how many were skipped and
+// leaves the stream at the first other character.
+int SkipWhile(FILE* file, bool (*test)(int)) {
+  int skipped = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF && test(c)) ++skipped;
+  if (c != EOF) std::ungetc(c, file);
+  return skipped;
+}
+
+// An optionally signed decimal integer after optional white space. Values
+// beyond the int range are clamped so that the size checks refuse them.
+bool ReadDecimal(FILE* file, int* value) {
+  SkipWhile(file, IsWhiteSpace);
+  int c = std::getc(file);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::getc(file);
+  }
+  if (c < '0' || c > '9') {
+    if (c != EOF) std::ungetc(c, file);
+    return false;
+  }
+  long long v = 0;
+  while (c >= '0' && c <= '9') {
+    if (v <= INT_MAX) v = v * 10 + (c - '0');
+    c = std::getc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  if (v > INT_MAX) v = INT_MAX;
+  *value = static_cast<int>(negative ? -v : v);
+  return true;
+}
+
+// Reads the rest of the line up to (not including) its carriage return or
+// line feed, keeping the first 199 characters; false when the file ends
+// before the line does.
+bool ReadLineText(FILE* file, char (&text)[kMaxHeaderFormatLength + 1]) {
+  int n = 0;
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n' && c != '\r')
+    if (n < kMaxHeaderFormatLength) text[n++] = static_cast<char>(c);
+  text[n] = '\0';
+  return c != EOF;
+}
+
+// Whether text contains word (given in capitals), ignoring case.
+bool ContainsNoCase(const char* text, const char* word) {
+  const std::size_t n = std::strlen(word);
+  for (const char* p = text; *p; ++p) {
+    std::size_t i = 0;
+    while (i < n && p[i] && std::toupper(static_cast<unsigned char>(p[i])) == word[i]) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
+
+// AtodData converts only the first 199 characters of a text; a longer token
+// gets the same rules applied to all of its characters, so that no digit is
+// silently dropped.
+double ConvertToken(char* token, int length) {
+  constexpr int kAtodDataLength = 199;
+  if (length <= kAtodDataLength) return AtodData(token);
+  if (ContainsNoCase(token, "NAN")) return InvalidValuePositive;
+  if (ContainsNoCase(token, "-INF")) return NegativeInfinity;
+  if (ContainsNoCase(token, "INF")) return PositiveInfinity;
+  if (char* comma = std::strchr(token, ',')) *comma = '.';
+  return CLocaleAtof(token);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
+                     bool (*isFormat)(const char*)) {
+  format[0] = '\0';
+  if (!file || !sizes || count < 1 || count > 2) return false;
+  SkipWhile(file, IsHeaderSeparator);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && SkipWhile(file, IsHeaderSeparator) < 1) return false;
+    if (!ReadDecimal(file, &sizes[i])) return false;
+  }
+  SkipWhile(file, IsLineBlank);
+  if (!ReadLineText(file, format)) return false;
+  if (format[0] != '\0') return true;
+
+  // A header line without a format: a format may stand on the next line.
+  SkipWhile(file, IsWhiteSpace);
+  const long start = std::ftell(file);
+  char next[kMaxHeaderFormatLength + 1];
+  const bool complete = ReadLineText(file, next);
+  if (isFormat && next[0] != '\0' && isFormat(next)) {
+    std::memcpy(format, next, sizeof next);
+    return complete;
+  }
+  return start >= 0 && std::fseek(file, start, SEEK_SET) == 0;
+}
+
+bool IsNumericToken(const char* token) {
+  if (!token) return false;
+  if (ContainsNoCase(token, "NAN") || ContainsNoCase(token, "INF")) return true;
+  const char* p = token;
+  if (*p == '+' || *p == '-') ++p;
+  if (IsDigit(*p)) return true;
+  return (*p == '.' || *p == ',') && IsDigit(p[1]);
+}
+
+bool ReadAsciiValue(FILE* file, double* value) {
+  int c;
+  while ((c = std::getc(file)) != EOF && IsValueSeparator(c)) {
+  }
+  if (c == EOF) return false;
+  char token[kMaxValueTokenLength + 1];
+  int n = 0;
+  while (c != EOF && !IsValueSeparator(c)) {
+    if (n == kMaxValueTokenLength) return false;
+    token[n++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  token[n] = '\0';
+  if (!IsNumericToken(token)) return false;
+  *value = ConvertToken(token, n);
+  return true;
+}

@@ -1,0 +1,76 @@
+// Helpers shared by the readers and writers of the data files: the size
+// check of a stream before a big allocation, doubles in the file's byte
+// order, and the text header and value tokens of ASCII files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// True when the stream holds at least `bytes` more bytes from its position
+// (also when its size cannot be told: the read itself then finds a short
+// file). Lets a reader refuse a header that promises more data than the file
+// has before it allocates room for it.
+bool StreamHolds(FILE* file, std::uint64_t bytes);
+
+// Writes count doubles, each byte-reversed when swap is set; false at the
+// first failed write.
+bool WriteDoubles(FILE* file, const double* values, std::size_t count, bool swap);
+// Reverses the 8 bytes of each of count doubles in place.
+void SwapDoubles(double* values, std::size_t count);
+
+// ---- ASCII data files ------------------------------------------------------
+
+// A value token has at most this many characters; a longer one is refused.
+constexpr int kMaxValueTokenLength = 499;
+// The number format of a header is at most this many characters.
+constexpr int kMaxHeaderFormatLength = 199;
+
+// Separators of header fields: white space, ':', ';' and ','.
+bool IsHeaderSeparator(int c);
+// Separators of values: white space, ':' and ';'. Not ',', which may be a
+// decimal comma.
+bool IsValueSeparator(int c);
+
+// Reads the text header of a tagged ASCII file after its tag: count (1 or 2)
+// sizes, and the number format that follows them on the header line (at most
+// 199 characters; the rest of an over-long line is skipped). When the header
+// line holds no format, the next non-empty line is taken as the format only
+// when isFormat accepts it; otherwise it is left for the values. The format
+// is "" when there is none; the caller checks it before using it. False when
+// a size is missing or the file ends within the header.
+bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
+                     bool (*isFormat)(const char*));
+
+// True for a token that AtodData turns into a number the file meant: one
+// that holds NAN or INF (any case), or begins with an optionally signed
+// digit or decimal point (or comma) and digit. Text after the number (a
+// unit, a percent sign of the format) is allowed.
+bool IsNumericToken(const char* token);
+
+// Reads the next value: skips value separators, takes the token up to the
+// next separator and converts it with AtodData. False at the end of the
+// file, for a token longer than 499 characters and for a token that is not
+// a number.
+bool ReadAsciiValue(FILE* file, double* value);
+
+// Splits a text into value tokens as the ASCII readers do. Calls
+// onToken(token) for each token, which is zero-terminated and at most 499
+// characters long; false (after no further calls) for a longer token.
+template <class OnToken>
+bool ForEachValueToken(const char* text, OnToken onToken) {
+  char token[kMaxValueTokenLength + 1];
+  const char* p = text;
+  while (*p) {
+    while (*p && IsValueSeparator(static_cast<unsigned char>(*p))) ++p;
+    if (!*p) break;
+    int n = 0;
+    while (*p && !IsValueSeparator(static_cast<unsigned char>(*p))) {
+      if (n == kMaxValueTokenLength) return false;
+      token[n++] = *p++;
+    }
+    token[n] = '\0';
+    onToken(static_cast<const char*>(token));
+  }
+  return true;
+}
