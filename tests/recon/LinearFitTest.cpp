@@ -174,11 +174,13 @@ TEST(LinearFit, QuadraticWithWeightsAndAHeldParameterAgainstNumpy) {
       "    cov = np.linalg.inv(A.T @ A)\n"
       "    chisq = np.sum((yy / s - A @ p)**2)\n"
       "    e = np.sqrt(np.diag(cov))\n"
-      "    corr = [cov[i, j] / (e[i] * e[j]) for i in range(len(p)) for j in range(i + 1, len(p))]\n"
+      "    m = len(p)\n"
+      "    corr = [cov[i, j] / (e[i] * e[j]) for i in range(m) for j in range(i + 1, m)]\n"
       "    nu = len(x) - len(p)\n"
-      "    print(' '.join('%.17g' % v for v in list(p) + list(e) + corr + [chisq / nu, np.sqrt(2.0 / nu)]))\n"
+      "    out = list(p) + list(e) + corr + [chisq / nu, np.sqrt(2.0 / nu)]\n"
+      "    print(' '.join('%.17g' % v for v in out))\n"
       "fit([0, 1, 2], y)\n"
-      "fit([0, 2], y - " + std::to_string(held) + " * x)\n");
+      "fit([0, 2], y - " + PyList({held}) + "[0] * x)\n");
   const std::vector<double> ref = ParseNumbers(out);
   ASSERT_EQ(ref.size(), 11u + 7u);
 
@@ -524,7 +526,8 @@ TEST(IncompleteGamma, ExactValuesAndFailureCodes) {
   EXPECT_NEAR(LogGamma(2.0), 0.0, 1e-15);
   EXPECT_NEAR(LogGamma(5.0), std::log(24.0), 1e-15);
   // Q(1, x) = exp(-x) on both sides of the branch point x = a + 1 = 2.
-  for (double x : {0.3, 1.9, 2.1, 12.0}) EXPECT_TRUE(NearRel(IncompleteGammaQ(1, x), std::exp(-x), 1e-6));
+  for (double x : {0.3, 1.9, 2.1, 12.0})
+    EXPECT_TRUE(NearRel(IncompleteGammaQ(1, x), std::exp(-x), 1e-6)) << x;
   EXPECT_EQ(IncompleteGammaQ(3.0, 0.0), 1.0);
   EXPECT_EQ(IncompleteGammaQ(3.0, INFINITY), 0.0);
 
