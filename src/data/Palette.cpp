@@ -26,7 +26,9 @@ bool Palette::operator==(const Palette& other) const {
 }
 
 namespace {
-unsigned char Clamp255(long long v) { return static_cast<unsigned char>(std::clamp(v, 0LL, 255LL)); }
+unsigned char Clamp255(long long v) {
+  return static_cast<unsigned char>(std::clamp(v, 0LL, 255LL));
+}
 }  // namespace
 
 void Palette::Shift(int offset) {
@@ -128,9 +130,9 @@ bool ReadPaletteFile(Palette& palette, NewString* fileName) {
 // --- Built-in palettes ---------------------------------------------------------
 
 const char* const PaletteNames[kPredefinedPaletteCount + 1] = {
-    "Grey",   "Order",  "Prism",  "Diff",   "Phax",   "Jet",    "Jet2",   "HSV",
-    "Spectrum", "Hot",  "Cool",   "RedShade", "Spring", "Summer", "Autumn", "Winter",
-    "Bone",   "Copper", "Red",    "Green",  "Blue",   "Pink",   "Read File"};
+    "Grey",     "Order",  "Prism", "Diff",     "Phax",   "Jet",    "Jet2",     "HSV",
+    "Spectrum", "Hot",    "Cool",  "RedShade", "Spring", "Summer", "Autumn",   "Winter",
+    "Bone",     "Copper", "Red",   "Green",    "Blue",   "Pink",   "Read File"};
 
 namespace {
 
@@ -139,7 +141,9 @@ struct Fraction {
   long long num;
   long long den;
 };
-Fraction operator+(Fraction a, Fraction b) { return {a.num * b.den + b.num * a.den, a.den * b.den}; }
+Fraction operator+(Fraction a, Fraction b) {
+  return {a.num * b.den + b.num * a.den, a.den * b.den};
+}
 Fraction Over(Fraction a, long long k) { return {a.num, a.den * k}; }
 Fraction Times(Fraction a, long long k) { return {a.num * k, a.den}; }
 Fraction Min1(Fraction a) { return a.num > a.den ? Fraction{1, 1} : a; }
@@ -150,48 +154,19 @@ constexpr Fraction kOne{1, 1};
 unsigned char Level(Fraction f) {
   return static_cast<unsigned char>((2 * f.num * 255 + f.den) / (2 * f.den));
 }
-
-// x = i / 252, the position of entry i on the display ramp.
-Fraction X(int i) { return {i, 252}; }
+unsigned char SquareRootLevel(Fraction f) {
+  const double v = std::sqrt(static_cast<double>(f.num) / static_cast<double>(f.den));
+  return static_cast<unsigned char>(std::floor(v * 255.0 + 0.5));
+}
+unsigned char Byte(int v) { return static_cast<unsigned char>(v); }
 
 struct Rgb {
   unsigned char r, g, b;
 };
 Rgb Levels(Fraction r, Fraction g, Fraction b) { return {Level(r), Level(g), Level(b)}; }
 
-void Set(Palette& p, int i, Rgb c) {
-  p.red[i] = c.r;
-  p.green[i] = c.g;
-  p.blue[i] = c.b;
-}
-
-// Entries 0..251 from a rule, 252..255 from a list.
-template <class Rule>
-Palette Ramp(unsigned char type, Rule rule, Rgb below, Rgb above, Rgb invalid, Rgb masked) {
-  Palette p;
-  p.type = type;
-  for (int i = 0; i < 252; ++i) Set(p, i, rule(i));
-  Set(p, 252, below);
-  Set(p, 253, above);
-  Set(p, 254, invalid);
-  Set(p, 255, masked);
-  return p;
-}
-
-// The four special entries most palettes share.
-constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kGrey128{128, 128, 128},
-    kGrey192{192, 192, 192};
-constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kDarkBlue{0, 0, 160}, kBlue{0, 0, 255};
-
-// A cycle of colours: white at 0, colour (i - 1) mod n at 1..254, black at 255.
-Palette Cycle(const Rgb* colours, int n) {
-  Palette p;
-  p.type = 0;
-  Set(p, 0, kWhite);
-  for (int i = 1; i < 255; ++i) Set(p, i, colours[(i - 1) % n]);
-  Set(p, 255, kBlack);
-  return p;
-}
+// x = i / 252, the position of entry i on the display ramp.
+Fraction X(int i) { return {i, 252}; }
 
 // Straight lines between knots (index, value), rounded to the nearest level.
 struct Knot {
@@ -212,40 +187,31 @@ unsigned char Interpolate(const Knot (&knots)[N], int i) {
   return static_cast<unsigned char>(knots[N - 1].value);
 }
 
-// The three channels of Hot, before rounding.
+// The three channels of Hot before rounding; Bone and Pink mix them in.
 Fraction HotRed(int i) { return i < 94 ? Fraction{i + 1, 94} : kOne; }
 Fraction HotGreen(int i) { return i < 94 ? kZero : i < 188 ? Fraction{i - 93, 94} : kOne; }
 Fraction HotBlue(int i) { return i < 188 ? kZero : Fraction{i - 187, 65}; }
 
-unsigned char SquareRootLevel(Fraction f) {
-  const double v = std::sqrt(static_cast<double>(f.num) / static_cast<double>(f.den));
-  return static_cast<unsigned char>(std::floor(v * 255.0 + 0.5));
+// --- The colour of entry i (0..251) of each palette ---
+
+Rgb GreyEntry(int i) { return {Byte(i), Byte(i), Byte(i)}; }
+Rgb RedEntry(int i) { return {Byte(i), 0, 0}; }
+Rgb GreenEntry(int i) { return {0, Byte(i), 0}; }
+Rgb BlueEntry(int i) { return {0, 0, Byte(i)}; }
+
+Rgb DiffEntry(int i) {
+  return {Byte(i >= 126 ? 2 * (i - 126) : 0), 0, Byte(i <= 126 ? 252 - 2 * i : 0)};
 }
 
-Palette Phax() {
+Rgb PhaxEntry(int i) {
   static const Knot red[] = {{0, 0},     {21, 4},    {44, 18},   {69, 43},   {100, 85},
                              {168, 189}, {198, 225}, {222, 245}, {244, 254}, {251, 255}};
   static const Knot green[] = {{125, 255}, {137, 252}, {149, 238}, {162, 212}, {176, 174},
                                {213, 62},  {228, 27},  {239, 10},  {249, 1},   {251, 1}};
-  Palette p = Ramp(
-      0, [](int i) { return Rgb{Interpolate(red, i), 0, 0}; }, kBlack, kWhite, kGrey128, kGrey192);
-  for (int i = 0; i < 252; ++i) {
-    // Green rises twice as fast as red up to its top at 125.
-    p.green[i] = i <= 125 ? p.red[2 * i] : Interpolate(green, i);
-    p.blue[i] = static_cast<unsigned char>(255 - p.red[i]);
-  }
-  return p;
-}
-
-Palette Spectrum() {
-  static const Knot red[] = {{0, 140}, {28, 0}, {112, 0}, {113, 3}, {155, 255}, {251, 255}};
-  static const Knot green[] = {{0, 0}, {28, 0}, {30, 9}, {112, 255}, {156, 254}, {251, 7}};
-  static const Knot blue[] = {{0, 128},  {30, 177}, {69, 255},  {71, 246},
-                              {112, 0}, {155, 0},  {204, 50}, {251, 3}};
-  return Ramp(
-      0,
-      [](int i) { return Rgb{Interpolate(red, i), Interpolate(green, i), Interpolate(blue, i)}; },
-      kBlack, kWhite, kGrey128, kGrey192);
+  const unsigned char r = Interpolate(red, i);
+  // Green rises twice as fast as red up to its top at 125.
+  const unsigned char g = i <= 125 ? Interpolate(red, 2 * i) : Interpolate(green, i);
+  return {r, g, Byte(255 - r)};
 }
 
 Rgb JetEntry(int i) {
@@ -260,8 +226,7 @@ Rgb Jet2Entry(int i) {
   const int b = i <= 1 ? 0 : i <= 51 ? 5 * i : i <= 102 ? 255 : i <= 153 ? 255 - 5 * (i - 102) : 0;
   const int g = i <= 51 ? 0 : i <= 102 ? 5 * (i - 51) : i <= 204 ? 255 : 255 - 5 * (i - 204);
   const int r = i <= 153 ? 0 : i <= 204 ? 5 * (i - 153) : 255;
-  return {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-          static_cast<unsigned char>(b)};
+  return {Byte(r), Byte(g), Byte(b)};
 }
 
 // Hue i / 253 at full saturation and value.
@@ -285,112 +250,129 @@ Rgb HsvEntry(int i) {
   }
 }
 
+Rgb SpectrumEntry(int i) {
+  static const Knot red[] = {{0, 140}, {28, 0}, {112, 0}, {113, 3}, {155, 255}, {251, 255}};
+  static const Knot green[] = {{0, 0}, {28, 0}, {30, 9}, {112, 255}, {156, 254}, {251, 7}};
+  static const Knot blue[] = {{0, 128}, {30, 177}, {69, 255}, {71, 246},
+                              {112, 0}, {155, 0},  {204, 50}, {251, 3}};
+  return {Interpolate(red, i), Interpolate(green, i), Interpolate(blue, i)};
+}
+
+Rgb HotEntry(int i) { return Levels(HotRed(i), HotGreen(i), HotBlue(i)); }
+Rgb CoolEntry(int i) { return Levels(X(i), {252 - i, 252}, kOne); }
+
+Rgb RedShadeEntry(int i) {
+  const int gb = i <= 127 ? 0 : 2 * i - 255;
+  return {Byte(i <= 1 ? 0 : i <= 128 ? 2 * i - 1 : 255), Byte(gb), Byte(gb)};
+}
+
+Rgb SpringEntry(int i) { return Levels(kOne, X(i), {252 - i, 252}); }
+Rgb SummerEntry(int i) { return Levels(X(i), {252 + i, 504}, {2, 5}); }
+Rgb AutumnEntry(int i) { return Levels(kOne, X(i), kZero); }
+Rgb WinterEntry(int i) { return Levels(kZero, X(i), {504 - i, 504}); }
+
+Rgb BoneEntry(int i) {
+  const Fraction x7 = Times(X(i), 7);
+  return Levels(Over(x7 + HotBlue(i), 8), Over(x7 + HotGreen(i), 8), Over(x7 + HotRed(i), 8));
+}
+
+Rgb CopperEntry(int i) {
+  return Levels(Min1({125LL * i, 100LL * 252}), Min1({7812LL * i, 10000LL * 252}),
+                Min1({4975LL * i, 10000LL * 252}));
+}
+
+Rgb PinkEntry(int i) {
+  const Fraction x2 = Times(X(i), 2);
+  return {SquareRootLevel(Over(x2 + HotRed(i), 3)), SquareRootLevel(Over(x2 + HotGreen(i), 3)),
+          SquareRootLevel(Over(x2 + HotBlue(i), 3))};
+}
+
+// The colour cycles of Order and Prism.
+const Rgb kOrderCycle[] = {{226, 34, 29},   {223, 137, 32},  {226, 207, 31},  {34, 225, 87},
+                           {34, 222, 227},  {37, 151, 226},  {48, 38, 227},   {181, 41, 226},
+                           {226, 44, 222},  {227, 43, 149},  {243, 169, 163}, {241, 206, 163},
+                           {243, 235, 163}, {164, 242, 185}, {160, 241, 243}, {162, 210, 242},
+                           {167, 163, 243}, {242, 164, 203}};
+const Rgb kPrismCycle[] = {{255, 0, 0}, {255, 128, 0}, {255, 255, 0},
+                           {0, 255, 0}, {0, 0, 255},   {170, 0, 255}};
+
+// Entries 252 (below the range), 253 (above), 254 (invalid) and 255 (masked).
+struct Specials {
+  Rgb below, above, invalid, masked;
+};
+constexpr Specials kDark{{0, 0, 0}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+constexpr Specials kBright{{255, 0, 0}, {0, 255, 0}, {0, 0, 160}, {0, 0, 255}};
+constexpr Specials kHot{{0, 0, 255}, {0, 255, 0}, {128, 128, 128}, {192, 192, 192}};
+
+// A palette either follows a rule for 0..251 with its four special entries,
+// or is a cycle: white at 0, colour (i - 1) mod n at 1..254, black at 255.
+struct Recipe {
+  unsigned char type;
+  Rgb (*rule)(int i);
+  Specials specials;
+  const Rgb* cycle;
+  int cycleLength;
+};
+
+const Recipe kRecipes[kPredefinedPaletteCount] = {
+    {1, GreyEntry, kBright, nullptr, 0},
+    {0, nullptr, {}, kOrderCycle, 18},
+    {0, nullptr, {}, kPrismCycle, 6},
+    {0, DiffEntry, {{160, 160, 160}, {255, 255, 255}, {0, 160, 0}, {0, 255, 0}}, nullptr, 0},
+    {0, PhaxEntry, kDark, nullptr, 0},
+    {0, JetEntry, kDark, nullptr, 0},
+    {0, Jet2Entry, {{160, 160, 160}, {255, 255, 255}, {160, 0, 160}, {255, 0, 255}}, nullptr, 0},
+    {0, HsvEntry, kDark, nullptr, 0},
+    {0, SpectrumEntry, kDark, nullptr, 0},
+    {0, HotEntry, kHot, nullptr, 0},
+    {0, CoolEntry, kDark, nullptr, 0},
+    {0, RedShadeEntry, kHot, nullptr, 0},
+    {0, SpringEntry, kDark, nullptr, 0},
+    {0, SummerEntry, kDark, nullptr, 0},
+    {0, AutumnEntry, kDark, nullptr, 0},
+    {0, WinterEntry, kDark, nullptr, 0},
+    {0, BoneEntry, kBright, nullptr, 0},
+    {0, CopperEntry, kBright, nullptr, 0},
+    {0, RedEntry, {{170, 170, 170}, {255, 255, 255}, {0, 160, 160}, {0, 255, 255}}, nullptr, 0},
+    {0, GreenEntry, {{170, 170, 170}, {255, 255, 255}, {160, 0, 160}, {255, 0, 255}}, nullptr, 0},
+    {0, BlueEntry, {{170, 170, 170}, {255, 255, 255}, {160, 160, 0}, {255, 255, 0}}, nullptr, 0},
+    {0, PinkEntry, kBright, nullptr, 0},
+};
+
+void Set(Palette& p, int i, Rgb c) {
+  p.red[i] = c.r;
+  p.green[i] = c.g;
+  p.blue[i] = c.b;
+}
+
+Palette Build(const Recipe& recipe) {
+  Palette p;
+  p.type = recipe.type;
+  if (recipe.cycle) {
+    Set(p, 0, {255, 255, 255});
+    for (int i = 1; i < 255; ++i) Set(p, i, recipe.cycle[(i - 1) % recipe.cycleLength]);
+    Set(p, 255, {0, 0, 0});
+    return p;
+  }
+  for (int i = 0; i < 252; ++i) Set(p, i, recipe.rule(i));
+  Set(p, 252, recipe.specials.below);
+  Set(p, 253, recipe.specials.above);
+  Set(p, 254, recipe.specials.invalid);
+  Set(p, 255, recipe.specials.masked);
+  return p;
+}
+
 struct BuiltInPalettes {
   Palette grey;
   Palette table[kPredefinedPaletteCount];
   const Palette* pointers[kPredefinedPaletteCount + 1];
 
   BuiltInPalettes() {
-    for (int i = 0; i < 256; ++i) {
-      const unsigned char v = static_cast<unsigned char>(i);
-      Set(grey, i, {v, v, v});
+    for (int i = 0; i < 256; ++i) Set(grey, i, GreyEntry(i));
+    for (int i = 0; i < kPredefinedPaletteCount; ++i) {
+      table[i] = Build(kRecipes[i]);
+      pointers[i] = &table[i];
     }
-    grey.type = 1;
-
-    auto channelRamp = [](int channel, Rgb below, Rgb above, Rgb invalid, Rgb masked) {
-      return Ramp(
-          0,
-          [channel](int i) {
-            const unsigned char v = static_cast<unsigned char>(i);
-            return Rgb{channel == 0 ? v : static_cast<unsigned char>(0),
-                       channel == 1 ? v : static_cast<unsigned char>(0),
-                       channel == 2 ? v : static_cast<unsigned char>(0)};
-          },
-          below, above, invalid, masked);
-    };
-    static const Rgb order[18] = {
-        {226, 34, 29},   {223, 137, 32},  {226, 207, 31},  {34, 225, 87},   {34, 222, 227},
-        {37, 151, 226},  {48, 38, 227},   {181, 41, 226},  {226, 44, 222},  {227, 43, 149},
-        {243, 169, 163}, {241, 206, 163}, {243, 235, 163}, {164, 242, 185}, {160, 241, 243},
-        {162, 210, 242}, {167, 163, 243}, {242, 164, 203}};
-    static const Rgb prism[6] = {{255, 0, 0}, {255, 128, 0}, {255, 255, 0},
-                                 {0, 255, 0}, {0, 0, 255},   {170, 0, 255}};
-
-    table[0] = Ramp(
-        1,
-        [](int i) {
-          const unsigned char v = static_cast<unsigned char>(i);
-          return Rgb{v, v, v};
-        },
-        kRed, kGreen, kDarkBlue, kBlue);
-    table[1] = Cycle(order, 18);
-    table[2] = Cycle(prism, 6);
-    table[3] = Ramp(
-        0,
-        [](int i) {
-          return Rgb{static_cast<unsigned char>(i >= 126 ? 2 * (i - 126) : 0), 0,
-                     static_cast<unsigned char>(i <= 126 ? 252 - 2 * i : 0)};
-        },
-        {160, 160, 160}, kWhite, {0, 160, 0}, kGreen);
-    table[4] = Phax();
-    table[5] = Ramp(0, JetEntry, kBlack, kWhite, kGrey128, kGrey192);
-    table[6] = Ramp(0, Jet2Entry, {160, 160, 160}, kWhite, {160, 0, 160}, {255, 0, 255});
-    table[7] = Ramp(0, HsvEntry, kBlack, kWhite, kGrey128, kGrey192);
-    table[8] = Spectrum();
-    table[9] = Ramp(
-        0, [](int i) { return Levels(HotRed(i), HotGreen(i), HotBlue(i)); }, kBlue, kGreen,
-        kGrey128, kGrey192);
-    table[10] = Ramp(
-        0, [](int i) { return Levels(X(i), {252 - i, 252}, kOne); }, kBlack, kWhite, kGrey128,
-        kGrey192);
-    table[11] = Ramp(
-        0,
-        [](int i) {
-          const unsigned char r = static_cast<unsigned char>(i <= 1 ? 0 : i <= 128 ? 2 * i - 1 : 255);
-          const unsigned char gb = static_cast<unsigned char>(i <= 127 ? 0 : 2 * i - 255);
-          return Rgb{r, gb, gb};
-        },
-        kBlue, kGreen, kGrey128, kGrey192);
-    table[12] = Ramp(
-        0, [](int i) { return Levels(kOne, X(i), {252 - i, 252}); }, kBlack, kWhite, kGrey128,
-        kGrey192);
-    table[13] = Ramp(
-        0, [](int i) { return Levels(X(i), {252 + i, 504}, {2, 5}); }, kBlack, kWhite, kGrey128,
-        kGrey192);
-    table[14] = Ramp(
-        0, [](int i) { return Levels(kOne, X(i), kZero); }, kBlack, kWhite, kGrey128, kGrey192);
-    table[15] = Ramp(
-        0, [](int i) { return Levels(kZero, X(i), {504 - i, 504}); }, kBlack, kWhite, kGrey128,
-        kGrey192);
-    table[16] = Ramp(
-        0,
-        [](int i) {
-          const Fraction x7 = Times(X(i), 7);
-          return Levels(Over(x7 + HotBlue(i), 8), Over(x7 + HotGreen(i), 8),
-                        Over(x7 + HotRed(i), 8));
-        },
-        kRed, kGreen, kDarkBlue, kBlue);
-    table[17] = Ramp(
-        0,
-        [](int i) {
-          return Levels(Min1({125LL * i, 100LL * 252}), Min1({7812LL * i, 10000LL * 252}),
-                        Min1({4975LL * i, 10000LL * 252}));
-        },
-        kRed, kGreen, kDarkBlue, kBlue);
-    table[18] = channelRamp(0, {170, 170, 170}, kWhite, {0, 160, 160}, {0, 255, 255});
-    table[19] = channelRamp(1, {170, 170, 170}, kWhite, {160, 0, 160}, {255, 0, 255});
-    table[20] = channelRamp(2, {170, 170, 170}, kWhite, {160, 160, 0}, {255, 255, 0});
-    table[21] = Ramp(
-        0,
-        [](int i) {
-          const Fraction x2 = Times(X(i), 2);
-          return Rgb{SquareRootLevel(Over(x2 + HotRed(i), 3)),
-                     SquareRootLevel(Over(x2 + HotGreen(i), 3)),
-                     SquareRootLevel(Over(x2 + HotBlue(i), 3))};
-        },
-        kRed, kGreen, kDarkBlue, kBlue);
-
-    for (int i = 0; i < kPredefinedPaletteCount; ++i) pointers[i] = &table[i];
     pointers[kPredefinedPaletteCount] = nullptr;
   }
 };

@@ -1,5 +1,3 @@
-#include "data/Palette.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "data/DoubleArray.h"
 #include "data/OwnedTypes.h"
+#include "data/Palette.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
@@ -207,8 +206,8 @@ TEST(PaletteRecord, BrightnessShift) {
     colour.blue[i] = 100;
   }
   colour.Shift(-50);
-  EXPECT_EQ(colour.red[0], 0);     // 0 - 50 < 0: the entry 0 itself, 0
-  EXPECT_EQ(colour.red[49], 0);    // now entry 0 (0)
+  EXPECT_EQ(colour.red[0], 0);   // 0 - 50 < 0: the entry 0 itself, 0
+  EXPECT_EQ(colour.red[49], 0);  // now entry 0 (0)
   EXPECT_EQ(colour.red[50], 0);
   EXPECT_EQ(colour.red[255], 205);
   EXPECT_EQ(colour.green[0], 205);
