@@ -3,9 +3,25 @@
 // the rows lie in one contiguous block.
 #pragma once
 
+#include <cstdio>
+
 #include "data/Bases.h"
 #include "data/DoubleArray.h"
+#include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
+
+class ByteArray;
+
+// The meaning of the pixel values of a display image: 0..251 the grey ramp
+// of the display range (251 also for a value equal to the upper limit), then
+// four special cases, each with its own palette entry.
+enum DisplayIndex : unsigned char {
+  DisplayRampTop = 251,
+  DisplayBelowRange = 252,
+  DisplayAboveRange = 253,
+  DisplayInvalid = 254,
+  DisplayMasked = 255,
+};
 
 class ByteField : public BaseField {
  public:
@@ -15,6 +31,10 @@ class ByteField : public BaseField {
   ByteField(int width, int height, bool zero);
   // Adopts a row-pointer matrix made by tMatrix and nulls the caller's pointer.
   ByteField(unsigned char**& rows, int width, int height);
+  // Loads an image file with Load.
+  explicit ByteField(NewString& fileName, const char* folderHint = nullptr) {
+    Load(fileName, folderHint);
+  }
   ByteField(ByteField&& source) noexcept { TakeFrom(source); }
   ByteField& operator=(ByteField&& source) noexcept {
     TakeFrom(source);
@@ -50,9 +70,72 @@ class ByteField : public BaseField {
   // copy false: moves this field out (it becomes empty); copy true: a copy.
   ByteField ToResult(bool copy);
 
+  // --- Image files -----------------------------------------------------------
+  // Opens the file through the checked open (the selector asks when the name
+  // has no text, starting in the hint's folder) and reads a grey 8-bit BMP,
+  // an ITEX picture or an "ig" / "IG" image. When the file is of another kind
+  // or cannot be read, the field is empty and the name loses its text.
+  bool Load(NewString& fileName, const char* folderHint = nullptr);
+  // Writes the image in the variant of the first set bit of the code, tested
+  // in this order: BMP (grey palette), ITEX, binary "ig", ASCII "IG", raw
+  // binary, raw ASCII. False for a null file, an empty field or no such bit.
+  bool Write(FILE* file, FileTypeCode code, const char* format, char separator = ' ') const;
+  // ITEX picture: the tag "IM", the 64-byte little-endian header, a comment
+  // and the pixels. readPic is called after the tag was read.
+  bool writePic(FILE* file) const;
+  bool readPic(FILE* file);
+  // Binary image: the tag "ig", the header " %d %d\n" and the pixel block.
+  bool WriteBinary(FILE* file) const;
+  bool ReadBinary(FILE* file);
+  // ASCII image: the tag "IG", the header with the number format, then the
+  // value rows. The header names the format the values are written in.
+  bool WriteAscii(FILE* file, const char* format, char separator = ' ') const;
+  bool ReadAscii(FILE* file);
+  // The pixel block, rows top first, nothing else.
+  bool WriteRaw(FILE* file) const;
+  // The value rows of the ASCII files without tag and header.
+  bool WriteAsciiValues(FILE* file, const char* format, char separator = ' ') const;
+
+  // --- Statistics ---------------------------------------------------------------
+  // Rectangles are inclusive corners in any order; both must lie inside.
+
+  // The relative frequency of each grey level (256 entries, general 1D
+  // data); empty on an empty image or an invalid rectangle.
+  DoubleArray Histogram(int x0, int y0, int x1, int y1) const;
+  DoubleArray Histogram() const;
+  // The extreme value and its first position in row order (outputs may be
+  // null; they are -1 first); -1 on an empty image or invalid rectangle.
+  int GetMinimum(int* x, int* y) const;
+  int GetMaximum(int* x, int* y) const;
+  int GetMinimum(int x0, int y0, int x1, int y1, int* x, int* y) const;
+  int GetMaximum(int x0, int y0, int x1, int y1, int* x, int* y) const;
+  // The same over the pixels whose mask bit is clear; -1 also when the mask
+  // is shorter than the image's mask or every pixel is masked.
+  int GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
+                         int* y) const;
+  int GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
+                         int* y) const;
+  // The sum of the rectangle's pixels in 64 bits; -1 on failure.
+  long long GetSum(int x0, int y0, int x1, int y1) const;
+  long long GetSum() const;
+  // The sum over the unmasked pixels; -1 when there is none or on failure.
+  long long GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1) const;
+  // Entry x (y) is the sum of column x (row y), as Abel integral data.
+  DoubleArray SumOfColumns() const;
+  DoubleArray SumOfRows() const;
+
   // The pixel values along the line as general 1D data; empty when a point
   // lies outside the image.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
+
+  // --- Display images -------------------------------------------------------
+  // The display image for the range low..high (low > high: the image's own
+  // minimum and maximum; low = high: every pixel that value).
+  ByteField ToDisplayImage(unsigned char low, unsigned char high) const;
+  // Mirrors the ramp of a display image (v -> 251 - v, 252 <-> 253; 254 and
+  // 255 stay) inside the rectangle; false on an empty image or bad rectangle.
+  bool InvertPalette(int x0, int y0, int x1, int y1);
+  bool InvertPalette();
 
  protected:
   unsigned char** rows = nullptr;
