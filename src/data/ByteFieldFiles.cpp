@@ -263,7 +263,8 @@ bool ByteField::Load(NewString& fileName, const char* folderHint) {
 
 // ---- Identification ----------------------------------------------------------
 
-FileTypeCode ResolveImageFileId(FILE* file, const char* name) {
+// The open stream itself is probed, so the name is not needed.
+FileTypeCode ResolveImageFileId(FILE* file, const char* /*name*/) {
   FileTypeCode code = ThisFileReadId(file);
   if (code == FileCode::BmpFile) {
     std::rewind(file);
@@ -272,7 +273,6 @@ FileTypeCode ResolveImageFileId(FILE* file, const char* name) {
     std::rewind(file);
     code = ProbeB16Stream(file, nullptr, nullptr);
   }
-  (void)name;  // the open stream is probed itself
   return code;
 }
 
