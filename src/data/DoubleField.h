@@ -130,8 +130,8 @@ class DoubleField : public BaseField {
   ByteArray MaskInterval(double low, double high, bool inside) const;
   // A mask of the field's size with the pixels of the rectangle set that are
   // +infinity, -infinity or NaN, as the flags select (denormals never).
-  ByteArray MaskInvalidValues(int x0, int y0, int x1, int y1, bool plusInfinity,
-                              bool minusInfinity, bool notANumber) const;
+  ByteArray MaskInvalidValues(int x0, int y0, int x1, int y1, bool plusInfinity, bool minusInfinity,
+                              bool notANumber) const;
   ByteArray MaskInvalidValues(bool plusInfinity, bool minusInfinity, bool notANumber) const;
   // Writes value into every masked pixel; a marker is the minimum / maximum
   // of the whole field's valid values. False for a mask shorter than the
@@ -145,8 +145,8 @@ class DoubleField : public BaseField {
   // InsertArea, copying only the pixels whose bit in the source's mask is
   // set (mode 0) or clear (mode 1); any other mode copies nothing. False
   // also for a mask shorter than the source's mask.
-  bool InsertAreaMasked(const DoubleField& source, int destX, int destY, int srcX, int srcY,
-                        int w, int h, const ByteArray& mask, char mode);
+  bool InsertAreaMasked(const DoubleField& source, int destX, int destY, int srcX, int srcY, int w,
+                        int h, const ByteArray& mask, char mode);
   // The first min(width, length) values of the array into the row from
   // column 0; the rest of the row stays.
   bool SetRow(const DoubleArray& values, int row);
@@ -172,10 +172,10 @@ class DoubleField : public BaseField {
   double GetMaximum(int* x = nullptr, int* y = nullptr) const;
   // The same over the pixels whose mask bit is clear; the no-result value
   // also for a mask shorter than the field's mask.
-  double GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1,
-                            int* x = nullptr, int* y = nullptr) const;
-  double GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1,
-                            int* x = nullptr, int* y = nullptr) const;
+  double GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x = nullptr,
+                            int* y = nullptr) const;
+  double GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x = nullptr,
+                            int* y = nullptr) const;
   // True when the rectangle holds a value that is not valid; false for an
   // empty field or a refused rectangle.
   bool HasInvalidValues(int x0, int y0, int x1, int y1) const;
@@ -229,12 +229,12 @@ class DoubleField : public BaseField {
   enum TiltFitStatus : int {
     TiltFitNoMemory = -1,
     TiltFitOk = 0,
-    TiltFitTooFewMasked = 1,    // fewer than 3 masked pixels
-    TiltFitTooFewValid = 2,     // fewer than 3 masked pixels with valid values
-    TiltFitCollinear = 3,       // exactly 3 usable pixels, on one line
-    TiltFitNoPlane = 4,         // the plane cannot be computed
-    TiltFitUnusableInput = 5,   // empty field, frequency data or unusable mask
-    TiltFitBadArea = 6,         // a corner of the area outside the field
+    TiltFitTooFewMasked = 1,   // fewer than 3 masked pixels
+    TiltFitTooFewValid = 2,    // fewer than 3 masked pixels with valid values
+    TiltFitCollinear = 3,      // exactly 3 usable pixels, on one line
+    TiltFitNoPlane = 4,        // no plane fits (e.g. all pixels on one line)
+    TiltFitUnusableInput = 5,  // empty field, frequency data or unusable mask
+    TiltFitBadArea = 6,        // a corner of the area outside the field
   };
   // A copy with the plane through the values of three pixels subtracted
   // inside the area (inclusive corners in any order). Empty for an empty

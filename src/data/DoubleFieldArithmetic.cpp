@@ -140,7 +140,8 @@ DoubleField DoubleField::DifferentiateY() const {
   d.kind = Kind2DGeneral;
   const int last = height - 1;
   // Row by row, so that the field is read in memory order.
-  for (int x = 0; x < width; ++x) d.rows[0][x] = FirstDerivative(rows[0][x], rows[1][x], rows[2][x]);
+  for (int x = 0; x < width; ++x)
+    d.rows[0][x] = FirstDerivative(rows[0][x], rows[1][x], rows[2][x]);
   for (int y = 1; y < last; ++y)
     for (int x = 0; x < width; ++x)
       d.rows[y][x] = InteriorDerivative(rows[y - 1][x], rows[y][x], rows[y + 1][x]);

@@ -8,8 +8,8 @@
 
 #include "data/DoubleField.h"
 #include "data/FieldMaskTest.h"
-#include "data/NumericUtils.h"
 #include "data/Numbers.h"
+#include "data/NumericUtils.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ ByteArray ClearMask(int width, int height) {
 }
 
 std::size_t PixelIndex(int x, int y, int width) {
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x);
 }
 
 }  // namespace
@@ -113,8 +114,7 @@ bool DoubleField::InsertArea(const DoubleField& source, int destX, int destY, in
 bool DoubleField::InsertAreaMasked(const DoubleField& source, int destX, int destY, int srcX,
                                    int srcY, int w, int h, const ByteArray& mask, char mode) {
   if (IsEmpty() || source.IsEmpty() || !ContainsPoint(destX, destY) ||
-      !source.ContainsRect(srcX, srcY, w, h) ||
-      !MaskCoversField(mask, source.width, source.height))
+      !source.ContainsRect(srcX, srcY, w, h) || !MaskCoversField(mask, source.width, source.height))
     return false;
   if (mode != 0 && mode != 1) return true;
   if (&source == this) {
@@ -177,6 +177,4 @@ bool DoubleField::SubstituteInvalidValues(double forPlusInfinity, double forMinu
                                  height - 1);
 }
 
-const char* DoubleField::GetFormat() const {
-  return format.IsEmptyText() ? "%.6g" : format.Get();
-}
+const char* DoubleField::GetFormat() const { return format.IsEmptyText() ? "%.6g" : format.Get(); }

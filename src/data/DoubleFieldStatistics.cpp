@@ -4,8 +4,8 @@
 
 #include "data/DoubleField.h"
 #include "data/FieldMaskTest.h"
-#include "data/NumericUtils.h"
 #include "data/Numbers.h"
+#include "data/NumericUtils.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ bool Greater(double v, double best) { return v > best; }
 // The sum of the valid values (of the pixels whose mask bit is clear) in
 // row-major order, the first of them starting it; InvalidValuePositive when
 // there is none.
-double SumOfValid(double* const* rows, int width, const unsigned char* mask, int x0, int y0,
-                  int x1, int y1) {
+double SumOfValid(double* const* rows, int width, const unsigned char* mask, int x0, int y0, int x1,
+                  int y1) {
   double sum = InvalidValuePositive;
   bool found = false;
   for (int y = y0; y <= y1; ++y) {
@@ -110,9 +110,7 @@ bool DoubleField::HasInvalidValues(int x0, int y0, int x1, int y1) const {
   return false;
 }
 
-bool DoubleField::HasInvalidValues() const {
-  return HasInvalidValues(0, 0, width - 1, height - 1);
-}
+bool DoubleField::HasInvalidValues() const { return HasInvalidValues(0, 0, width - 1, height - 1); }
 
 int DoubleField::CountValidValues(int x0, int y0, int x1, int y1) const {
   if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return -1;

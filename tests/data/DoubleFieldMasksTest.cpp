@@ -8,8 +8,8 @@
 
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
-#include "data/NumericUtils.h"
 #include "data/Numbers.h"
+#include "data/NumericUtils.h"
 #include "support/HeadlessServices.h"
 
 namespace {
@@ -36,8 +36,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     return ::testing::AssertionFailure() << "size " << f.Width() << " x " << f.Height();
   for (int y = 0; y < f.Height(); ++y)
     for (int x = 0; x < f.Width(); ++x)
-      if (!SameBits(f[y][x], expected[y][x]) &&
-          !(IsNaN(f[y][x]) && IsNaN(expected[y][x])))
+      if (!SameBits(f[y][x], expected[y][x]) && !(IsNaN(f[y][x]) && IsNaN(expected[y][x])))
         return ::testing::AssertionFailure()
                << "(" << x << ", " << y << ") is " << f[y][x] << ", expected " << expected[y][x];
   return ::testing::AssertionSuccess();
@@ -207,7 +206,14 @@ TEST(DoubleFieldMasks, InsertAreaCutsToTheDestination) {
   };
   const Case cases[] = {
       {"inside", 1, 0, 0, 1, 2, 2, {{0, 4, kNaN, 0}, {0, 7, 8, 0}, {0, 0, 0, 0}}},
-      {"at the bottom right corner", 2, 1, 0, 0, 3, 3, {{0, 0, 0, 0}, {0, 0, 1, 2}, {0, 0, 4, kNaN}}},
+      {"at the bottom right corner",
+       2,
+       1,
+       0,
+       0,
+       3,
+       3,
+       {{0, 0, 0, 0}, {0, 0, 1, 2}, {0, 0, 4, kNaN}}},
       {"the last pixel", 3, 2, 2, 2, 1, 1, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 9}}},
   };
   for (const Case& c : cases) {
@@ -254,7 +260,7 @@ TEST(DoubleFieldMasks, InsertAreaMaskedByMode) {
     Grid expected;
   };
   const Case cases[] = {
-      {0, {{6, 0, 8}, {10, 0, 0}}},  // the masked pixels
+      {0, {{6, 0, 8}, {10, 0, 0}}},   // the masked pixels
       {1, {{0, 7, 0}, {0, 11, 12}}},  // the unmasked pixels
       {2, zeros},                     // nothing, and still true
   };

@@ -7,8 +7,8 @@
 
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
-#include "data/NumericUtils.h"
 #include "data/Numbers.h"
+#include "data/NumericUtils.h"
 #include "support/HeadlessServices.h"
 
 namespace {
@@ -58,8 +58,8 @@ TEST(DoubleFieldStatistics, ExtremesSkipInvalidValuesAndKeepTheFirstPosition) {
   struct Corners {
     int x0, y0, x1, y1;
   };
-  for (Corners c : {Corners{1, 1, 3, 2}, Corners{3, 2, 1, 1}, Corners{1, 2, 3, 1},
-                    Corners{3, 1, 1, 2}}) {
+  for (Corners c :
+       {Corners{1, 1, 3, 2}, Corners{3, 2, 1, 1}, Corners{1, 2, 3, 1}, Corners{3, 1, 1, 2}}) {
     SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1);
     EXPECT_EQ(f.GetMinimum(c.x0, c.y0, c.x1, c.y1, &x, &y), -2.0);
     EXPECT_EQ(x, 1);
