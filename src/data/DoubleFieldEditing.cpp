@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "data/DoubleField.h"
-#include "data/FieldMaskTest.h"
+#include "data/MaskCoverage.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"

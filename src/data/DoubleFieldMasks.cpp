@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "data/DoubleField.h"
-#include "data/FieldMaskTest.h"
+#include "data/MaskCoverage.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "data/DoubleField.h"
-#include "data/FieldMaskTest.h"
+#include "data/MaskCoverage.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 
