@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/ButtonBar.h"
 #include "app/OwnedFrame.h"
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "data/Numbers.h"
 #include "data/Services.h"
 
 MainWindow* TheMainWindow = nullptr;
@@ -138,16 +141,11 @@ bool IsMenuItemChecked(int id) {
 }
 
 void CheckMenuItem(int id, bool check) {
-  wxMenuBar* bar = MenuBar();
-  if (!bar) return;
-  wxMenuItem* item = bar->FindItem(id);
-  if (item && item->IsCheckable()) item->Check(check);
+  if (ThisMenuBar* bar = TheMenuBar()) bar->Check(id, check);
 }
 
 void EnableMenuItem(int id, bool enable) {
-  wxMenuBar* bar = MenuBar();
-  if (!bar) return;
-  if (wxMenuItem* item = bar->FindItem(id); item && !item->IsSubMenu()) item->Enable(enable);
+  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(id, enable);
 }
 
 void RegisterMainCommand(int id, MainCommandHandler handler) {
@@ -185,10 +183,26 @@ MainWindow::MainWindow() {
   TheMainWindow = this;
   frame = new MainFrame(this);
 
+  menuBar = new MainMenuBar();
+
   // Alt+F4 runs Exit at once, as the Exit item does.
   wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
   frame->SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
-  // The menu bar, the default preferences and the button bar plug in here.
+  frame->SetMenuBar(menuBar);
+
+  menuBar->Check(1840, true);  // Window Visible
+  menuBar->Check(1830, true);  // User Edit Mode Disabled
+
+  // The default preferences: files are read and written in the host's byte
+  // order (the other preference items take their defaults with the
+  // preferences module).
+  menuBar->Check(1928, !IsBigEndianHost());
+  menuBar->Check(1929, !IsBigEndianHost());
+
+  const wxSize display = wxGetDisplaySize();
+  buttonBar = new MainButtonBar(frame, display.GetWidth(), display.GetHeight());
+  frame->SetToolBar(buttonBar);
+  menuBar->SetButtonBar(buttonBar, buttonBar->ToolIds());
 
   frame->SetIcon(ProgramIcon());
   frame->Centre(wxBOTH);
@@ -199,8 +213,11 @@ MainWindow::MainWindow() {
 
   ProtocolPrintf("PHAX: Protocol File\n");
   ProtocolPrintf("Working Folder \"%s\"\n\n", WorkingFolder.c_str());
+  if (!buttonBar->NarrowScreenLine().empty())
+    ProtocolPrintf("%s", buttonBar->NarrowScreenLine().c_str());
 
-  EnableMenuItem(kExit, true);
+  ResetMenus(*menuBar);
+  menuBar->Enable(kExit, true);
   CheckDrawModeItems();
   frame->CreateStatusBar(4);
 
@@ -213,12 +230,14 @@ MainWindow::MainWindow() {
 }
 
 void MainWindow::Show(bool show) {
-  if (ProtocolWindow) {
-    ProtocolWindow->PlaceInMainClientArea(0, 0);
-    ProtocolWindow->Show(show);
-  }
+  // The protocol window lies at the top left of the main frame's client
+  // area, which is known once the main frame is shown.
   if (frame) frame->Show(show);
-  if (show && ProtocolWindow) ProtocolWindow->Raise();
+  if (ProtocolWindow) {
+    if (show) ProtocolWindow->PlaceInMainClientArea(0, 0);
+    ProtocolWindow->Show(show);
+    if (show) ProtocolWindow->Raise();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +259,22 @@ MainFrame::~MainFrame() {
   delete owner_;
 }
 
-void MainFrame::OnCommandEvent(wxCommandEvent& event) { OnMenuCommand(event.GetId()); }
+void MainFrame::OnCommandEvent(wxCommandEvent& event) {
+  const int id = event.GetId();
+  ThisMenuBar* bar = TheMenuBar();
+  const bool fromTool = event.GetEventObject() && event.GetEventObject() == GetToolBar();
+  // The library has toggled a check item already: pass the new state on
+  // through the bar, so that the tools follow.
+  if (bar && !fromTool && dynamic_cast<wxMenu*>(event.GetEventObject())) {
+    if (wxMenuItem* item = bar->FindItem(id); item && item->IsCheckable())
+      bar->Check(id, item->IsChecked());
+  }
+  wxWeakRef<MainFrame> self(this);
+  OnMenuCommand(id);
+  // A click never changes a tool by itself: it shows what the menu says.
+  if (fromTool && self)
+    if (ThisMenuBar* after = TheMenuBar()) after->ReapplyTool(id);
+}
 
 void MainFrame::OnMenuCommand(int id) {
   SetUpCommandTexts();

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+class MainButtonBar;
 class MainFrame;
-class wxMenuBar;
-class wxToolBar;
+class MainMenuBar;
 
 // The owner of the main frame and its bars; the one instance is held in
 // TheMainWindow and deleted by the main frame's destructor.
@@ -21,12 +21,12 @@ class MainWindow {
   // The start-up configuration: main frame, bars, protocol window, the head
   // lines of the protocol and the search for the two start-up files.
   MainWindow();
-  // Shows (or hides) the protocol window, then the main frame.
+  // Shows (or hides) the main frame and the protocol window on it.
   void Show(bool show);
 
   MainFrame* frame = nullptr;
-  wxMenuBar* menuBar = nullptr;
-  wxToolBar* buttonBar = nullptr;
+  MainMenuBar* menuBar = nullptr;
+  MainButtonBar* buttonBar = nullptr;
 };
 extern MainWindow* TheMainWindow;
 
@@ -71,10 +71,11 @@ extern std::string LastOpenFolder;
 // The check state of a menu item of the main frame's menu bar; false when
 // there is no bar or no checkable item with that id.
 bool IsMenuItemChecked(int id);
-// Checks or unchecks a menu item of the main frame's menu bar (nothing when
-// there is no bar or no checkable item with that id).
+// Checks or unchecks a menu item of the main frame's menu bar, and the tools
+// that show it (nothing when there is no bar).
 void CheckMenuItem(int id, bool check);
-// Enables or greys a menu item of the main frame's menu bar.
+// Enables or greys a menu item of the main frame's menu bar, and the tools
+// that follow it.
 void EnableMenuItem(int id, bool enable);
 
 // The application-level commands whose handlers live in other modules (new
