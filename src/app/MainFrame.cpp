@@ -149,7 +149,10 @@ void EnableMenuItem(int id, bool enable) {
 }
 
 void RegisterMainCommand(int id, MainCommandHandler handler) {
-  RegisteredCommands()[id] = std::move(handler);
+  if (handler)
+    RegisteredCommands()[id] = std::move(handler);
+  else
+    RegisteredCommands().erase(id);
 }
 
 bool IsMainFrameCommand(int id) {

@@ -80,8 +80,9 @@ void EnableMenuItem(int id, bool enable);
 
 // The application-level commands whose handlers live in other modules (new
 // and open, preferences, recent files, phase shifting from files, the
-// main-frame evaluation commands) register here. An id that the main frame
-// owns but for which no handler is registered does nothing.
+// main-frame evaluation commands) register here; an empty handler removes
+// the registration. An id that the main frame owns but for which no handler
+// is registered does nothing.
 using MainCommandHandler = std::function<void(MainFrame* frame, int id)>;
 void RegisterMainCommand(int id, MainCommandHandler handler);
 // True for the ids that the main frame handles itself (never passed on).
