@@ -96,9 +96,8 @@ const char* const kProgramIconXpm[] = {
 // border, crossing at the hot spot (15, 15) of a 32 x 32 cursor.
 wxCursor* MakeCrossCursor() {
   wxImage image(32, 32);
-  image.SetRGB(wxRect(0, 0, 32, 32), 255, 255, 255);
+  image.SetRGB(wxRect(0, 0, 32, 32), 255, 0, 255);  // transparent
   image.SetMaskColour(255, 0, 255);
-  image.SetRGB(wxRect(0, 0, 32, 32), 255, 0, 255);
   auto paint = [&](int x, int y, unsigned char v) {
     if (x >= 0 && x < 32 && y >= 0 && y < 32) image.SetRGB(x, y, v, v, v);
   };
