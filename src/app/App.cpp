@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/SelfCheck.h"
 #include "app/SharedObjects.h"
 #include "app/rules/ServiceRules.h"
+#include "data/Palette.h"
 #include "data/Services.h"
 
 std::string WorkingFolder;
@@ -45,6 +47,9 @@ std::string CurrentFolderForStartUp() {
 }
 
 bool ThisApp::OnInit() {
+  // GTK adopts the user's locale; data files must always be written with a
+  // decimal point, so numbers keep the C conventions.
+  std::setlocale(LC_NUMERIC, "C");
   // The command line is kept for the compatibility switch; it is not parsed
   // otherwise, so no argument can stop the start.
   std::vector<std::string> arguments;
@@ -64,6 +69,7 @@ bool ThisApp::OnInit() {
 
   CreateSharedObjects(displayWidth);
   // The built-in palettes are computed here, before any window exists.
+  InitPredefinedPalettes();
 
   new MainWindow();
   PrintMachineSelfCheck();
