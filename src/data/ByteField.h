@@ -137,6 +137,78 @@ class ByteField : public BaseField {
   bool InvertPalette(int x0, int y0, int x1, int y1);
   bool InvertPalette();
 
+  // --- Synthetic images ----------------------------------------------------
+  // A fringe image for trying the phase evaluation on known data: shape 0
+  // vertical, 1 horizontal (fringes periods across the width or height), 2
+  // circular (fringes periods along the diagonal); grey levels minimum to
+  // maximum, or, with maximum 0, from the minimum and the visibility; phase
+  // shift in degrees. Empty for a side below 1, an invalid fringe count,
+  // visibility or phase shift, another shape, a size beyond 30000 (with the
+  // dimension line) or parameters that give no finite grey values.
+  static ByteField SimulatedInterferogram(int width, int height, double fringes,
+                                          unsigned char minimum, unsigned char maximum,
+                                          double visibility, double phaseShift, int shape);
+  // Adds uniform random noise in place (data/SyntheticImages.h); false, the
+  // image unchanged, unless 0 < density <= 1, amplitude >= 0 and, for
+  // relative noise, amplitude <= 1.
+  bool AddNoise(double density, double amplitude, bool absolute);
+
+  // --- Rescaling and interlace fields --------------------------------------
+  // The image resampled by the factors (new sides trunc(side * factor + 0.5),
+  // each within 1..30000), nearest pixel or bilinear; the format is kept.
+  // Empty for an empty image or a factor that is not a valid positive number.
+  ByteField Rescale(double fx, double fy, bool interpolate) const;
+  // The same to a new size (factors newWidth / width and newHeight / height).
+  ByteField Rescale(int newWidth, int newHeight, bool interpolate) const;
+  // Rows 0, 2, 4, ... (height (height + 1) / 2) and rows 1, 3, 5, ...
+  // (height height / 2; empty for a single row) of an interlaced frame; the
+  // format is not set.
+  ByteField ExtractInterlaceField1() const;
+  ByteField ExtractInterlaceField2() const;
+
+  // --- Geometry ------------------------------------------------------------
+  // A copy of the w x h rectangle at (x, y) with the format; empty unless the
+  // rectangle lies inside.
+  ByteField Clip(int x, int y, int w, int h) const;
+  // Pads in place to the next powers of two of max(width, minWidth) x
+  // max(height, minHeight), the image centred (left and top margins rounded
+  // down), the border 0; nothing changes when the image already has that
+  // power-of-two size. Without arguments: the own size. The format stays.
+  bool ZeroPad(int minWidth, int minHeight);
+  bool ZeroPad();
+  // The same with a border of masked pixels (display index 255), for the
+  // display image of zero-padded data.
+  bool PadMasked(int minWidth, int minHeight);
+  bool PadMasked();
+  // Copies the source's w x h rectangle at (srcX, srcY) to (destX, destY).
+  // The size is cut to what fits in this image from the destination point;
+  // false, nothing copied, when either image is empty, the destination point
+  // lies outside this image or the cut rectangle leaves the source.
+  bool InsertArea(const ByteField& source, int destX, int destY, int srcX, int srcY, int w, int h);
+  // As InsertArea, pixel by pixel as the source's bit mask says: mode 0 takes
+  // the source pixel where the bit is set, 1 where it is clear; mode 2 sets
+  // the destination to 255 where the bit is set, 3 where it is clear. False
+  // for another mode or a mask shorter than the source's.
+  bool InsertAreaMasked(const ByteField& source, int destX, int destY, int srcX, int srcY, int w,
+                        int h, const ByteArray& mask, int mode);
+  // Quarter turns in place: left makes the top-right corner the top-left
+  // one, right the bottom-left one. A square image turns in place, another
+  // through a new image; the format stays.
+  bool Rotate90Left();
+  bool Rotate90Right();
+  bool Rotate180();
+  // Rows exchanged top to bottom.
+  bool MirrorHorizontal();
+  // Columns exchanged left to right.
+  bool MirrorVertical();
+  // Positive factors: every pixel becomes a factorX x factorY block.
+  // Negative factors: each |factorX| x |factorY| block (incomplete ones at
+  // the right and bottom dropped) becomes its truncated mean, or, with
+  // display set, its first display index >= 252 in row order. False for a
+  // zero factor, factors of different sign, or a new size outside 1..30000
+  // (with the dimension line). The format stays.
+  bool Resize(int factorX, int factorY, bool display);
+
  protected:
   unsigned char** rows = nullptr;
   NewString format;
