@@ -12,9 +12,9 @@
 
 // How the transforms work. A multi-dimensional complex FFT is a 1D FFT along
 // every axis in turn. Along an axis, kLanes sequences at a time are copied
-// into a work buffer with their elements side by side (element j of lane l at
-// [j * kLanes + l], real and imaginary parts in two arrays), already in
-// bit-reversed order; a radix-4 decimation-in-time transform (with one
+// into a work buffer with their elements side by side (the kLanes values of
+// one position next to each other, real and imaginary parts in two arrays),
+// already in bit-reversed order; a radix-4 decimation-in-time transform (with one
 // radix-2 stage when the length is an odd power of two) runs on all lanes at
 // once, so that every butterfly is one loop over the lanes that the compiler
 // turns into vector code; the results go back in natural order. Reading a
@@ -463,9 +463,10 @@ void RealRowsInverse(double* data, const double* nyquist, int h, int w, FftWork&
 bool RowsAreContiguous(double* const* rows, int height, int width) {
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(rows[0]);
   const std::uintptr_t rowBytes = static_cast<std::uintptr_t>(width) * sizeof(double);
-  for (int y = 1; y < height; ++y)
-    if (reinterpret_cast<std::uintptr_t>(rows[y]) != start + static_cast<std::uintptr_t>(y) * rowBytes)
-      return false;
+  for (int y = 1; y < height; ++y) {
+    const std::uintptr_t expected = start + static_cast<std::uintptr_t>(y) * rowBytes;
+    if (reinterpret_cast<std::uintptr_t>(rows[y]) != expected) return false;
+  }
   return true;
 }
 
@@ -528,7 +529,8 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   const std::uintptr_t dataStart = reinterpret_cast<std::uintptr_t>(rows[0]);
   const std::uintptr_t dataEnd = dataStart + values * sizeof(double);
   const std::uintptr_t nyquistStart = reinterpret_cast<std::uintptr_t>(nyquist);
-  const std::uintptr_t nyquistEnd = nyquistStart + 2 * static_cast<std::size_t>(height) * sizeof(double);
+  const std::uintptr_t nyquistEnd =
+      nyquistStart + 2 * static_cast<std::size_t>(height) * sizeof(double);
   if (nyquistStart < dataEnd && dataStart < nyquistEnd) return FftRefused;
 
   const int n = width / 2;

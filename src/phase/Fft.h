@@ -73,11 +73,12 @@ int ComplexFft2D(double* data, const int* sizes, int dimensions, int sign);
 // rows[h] of the same block). FftDone, FftOutOfMemory or FftRefused.
 int RealFft2D(double** rows, double* nyquist, int height, int width, int sign);
 
-// A new zero-filled matrix (kernel form, free it with tFreeMatrix) of
-// FrequencyDataHeight(w, h) rows and w columns holding the frequency data of
-// the image's pixel values 0..255; null when the size has no real transform
-// or memory is short. Invalid values need no care here; in ForwardFftOfData
-// they are copied unchanged and spread through the whole spectrum.
+// A new matrix (kernel form, zero-filled before the transform; free it with
+// tFreeMatrix or let a DoubleField adopt it) of FrequencyDataHeight(w, h) rows
+// and w columns holding the frequency data of the image's pixel values
+// 0..255; null when the size has no real transform or memory is short. The
+// source rows need not be contiguous.
 double** ForwardFftOfImage(const unsigned char* const* rows, int width, int height);
-// The same for a field of doubles (the source rows need not be contiguous).
+// The same for a field of doubles. Values are copied unchanged: an invalid
+// value spreads through the whole spectrum.
 double** ForwardFftOfData(const double* const* rows, int width, int height);

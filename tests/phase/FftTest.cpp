@@ -225,7 +225,8 @@ TEST(RealFft, LayoutMatchesNumpyRfft2) {
 TEST(RealFft, ConstantFieldHasOnlyTheZeroFrequency) {
   for (const Shape& s : kSmallShapes) {
     Field f{s.w, s.h, std::vector<double>(static_cast<std::size_t>(s.w) * s.h, 2.5)};
-    HalfSpectrum expected{s.w, s.h, std::vector<Complex>(static_cast<std::size_t>(s.h) * (s.w / 2 + 1))};
+    HalfSpectrum expected{s.w, s.h, {}};
+    expected.c.resize(static_cast<std::size_t>(s.h) * (s.w / 2 + 1));
     expected.at(0, 0) = 2.5L * s.w * s.h;
     double** m = Forward(f);
     ASSERT_NE(m, nullptr);
@@ -287,7 +288,7 @@ TEST(RealFft, ImageOfSeparateRowsMatchesTheDirectTransform) {
       f.v.push_back(p);
     }
   std::vector<const unsigned char*> rows;
-  for (int y = h - 1; y >= 0; --y) rows.insert(rows.begin(), storage[y].data());
+  for (auto& row : storage) rows.push_back(row.data());
   double** m = ForwardFftOfImage(rows.data(), w, h);
   ASSERT_NE(m, nullptr);
   ExpectLayout(m, DirectDft(f), "image");
@@ -316,7 +317,8 @@ TEST(RealFft, ForwardInverseAndScaleReproduceTheInput) {
     Field f = RandomField(s.w, s.h, seed++);
     // Strong content at both Nyquist frequencies.
     for (int y = 0; y < s.h; ++y)
-      for (int x = 0; x < s.w; ++x) f.v[static_cast<std::size_t>(y) * s.w + x] += ((x + 2 * y) % 4) - 1.5;
+      for (int x = 0; x < s.w; ++x)
+        f.v[static_cast<std::size_t>(y) * s.w + x] += ((x + 2 * y) % 4) - 1.5;
     double** m = PaddedMatrix(f);
     ASSERT_EQ(RealFft2D(m, m[s.h], s.h, s.w, 1), FftDone);
     ASSERT_EQ(RealFft2D(m, m[s.h], s.h, s.w, -1), FftDone);
@@ -368,7 +370,8 @@ TEST(RealFft, InverseOfArbitraryFrequencyDataFollowsTheTextbookScheme) {
     std::mt19937_64 engine(seed++);
     std::uniform_real_distribution<double> value(-5.0, 5.0);
     HalfSpectrum spectrum{s.w, s.h, {}};
-    for (int i = 0; i < s.h * (s.w / 2 + 1); ++i) spectrum.c.emplace_back(value(engine), value(engine));
+    for (int i = 0; i < s.h * (s.w / 2 + 1); ++i)
+      spectrum.c.emplace_back(value(engine), value(engine));
     double** m = tMatrix<double>(FrequencyDataHeight(s.w, s.h), s.w);
     for (int r = 0; r < s.h; ++r)
       for (int k = 0; k <= s.w / 2; ++k) {
@@ -462,8 +465,8 @@ TEST(ComplexFft, MatchesNumpyFftnInBothDirections) {
       const std::vector<double> expected = ParseNumbers(line);
       ASSERT_EQ(expected.size(), inputs[s].size());
       std::vector<double> data = inputs[s];
-      ASSERT_EQ(ComplexFft2D(data.data(), shapes[s].data(), static_cast<int>(shapes[s].size()), sign),
-                FftDone);
+      const int dims = static_cast<int>(shapes[s].size());
+      ASSERT_EQ(ComplexFft2D(data.data(), shapes[s].data(), dims, sign), FftDone);
       double largest = 0;
       for (double v : expected) largest = std::max(largest, std::fabs(v));
       for (std::size_t i = 0; i < data.size(); ++i)
