@@ -293,7 +293,20 @@ void Gather(double* const* source, int lanes, std::ptrdiff_t stride, int n, bool
     }
     return;
   }
-  if (lanes < kLanes) work.ClearLanes(n);
+  if (lanes == kLanes) {
+    // The same with a fixed lane count, which the compiler unrolls.
+    for (int s = 0; s < n; ++s) {
+      const std::ptrdiff_t offset = s * stride;
+      double* __restrict r = re + Slot(reversed[s]);
+      double* __restrict i = im + Slot(reversed[s]);
+      for (int l = 0; l < kLanes; ++l) {
+        r[l] = source[l][offset];
+        i[l] = source[l][offset + 1];
+      }
+    }
+    return;
+  }
+  work.ClearLanes(n);
   for (int s = 0; s < n; ++s) {
     const std::ptrdiff_t offset = s * stride;
     double* r = re + Slot(reversed[s]);
@@ -318,6 +331,18 @@ void Scatter(double* const* target, int lanes, std::ptrdiff_t stride, int n, boo
       for (int l = 0; l < kLanes; ++l) {
         out[2 * l] = r[l];
         out[2 * l + 1] = i[l];
+      }
+    }
+    return;
+  }
+  if (lanes == kLanes) {
+    for (int s = 0; s < n; ++s) {
+      const std::ptrdiff_t offset = s * stride;
+      const double* r = re + Slot(s);
+      const double* i = im + Slot(s);
+      for (int l = 0; l < kLanes; ++l) {
+        target[l][offset] = r[l];
+        target[l][offset + 1] = i[l];
       }
     }
     return;
