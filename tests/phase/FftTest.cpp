@@ -100,7 +100,8 @@ void ExpectLayout(double** m, const HalfSpectrum& expected, const std::string& w
   int failures = 0;
   for (int r = 0; r < h && failures < 5; ++r)
     for (int k = 0; k <= w / 2 && failures < 5; ++k) {
-      const double* c = FrequencyCoefficient(m, w, h, r, k);
+      // Columns 2k, 2k + 1 of row r; the Nyquist column as one sequence from row h.
+      const double* c = k < w / 2 ? m[r] + 2 * k : m[h] + 2 * r;
       const Complex e = expected.at(r, k);
       if (std::fabs(c[0] - static_cast<double>(e.real())) > tolerance ||
           std::fabs(c[1] - static_cast<double>(e.imag())) > tolerance) {
@@ -123,8 +124,7 @@ std::vector<double> ParseNumbers(const std::string& text) {
   return v;
 }
 
-// Writes doubles as little-endian float64 (the hosts of this program are
-// little-endian), for numpy.fromfile.
+// Writes doubles in the host's byte order, for numpy.fromfile with '=f8'.
 void WriteDoubles(const std::string& path, const std::vector<double>& values) {
   std::vector<unsigned char> bytes(values.size() * sizeof(double));
   std::memcpy(bytes.data(), values.data(), bytes.size());
@@ -154,6 +154,21 @@ TEST(FftSizes, FrequencyDataHeightTable) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FrequencyDataHeight(c.w, c.h), c.expected) << c.w << " x " << c.h;
+}
+
+TEST(FftSizes, FrequencyCoefficientAddressesTheLayout) {
+  // 4 x 8: rows 8 to 11 hold the eight Nyquist values, two per row.
+  double** m = tMatrix<double>(12, 4);
+  EXPECT_EQ(FrequencyCoefficient(m, 4, 8, 3, 1), &m[3][2]);
+  EXPECT_EQ(FrequencyCoefficient(m, 4, 8, 0, 2), &m[8][0]);
+  EXPECT_EQ(FrequencyCoefficient(m, 4, 8, 5, 2), &m[10][2]);
+  EXPECT_EQ(FrequencyCoefficient(m, 4, 8, 7, 2), &m[11][2]);
+  tFreeMatrix(m);
+  // 16 x 2: one Nyquist row, columns 0 to 3.
+  m = tMatrix<double>(3, 16);
+  EXPECT_EQ(FrequencyCoefficient(m, 16, 2, 1, 7), &m[1][14]);
+  EXPECT_EQ(FrequencyCoefficient(m, 16, 2, 1, 8), &m[2][2]);
+  tFreeMatrix(m);
 }
 
 TEST(FftSizes, ComplexColumnCount) {
@@ -203,7 +218,7 @@ TEST(RealFft, LayoutMatchesNumpyRfft2) {
   const std::string out = testfiles::RunPython(
       "import numpy as np\n"
       "for path, h, w in [" + files + "]:\n"
-      "    F = np.conj(np.fft.rfft2(np.fromfile(path, dtype='<f8').reshape(h, w)))\n"
+      "    F = np.conj(np.fft.rfft2(np.fromfile(path, dtype='=f8').reshape(h, w)))\n"
       "    print(' '.join('%.17g %.17g' % (c.real, c.imag) for c in F.ravel()))\n");
   std::istringstream lines(out);
   for (const Field& f : fields) {
@@ -454,7 +469,7 @@ TEST(ComplexFft, MatchesNumpyFftnInBothDirections) {
   const std::string out = testfiles::RunPython(
       "import numpy as np\n"
       "for path, shape in [" + files + "]:\n"
-      "    x = np.fromfile(path, dtype='<f8').view(np.complex128).reshape(shape)\n"
+      "    x = np.fromfile(path, dtype='=f8').view(np.complex128).reshape(shape)\n"
       "    for F in (np.conj(np.fft.fftn(np.conj(x))), np.fft.fftn(x)):\n"
       "        print(' '.join('%.17g %.17g' % (c.real, c.imag) for c in F.ravel()))\n");
   std::istringstream lines(out);
