@@ -130,8 +130,9 @@ TEST_F(MainFrameTest, ADocumentThatRefusesStopsTheExit) {
   EXPECT_EQ(refusing->closeRequests, 1);
   EXPECT_EQ(third->closeRequests, 0);
   EXPECT_EQ(ExitInProgress, 0);
-  guitest::Pump(50);
-  EXPECT_FALSE(a);
+  // The accepted close is deleted on a later idle pass; a loaded machine
+  // may need more than one.
+  EXPECT_TRUE(guitest::PumpUntil([&] { return !a; }));
   EXPECT_FALSE(ProgramEnded());
   EXPECT_NE(ProtocolWindow, nullptr);
 }
