@@ -595,38 +595,37 @@ bool DoubleField::InverseDct2D() {
   return true;
 }
 
-DoubleField DoubleField::UnwrapWithDct() const {
-  DoubleField rho;
-  if (!IsOk() || kind != 0x1048 || !IsDctSize(width, height)) return rho;
+int LeastSquaresUnwrap(double* const* phase, double** result, int width, int height) {
+  if (!phase || !result || !IsDctSize(width, height)) return -2;
   const int w = width;
   const int h = height;
-  rho.Allocate(w, h, false);
   LaneDct rowDct;
   LaneDct columnDct;
   std::unique_ptr<double[]> tables(new (std::nothrow) double[2 * static_cast<std::size_t>(w) + h]);
-  if (!rho.IsOk() || !tables || !rowDct.Init(w) || !columnDct.Init(h)) {
-    rho.Reset();
-    return rho;
-  }
+  if (!tables || !rowDct.Init(w) || !columnDct.Init(h)) return -1;
   double* dyAbove = tables.get();  // wrapped y differences of the row above
   double* cy = dyAbove + w;        // eigenvalues of the columns
-  double* cx = cy + h;             // eigenvalues of the rows (filled later)
+  double* cx = cy + h;             // eigenvalues of the rows
 
   // The divergence of the wrapped gradient: rho = (Dx(x) - Dx(x-1)) +
   // (Dy(y) - Dy(y-1)), a difference with index -1, or across the last
-  // column or row, being 0.
+  // column or row, being 0. Row y of the phase is last read before row y of
+  // the result is complete, so the two may be the same rows.
   for (int x = 0; x < w; ++x) dyAbove[x] = 0.0;
   for (int y = 0; y < h; ++y) {
-    const double* p = rows[y];
-    const double* below = y + 1 < h ? rows[y + 1] : nullptr;
-    double* r = rho.rows[y];
+    const double* p = phase[y];
+    const double* below = y + 1 < h ? phase[y + 1] : nullptr;
+    double* r = result[y];
     double dxLeft = 0.0;
+    double here = p[0];
     for (int x = 0; x < w; ++x) {
-      const double dx = x + 1 < w ? WrappedDifference(p[x], p[x + 1]) : 0.0;
-      const double dy = below ? WrappedDifference(p[x], below[x]) : 0.0;
+      const double right = x + 1 < w ? p[x + 1] : 0.0;
+      const double dx = x + 1 < w ? WrappedDifference(here, right) : 0.0;
+      const double dy = below ? WrappedDifference(here, below[x]) : 0.0;
       r[x] = (dx - dxLeft) + (dy - dyAbove[x]);
       dxLeft = dx;
       dyAbove[x] = dy;
+      here = right;
     }
   }
 
@@ -639,10 +638,10 @@ DoubleField DoubleField::UnwrapWithDct() const {
   for (int v = 0; v < h; ++v) cy[v] = (std::cos(kPi * v / h) - 1.0) * 2.0;
   for (int u = 0; u < w; ++u) cx[u] = (std::cos(kPi * u / w) - 1.0) * 2.0;
   const double scale = 4.0 / (static_cast<double>(w) * h);
-  TransformRows(rho.rows, w, h, rowDct, false, 1.0);
+  TransformRows(result, w, h, rowDct, false, 1.0);
   for (int x0 = 0; x0 < w; x0 += kLanes) {
     const int lanes = w - x0 < kLanes ? w - x0 : kLanes;
-    LoadColumns(rho.rows, w, h, x0, columnDct);
+    LoadColumns(result, w, h, x0, columnDct);
     double* c = columnDct.RunForward();
     for (int v = 0; v < h; ++v) {
       double* cv = c + static_cast<std::size_t>(v) * kLanes;
@@ -658,11 +657,23 @@ DoubleField DoubleField::UnwrapWithDct() const {
     columnDct.RunInverse();
     for (int j = 0; j < h; ++j) {
       const double* s = columnDct.InverseSample(j);
-      double* dst = rho.rows[j] + x0;
+      double* dst = result[j] + x0;
       for (int l = 0; l < lanes; ++l) dst[l] = s[l];
     }
   }
-  TransformRows(rho.rows, w, h, rowDct, true, 1.0);
-  rho.kind = 0x848;
-  return rho;
+  TransformRows(result, w, h, rowDct, true, 1.0);
+  return 0;
+}
+
+DoubleField DoubleField::UnwrapWithDct() const {
+  DoubleField result;
+  if (!IsOk() || kind != 0x1048 || !IsDctSize(width, height)) return result;
+  result.Allocate(width, height, false);
+  if (!result.IsOk()) return result;
+  if (LeastSquaresUnwrap(rows, result.rows, width, height) != 0) {
+    result.Reset();
+    return result;
+  }
+  result.kind = 0x848;
+  return result;
 }

@@ -23,3 +23,11 @@ bool Fft1DReal(double* data, unsigned n, int isign);
 // The unnormalised Fourier transform of nn complex values stored as (real,
 // imaginary) pairs in data[1..2nn]: H(k) = sum_j h(j) e^(isign 2 pi i j k / nn).
 bool Fft1DComplex(double* data, unsigned nn, int isign);
+
+// Least-squares unwrapping of width x height wrapped phase (both sides
+// powers of two, at least 2) into the rows of result, which may be the phase
+// rows themselves: the phase whose differences best match the wrapped
+// differences of the input, with mirror boundaries, up to a constant.
+// Differences that are invalid or exceed a whole turn count as 0. Returns 0,
+// -1 when memory runs out, -2 for refused arguments.
+int LeastSquaresUnwrap(double* const* phase, double** result, int width, int height);

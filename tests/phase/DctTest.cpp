@@ -318,10 +318,14 @@ TEST(UnwrapWithDct, MatchesTheDescribedMethodOnNoisyPhaseWithInvalidPixels) {
     const DoubleField fast = phase.UnwrapWithDct();
     const DoubleField reference = ReferenceUnwrap(phase);
     ASSERT_TRUE(fast.IsOk());
+    // The kernel also works in place, on the phase rows themselves.
+    DoubleField inPlace = phase.Copy();
+    ASSERT_EQ(LeastSquaresUnwrap(inPlace.Rows(), inPlace.Rows(), s[0], s[1]), 0);
     for (int y = 0; y < s[1]; ++y) {
       for (int x = 0; x < s[0]; ++x) {
         ASSERT_TRUE(IsValidValue(fast[y][x]));
         ASSERT_NEAR(fast[y][x], reference[y][x], 1e-10) << s[0] << "x" << s[1];
+        ASSERT_EQ(inPlace[y][x], fast[y][x]);
       }
     }
   }
