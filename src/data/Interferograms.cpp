@@ -50,7 +50,8 @@ ByteField DoubleField::InterferogramFromPhase(unsigned char invalidGrey,
         image[y][x] = invalidGrey;
         SetMaskBit(bits, static_cast<unsigned>(static_cast<std::size_t>(y) * width + x));
       } else {
-        image[y][x] = static_cast<unsigned char>(static_cast<int>(127.5 * (std::cos(p) + 1.0) + 0.5));
+        const int grey = static_cast<int>(127.5 * (std::cos(p) + 1.0) + 0.5);
+        image[y][x] = static_cast<unsigned char>(grey);
       }
     }
   }

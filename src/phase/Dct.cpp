@@ -591,7 +591,8 @@ bool DoubleField::InverseDct2D() {
   // Each direction leaves half its length times the values; 4 / (W H)
   // makes the pair the exact inverse of Dct2D.
   TransformRows(rows, width, height, rowDct, true, 1.0);
-  TransformColumns(rows, width, height, columnDct, true, 4.0 / (static_cast<double>(width) * height));
+  const double scale = 4.0 / (static_cast<double>(width) * height);
+  TransformColumns(rows, width, height, columnDct, true, scale);
   return true;
 }
 
