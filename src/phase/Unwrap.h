@@ -96,8 +96,8 @@ double** ApplyFringeOrders(double* const* phase, unsigned char* const* orders, i
                            int height);
 // A new width x height byte matrix of fringes: trunc((low + high) / 2 +
 // (high - low) / 2 * sin(phase + offset)), 0 where the phase is invalid; the
-// caller guarantees low < high and valid doubles. The first double has no
-// effect. Null when a side is below 1 or memory is short.
+// caller passes valid doubles (the first has no effect). Null unless low <
+// high, or when a side is below 1 or memory is short.
 unsigned char** InterferogramFromPhase(double* const* phase, int width, int height,
                                        unsigned char low, unsigned char high, double unused,
                                        double offsetDegrees);

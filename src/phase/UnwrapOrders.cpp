@@ -34,7 +34,7 @@ double** ApplyFringeOrders(double* const* phase, unsigned char* const* orders, i
 unsigned char** InterferogramFromPhase(double* const* phase, int width, int height,
                                        unsigned char low, unsigned char high, double /*unused*/,
                                        double offsetDegrees) {
-  if (!phase) return nullptr;
+  if (!phase || low >= high) return nullptr;
   unsigned char** out;
   if (!tMatrix(&out, width, height)) return nullptr;
   const double offset = offsetDegrees * 0.017453292519943295;
