@@ -1,8 +1,4 @@
-// PHAX entry point. The main window arrives with the application shell; until
-// then the program only says so.
-#include <cstdio>
+// The program's entry point: the application object of app/App.h.
+#include "app/App.h"
 
-int main() {
-  std::puts("PHAX: the main window is not built yet.");
-  return 0;
-}
+wxIMPLEMENT_APP(ThisApp);

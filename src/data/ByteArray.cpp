@@ -222,8 +222,7 @@ bool ByteArray::MirrorMaskVertically(int width, int height, bool maskPriority) {
 }
 
 ByteArray ByteArray::CopyRectToNewMask(int width, int height, int x, int y, int newWidth,
-                                       int newHeight, int destX, int destY, int w,
-                                       int h) const {
+                                       int newHeight, int destX, int destY, int w, int h) const {
   ByteArray result;
   if (!FitsAtLeast(width, height)) return result;
   if (x < 0 || y < 0 || destX < 0 || destY < 0) return result;
@@ -238,13 +237,13 @@ ByteArray ByteArray::CopyRectToNewMask(int width, int height, int x, int y, int 
   if (static_cast<long long>(y) + ch > height) ch = height - y;
   if (cw > newWidth - destX) cw = newWidth - destX;
   if (ch > newHeight - destY) ch = newHeight - destY;
-  for (long long r = 0; r < ch; ++r)
-    for (long long c = 0; c < cw; ++c)
-      if (GetBit(data, static_cast<Bit>(y + r) * static_cast<Bit>(width) + static_cast<Bit>(x + c)))
-        PutBit(result.data,
-               static_cast<Bit>(destY + r) * static_cast<Bit>(newWidth) +
-                   static_cast<Bit>(destX + c),
-               true);
+  for (long long r = 0; r < ch; ++r) {
+    const Bit from = static_cast<Bit>(y + r) * static_cast<Bit>(width) + static_cast<Bit>(x);
+    const Bit to =
+        static_cast<Bit>(destY + r) * static_cast<Bit>(newWidth) + static_cast<Bit>(destX);
+    for (Bit c = 0; c < static_cast<Bit>(cw); ++c)
+      if (GetBit(data, from + c)) PutBit(result.data, to + c, true);
+  }
   return result;
 }
 

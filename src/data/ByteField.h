@@ -3,13 +3,27 @@
 // the rows lie in one contiguous block.
 #pragma once
 
+#include <cstdio>
+
 #include "data/Bases.h"
 #include "data/DoubleArray.h"
+#include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
 class ByteArray;
 class DoubleField;
 class IntField;
+
+// The meaning of the pixel values of a display image: 0..251 the grey ramp
+// of the display range (251 also for a value equal to the upper limit), then
+// four special cases, each with its own palette entry.
+enum DisplayIndex : unsigned char {
+  DisplayRampTop = 251,
+  DisplayBelowRange = 252,
+  DisplayAboveRange = 253,
+  DisplayInvalid = 254,
+  DisplayMasked = 255,
+};
 
 class ByteField : public BaseField {
  public:
@@ -19,6 +33,10 @@ class ByteField : public BaseField {
   ByteField(int width, int height, bool zero);
   // Adopts a row-pointer matrix made by tMatrix and nulls the caller's pointer.
   ByteField(unsigned char**& rows, int width, int height);
+  // Loads an image file with Load.
+  explicit ByteField(NewString& fileName, const char* folderHint = nullptr) {
+    Load(fileName, folderHint);
+  }
   ByteField(ByteField&& source) noexcept { TakeFrom(source); }
   ByteField& operator=(ByteField&& source) noexcept {
     TakeFrom(source);
@@ -54,9 +72,144 @@ class ByteField : public BaseField {
   // copy false: moves this field out (it becomes empty); copy true: a copy.
   ByteField ToResult(bool copy);
 
+  // --- Image files -----------------------------------------------------------
+  // Opens the file through the checked open (the selector asks when the name
+  // has no text, starting in the hint's folder) and reads a grey 8-bit BMP,
+  // an ITEX picture or an "ig" / "IG" image. When the file is of another kind
+  // or cannot be read, the field is empty and the name loses its text.
+  bool Load(NewString& fileName, const char* folderHint = nullptr);
+  // Writes the image in the variant of the first set bit of the code, tested
+  // in this order: BMP (grey palette), ITEX, binary "ig", ASCII "IG", raw
+  // binary, raw ASCII. False for a null file, an empty field or no such bit.
+  bool Write(FILE* file, FileTypeCode code, const char* format, char separator = ' ') const;
+  // ITEX picture: the tag "IM", the 64-byte little-endian header, a comment
+  // and the pixels. readPic is called after the tag was read.
+  bool writePic(FILE* file) const;
+  bool readPic(FILE* file);
+  // Binary image: the tag "ig", the header " %d %d\n" and the pixel block.
+  bool WriteBinary(FILE* file) const;
+  bool ReadBinary(FILE* file);
+  // ASCII image: the tag "IG", the header with the number format, then the
+  // value rows. The header names the format the values are written in.
+  bool WriteAscii(FILE* file, const char* format, char separator = ' ') const;
+  bool ReadAscii(FILE* file);
+  // The pixel block, rows top first, nothing else.
+  bool WriteRaw(FILE* file) const;
+  // The value rows of the ASCII files without tag and header.
+  bool WriteAsciiValues(FILE* file, const char* format, char separator = ' ') const;
+
+  // --- Statistics ---------------------------------------------------------------
+  // Rectangles are inclusive corners in any order; both must lie inside.
+
+  // The relative frequency of each grey level (256 entries, general 1D
+  // data); empty on an empty image or an invalid rectangle.
+  DoubleArray Histogram(int x0, int y0, int x1, int y1) const;
+  DoubleArray Histogram() const;
+  // The extreme value and its first position in row order (outputs may be
+  // null; they are -1 first); -1 on an empty image or invalid rectangle.
+  int GetMinimum(int* x, int* y) const;
+  int GetMaximum(int* x, int* y) const;
+  int GetMinimum(int x0, int y0, int x1, int y1, int* x, int* y) const;
+  int GetMaximum(int x0, int y0, int x1, int y1, int* x, int* y) const;
+  // The same over the pixels whose mask bit is clear; -1 also when the mask
+  // is shorter than the image's mask or every pixel is masked.
+  int GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
+                         int* y) const;
+  int GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
+                         int* y) const;
+  // The sum of the rectangle's pixels in 64 bits; -1 on failure.
+  long long GetSum(int x0, int y0, int x1, int y1) const;
+  long long GetSum() const;
+  // The sum over the unmasked pixels; -1 when there is none or on failure.
+  long long GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1) const;
+  // Entry x (y) is the sum of column x (row y), as Abel integral data.
+  DoubleArray SumOfColumns() const;
+  DoubleArray SumOfRows() const;
+
   // The pixel values along the line as general 1D data; empty when a point
   // lies outside the image.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
+
+  // --- Display images -------------------------------------------------------
+  // The display image for the range low..high (low > high: the image's own
+  // minimum and maximum; low = high: every pixel that value).
+  ByteField ToDisplayImage(unsigned char low, unsigned char high) const;
+  // Mirrors the ramp of a display image (v -> 251 - v, 252 <-> 253; 254 and
+  // 255 stay) inside the rectangle; false on an empty image or bad rectangle.
+  bool InvertPalette(int x0, int y0, int x1, int y1);
+  bool InvertPalette();
+
+  // --- Synthetic images ----------------------------------------------------
+  // A fringe image for trying the phase evaluation on known data: shape 0
+  // vertical, 1 horizontal (fringes periods across the width or height), 2
+  // circular (fringes periods along the diagonal); grey levels minimum to
+  // maximum, or, with maximum 0, from the minimum and the visibility; phase
+  // shift in degrees. Empty for a side below 1, an invalid fringe count,
+  // visibility or phase shift, another shape, a size beyond 30000 (with the
+  // dimension line) or parameters that give no finite grey values.
+  static ByteField SimulatedInterferogram(int width, int height, double fringes,
+                                          unsigned char minimum, unsigned char maximum,
+                                          double visibility, double phaseShift, int shape);
+  // Adds uniform random noise in place (data/SyntheticImages.h); false, the
+  // image unchanged, unless 0 < density <= 1, amplitude >= 0 and, for
+  // relative noise, amplitude <= 1.
+  bool AddNoise(double density, double amplitude, bool absolute);
+
+  // --- Rescaling and interlace fields --------------------------------------
+  // The image resampled by the factors (new sides trunc(side * factor + 0.5),
+  // each within 1..30000), nearest pixel or bilinear; the format is kept.
+  // Empty for an empty image or a factor that is not a valid positive number.
+  ByteField Rescale(double fx, double fy, bool interpolate) const;
+  // The same to a new size (factors newWidth / width and newHeight / height).
+  ByteField Rescale(int newWidth, int newHeight, bool interpolate) const;
+  // Rows 0, 2, 4, ... (height (height + 1) / 2) and rows 1, 3, 5, ...
+  // (height height / 2; empty for a single row) of an interlaced frame; the
+  // format is not set.
+  ByteField ExtractInterlaceField1() const;
+  ByteField ExtractInterlaceField2() const;
+
+  // --- Geometry ------------------------------------------------------------
+  // A copy of the w x h rectangle at (x, y) with the format; empty unless the
+  // rectangle lies inside.
+  ByteField Clip(int x, int y, int w, int h) const;
+  // Pads in place to the next powers of two of max(width, minWidth) x
+  // max(height, minHeight), the image centred (left and top margins rounded
+  // down), the border 0; nothing changes when the image already has that
+  // power-of-two size. Without arguments: the own size. The format stays.
+  bool ZeroPad(int minWidth, int minHeight);
+  bool ZeroPad();
+  // The same with a border of masked pixels (display index 255), for the
+  // display image of zero-padded data.
+  bool PadMasked(int minWidth, int minHeight);
+  bool PadMasked();
+  // Copies the source's w x h rectangle at (srcX, srcY) to (destX, destY).
+  // The size is cut to what fits in this image from the destination point;
+  // false, nothing copied, when either image is empty, the destination point
+  // lies outside this image or the cut rectangle leaves the source.
+  bool InsertArea(const ByteField& source, int destX, int destY, int srcX, int srcY, int w, int h);
+  // As InsertArea, pixel by pixel as the source's bit mask says: mode 0 takes
+  // the source pixel where the bit is set, 1 where it is clear; mode 2 sets
+  // the destination to 255 where the bit is set, 3 where it is clear. False
+  // for another mode or a mask shorter than the source's.
+  bool InsertAreaMasked(const ByteField& source, int destX, int destY, int srcX, int srcY, int w,
+                        int h, const ByteArray& mask, int mode);
+  // Quarter turns in place: left makes the top-right corner the top-left
+  // one, right the bottom-left one. A square image turns in place, another
+  // through a new image; the format stays.
+  bool Rotate90Left();
+  bool Rotate90Right();
+  bool Rotate180();
+  // Rows exchanged top to bottom.
+  bool MirrorHorizontal();
+  // Columns exchanged left to right.
+  bool MirrorVertical();
+  // Positive factors: every pixel becomes a factorX x factorY block.
+  // Negative factors: each |factorX| x |factorY| block (incomplete ones at
+  // the right and bottom dropped) becomes its truncated mean, or, with
+  // display set, its first display index >= 252 in row order. False for a
+  // zero factor, factors of different sign, or a new size outside 1..30000
+  // (with the dimension line). The format stays.
+  bool Resize(int factorX, int factorY, bool display);
 
   // --- Masks and region fills (data/ImageMasks.cpp) ------------------------
   // The mask pens paint 255, the mask index of display images. False on an

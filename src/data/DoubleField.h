@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "data/Bases.h"
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
-class ByteArray;
-class ByteField;
 class IntField;
 
 class DoubleField : public BaseField {
@@ -114,6 +114,162 @@ class DoubleField : public BaseField {
   // when it is one safe double conversion, otherwise "%.6g".
   bool ReadBinary(FILE* file);
   bool ReadAscii(FILE* file);
+
+  // --- Masks and value substitution ------------------------------------------
+  // Rectangles are inclusive corners in any order (NormalizeRect); the
+  // whole-field forms pass (0, 0, width-1, height-1). Every operation refuses
+  // an empty field (an empty mask, or false) and leaves the field unchanged
+  // when it refuses.
+
+  // A mask of the field's size with the valid pixels of the rectangle set
+  // that lie inside [low, high] (inside) or outside it (!inside). A marker
+  // as a limit is the rectangle's minimum (low) or maximum (high); an
+  // infinite limit is -/+DBL_MAX, or -/+pi for modulo 2 pi data; limits in
+  // reverse order are exchanged. Empty when a limit is NaN (also a marker
+  // over a rectangle without valid values) or memory is short.
+  ByteArray MaskInterval(int x0, int y0, int x1, int y1, double low, double high,
+                         bool inside) const;
+  ByteArray MaskInterval(double low, double high, bool inside) const;
+  // A mask of the field's size with the pixels of the rectangle set that are
+  // +infinity, -infinity or NaN, as the flags select (denormals never).
+  ByteArray MaskInvalidValues(int x0, int y0, int x1, int y1, bool plusInfinity, bool minusInfinity,
+                              bool notANumber) const;
+  ByteArray MaskInvalidValues(bool plusInfinity, bool minusInfinity, bool notANumber) const;
+  // Writes value into every masked pixel; a marker is the minimum / maximum
+  // of the whole field's valid values. False for a mask shorter than the
+  // field's mask.
+  bool SubstituteMaskedValues(const ByteArray& mask, double value);
+  // Copies the rectangle (srcX, srcY, w, h) of source to (destX, destY),
+  // cut to this field, invalid values too; kind and format stay. False when
+  // the destination is no pixel or the rectangle is not inside source.
+  bool InsertArea(const DoubleField& source, int destX, int destY, int srcX, int srcY, int w,
+                  int h);
+  // InsertArea, copying only the pixels whose bit in the source's mask is
+  // set (mode 0) or clear (mode 1); any other mode copies nothing. False
+  // also for a mask shorter than the source's mask.
+  bool InsertAreaMasked(const DoubleField& source, int destX, int destY, int srcX, int srcY, int w,
+                        int h, const ByteArray& mask, char mode);
+  // The first min(width, length) values of the array into the row from
+  // column 0; the rest of the row stays.
+  bool SetRow(const DoubleArray& values, int row);
+  // NaN becomes forNaN, +infinity forPlusInfinity and -infinity
+  // forMinusInfinity in the rectangle; a marker among them is the
+  // rectangle's minimum / maximum (invalid when it holds no valid value).
+  bool SubstituteInvalidValues(double forPlusInfinity, double forMinusInfinity, double forNaN,
+                               int x0, int y0, int x1, int y1);
+  bool SubstituteInvalidValues(double forPlusInfinity, double forMinusInfinity, double forNaN);
+  // The number format, or "%.6g" when none is set or it is empty.
+  const char* GetFormat() const;
+
+  // --- Statistics ---------------------------------------------------------------
+  // Invalid values are skipped. Rectangles as above.
+
+  // The first smallest (largest) valid value met row by row, its column and
+  // row through x and y (either may be null; -1 when there is none).
+  // InvalidValue (InvalidValuePositive for the maximum) for an empty field,
+  // a refused rectangle or no valid value.
+  double GetMinimum(int x0, int y0, int x1, int y1, int* x = nullptr, int* y = nullptr) const;
+  double GetMinimum(int* x = nullptr, int* y = nullptr) const;
+  double GetMaximum(int x0, int y0, int x1, int y1, int* x = nullptr, int* y = nullptr) const;
+  double GetMaximum(int* x = nullptr, int* y = nullptr) const;
+  // The same over the pixels whose mask bit is clear; the no-result value
+  // also for a mask shorter than the field's mask.
+  double GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x = nullptr,
+                            int* y = nullptr) const;
+  double GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x = nullptr,
+                            int* y = nullptr) const;
+  // True when the rectangle holds a value that is not valid; false for an
+  // empty field or a refused rectangle.
+  bool HasInvalidValues(int x0, int y0, int x1, int y1) const;
+  bool HasInvalidValues() const;
+  // The number of valid values in the rectangle; -1 for an empty field or a
+  // refused rectangle.
+  int CountValidValues(int x0, int y0, int x1, int y1) const;
+  int CountValidValues() const;
+  // The sum of the valid values in row-major order; InvalidValuePositive for
+  // an empty field, a refused rectangle or no valid value.
+  double GetSum(int x0, int y0, int x1, int y1) const;
+  double GetSum() const;
+  // The same over the pixels whose mask bit is clear; InvalidValuePositive
+  // also for a mask shorter than the field's mask.
+  double GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1) const;
+  // The sums of the valid values of every column (row) as Abel integral data
+  // (kind 0x10088) with the field's format; 0.0 where none is valid. Empty
+  // for an empty field or frequency data.
+  DoubleArray SumOfColumns() const;
+  DoubleArray SumOfRows() const;
+
+  // --- Arithmetic and derivatives -----------------------------------------------
+  // In place; kind and format stay. Modulo 2 pi data keep their range: a sum
+  // above pi (below -pi) is reduced once by 2 pi.
+
+  // Every value of the rectangle plus (times) value; a marker is the
+  // rectangle's minimum / maximum. False for NaN, and for a marker when the
+  // rectangle holds no valid value.
+  bool AddConstant(double value, int x0, int y0, int x1, int y1);
+  bool AddConstant(double value);
+  bool MultiplyByConstant(double value, int x0, int y0, int x1, int y1);
+  bool MultiplyByConstant(double value);
+  // Value by value with a field of the same size (kinds are not compared);
+  // invalid values propagate and division by zero gives infinity or NaN.
+  // The difference of two modulo 2 pi fields is reduced into -pi..pi.
+  bool Add(const DoubleField& other);
+  bool Subtract(const DoubleField& other);
+  bool Multiply(const DoubleField& other);
+  bool Divide(const DoubleField& other);
+  // Adds the 8-bit pixel values of an image of the same size.
+  bool AddImage(const ByteField& image);
+  // The derivative along x (y) in units of one pixel, general 2D data with
+  // the field's format. Interior points divide the central difference by a
+  // curvature term; the end points use the one-sided three-point formula.
+  // Empty for an empty field, frequency data, or fewer than 3 columns (rows).
+  DoubleField DifferentiateX() const;
+  DoubleField DifferentiateY() const;
+
+  // --- Editing ------------------------------------------------------------------
+  // Status of RemoveFittedLinearTilt.
+  enum TiltFitStatus : int {
+    TiltFitNoMemory = -1,
+    TiltFitOk = 0,
+    TiltFitTooFewMasked = 1,   // fewer than 3 masked pixels
+    TiltFitTooFewValid = 2,    // fewer than 3 masked pixels with valid values
+    TiltFitCollinear = 3,      // exactly 3 usable pixels, on one line
+    TiltFitNoPlane = 4,        // no plane fits (e.g. all pixels on one line)
+    TiltFitUnusableInput = 5,  // empty field, frequency data or unusable mask
+    TiltFitBadArea = 6,        // a corner of the area outside the field
+  };
+  // A copy with the plane through the values of three pixels subtracted
+  // inside the area (inclusive corners in any order). Empty for an empty
+  // field, frequency data, a pixel outside the field, three pixels on one
+  // line, an invalid value at one of them, or a refused area.
+  DoubleField RemoveLinearTilt(int x1, int y1, int x2, int y2, int x3, int y3, int areaX0,
+                               int areaY0, int areaX1, int areaY1) const;
+  DoubleField RemoveLinearTilt(int x1, int y1, int x2, int y2, int x3, int y3) const;
+  // A copy with the least-squares plane through the valid masked pixels of
+  // the whole field subtracted inside the area; *status (may be null) tells
+  // why the result is empty. Writes the plane or the failure to the protocol.
+  DoubleField RemoveFittedLinearTilt(const ByteArray& mask, int areaX0, int areaY0, int areaX1,
+                                     int areaY1, int* status) const;
+  DoubleField RemoveFittedLinearTilt(const ByteArray& mask, int* status) const;
+  // Positive factors repeat every value into a factorX x factorY block;
+  // negative ones replace each |factorX| x |factorY| block by its plain mean
+  // (incomplete blocks at the right and bottom are dropped). False, with the
+  // field unchanged, for frequency data, a zero factor, factors of different
+  // signs, a new size outside 1..30000 or short memory.
+  bool Resize(int factorX, int factorY);
+  // Sets the rectangle (x, y, w, h) to value; a marker is the rectangle's
+  // minimum / maximum (InvalidValue when it holds no valid value).
+  bool SetValue(double value, int x, int y, int w, int h);
+  bool SetValue(double value);
+  // Every value v of the rectangle (invalid ones too) becomes function(v).
+  bool ApplyFunction(double (*function)(double), int x0, int y0, int x1, int y1);
+  bool ApplyFunction(double (*function)(double));
+  // Every value of the rectangle becomes its absolute value.
+  bool Modulus(int x0, int y0, int x1, int y1);
+  bool Modulus();
+  // The values of one row as general 1D data with a copy of the format;
+  // empty for a row outside the field.
+  DoubleArray GetRowData(int row) const;
 
   // --- Phase unwrapping, fringe orders and interferograms ------------------
   // (phase/UnwrapScan.cpp, phase/UnwrapOrders.cpp, phase/Dct.cpp,

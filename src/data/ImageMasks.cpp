@@ -13,38 +13,20 @@
 #include "data/DoubleField.h"
 #include "data/IntField.h"
 #include "data/LineWalk.h"
+#include "data/MaskCoverage.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
 
 namespace {
 
-constexpr unsigned char kMaskValue = 255;
+constexpr unsigned char kMaskValue = DisplayMasked;
 constexpr unsigned char kOutline = 127;
 constexpr unsigned char kFilled = 255;
 constexpr double kTwoPi = 3.141592653589793 + 3.141592653589793;
 
-// Usable for a width x height image: OK and at least the image's mask long.
-bool IsUsableMask(const ByteArray& mask, int width, int height) {
-  return mask.IsOk() && static_cast<std::size_t>(mask.Length()) >= MaskByteCount(width, height);
-}
-
 inline unsigned MaskIndex(int width, int x, int y) {
   return static_cast<unsigned>(static_cast<std::size_t>(y) * width + x);
-}
-
-// The smallest and largest pixel value of a non-empty image.
-void ImageExtremes(unsigned char* const* rows, int width, int height, int* low, int* high) {
-  int lo = 255;
-  int hi = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      lo = std::min<int>(lo, rows[y][x]);
-      hi = std::max<int>(hi, rows[y][x]);
-    }
-  }
-  *low = lo;
-  *high = hi;
 }
 
 }  // namespace
@@ -171,7 +153,7 @@ bool ByteField::MaskPolygon(const IntField& points) {
 }
 
 bool ByteField::ApplyMask(const ByteArray& mask, unsigned char value) {
-  if (IsEmpty() || !IsUsableMask(mask, width, height)) return false;
+  if (IsEmpty() || !MaskCoversField(mask, width, height)) return false;
   const unsigned char* bits = mask.Data();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -180,13 +162,12 @@ bool ByteField::ApplyMask(const ByteArray& mask, unsigned char value) {
 }
 
 bool ByteField::SubstituteMaskedValues(const ByteArray& mask, double value) {
-  if (IsEmpty() || !IsUsableMask(mask, width, height)) return false;
+  if (IsEmpty() || !MaskCoversField(mask, width, height)) return false;
   int grey;
-  int low;
-  int high;
-  if (IsMinMaxMarker(value)) {
-    ImageExtremes(rows, width, height, &low, &high);
-    grey = IsMinMarker(value) ? low : high;
+  if (IsMinMarker(value)) {
+    grey = GetMinimum(nullptr, nullptr);
+  } else if (IsMaxMarker(value)) {
+    grey = GetMaximum(nullptr, nullptr);
   } else if (!IsValidValue(value) || value < 0.0) {
     grey = 0;
   } else if (value > 255.0) {

@@ -7,6 +7,7 @@
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
 #include "data/IntField.h"
+#include "data/MaskCoverage.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/Unwrap.h"
@@ -327,8 +328,8 @@ namespace {
 bool CanScanUnwrap(const DoubleField& f, const ByteField& orders, const ByteArray& mask,
                    double threshold) {
   return f.IsOk() && f.Kind() == kKindMod2Pi && IsValidValue(threshold) && orders.IsOk() &&
-         orders.Width() == f.Width() && orders.Height() == f.Height() && mask.IsOk() &&
-         static_cast<std::size_t>(mask.Length()) >= MaskByteCount(f.Width(), f.Height());
+         orders.Width() == f.Width() && orders.Height() == f.Height() &&
+         MaskCoversField(mask, f.Width(), f.Height());
 }
 
 bool IsScanRectangle(const BaseField& f, int seedX, int seedY, int x0, int y0, int x1, int y1) {
@@ -377,8 +378,7 @@ ByteField DoubleField::ScanUnwrap(const PointList& startPoints, ByteArray& mask,
                                   bool spiral) const {
   FringeOrderImage orders;
   if (!IsOk() || kind != kKindMod2Pi || !IsValidValue(threshold) || !startPoints.IsOk() ||
-      startPoints.Width() != 2 || !mask.IsOk() ||
-      static_cast<std::size_t>(mask.Length()) < MaskByteCount(width, height))
+      startPoints.Width() != 2 || !MaskCoversField(mask, width, height))
     return orders;
   // Every start point is checked before anything is read or changed: the
   // lists may come from files.

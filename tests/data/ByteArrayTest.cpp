@@ -1,11 +1,10 @@
-#include "data/ByteArray.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "data/ByteArray.h"
 #include "data/DoubleField.h"
 #include "data/NumericUtils.h"
 #include "data/SmallArrays.h"
@@ -232,7 +231,7 @@ TEST(BitMasks, CountSetBitsMatchesACountOfPixels) {
   EXPECT_EQ(mask.CountSetBits(0, 0, width, 0, width, height), -1);   // x1 = width
   EXPECT_EQ(mask.CountSetBits(0, 0, 0, height, width, height), -1);  // y1 = height
   EXPECT_EQ(mask.CountSetBits(-1, 0, 2, 2, width, height), -1);
-  EXPECT_EQ(mask.CountSetBits(0, 0, 1, 1, width, height + 1), -1);   // the mask is too short
+  EXPECT_EQ(mask.CountSetBits(0, 0, 1, 1, width, height + 1), -1);  // the mask is too short
   EXPECT_EQ(mask.CountSetBits(0, 0, 0, 0, 0, 0), -1);
   EXPECT_EQ(ByteArray().CountSetBits(0, 0, 0, 0, 1, 1), -1);
 }
@@ -318,12 +317,12 @@ TEST(BitMasks, SymmetrizeAndMirrorOnASmallCase) {
   Grid three{{true, true, false}, {false, true, true}, {false, false, true}};
   mask = FromGrid(three);
   ASSERT_TRUE(mask.MirrorMaskVertically(3, 3, false));
-  EXPECT_EQ(ToGrid(mask, 3, 3), (Grid{{false, true, false}, {false, true, false},
-                                      {false, false, false}}));
+  EXPECT_EQ(ToGrid(mask, 3, 3),
+            (Grid{{false, true, false}, {false, true, false}, {false, false, false}}));
   mask = FromGrid(three);
   ASSERT_TRUE(mask.MirrorMaskHorizontally(3, 3, true));
-  EXPECT_EQ(ToGrid(mask, 3, 3), (Grid{{true, true, true}, {false, true, true},
-                                      {true, true, true}}));
+  EXPECT_EQ(ToGrid(mask, 3, 3),
+            (Grid{{true, true, true}, {false, true, true}, {true, true, true}}));
 
   ByteArray tooShort(1, true);
   EXPECT_FALSE(tooShort.SymmetrizeMask(4, 3, true));
@@ -361,14 +360,12 @@ TEST(BitMasks, CopyRectToNewMask) {
   } cases[] = {
       {0, 0, 0, 0, 10, 6},   // clipped to the destination
       {6, 3, 2, 1, 50, 50},  // reaches past both masks
-      {2, 1, 4, 3, 2, 1},
-      {9, 5, 6, 4, 1, 1},
+      {2, 1, 4, 3, 2, 1},   {9, 5, 6, 4, 1, 1},
       {3, 2, 0, 0, 0, -4},  // nothing to copy: a clear mask
   };
   for (const auto& c : cases) {
-    const ByteArray copy =
-        mask.CopyRectToNewMask(width, height, c.x, c.y, newWidth, newHeight, c.destX, c.destY, c.w,
-                               c.h);
+    const ByteArray copy = mask.CopyRectToNewMask(width, height, c.x, c.y, newWidth, newHeight,
+                                                  c.destX, c.destY, c.w, c.h);
     ASSERT_TRUE(copy.IsOk());
     EXPECT_TRUE(copy.FitsSize(newWidth, newHeight));
     Grid expected(newHeight, std::vector<bool>(newWidth));
@@ -385,13 +382,13 @@ TEST(BitMasks, CopyRectToNewMask) {
   } refused[] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -2},
                  {10, 0, 0, 0}, {0, 6, 0, 0},  {0, 0, 7, 0},  {0, 0, 0, 5}};
   for (const auto& c : refused)
-    EXPECT_TRUE(mask.CopyRectToNewMask(width, height, c.x, c.y, newWidth, newHeight, c.destX,
-                                       c.destY, 2, 2)
-                    .IsEmpty())
+    EXPECT_TRUE(
+        mask.CopyRectToNewMask(width, height, c.x, c.y, newWidth, newHeight, c.destX, c.destY, 2, 2)
+            .IsEmpty())
         << c.x << "," << c.y << "," << c.destX << "," << c.destY;
   EXPECT_TRUE(mask.CopyRectToNewMask(width, height + 1, 0, 0, 3, 3, 0, 0, 1, 1).IsEmpty());
-  EXPECT_TRUE(mask.CopyRectToNewMask(width, height, 0, 0, 2147483647, 2147483647, 0, 0, 1, 1)
-                  .IsEmpty());
+  EXPECT_TRUE(
+      mask.CopyRectToNewMask(width, height, 0, 0, 2147483647, 2147483647, 0, 0, 1, 1).IsEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "data/Paths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Paths.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
@@ -155,9 +154,15 @@ TEST(NumberedNames, TrailingNumbers) {
   const struct {
     const char* path;
     int number;
-  } cases[] = {{"img0123.pic", 123},    {"a7", 7},        {"42", 42},
-               {"img.pic", -1},          {"/d1/img.pic", -1}, {"/data/a..b7.dat", 7},
-               {"x2147483647", 2147483647}, {"x2147483648.dat", -1}, {"", -1},
+  } cases[] = {{"img0123.pic", 123},
+               {"a7", 7},
+               {"42", 42},
+               {"img.pic", -1},
+               {"/d1/img.pic", -1},
+               {"/data/a..b7.dat", 7},
+               {"x2147483647", 2147483647},
+               {"x2147483648.dat", -1},
+               {"", -1},
                {nullptr, -1}};
   for (const auto& c : cases) EXPECT_EQ(GetTrailingNumber(c.path), c.number) << c.path;
 }

@@ -1,0 +1,360 @@
+#include "app/MainFrame.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/App.h"
+#include "app/ButtonBar.h"
+#include "app/OwnedFrame.h"
+#include "app/ProtocolWindow.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "data/Numbers.h"
+#include "data/Services.h"
+
+MainWindow* TheMainWindow = nullptr;
+int ExitInProgress = 0;
+int DrawModeLine = 0, DrawModeRectangle = 1, DrawModePolygon = 0, DrawModeMultiplePoints = 0,
+    DrawModeCrosshairs = 0;
+std::string LastOpenFolder;
+
+namespace {
+
+constexpr int kExit = 666;
+
+std::map<int, MainCommandHandler>& RegisteredCommands() {
+  static std::map<int, MainCommandHandler> commands;
+  return commands;
+}
+
+struct StartupReaders {
+  PreferencesReader readPreferences;
+  RecentFileAdder addRecentFile;
+};
+StartupReaders& Readers() {
+  static StartupReaders readers;
+  return readers;
+}
+
+std::string& ProgramFolderStore() {
+  static std::string folder = [] {
+    const wxString path = wxStandardPaths::Get().GetExecutablePath();
+    const std::string p(path.utf8_str());
+    const std::size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return std::string(".");
+    return slash == 0 ? std::string("/") : p.substr(0, slash);
+  }();
+  return folder;
+}
+
+// The texts that the command handler sets up at its first command.
+void SetUpCommandTexts() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  LastOpenFolder = WorkingFolder;
+  LastProtocolPath = WorkingFolder + (WorkingFolder == "/" ? "" : "/") + "Protocol";
+}
+
+struct DrawMode {
+  int id;
+  int* flag;
+};
+const DrawMode kDrawModes[] = {{2610, &DrawModeLine},
+                               {2620, &DrawModeRectangle},
+                               {2630, &DrawModeCrosshairs},
+                               {2625, &DrawModePolygon},
+                               {2627, &DrawModeMultiplePoints}};
+
+void SetDrawMode(int id) {
+  for (const DrawMode& mode : kDrawModes) *mode.flag = mode.id == id ? 1 : 0;
+  for (const DrawMode& mode : kDrawModes) CheckMenuItem(mode.id, *mode.flag != 0);
+}
+
+void CheckDrawModeItems() {
+  for (const DrawMode& mode : kDrawModes) CheckMenuItem(mode.id, *mode.flag != 0);
+}
+
+wxMenuBar* MenuBar() {
+  MainFrame* frame = MainFrameOrNull();
+  return frame ? frame->GetMenuBar() : nullptr;
+}
+
+// Reads the start-up files beside the program and reports each search.
+void SearchStartupFiles() {
+  const std::string cfg = ProgramFilePath("phax.cfg");
+  ProtocolPrintf("\nSearching for Configuration File \"%s\"", cfg.c_str());
+  if (FILE* file = std::fopen(cfg.c_str(), "rb")) {
+    if (Readers().readPreferences) {
+      if (Readers().readPreferences(file))
+        ProtocolPrintf("\nSuccess: Reading Preferences from File \"%s\"", cfg.c_str());
+      else
+        ProtocolPrintf("\nError: Reading Preferences from File \"%s\"", cfg.c_str());
+    } else {
+      ProtocolPrintf(" - found");
+    }
+    std::fclose(file);
+  } else {
+    ProtocolPrintf(" - not found");
+  }
+
+  const std::string ini = ProgramFilePath("phax.ini");
+  ProtocolPrintf("\nSearching for Ini-File \"%s\"", ini.c_str());
+  FILE* file = std::fopen(ini.c_str(), "rb");
+  if (!file) {
+    ProtocolPrintf(" - not found");
+    return;
+  }
+  ProtocolPrintf(" - found");
+  // At most four lines, oldest first; a line without its line feed ends the
+  // list.
+  for (int i = 0; i < 4; ++i) {
+    std::string line;
+    int c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (c != '\n') break;
+    if (Readers().addRecentFile) Readers().addRecentFile(line.c_str());
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
+MainFrame* MainFrameOrNull() {
+  MainFrame* frame = TheMainWindow ? TheMainWindow->frame : nullptr;
+  return frame && !frame->IsBeingDeleted() ? frame : nullptr;
+}
+
+bool IsMenuItemChecked(int id) {
+  wxMenuBar* bar = MenuBar();
+  if (!bar) return false;
+  wxMenuItem* item = bar->FindItem(id);
+  return item && item->IsCheckable() && item->IsChecked();
+}
+
+void CheckMenuItem(int id, bool check) {
+  if (ThisMenuBar* bar = TheMenuBar()) bar->Check(id, check);
+}
+
+void EnableMenuItem(int id, bool enable) {
+  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(id, enable);
+}
+
+void RegisterMainCommand(int id, MainCommandHandler handler) {
+  if (handler)
+    RegisteredCommands()[id] = std::move(handler);
+  else
+    RegisteredCommands().erase(id);
+}
+
+bool IsMainFrameCommand(int id) {
+  static const int kSingles[] = {kExit, 1110, 1120, 1131, 1132, 1133, 1140, 1150, 1160, 1170,
+                                 1200, 1210, 1220, 1230, 1240, 1250, 1260, 1810, 1820, 1830,
+                                 1840, 1850, 1910, 1930, 1931, 1932, 1933, 1934, 1935, 1951,
+                                 1952, 1953, 1954, 2610, 2620, 2625, 2627, 2630, 8100, 8200,
+                                 8300, 8400, 8500, 8600, 8700, 8800, 8810, 8820, 12200, 16500,
+                                 16600};
+  for (int single : kSingles)
+    if (single == id) return true;
+  return false;
+}
+
+void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile) {
+  Readers().readPreferences = std::move(readPreferences);
+  Readers().addRecentFile = std::move(addRecentFile);
+}
+
+std::string ProgramFolder() { return ProgramFolderStore(); }
+void SetProgramFolder(const std::string& folder) { ProgramFolderStore() = folder; }
+std::string ProgramFilePath(const char* name) {
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) return name;
+  return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+// ---------------------------------------------------------------------------
+
+MainWindow::MainWindow() {
+  TheMainWindow = this;
+  frame = new MainFrame(this);
+
+  menuBar = new MainMenuBar();
+
+  // Alt+F4 runs Exit at once, as the Exit item does.
+  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
+  frame->SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
+  frame->SetMenuBar(menuBar);
+
+  menuBar->Check(1840, true);  // Window Visible
+  menuBar->Check(1830, true);  // User Edit Mode Disabled
+
+  // The default preferences: files are read and written in the host's byte
+  // order (the other preference items take their defaults with the
+  // preferences module).
+  menuBar->Check(1928, !IsBigEndianHost());
+  menuBar->Check(1929, !IsBigEndianHost());
+
+  const wxSize display = wxGetDisplaySize();
+  buttonBar = new MainButtonBar(frame, display.GetWidth(), display.GetHeight());
+  frame->SetToolBar(buttonBar);
+  menuBar->SetButtonBar(buttonBar, buttonBar->ToolIds());
+
+  frame->SetIcon(ProgramIcon());
+  frame->Centre(wxBOTH);
+
+  new PrintfWindow();
+  ProtocolText->SetEditable(true);
+  if (ProtocolFont) ProtocolText->SetFont(*ProtocolFont);
+
+  ProtocolPrintf("PHAX: Protocol File\n");
+  ProtocolPrintf("Working Folder \"%s\"\n\n", WorkingFolder.c_str());
+  if (!buttonBar->NarrowScreenLine().empty())
+    ProtocolPrintf("%s", buttonBar->NarrowScreenLine().c_str());
+
+  ResetMenus(*menuBar);
+  menuBar->Enable(kExit, true);
+  CheckDrawModeItems();
+  frame->CreateStatusBar(4);
+
+  SearchStartupFiles();
+  ProtocolPrintf("\n\n");
+
+  // Lays out the bars, then fills the display.
+  frame->SetClientSize(frame->GetClientSize());
+  frame->Maximize();
+}
+
+void MainWindow::Show(bool show) {
+  // The protocol window lies at the top left of the main frame's client
+  // area, which is known once the main frame is shown.
+  if (frame) frame->Show(show);
+  if (ProtocolWindow) {
+    if (show) ProtocolWindow->PlaceInMainClientArea(0, 0);
+    ProtocolWindow->Show(show);
+    if (show) ProtocolWindow->Raise();
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+MainFrame::MainFrame(MainWindow* owner)
+    : wxFrame(nullptr, wxID_ANY, "Phax", wxPoint(0, 0), wxSize(1024, 768)), owner_(owner) {
+  ExitInProgress = 0;
+  closeTimer_.SetOwner(this);
+  Bind(wxEVT_MENU, &MainFrame::OnCommandEvent, this);
+  Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseEvent, this);
+  Bind(wxEVT_SIZE, &MainFrame::OnSizeEvent, this);
+  Bind(wxEVT_TIMER, &MainFrame::OnCloseTimer, this);
+}
+
+MainFrame::~MainFrame() {
+  closeTimer_.Stop();
+  // The recent-files list is written here when it exists.
+  if (TheMainWindow == owner_) TheMainWindow = nullptr;
+  delete owner_;
+}
+
+void MainFrame::OnCommandEvent(wxCommandEvent& event) {
+  const int id = event.GetId();
+  ThisMenuBar* bar = TheMenuBar();
+  const bool fromTool = event.GetEventObject() && event.GetEventObject() == GetToolBar();
+  // The library has toggled a check item already: pass the new state on
+  // through the bar, so that the tools follow.
+  if (bar && !fromTool && dynamic_cast<wxMenu*>(event.GetEventObject())) {
+    if (wxMenuItem* item = bar->FindItem(id); item && item->IsCheckable())
+      bar->Check(id, item->IsChecked());
+  }
+  wxWeakRef<MainFrame> self(this);
+  OnMenuCommand(id);
+  // A click never changes a tool by itself: it shows what the menu says.
+  if (fromTool && self)
+    if (ThisMenuBar* after = TheMenuBar()) after->ReapplyTool(id);
+}
+
+void MainFrame::OnMenuCommand(int id) {
+  SetUpCommandTexts();
+  if (id == kExit) {
+    Exit();
+    return;
+  }
+  auto registered = RegisteredCommands().find(id);
+  if (registered != RegisteredCommands().end()) {
+    registered->second(this, id);
+  } else if (id >= 1810 && id <= 1850) {
+    ProtocolCommand(id);
+  } else if (id == 2610 || id == 2620 || id == 2625 || id == 2627 || id == 2630) {
+    SetDrawMode(id);
+  } else if (id == 12200) {
+    ShowAbout();
+  } else if (!IsMainFrameCommand(id)) {
+    if (OwnedFrame* child = ActiveChildFrame()) child->OnMenuCommand(id);
+  }
+}
+
+void MainFrame::Exit() {
+  ExitInProgress = 1;
+  // The walk closes frames while the list may change: take a snapshot, and
+  // skip frames that are gone or already closed.
+  std::vector<wxWeakRef<OwnedFrame>> documents;
+  for (wxWindow* child : GetChildren()) {
+    auto* frame = dynamic_cast<OwnedFrame*>(child);
+    if (frame && frame->IsDocumentFrame() && !frame->IsBeingDeleted()) documents.emplace_back(frame);
+  }
+  for (wxWeakRef<OwnedFrame>& frame : documents) {
+    if (!frame || frame->IsBeingDeleted()) continue;
+    if (!frame->CloseFrame()) {
+      ExitInProgress = 0;
+      return;
+    }
+  }
+  if (ProtocolWindow && !ProtocolWindow->IsBeingDeleted() && !ProtocolWindow->CloseFrame()) {
+    ExitInProgress = 0;
+    return;
+  }
+  Destroy();
+}
+
+void MainFrame::OnCloseEvent(wxCloseEvent& event) {
+  if (!event.CanVeto()) {  // the session ends: no question can be asked
+    Destroy();
+    return;
+  }
+  event.Veto();
+  if (!ExitInProgress) closeTimer_.StartOnce(1);
+}
+
+void MainFrame::OnCloseTimer(wxTimerEvent&) {
+  // Through the event handler, so that a blocked main frame swallows it.
+  wxCommandEvent exit(wxEVT_MENU, kExit);
+  exit.SetEventObject(this);
+  GetEventHandler()->ProcessEvent(exit);
+}
+
+void MainFrame::OnSizeEvent(wxSizeEvent& event) {
+  event.Skip();  // the library lays out the tool bar and the status line
+  if (wxStatusBar* status = GetStatusBar(); status && status->GetFieldsCount() == 4) {
+    const int width = GetClientSize().GetWidth();
+    const int widths[4] = {-1, width / 3, width / 8, width / 7};
+    status->SetStatusWidths(4, widths);
+  }
+}
+
+void MainFrame::ShowAbout() {
+  const wxString text = wxString::Format(
+      "PHAX\n"
+      "Evaluation of Optical Measurement Data\n\n"
+      "Interferograms, speckle interferograms, holograms, phase maps,\n"
+      "tomographic and Abel projections.\n\n"
+      "Built %s %s with %s\n\n"
+      "Written by the PHAX developers.",
+      __DATE__, __TIME__, wxVERSION_STRING);
+  ShowMessage(this, text.utf8_str(), "About PHAX", MessageWarning);
+}

@@ -1,0 +1,103 @@
+// The main frame: the top window with the one menu bar, the button bar and
+// the status line, the command road of every menu item, tool and
+// accelerator, and the exit road. MainWindow performs the start-up
+// configuration that builds it.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <string>
+
+class MainButtonBar;
+class MainFrame;
+class MainMenuBar;
+
+// The owner of the main frame and its bars; the one instance is held in
+// TheMainWindow and deleted by the main frame's destructor.
+class MainWindow {
+ public:
+  // The start-up configuration: main frame, bars, protocol window, the head
+  // lines of the protocol and the search for the two start-up files.
+  MainWindow();
+  // Shows (or hides) the main frame and the protocol window on it.
+  void Show(bool show);
+
+  MainFrame* frame = nullptr;
+  MainMenuBar* menuBar = nullptr;
+  MainButtonBar* buttonBar = nullptr;
+};
+extern MainWindow* TheMainWindow;
+
+class MainFrame : public wxFrame {
+ public:
+  explicit MainFrame(MainWindow* owner);
+  ~MainFrame() override;
+
+  // The command handler: the application-level ids are handled here, every
+  // other id goes to the active child frame (dropped when there is none).
+  void OnMenuCommand(int id);
+
+  // Exit (666): closes the document frames in creation order, then the
+  // protocol window, then the main frame; a frame that refuses stops it.
+  void Exit();
+
+ private:
+  void OnCommandEvent(wxCommandEvent& event);
+  void OnCloseEvent(wxCloseEvent& event);
+  void OnSizeEvent(wxSizeEvent& event);
+  void OnCloseTimer(wxTimerEvent& event);
+  void ShowAbout();
+
+  MainWindow* owner_;
+  // Moves the exit out of a close request into a later event.
+  wxTimer closeTimer_;
+};
+
+// The main frame, null before start-up and once it is being deleted.
+MainFrame* MainFrameOrNull();
+
+// 1 while Exit closes the windows, 0 otherwise.
+extern int ExitInProgress;
+
+// What a mouse drag on an image draws; exactly one is 1 (rectangle at start).
+extern int DrawModeLine, DrawModeRectangle, DrawModePolygon, DrawModeMultiplePoints,
+    DrawModeCrosshairs;
+
+// The folder last used by Open (the working folder at first).
+extern std::string LastOpenFolder;
+
+// The check state of a menu item of the main frame's menu bar; false when
+// there is no bar or no checkable item with that id.
+bool IsMenuItemChecked(int id);
+// Checks or unchecks a menu item of the main frame's menu bar, and the tools
+// that show it (nothing when there is no bar).
+void CheckMenuItem(int id, bool check);
+// Enables or greys a menu item of the main frame's menu bar, and the tools
+// that follow it.
+void EnableMenuItem(int id, bool enable);
+
+// The application-level commands whose handlers live in other modules (new
+// and open, preferences, recent files, phase shifting from files, the
+// main-frame evaluation commands) register here; an empty handler removes
+// the registration. An id that the main frame owns but for which no handler
+// is registered does nothing.
+using MainCommandHandler = std::function<void(MainFrame* frame, int id)>;
+void RegisterMainCommand(int id, MainCommandHandler handler);
+// True for the ids that the main frame handles itself (never passed on).
+bool IsMainFrameCommand(int id);
+
+// The readers of the two start-up files beside the program, registered by
+// the preferences and recent-files module. Without a reader a found file is
+// only reported.
+using PreferencesReader = std::function<bool(FILE* file)>;
+using RecentFileAdder = std::function<void(const char* path)>;
+void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile);
+
+// The folder of the program's own file, where "phax.cfg" and "phax.ini" lie.
+std::string ProgramFolder();
+// Replaces the program's folder (for the tests).
+void SetProgramFolder(const std::string& folder);
+// The program folder joined with the name.
+std::string ProgramFilePath(const char* name);

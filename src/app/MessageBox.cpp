@@ -1,0 +1,61 @@
+// ShowMessage: the one modal message box of the program.
+#include <wx/msgdlg.h>
+
+#include "app/Blocking.h"
+#include "app/MainFrame.h"
+#include "app/rules/ServiceRules.h"
+#include "data/Services.h"
+
+namespace {
+
+long StyleOf(int type) {
+  switch (type) {
+    case MessageWarning:
+      return wxOK | wxICON_INFORMATION;
+    case MessageQuestionYesNoCancel:
+      return wxYES_NO | wxCANCEL | wxICON_QUESTION;
+    case MessageQuestionYesNo:
+      return wxYES_NO | wxICON_QUESTION;
+    case MessageAttention:
+      return wxOK | wxICON_EXCLAMATION;
+    case MessageError:
+      return wxOK | wxICON_ERROR;
+    default:
+      return wxOK | wxICON_NONE;
+  }
+}
+
+// The library's answers differ from the program's codes.
+int AnswerOf(int wxAnswer, int type) {
+  switch (wxAnswer) {
+    case wxID_YES:
+      return AnswerYes;
+    case wxID_NO:
+      return AnswerNo;
+    case wxID_CANCEL:
+      // A Yes/No box closed by its close button can only mean No.
+      return type == MessageQuestionYesNo ? AnswerNo : AnswerCancel;
+    default:
+      return AnswerOk;
+  }
+}
+
+wxString Wx(const char* text) {
+  wxString s = wxString::FromUTF8(text);
+  if (s.empty() && *text) s = wxString(text, wxConvISO8859_1);
+  return s;
+}
+
+}  // namespace
+
+int ShowMessage(wxWindow* parent, const char* text, const char* title, int type) {
+  if (!text) text = kNullMessageText;
+  if (!title) title = DefaultMessageTitle(type);
+  if (!parent) parent = MainFrameOrNull();
+  WindowBlock block(parent);
+  wxMessageDialog box(parent, Wx(text), Wx(title), StyleOf(type));
+  const int answer = AnswerOf(box.ShowModal(), type);
+  // An OK box always answers OK, whatever closed it.
+  const bool question = type == MessageQuestionYesNoCancel || type == MessageQuestionYesNo;
+  return question ? answer : AnswerOk;
+}

@@ -1,0 +1,49 @@
+// The frames that the main frame owns: the protocol window and the document
+// frames.
+//
+// They are top-level frames that float on the main frame (one menu bar, one
+// button bar and one status line, all on the main frame) and are placed
+// relative to the main frame's client area. They behave as children of a
+// multiple-document parent: the last one activated stays the active child
+// frame while the user works in the main frame's menus and bars, and stops
+// being active only when another owned frame is activated or it is
+// destroyed.
+#pragma once
+
+#include <wx/frame.h>
+
+class OwnedFrame : public wxFrame {
+ public:
+  // A frame of the main frame, client size (width, height), placed at
+  // (x, y) of the main frame's client area; -1 takes the default place.
+  OwnedFrame(const wxString& title, int x, int y, int width, int height);
+  ~OwnedFrame() override;
+
+  // The commands that the main frame passes on while this frame is active.
+  virtual void OnMenuCommand(int id) = 0;
+  // The guarded close of the exit road: true when the frame accepted (it is
+  // then hidden and deleted at the next idle pass), false when it refused.
+  virtual bool CloseFrame() = 0;
+  // The protocol window answers false.
+  virtual bool IsDocumentFrame() const { return true; }
+
+  // Makes this frame the active child frame (the previous one is deactivated
+  // first); called on activation by the window system.
+  void ActivateAsChild();
+
+  // Places the frame at (x, y) of the main frame's client area.
+  void PlaceInMainClientArea(int x, int y);
+
+ protected:
+  // Activation and deactivation as the active child frame: the frame sets or
+  // clears the active child frame and switches the menus that go with it.
+  virtual void OnChildActivate(bool active) = 0;
+  static void SetActiveChildFrame(OwnedFrame* frame);
+
+ private:
+  void OnActivateEvent(wxActivateEvent& event);
+};
+
+// The active child frame, or null. Set and cleared through the frames'
+// activation; read by the main frame's command routing.
+OwnedFrame* ActiveChildFrame();

@@ -1,0 +1,151 @@
+#include "app/ProgressWindow.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdarg>
+
+#include "app/Blocking.h"
+#include "app/MainFrame.h"
+#include "app/SharedObjects.h"
+#include "data/Services.h"
+
+namespace {
+
+constexpr int kExit = 666;
+int progressFrames = 0;
+
+wxString Wx(const std::string& text) {
+  wxString s = wxString::FromUTF8(text.data(), text.size());
+  if (s.empty() && !text.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
+  return s;
+}
+
+}  // namespace
+
+int ProgressFrame::Count() { return progressFrames; }
+
+ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title ? title : ""), wxDefaultPosition,
+              wxDefaultSize,
+              wxSTAY_ON_TOP | wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX |
+                  wxMAXIMIZE_BOX),
+      title_(title ? title : "") {
+  // The main frame takes no command and cannot exit while the window exists.
+  ++progressFrames;
+  blocked_ = MainFrameOrNull();
+  BlockWindow(blocked_);
+  EnableMenuItem(kExit, false);
+
+  SetIcon(ProgramIcon());
+  auto* panel = new wxPanel(this);
+  if (LabelFont) panel->SetFont(*LabelFont);
+  const wxString blanks(' ', static_cast<size_t>(std::max(longest, 0)));
+  int width = 400;
+  if (FixedFont) {
+    wxClientDC dc(panel);
+    dc.SetFont(*FixedFont);
+    width = std::max(width, dc.GetTextExtent(blanks).GetWidth());
+  }
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  for (int i = 0; i < lineCount; ++i) {
+    auto* label = new wxStaticText(panel, wxID_ANY, blanks, wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    if (FixedFont) label->SetFont(*FixedFont);
+    label->SetMinSize(wxSize(width, -1));
+    column->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
+    labels_.push_back(label);
+  }
+  column->AddSpacer(16);
+  column->Add(new wxStaticText(panel, wxID_ANY, "Progress"), 0, wxLEFT | wxRIGHT, 4);
+  gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(width, 32),
+                       wxGA_HORIZONTAL);
+  column->Add(gauge_, 0, wxALL, 4);
+  abortButton_ = new wxButton(panel, wxID_ANY, "Abort Calculation", wxDefaultPosition,
+                              wxSize(width, 28));
+  if (TextFont) abortButton_->SetFont(*TextFont);
+  abortButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { aborted_ = true; });
+  column->Add(abortButton_, 0, wxALL, 4);
+  panel->SetSizer(column);
+  column->SetSizeHints(this);
+  const wxSize fitted = GetSize();
+  SetSizeHints(fitted, fitted);
+  // The close button does nothing; the window closes with its computation.
+  Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+    if (event.CanVeto())
+      event.Veto();
+    else
+      event.Skip();
+  });
+  CentreOnScreen();
+  gauge_->SetValue(0);
+  Show();
+}
+
+ProgressFrame::~ProgressFrame() {
+  UnblockWindow(blocked_);
+  if (--progressFrames == 0) EnableMenuItem(kExit, true);
+}
+
+wxString ProgressFrame::LineText(int i) const {
+  return i >= 0 && i < LineCount() ? labels_[static_cast<size_t>(i)]->GetLabel() : wxString();
+}
+
+void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
+  // Later calls may pass fewer lines than the window has, never more.
+  const size_t n = std::min(lines.size(), labels_.size());
+  for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(Wx(lines[i]));
+  if (n > 0) labels_[0]->GetParent()->Layout();
+  gauge_->SetValue(std::clamp(percent, 0, 99));
+  // The one place where user input is taken during a computation.
+  wxEventLoopGuarantor loopOutsideTheMainLoop;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+  if (IsIconized())
+    SetTitle(wxString::Format(" %2d%%: %s", percent, Wx(title_)));
+  else
+    SetTitle(Wx(title_));
+}
+
+int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...) {
+  if (!frame) return 0;
+  std::vector<std::string> lines;
+  va_list args;
+  va_start(args, nLines);
+  for (int i = 0; i < nLines; ++i) {
+    const char* line = va_arg(args, const char*);
+    lines.emplace_back(line ? line : "");
+  }
+  va_end(args);
+
+  if (mode == 0 || mode == 1) {
+    if (!*frame) {
+      size_t longest = 0;
+      for (const std::string& line : lines) longest = std::max(longest, Wx(line).length());
+      *frame = new ProgressFrame(title, nLines, static_cast<int>(longest));
+    }
+    if (mode == 0 || !(*frame)->IsAborted()) {
+      (*frame)->Update(lines, percent);
+      return 0;
+    }
+  }
+  if (!*frame) return 1;
+  const bool aborted = (*frame)->IsAborted();
+  // Hidden now, deleted after the current event; the main frame is unblocked
+  // by the deletion.
+  (*frame)->Hide();
+  (*frame)->Destroy();
+  *frame = nullptr;
+  if (aborted)
+    ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
+  else
+    ProtocolPrintf("\nCalculation Finished");
+  return 1;
+}

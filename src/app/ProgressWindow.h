@@ -1,0 +1,43 @@
+// The progress window of long computations (ShowProgress in data/Services.h):
+// the caller's text lines, a gauge and "Abort Calculation". While one exists
+// the main frame is blocked and Exit is greyed.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+
+class ProgressFrame : public wxFrame {
+ public:
+  // lineCount text lines of up to longest characters each.
+  ProgressFrame(const char* title, int lineCount, int longest);
+  ~ProgressFrame() override;
+
+  // Shows the lines (at most as many as the window was made with), the
+  // percentage (the bar never shows full while the computation runs) and
+  // lets the program handle pending events, the abort click among them.
+  void Update(const std::vector<std::string>& lines, int percent);
+
+  bool IsAborted() const { return aborted_; }
+  wxButton* AbortButton() const { return abortButton_; }
+  wxGauge* Gauge() const { return gauge_; }
+  int LineCount() const { return static_cast<int>(labels_.size()); }
+  wxString LineText(int i) const;
+
+  // The number of progress windows that exist (closed ones count until they
+  // are deleted).
+  static int Count();
+
+ private:
+  bool aborted_ = false;
+  wxGauge* gauge_ = nullptr;
+  wxButton* abortButton_ = nullptr;
+  std::vector<wxStaticText*> labels_;
+  std::string title_;
+  wxWindow* blocked_ = nullptr;
+};

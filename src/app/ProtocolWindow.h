@@ -1,0 +1,48 @@
+// The protocol window: the program's running log, written by ProtocolPrintf
+// (data/Services.h), read, optionally edited, cleared, saved and loaded by
+// the user. It cannot be closed by the user; it closes only on exit, after
+// offering to save an unsaved protocol.
+#pragma once
+
+#include <string>
+
+#include "app/OwnedFrame.h"
+
+class wxTextCtrl;
+
+class PrintfWindow : public OwnedFrame {
+ public:
+  PrintfWindow();
+  ~PrintfWindow() override;
+
+  // Save (1400) goes to the main frame as Save As Protocol (1820).
+  void OnMenuCommand(int id) override;
+  // Refused unless an exit runs; during an exit an unsaved protocol is
+  // offered for saving first.
+  bool CloseFrame() override;
+  bool IsDocumentFrame() const override { return false; }
+
+  // True while the text has not changed since creation or the last save.
+  bool protocolSaved = true;
+
+ protected:
+  void OnChildActivate(bool active) override;
+
+ private:
+  void OnCloseEvent(wxCloseEvent& event);
+};
+
+// The one protocol window and its text, null before start-up and after the
+// window is destroyed.
+extern PrintfWindow* ProtocolWindow;
+extern wxTextCtrl* ProtocolText;
+
+// The protocol commands of the main frame: 1810 Load Protocol File, 1820 Save
+// As, 1830 User Edit Mode Disabled, 1840 Window Visible, 1850 Clear All.
+void ProtocolCommand(int id);
+
+// The protocol file last loaded or saved ("<working folder>/Protocol" before).
+extern std::string LastProtocolPath;
+
+// The default name of a protocol file saved at that local time.
+std::string DefaultProtocolFileName(int year, int month, int day, int hour, int minute);

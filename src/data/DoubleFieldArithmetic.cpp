@@ -1,0 +1,151 @@
+// Arithmetic of 2D data: constants over a rectangle, value-by-value
+// combination of two fields, the pixels of an image added, and the numerical
+// derivatives. Modulo 2 pi data keep their range under the addition of a
+// constant and the subtraction of another modulo 2 pi field.
+#include "data/DoubleField.h"
+#include "data/Numbers.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+// One step of 2 pi back into -pi..pi (pi and -pi stay).
+double ReduceOnce(double s) {
+  if (s > kPi) return s - kTwoPi;
+  if (s < -kPi) return s + kTwoPi;
+  return s;
+}
+
+// The end points of a derivative: one-sided three-point differences.
+double FirstDerivative(double v0, double v1, double v2) { return 0.5 * (4.0 * v1 - v2 - 3.0 * v0); }
+double LastDerivative(double vm2, double vm1, double v) {
+  return 0.5 * (vm2 - 4.0 * vm1 + 3.0 * v);
+}
+// An interior point: the central difference divided by a curvature term.
+double InteriorDerivative(double before, double v, double after) {
+  return 0.5 * (after - before) / (1.0 + (before - 2.0 * v + after) / 6.0);
+}
+
+// Resolves a marker to the rectangle's minimum or maximum; false when a
+// marker finds no valid value to stand for.
+bool ResolveConstant(const DoubleField& field, double& value, int x0, int y0, int x1, int y1) {
+  if (IsMinMarker(value))
+    value = field.GetMinimum(x0, y0, x1, y1);
+  else if (IsMaxMarker(value))
+    value = field.GetMaximum(x0, y0, x1, y1);
+  return !IsNaN(value);
+}
+
+}  // namespace
+
+bool DoubleField::AddConstant(double value, int x0, int y0, int x1, int y1) {
+  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
+  const bool modulo2Pi = kind == Kind2DPhaseMod2Pi;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const double s = rows[y][x] + value;
+      rows[y][x] = modulo2Pi ? ReduceOnce(s) : s;
+    }
+  return true;
+}
+
+bool DoubleField::AddConstant(double value) {
+  return AddConstant(value, 0, 0, width - 1, height - 1);
+}
+
+bool DoubleField::MultiplyByConstant(double value, int x0, int y0, int x1, int y1) {
+  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) rows[y][x] *= value;
+  return true;
+}
+
+bool DoubleField::MultiplyByConstant(double value) {
+  return MultiplyByConstant(value, 0, 0, width - 1, height - 1);
+}
+
+namespace {
+
+// Applies v = op(v, o) to every value of a with o the value of b at the same
+// position; false when a field is empty or the sizes differ.
+template <class Op>
+bool Combine(DoubleField& a, const DoubleField& b, Op op) {
+  if (a.IsEmpty() || b.IsEmpty() || a.Width() != b.Width() || a.Height() != b.Height())
+    return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    double* row = a[y];
+    const double* other = b[y];
+    for (int x = 0; x < a.Width(); ++x) row[x] = op(row[x], other[x]);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DoubleField::Add(const DoubleField& other) {
+  return Combine(*this, other, [](double v, double o) { return v + o; });
+}
+
+bool DoubleField::Subtract(const DoubleField& other) {
+  if (kind == Kind2DPhaseMod2Pi && other.kind == Kind2DPhaseMod2Pi)
+    return Combine(*this, other, [](double v, double o) { return ReduceOnce(v - o); });
+  return Combine(*this, other, [](double v, double o) { return v - o; });
+}
+
+bool DoubleField::Multiply(const DoubleField& other) {
+  return Combine(*this, other, [](double v, double o) { return v * o; });
+}
+
+bool DoubleField::Divide(const DoubleField& other) {
+  return Combine(*this, other, [](double v, double o) { return v / o; });
+}
+
+bool DoubleField::AddImage(const ByteField& image) {
+  if (IsEmpty() || !image.IsOk() || image.Width() != width || image.Height() != height)
+    return false;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* pixels = image[y];
+    for (int x = 0; x < width; ++x) rows[y][x] += pixels[x];
+  }
+  return true;
+}
+
+DoubleField DoubleField::DifferentiateX() const {
+  DoubleField d;
+  if (IsEmpty() || kind == Kind2DFrequency || width < 3) return d;
+  d.Allocate(width, height, false);
+  if (!d.IsOk()) return DoubleField();
+  d.SetFormat(format.Get());
+  d.kind = Kind2DGeneral;
+  const int last = width - 1;
+  for (int y = 0; y < height; ++y) {
+    const double* v = rows[y];
+    double* out = d.rows[y];
+    out[0] = FirstDerivative(v[0], v[1], v[2]);
+    for (int x = 1; x < last; ++x) out[x] = InteriorDerivative(v[x - 1], v[x], v[x + 1]);
+    out[last] = LastDerivative(v[last - 2], v[last - 1], v[last]);
+  }
+  return d;
+}
+
+DoubleField DoubleField::DifferentiateY() const {
+  DoubleField d;
+  if (IsEmpty() || kind == Kind2DFrequency || height < 3) return d;
+  d.Allocate(width, height, false);
+  if (!d.IsOk()) return DoubleField();
+  d.SetFormat(format.Get());
+  d.kind = Kind2DGeneral;
+  const int last = height - 1;
+  // Row by row, so that the field is read in memory order.
+  for (int x = 0; x < width; ++x)
+    d.rows[0][x] = FirstDerivative(rows[0][x], rows[1][x], rows[2][x]);
+  for (int y = 1; y < last; ++y)
+    for (int x = 0; x < width; ++x)
+      d.rows[y][x] = InteriorDerivative(rows[y - 1][x], rows[y][x], rows[y + 1][x]);
+  for (int x = 0; x < width; ++x)
+    d.rows[last][x] = LastDerivative(rows[last - 2][x], rows[last - 1][x], rows[last][x]);
+  return d;
+}

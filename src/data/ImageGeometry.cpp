@@ -1,0 +1,275 @@
+// Geometry of 8-bit images: clipping, padding to powers of two, inserting a
+// rectangle of another image, quarter rotations, mirrors and block resizing.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
+#include "data/FileTypes.h"
+#include "data/ImageSize.h"
+#include "data/Numbers.h"
+#include "data/NumericUtils.h"
+#include "data/Services.h"
+
+namespace {
+
+// Display-image indices: from 252 up the special cases (below and above the
+// display range, invalid value, masked pixel); 255 marks a masked pixel.
+constexpr unsigned char kFirstSpecialIndex = 252;
+constexpr unsigned char kMaskedIndex = 255;
+
+// The image centred in a field of the next powers of two of the sizes
+// max(width, minWidth) x max(height, minHeight), the border filled. Nothing
+// changes when the image has that size already and both sides are powers of
+// two. False on an empty image or when the new size is out of range or
+// memory is short; the image is then unchanged.
+bool PadToPowersOfTwo(ByteField& image, int minWidth, int minHeight, unsigned char fill) {
+  if (image.IsEmpty()) return false;
+  const int w = image.Width();
+  const int h = image.Height();
+  const int wantW = std::max(w, minWidth);
+  const int wantH = std::max(h, minHeight);
+  if (wantW == w && wantH == h && IsPowerOfTwoSize(w, h)) return true;
+  const long long newW = NextPowerOfTwo(static_cast<unsigned>(wantW));
+  const long long newH = NextPowerOfTwo(static_cast<unsigned>(wantH));
+  if (!CheckNewImageSize(newW, newH)) return false;
+  ByteField padded(static_cast<int>(newW), static_cast<int>(newH), false);
+  if (!padded.IsOk()) return false;
+  std::memset(padded[0], fill, static_cast<std::size_t>(newW) * static_cast<std::size_t>(newH));
+  const int x0 = static_cast<int>((newW - w) / 2);
+  const int y0 = static_cast<int>((newH - h) / 2);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(padded[y0 + y] + x0, image[y], static_cast<std::size_t>(w));
+  padded.SetFormat(image.GetFormat());
+  image = std::move(padded);
+  return true;
+}
+
+// The checks shared by both insertions: both images OK and the destination
+// point inside this image; the size is cut to what fits from there, and the
+// cut source rectangle must lie inside the source.
+bool ClipInsertion(const ByteField& dest, const ByteField& source, int destX, int destY, int srcX,
+                   int srcY, int* w, int* h) {
+  if (dest.IsEmpty() || source.IsEmpty() || !dest.ContainsPoint(destX, destY)) return false;
+  *w = std::min(*w, dest.Width() - destX);
+  *h = std::min(*h, dest.Height() - destY);
+  return source.ContainsRect(srcX, srcY, *w, *h);
+}
+
+// Rotates a square n x n matrix by a quarter turn in place, four pixels at a
+// time: left makes the top-right corner the top-left one, right the
+// bottom-left one.
+void RotateSquare(unsigned char** m, int n, bool left) {
+  for (int i = 0; i < (n + 1) / 2; ++i) {
+    for (int j = 0; j < n / 2; ++j) {
+      const int a = n - 1 - i;
+      const int b = n - 1 - j;
+      const unsigned char t = m[i][j];
+      if (left) {
+        m[i][j] = m[j][a];
+        m[j][a] = m[a][b];
+        m[a][b] = m[b][i];
+        m[b][i] = t;
+      } else {
+        m[i][j] = m[b][i];
+        m[b][i] = m[a][b];
+        m[a][b] = m[j][a];
+        m[j][a] = t;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool CheckNewImageSize(long long width, long long height) {
+  if (width >= 1 && width <= kMaxFieldSide && height >= 1 && height <= kMaxFieldSide) return true;
+  ProtocolPrintf("\nInvalid Dimension Encountered for 2D Data (width = %lld, height = %lld", width,
+                 height);
+  return false;
+}
+
+ByteField ByteField::Clip(int x, int y, int w, int h) const {
+  ByteField result;
+  if (IsEmpty() || !ContainsRect(x, y, w, h)) return result;
+  unsigned char** copy = tCopyMatrix(rows, x, y, w, h);
+  result.Adopt(copy, w, h);
+  if (result.IsOk()) result.SetFormat(format.Get());
+  return result;
+}
+
+bool ByteField::ZeroPad(int minWidth, int minHeight) {
+  return PadToPowersOfTwo(*this, minWidth, minHeight, 0);
+}
+
+bool ByteField::ZeroPad() { return ZeroPad(width, height); }
+
+bool ByteField::PadMasked(int minWidth, int minHeight) {
+  return PadToPowersOfTwo(*this, minWidth, minHeight, kMaskedIndex);
+}
+
+bool ByteField::PadMasked() { return PadMasked(width, height); }
+
+bool ByteField::InsertArea(const ByteField& source, int destX, int destY, int srcX, int srcY, int w,
+                           int h) {
+  if (!ClipInsertion(*this, source, destX, destY, srcX, srcY, &w, &h)) return false;
+  // memmove: a rectangle of this image itself may overlap its destination
+  // within a row; the row order keeps overlapping rows from being read after
+  // they were written.
+  const auto copyRow = [&](int r) {
+    std::memmove(rows[destY + r] + destX, source.rows[srcY + r] + srcX,
+                 static_cast<std::size_t>(w));
+  };
+  if (&source == this && destY > srcY) {
+    for (int r = h - 1; r >= 0; --r) copyRow(r);
+  } else {
+    for (int r = 0; r < h; ++r) copyRow(r);
+  }
+  return true;
+}
+
+bool ByteField::InsertAreaMasked(const ByteField& source, int destX, int destY, int srcX, int srcY,
+                                 int w, int h, const ByteArray& mask, int mode) {
+  if (mode < 0 || mode > 3) return false;
+  if (!ClipInsertion(*this, source, destX, destY, srcX, srcY, &w, &h)) return false;
+  const int sw = source.width;
+  if (mask.IsEmpty() || static_cast<std::size_t>(mask.Length()) < MaskByteCount(sw, source.height))
+    return false;
+  // The source pixels are read from a copy when they come from this image,
+  // so that none is read after it was overwritten.
+  ByteField copy;
+  const ByteField* from = &source;
+  int fromX = srcX;
+  int fromY = srcY;
+  if (&source == this && mode < 2) {
+    copy = Clip(srcX, srcY, w, h);
+    if (copy.IsEmpty()) return false;
+    from = &copy;
+    fromX = fromY = 0;
+  }
+  const bool takeWhereSet = mode == 0 || mode == 2;
+  const bool paintMasked = mode >= 2;
+  const unsigned char* bits = mask.Data();
+  for (int r = 0; r < h; ++r) {
+    unsigned char* out = rows[destY + r] + destX;
+    const unsigned char* in = from->rows[fromY + r] + fromX;
+    const std::size_t rowBit =
+        static_cast<std::size_t>(srcY + r) * static_cast<std::size_t>(sw) + srcX;
+    for (int c = 0; c < w; ++c) {
+      if (GetMaskBit(bits, static_cast<unsigned>(rowBit + c)) != takeWhereSet) continue;
+      out[c] = paintMasked ? kMaskedIndex : in[c];
+    }
+  }
+  return true;
+}
+
+bool ByteField::Rotate90Left() {
+  if (IsEmpty()) return false;
+  if (width == height) {
+    RotateSquare(rows, width, true);
+    return true;
+  }
+  ByteField rotated(height, width, false);
+  if (rotated.IsEmpty()) return false;
+  // new(x', y') = old(w - 1 - y', x')
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rotated.rows[width - 1 - x][y] = rows[y][x];
+  rotated.format = std::move(format);
+  TakeFrom(rotated);
+  return true;
+}
+
+bool ByteField::Rotate90Right() {
+  if (IsEmpty()) return false;
+  if (width == height) {
+    RotateSquare(rows, width, false);
+    return true;
+  }
+  ByteField rotated(height, width, false);
+  if (rotated.IsEmpty()) return false;
+  // new(x', y') = old(y', h - 1 - x')
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rotated.rows[x][height - 1 - y] = rows[y][x];
+  rotated.format = std::move(format);
+  TakeFrom(rotated);
+  return true;
+}
+
+bool ByteField::Rotate180() {
+  if (IsEmpty()) return false;
+  // The block is contiguous: reversing it reverses the row order and every row.
+  std::reverse(rows[0], rows[0] + static_cast<std::size_t>(width) * height);
+  return true;
+}
+
+bool ByteField::MirrorHorizontal() {
+  if (IsEmpty()) return false;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rows[y], rows[y] + width, rows[height - 1 - y]);
+  return true;
+}
+
+bool ByteField::MirrorVertical() {
+  if (IsEmpty()) return false;
+  for (int y = 0; y < height; ++y) std::reverse(rows[y], rows[y] + width);
+  return true;
+}
+
+bool ByteField::Resize(int factorX, int factorY, bool display) {
+  if (IsEmpty() || factorX == 0 || factorY == 0 || (factorX < 0) != (factorY < 0)) return false;
+  // In 64 bits: the products and |INT_MIN| must not wrap.
+  const long long fx = factorX;
+  const long long fy = factorY;
+  ByteField resized;
+  if (fx > 0) {
+    const long long newW = fx * width;
+    const long long newH = fy * height;
+    if (!CheckNewImageSize(newW, newH)) return false;
+    resized.Allocate(static_cast<int>(newW), static_cast<int>(newH), false);
+    if (resized.IsEmpty()) return false;
+    const int bx = static_cast<int>(fx);
+    const int by = static_cast<int>(fy);
+    for (int y = 0; y < height; ++y) {
+      unsigned char* first = resized.rows[y * by];
+      for (int x = 0; x < width; ++x)
+        std::memset(first + static_cast<std::size_t>(x) * bx, rows[y][x],
+                    static_cast<std::size_t>(bx));
+      for (int i = 1; i < by; ++i)
+        std::memcpy(resized.rows[y * by + i], first, static_cast<std::size_t>(newW));
+    }
+  } else {
+    const long long bx = -fx;
+    const long long by = -fy;
+    const long long newW = width / bx;
+    const long long newH = height / by;
+    if (!CheckNewImageSize(newW, newH)) return false;
+    resized.Allocate(static_cast<int>(newW), static_cast<int>(newH), false);
+    if (resized.IsEmpty()) return false;
+    const std::uint64_t count = static_cast<std::uint64_t>(bx * by);
+    for (int ny = 0; ny < newH; ++ny) {
+      for (int nx = 0; nx < newW; ++nx) {
+        const int x0 = static_cast<int>(nx * bx);
+        const int y0 = static_cast<int>(ny * by);
+        std::uint64_t sum = 0;
+        int special = -1;
+        for (int y = y0; y < y0 + by && special < 0; ++y) {
+          const unsigned char* row = rows[y] + x0;
+          for (int x = 0; x < bx; ++x) {
+            if (display && row[x] >= kFirstSpecialIndex) {
+              special = row[x];
+              break;
+            }
+            sum += row[x];
+          }
+        }
+        resized.rows[ny][nx] =
+            static_cast<unsigned char>(special >= 0 ? special : static_cast<int>(sum / count));
+      }
+    }
+  }
+  resized.format = std::move(format);
+  TakeFrom(resized);
+  return true;
+}

@@ -1,0 +1,176 @@
+// The main frame's command road and the exit road.
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "app/App.h"
+#include "app/Blocking.h"
+#include "app/GuiTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/ProgressWindow.h"
+#include "app/ProtocolWindow.h"
+#include "data/Services.h"
+
+namespace {
+
+using guitest::PumpUntil;
+using guitest::TestDocumentFrame;
+
+class MainFrameTest : public guitest::StartedProgram {
+ protected:
+  static void SendCommand(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    MainFrameOrNull()->GetEventHandler()->ProcessEvent(event);
+  }
+  static bool ProgramEnded() { return TheMainWindow == nullptr; }
+};
+
+TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
+  auto* document = new TestDocumentFrame(true);
+  document->Show();
+  document->ActivateAsChild();
+  ASSERT_EQ(ActiveChildFrame(), document);
+  SendCommand(2010);
+  SendCommand(1400);
+  // The main frame's own ids never reach the child, also those whose
+  // handlers are not built yet.
+  SendCommand(1200);
+  SendCommand(8100);
+  SendCommand(2620);
+  EXPECT_EQ(document->commands, (std::vector<int>{2010, 1400}));
+
+  // Working in the main frame keeps the child active; another owned frame
+  // takes over.
+  wxActivateEvent off(wxEVT_ACTIVATE, false);
+  document->GetEventHandler()->ProcessEvent(off);
+  wxActivateEvent on(wxEVT_ACTIVATE, true);
+  MainFrameOrNull()->GetEventHandler()->ProcessEvent(on);
+  EXPECT_EQ(ActiveChildFrame(), document);
+  ProtocolWindow->GetEventHandler()->ProcessEvent(on);
+  EXPECT_EQ(ActiveChildFrame(), ProtocolWindow);
+  SendCommand(2010);
+  EXPECT_EQ(document->commands.size(), 2u);
+}
+
+TEST_F(MainFrameTest, CommandsWithoutActiveChildAreDroppedAndRegisteredOnesRun) {
+  ASSERT_EQ(ActiveChildFrame(), nullptr);
+  SendCommand(2010);  // nobody takes it, nothing happens
+  std::vector<int> seen;
+  RegisterMainCommand(1200, [&](MainFrame*, int id) { seen.push_back(id); });
+  SendCommand(1200);
+  RegisterMainCommand(1200, nullptr);
+  EXPECT_EQ(seen, (std::vector<int>{1200}));
+}
+
+TEST_F(MainFrameTest, DrawModesBehaveAsOneRadioGroup) {
+  EXPECT_EQ(DrawModeRectangle, 1);
+  SendCommand(2625);
+  SendCommand(2625);
+  EXPECT_EQ(DrawModePolygon, 1);
+  EXPECT_EQ(DrawModeLine + DrawModeRectangle + DrawModeCrosshairs + DrawModeMultiplePoints, 0);
+  SendCommand(2620);
+  EXPECT_EQ(DrawModeRectangle, 1);
+  EXPECT_EQ(DrawModePolygon, 0);
+}
+
+TEST_F(MainFrameTest, BlockedMainFrameSwallowsCommandsAndRefusesToClose) {
+  auto* document = new TestDocumentFrame(true);
+  document->ActivateAsChild();
+  {
+    WindowBlock block(MainFrameOrNull());
+    SendCommand(2010);
+    MainFrameOrNull()->Close();
+    guitest::Pump(30);
+    EXPECT_FALSE(ProgramEnded());
+  }
+  EXPECT_TRUE(document->commands.empty());
+  EXPECT_NE(guitest::ProtocolContents().find("\nCannot Close Inactive Window"),
+            std::string::npos);
+  document->ActivateAsChild();  // the window system may have activated another frame
+  SendCommand(2010);
+  EXPECT_EQ(document->commands, (std::vector<int>{2010}));
+}
+
+TEST_F(MainFrameTest, ExitClosesDocumentsThenProtocolThenMainFrame) {
+  auto* first = new TestDocumentFrame(true);
+  auto* second = new TestDocumentFrame(true);
+  wxWeakRef<TestDocumentFrame> a(first), b(second);
+  // The protocol is unsaved: the question is answered No.
+  auto exit = [] { SendCommand(666); };
+  wxTEST_DIALOG(exit(), wxExpectModal<wxMessageDialog>(wxID_NO));
+  EXPECT_EQ(first->closeRequests, 1);
+  EXPECT_EQ(second->closeRequests, 1);
+  EXPECT_TRUE(PumpUntil(ProgramEnded));
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(ProtocolWindow, nullptr);
+  EXPECT_EQ(ProtocolText, nullptr);
+  // Output after the protocol is gone is dropped, its length still returned.
+  EXPECT_EQ(ProtocolPrintf("\n%s", "abc"), 4);
+}
+
+TEST_F(MainFrameTest, CloseRequestRunsExitThroughTheOneShotTimer) {
+  ProtocolWindow->protocolSaved = true;
+  MainFrameOrNull()->Close();
+  // Refused at once; the timer runs the exit after the current event.
+  EXPECT_FALSE(ProgramEnded());
+  EXPECT_FALSE(MainFrameOrNull()->IsBeingDeleted());
+  EXPECT_TRUE(PumpUntil(ProgramEnded));
+}
+
+TEST_F(MainFrameTest, ADocumentThatRefusesStopsTheExit) {
+  auto* first = new TestDocumentFrame(true);
+  auto* refusing = new TestDocumentFrame(false);
+  auto* third = new TestDocumentFrame(true);
+  wxWeakRef<TestDocumentFrame> a(first);
+  SendCommand(666);
+  EXPECT_EQ(first->closeRequests, 1);
+  EXPECT_EQ(refusing->closeRequests, 1);
+  EXPECT_EQ(third->closeRequests, 0);
+  EXPECT_EQ(ExitInProgress, 0);
+  guitest::Pump(50);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(ProgramEnded());
+  EXPECT_NE(ProtocolWindow, nullptr);
+}
+
+TEST_F(MainFrameTest, CancelOnTheProtocolQuestionStopsTheExit) {
+  ProtocolPrintf("\nunsaved");
+  auto exit = [] { SendCommand(666); };
+  wxTEST_DIALOG(exit(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+  EXPECT_EQ(ExitInProgress, 0);
+  guitest::Pump(30);
+  EXPECT_FALSE(ProgramEnded());
+  EXPECT_FALSE(ProtocolWindow->protocolSaved);
+}
+
+TEST_F(MainFrameTest, TheProtocolWindowCannotBeClosedByTheUser) {
+  auto close = [] { ProtocolWindow->Close(); };
+  wxTEST_DIALOG(close(), wxExpectModal<wxMessageDialog>(wxID_OK));
+  guitest::Pump(30);
+  EXPECT_NE(ProtocolWindow, nullptr);
+}
+
+TEST_F(MainFrameTest, UserEditModeOverwritesAtTheCaretButNeverPastTheEnd) {
+  CheckMenuItem(1830, false);
+  ProtocolCommand(1830);
+  ProtocolCommand(1850);
+  ProtocolPrintf("abcdef");
+  ProtocolText->SetInsertionPoint(3);
+  ProtocolPrintf("XYZ");
+  EXPECT_EQ(guitest::ProtocolContents(), "abcXYZ");
+  ProtocolText->SetInsertionPoint(4);
+  ProtocolPrintf("0123456789");
+  EXPECT_EQ(guitest::ProtocolContents(), "abcX0123456789");
+  EXPECT_EQ(ProtocolText->GetInsertionPoint(), ProtocolText->GetLastPosition());
+}
+
+TEST_F(MainFrameTest, ProtocolOutputHasNoSizeLimit) {
+  const std::string big(100000, 'x');
+  EXPECT_EQ(ProtocolPrintf("\n%s", big.c_str()), 100001);
+  EXPECT_NE(guitest::ProtocolContents().find("\n" + big), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/ByteField.h"
+#include "data/DoubleField.h"
+#include "data/Numbers.h"
+#include "support/HeadlessServices.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using Grid = std::vector<std::vector<double>>;
+
+DoubleField FromRows(const Grid& values, std::uint32_t kind = 0x48) {
+  const int h = static_cast<int>(values.size());
+  const int w = static_cast<int>(values[0].size());
+  DoubleField f(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
+  f.SetKind(kind);
+  return f;
+}
+
+Grid Values(const DoubleField& f) {
+  Grid v(f.Height(), std::vector<double>(f.Width()));
+  for (int y = 0; y < f.Height(); ++y)
+    for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
+  return v;
+}
+
+const double kNaN = 0.0 / 0.0;
+const double kInf = 1.0 / 0.0;
+const double kPi = 3.141592653589793;
+const double kTwoPi = 6.283185307179586;
+
+TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiDataOnce) {
+  struct Case {
+    const char* name;
+    double value, constant, expected;
+  };
+  const Case cases[] = {
+      {"above pi", 3.0, 1.0, 3.0 + 1.0 - kTwoPi},
+      {"below -pi", -2.5, -1.0, -3.5 + kTwoPi},
+      {"exactly pi stays", 3.0, kPi - 3.0, 3.0 + (kPi - 3.0)},
+      {"exactly -pi stays", -kPi, 0.0, -kPi},
+      {"reduced once only", 3.0, 10.0, 13.0 - kTwoPi},
+      {"within range", 0.5, 1.0, 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoubleField f = FromRows({{c.value}}, 0x1048);
+    ASSERT_TRUE(f.AddConstant(c.constant));
+    EXPECT_EQ(f[0][0], c.expected);
+    EXPECT_EQ(f.Kind(), 0x1048u);
+    DoubleField general = FromRows({{c.value}}, 0x848);  // plain phase: no reduction
+    ASSERT_TRUE(general.AddConstant(c.constant));
+    EXPECT_EQ(general[0][0], c.value + c.constant);
+  }
+  EXPECT_EQ(3.0 + (kPi - 3.0), kPi) << "the 'exactly pi' case must hit pi";
+}
+
+TEST(DoubleFieldArithmetic, AddConstantOverARectangle) {
+  DoubleField f = FromRows({{3, 3, 3}, {3, 3, 3}}, 0x1048);
+  ASSERT_TRUE(f.AddConstant(1.0, 2, 1, 1, 0));  // corners reversed
+  const double w = 4.0 - kTwoPi;
+  EXPECT_EQ(Values(f), (Grid{{3, w, w}, {3, w, w}}));
+  EXPECT_FALSE(f.AddConstant(1.0, 0, 0, 3, 1));
+  EXPECT_FALSE(f.AddConstant(1.0, 0, -1, 0, 0));
+  EXPECT_EQ(Values(f), (Grid{{3, w, w}, {3, w, w}}));
+}
+
+TEST(DoubleFieldArithmetic, ConstantsWithMarkersNaNAndInvalidValues) {
+  // MAX doubles the rectangle's maximum and adds it to every other value.
+  DoubleField f = FromRows({{1, 5, 100}, {2, kNaN, 100}});
+  ASSERT_TRUE(f.AddConstant(MaxMarker, 0, 0, 1, 1));
+  EXPECT_EQ(f[0][0], 6.0);
+  EXPECT_EQ(f[0][1], 10.0);
+  EXPECT_EQ(f[1][0], 7.0);
+  EXPECT_TRUE(std::isnan(f[1][1]));  // invalid values take part and stay invalid
+  EXPECT_EQ(f[0][2], 100.0);
+
+  DoubleField g = FromRows({{2, -3}, {4, kInf}});
+  ASSERT_TRUE(g.MultiplyByConstant(MinMarker));
+  EXPECT_EQ(Values(g)[0], (std::vector<double>{-6, 9}));
+  EXPECT_EQ(g[1][0], -12.0);
+  EXPECT_EQ(g[1][1], -kInf);
+
+  // NaN is refused and changes nothing; so is a marker over a rectangle
+  // without valid values (it has nothing to stand for).
+  DoubleField h = FromRows({{1, kInf}, {-kInf, 2}});
+  EXPECT_FALSE(h.AddConstant(kNaN));
+  EXPECT_FALSE(h.MultiplyByConstant(kNaN));
+  EXPECT_FALSE(h.AddConstant(MaxMarker, 1, 0, 1, 0));
+  EXPECT_FALSE(h.MultiplyByConstant(MinMarker, 0, 1, 0, 1));
+  EXPECT_EQ(h[0][1], kInf);
+  EXPECT_EQ(h[1][0], -kInf);
+  // An infinite constant makes the values infinite.
+  ASSERT_TRUE(h.AddConstant(kInf, 0, 0, 0, 0));
+  EXPECT_EQ(h[0][0], kInf);
+  EXPECT_FALSE(DoubleField().AddConstant(1.0));
+  EXPECT_FALSE(DoubleField().MultiplyByConstant(1.0));
+}
+
+TEST(DoubleFieldArithmetic, TwoFieldOperations) {
+  const Grid a = {{6, -3, kInf}, {0, 0, 5}};
+  const Grid b = {{2, 4, 1}, {0, 3, 0}};
+  DoubleField sum = FromRows(a);
+  ASSERT_TRUE(sum.Add(FromRows(b)));
+  EXPECT_EQ(Values(sum)[0], (std::vector<double>{8, 1, kInf}));
+  DoubleField product = FromRows(a);
+  ASSERT_TRUE(product.Multiply(FromRows(b)));
+  EXPECT_EQ(Values(product)[1], (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(product[0][2], kInf);
+
+  // Division by zero: an infinity, or NaN for 0/0, and success.
+  DoubleField quotient = FromRows(a);
+  ASSERT_TRUE(quotient.Divide(FromRows(b)));
+  EXPECT_EQ(quotient[0][0], 3.0);
+  EXPECT_EQ(quotient[0][1], -0.75);
+  EXPECT_TRUE(std::isnan(quotient[1][0]));
+  EXPECT_EQ(quotient[1][1], 0.0);
+  EXPECT_EQ(quotient[1][2], kInf);
+
+  // Sizes must agree; kinds are not compared.
+  DoubleField c = FromRows(a);
+  EXPECT_FALSE(c.Add(FromRows({{1, 2, 3}})));
+  EXPECT_FALSE(c.Subtract(FromRows({{1, 2}, {3, 4}})));
+  EXPECT_FALSE(c.Divide(DoubleField()));
+  EXPECT_TRUE(c.Add(FromRows(b, 0x2048)));
+  EXPECT_EQ(c.Kind(), 0x48u);
+}
+
+TEST(DoubleFieldArithmetic, SubtractionOfModulo2PiFields) {
+  struct Case {
+    const char* name;
+    std::uint32_t kindA, kindB;
+    double expected;
+  };
+  const Case cases[] = {
+      {"both modulo 2 pi", 0x1048, 0x1048, 6.0 - kTwoPi},
+      {"modulo 2 pi minus phase", 0x1048, 0x848, 6.0},
+      {"phase minus modulo 2 pi", 0x848, 0x1048, 6.0},
+      {"general data", 0x48, 0x48, 6.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoubleField a = FromRows({{3.0, -3.0, 1.0}}, c.kindA);
+    ASSERT_TRUE(a.Subtract(FromRows({{-3.0, 3.0, 0.5}}, c.kindB)));
+    EXPECT_EQ(a[0][0], c.expected);
+    EXPECT_EQ(a[0][1], c.expected == 6.0 ? -6.0 : -6.0 + kTwoPi);
+    EXPECT_EQ(a[0][2], 0.5);
+    EXPECT_EQ(a.Kind(), c.kindA);
+  }
+}
+
+TEST(DoubleFieldArithmetic, AddImage) {
+  ByteField image(3, 1, true);
+  image[0][0] = 0;
+  image[0][1] = 128;
+  image[0][2] = 255;  // unsigned: 255, not -1
+  DoubleField f = FromRows({{0.5, -1, kNaN}});
+  ASSERT_TRUE(f.AddImage(image));
+  EXPECT_EQ(f[0][0], 0.5);
+  EXPECT_EQ(f[0][1], 127.0);
+  EXPECT_TRUE(std::isnan(f[0][2]));
+  EXPECT_FALSE(f.AddImage(ByteField(2, 1, true)));
+  EXPECT_FALSE(f.AddImage(ByteField()));
+}
+
+TEST(DoubleFieldArithmetic, DerivativeOfAParabola) {
+  // v = x^2: the interior formula divides the central difference 2x by
+  // 1 + 2/6, and the end formulas are exact for a parabola.
+  DoubleField f = FromRows({{0, 1, 4, 9, 16}}, 0x1048);
+  f.SetFormat("%.4f");
+  const DoubleField d = f.DifferentiateX();
+  ASSERT_TRUE(d.IsOk());
+  EXPECT_EQ(d[0][0], 0.0);
+  EXPECT_EQ(d[0][1], 2.0 / (1.0 + 1.0 / 3.0));
+  EXPECT_EQ(d[0][1], 1.5);
+  EXPECT_EQ(d[0][2], 3.0);
+  EXPECT_EQ(d[0][3], 4.5);
+  EXPECT_EQ(d[0][4], 8.0);
+  EXPECT_EQ(d.Kind(), 0x48u);  // whatever the source's kind
+  EXPECT_STREQ(d.GetFormat(), "%.4f");
+
+  // The same column along y.
+  DoubleField column = FromRows({{0}, {1}, {4}, {9}, {16}}, 0x848);
+  const DoubleField dy = column.DifferentiateY();
+  ASSERT_TRUE(dy.IsOk());
+  EXPECT_EQ(Values(dy), (Grid{{0}, {1.5}, {3}, {4.5}, {8}}));
+  EXPECT_EQ(dy.Kind(), 0x48u);
+}
+
+TEST(DoubleFieldArithmetic, DerivativesAgreeWithTheFormulaOnEveryRowAndColumn) {
+  // A 4 x 3 field with no symmetry: each derivative is checked against the
+  // formula evaluated independently in Python.
+  const Grid v = {{1.0, -2.0, 0.5, 7.0}, {3.0, 3.5, -1.0, 2.0}, {0.0, 4.0, 9.0, -6.0}};
+  const DoubleField f = FromRows(v);
+  const DoubleField dx = f.DifferentiateX();
+  const DoubleField dy = f.DifferentiateY();
+  ASSERT_TRUE(dx.IsOk() && dy.IsOk());
+  const std::string out = testfiles::RunPython(R"(
+v = [[1.0, -2.0, 0.5, 7.0], [3.0, 3.5, -1.0, 2.0], [0.0, 4.0, 9.0, -6.0]]
+def d(s):
+    n = len(s)
+    r = [0.5 * (4 * s[1] - s[2] - 3 * s[0])]
+    for i in range(1, n - 1):
+        r.append(0.5 * (s[i + 1] - s[i - 1]) / (1 + (s[i - 1] - 2 * s[i] + s[i + 1]) / 6))
+    r.append(0.5 * (s[n - 3] - 4 * s[n - 2] + 3 * s[n - 1]))
+    return r
+dx = [d(row) for row in v]
+cols = [d([v[y][x] for y in range(3)]) for x in range(4)]
+for row in dx: print(' '.join(repr(x) for x in row))
+for y in range(3): print(' '.join(repr(cols[x][y]) for x in range(4)))
+)");
+  std::istringstream in(out);
+  for (const DoubleField* d : {&dx, &dy})
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        double expected;
+        ASSERT_TRUE(in >> expected);
+        EXPECT_DOUBLE_EQ((*d)[y][x], expected) << (d == &dx ? "dx" : "dy") << x << "," << y;
+      }
+}
+
+TEST(DoubleFieldArithmetic, DerivativeEdgeCases) {
+  // A curvature term of -1 divides by zero: an infinity, not a crash.
+  DoubleField pole = FromRows({{0, 3, 0}});
+  const DoubleField d = pole.DifferentiateX();
+  ASSERT_TRUE(d.IsOk());
+  EXPECT_TRUE(std::isnan(d[0][1]));  // 0 / 0
+  DoubleField steep = FromRows({{0, 3.5, 1}});
+  EXPECT_EQ(IsInfinite(steep.DifferentiateX()[0][1]), 1);  // 0.5 / 0
+  // Invalid values propagate.
+  DoubleField gap = FromRows({{0, kNaN, 2, 3, 4}});
+  const DoubleField g = gap.DifferentiateX();
+  EXPECT_TRUE(std::isnan(g[0][0]) && std::isnan(g[0][2]));
+  EXPECT_EQ(g[0][3], 1.0);
+
+  // Too narrow to differentiate, frequency data, empty: empty results.
+  EXPECT_FALSE(FromRows({{1, 2}, {3, 4}, {5, 6}}).DifferentiateX().IsOk());
+  EXPECT_TRUE(FromRows({{1, 2}, {3, 4}, {5, 6}}).DifferentiateY().IsOk());
+  EXPECT_FALSE(FromRows({{1, 2, 3}, {4, 5, 6}}).DifferentiateY().IsOk());
+  EXPECT_FALSE(FromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0x2048).DifferentiateX().IsOk());
+  EXPECT_FALSE(FromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0x2048).DifferentiateY().IsOk());
+  EXPECT_FALSE(DoubleField().DifferentiateX().IsOk());
+  EXPECT_TRUE(headless::ProtocolText().empty());
+}
+
+}  // namespace
