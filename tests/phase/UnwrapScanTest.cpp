@@ -262,6 +262,26 @@ TEST(ScanUnwrap, RectangleFormsKeepEverythingOutsideAndTheSpiralKeepsTheBorder) 
   }
 }
 
+TEST(ScanUnwrap, ARingIsRepeatedInReverseToDecideWhatTheFirstPassLeft) {
+  // Two masked pixels right of the seed leave the first pixels of the
+  // second ring with a single decided neighbour when the ring is walked
+  // clockwise; walked back they find the pixels decided at its end.
+  const int w = 11;
+  const int h = 11;
+  const Surface plane = TiltedPlane();
+  const DoubleField wrapped = Wrapped(plane, w, h);
+  ByteArray mask = ClearMask(w, h);
+  MaskRect(mask, w, 6, 4, 6, 5);
+  ByteField orders(w, h, true);
+  ASSERT_TRUE(wrapped.UnwrapSpiralScan(orders, mask, 5, 5, kPi));
+  const DoubleField unwrapped = wrapped.UnwrapWithStepFunction(orders);
+  const double offset = unwrapped[5][5] - plane(5, 5);
+  for (int y = 5; y <= 7; ++y) {
+    ASSERT_NE(orders[y][7], kNoOrder) << y;
+    EXPECT_NEAR(unwrapped[y][7] - plane(7, y), offset, 1e-9) << y;
+  }
+}
+
 TEST(ScanUnwrap, SquareRingsRunClockwiseFromTheRightOfTheSeed) {
   RingPoint ring[16];
   ASSERT_EQ(SquareRingPoints(5, 5, 3, ring), 8);
