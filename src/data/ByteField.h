@@ -11,6 +11,8 @@
 #include "data/OwnedTypes.h"
 
 class ByteArray;
+class DoubleField;
+class IntField;
 
 // The meaning of the pixel values of a display image: 0..251 the grey ramp
 // of the display range (251 also for a value equal to the upper limit), then
@@ -208,6 +210,51 @@ class ByteField : public BaseField {
   // zero factor, factors of different sign, or a new size outside 1..30000
   // (with the dimension line). The format stays.
   bool Resize(int factorX, int factorY, bool display);
+
+  // --- Masks and region fills (data/ImageMasks.cpp) ------------------------
+  // The mask pens paint 255, the mask index of display images. False on an
+  // empty image.
+  // The rectangle clipped to the image; false when it lies wholly outside.
+  bool MaskRectangle(int x, int y, int w, int h);
+  // The filled midpoint disc; false unless it lies wholly inside. A negative
+  // radius paints nothing.
+  bool MaskCircle(int cx, int cy, int r);
+  // False outside the image.
+  bool MaskPixel(int x, int y);
+  // The disc of the circle through three points (its whole-pixel centre and
+  // radius go to the outputs that are given); false when the points give no
+  // circle or the disc does not lie inside.
+  bool MaskCircleThroughPoints(int x1, int y1, int x2, int y2, int x3, int y3, int* r, int* cx,
+                               int* cy);
+  // Fills the inside of the closed outline through the list's points but
+  // the last, from the last point (or, when that lies on the outline, from
+  // its first neighbour off it: right, down, left, up); the outline itself
+  // is not painted. False unless the list is at least 2 wide, has a point
+  // and every point lies inside.
+  bool MaskPolygon(const IntField& points);
+  // Every pixel whose mask bit is set takes the value; false unless the
+  // mask is at least as long as the image's.
+  bool ApplyMask(const ByteArray& mask, unsigned char value);
+  // ApplyMask with the value as a grey level: 0 for an invalid or negative
+  // value, the image's minimum / maximum for the markers, 255 above 255,
+  // else truncated.
+  bool SubstituteMaskedValues(const ByteArray& mask, double value);
+  // A mask of the image with the bits of the rectangle's pixels (inclusive
+  // corners in any order, both inside) whose value lies in low..high
+  // (inside) or outside it; the limits are ordered first. Empty on a bad
+  // rectangle.
+  ByteArray ExtractMask(int x0, int y0, int x1, int y1, unsigned char low, unsigned char high,
+                        bool inside) const;
+  ByteArray ExtractMask(unsigned char low, unsigned char high, bool inside) const;
+  // This image holds fringe orders (127 = order 0; 0 and 255 none): grows a
+  // region from each start point over the 4-neighbours with an order, each
+  // reached pixel p taking (order - 127) 2 pi + start phase - wrapped(start)
+  // + wrapped(p), as phase (kind 0x848); pixels never reached are invalid.
+  // Reached order pixels become 255 (the image is consumed). Empty unless
+  // wrapped is mod 2 pi data of this size, there is one start phase per
+  // point, the list is at least 2 wide and every start point lies inside.
+  DoubleField UnwrapFromOrders(const IntField& startPoints, const DoubleField& wrapped,
+                               const DoubleArray& startPhases);
 
  protected:
   unsigned char** rows = nullptr;

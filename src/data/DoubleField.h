@@ -12,6 +12,8 @@
 #include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
+class IntField;
+
 class DoubleField : public BaseField {
  public:
   // Every constructor starts from an empty field of kind 0x48 with no format.
@@ -268,6 +270,56 @@ class DoubleField : public BaseField {
   // The values of one row as general 1D data with a copy of the format;
   // empty for a row outside the field.
   DoubleArray GetRowData(int row) const;
+
+  // --- Phase unwrapping, fringe orders and interferograms ------------------
+  // (phase/UnwrapScan.cpp, phase/UnwrapOrders.cpp, phase/Dct.cpp,
+  // data/Interferograms.cpp)
+  // The scans on wrapped phase (kind 0x1048) write fringe orders into an
+  // order image of the field's size; a set mask bit excludes a pixel. All
+  // refuse (false, nothing touched) an empty field, another kind, an invalid
+  // threshold, an order image of another size or a mask shorter than the
+  // field's. The whole-field forms need the seed inside the field (the
+  // spiral strictly inside); the rectangle forms need 0 <= x0 < x1 < width,
+  // 0 <= y0 < y1 < height and the seed in the rectangle.
+  bool Unwrap2DScan(ByteField& orders, const ByteArray& mask, int seedX, int seedY,
+                    double threshold) const;
+  bool UnwrapSpiralScan(ByteField& orders, const ByteArray& mask, int seedX, int seedY,
+                        double threshold) const;
+  bool Unwrap2DScanInRectangle(ByteField& orders, const ByteArray& mask, int seedX, int seedY,
+                               int x0, int y0, int x1, int y1, unsigned char startOrder,
+                               double threshold) const;
+  bool UnwrapSpiralScanInRectangle(ByteField& orders, const ByteArray& mask, int seedX,
+                                   int seedY, int x0, int y0, int x1, int y1,
+                                   unsigned char startOrder, double threshold) const;
+  // Fringe orders from each start point in turn (a point already reached is
+  // skipped); every pixel given an order is added to the mask. Empty when a
+  // start point lies outside the field (for the spiral: not strictly
+  // inside), the list is not 2 wide, or any check above fails.
+  ByteField ScanUnwrap(const IntField& startPoints, ByteArray& mask, double threshold,
+                       bool spiral) const;
+  // Wrapped phase plus 2 pi (order - 127) as phase (kind 0x848), invalid
+  // where the order is 0 or 255; empty for another kind or size.
+  DoubleField UnwrapWithStepFunction(const ByteField& orders) const;
+  // The least-squares unwrapped phase (kind 0x848, up to a constant) of
+  // wrapped phase whose sides are powers of two, at least 2.
+  DoubleField UnwrapWithDct() const;
+  // The 2D cosine transform F(u, v) = sum f(x, y) cos(pi u (x + 1/2) / W)
+  // cos(pi v (y + 1/2) / H) in place, and its exact inverse; false (field
+  // unchanged) unless both sides are powers of two of at least 2.
+  bool Dct2D();
+  bool InverseDct2D();
+  // A fringe image of wrapped phase: trunc((low + high) / 2 + (high - low) /
+  // 2 * sin(phase + offset)), 0 where the phase is invalid; empty unless 0 <=
+  // low < high <= 255 and both doubles are valid (the first has no effect).
+  ByteField InterferogramFromMod2Pi(int low, int high, double unused,
+                                    double offsetDegrees) const;
+  // A fringe image of phase (kind 0x848): trunc(127.5 (cos phase + 1) + 0.5);
+  // invalid pixels get invalidGrey and their bit in invalidMask, which is
+  // made anew.
+  ByteField InterferogramFromPhase(unsigned char invalidGrey, ByteArray& invalidMask) const;
+  // Phase (kind 0x848) re-wrapped into [-pi, pi] relative to the valid value
+  // at (x, y), as kind 0x1048; invalid values stay.
+  DoubleField Mod2PiFromPhase(int x, int y) const;
 
  protected:
   double** rows = nullptr;

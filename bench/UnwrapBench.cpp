@@ -1,0 +1,123 @@
+// Least-squares unwrapping by cosine transform and the two scan unwrappers
+// at camera sizes; FFTW's 2D DCT-II plus DCT-III of the same size as the
+// reference of the cosine-transform unwrapping.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
+#include "data/DoubleField.h"
+#include "data/NumericUtils.h"
+#include "phase/Dct.h"
+#include "phase/Unwrap.h"
+
+#ifdef PHAX_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Wrapped phase of a paraboloid with some noise: many fringes, no jumps of a
+// whole turn between neighbours.
+DoubleField WrappedTestPhase(int n) {
+  DoubleField f(n, n, false);
+  int seed = -7;
+  const double c = 2.5 / n;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const double dx = x - 0.4 * n;
+      const double dy = y - 0.55 * n;
+      const double v = c * (dx * dx + dy * dy) + 0.2 * (RandomUniformLong(&seed) - 0.5);
+      f[y][x] = v - 2 * kPi * std::floor((v + kPi) / (2 * kPi));
+    }
+  }
+  f.SetKind(0x1048);
+  return f;
+}
+
+void BM_LeastSquaresUnwrapDct(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DoubleField phase = WrappedTestPhase(n);
+  DoubleField result(n, n, true);
+  for (auto _ : state) {
+    const int rc = LeastSquaresUnwrap(phase.Rows(), result.Rows(), n, n);
+    benchmark::DoNotOptimize(rc);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_LeastSquaresUnwrapDct)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_Dct2DPair(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DoubleField f = WrappedTestPhase(n);
+  for (auto _ : state) {
+    f.Dct2D();
+    f.InverseDct2D();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Dct2DPair)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+#ifdef PHAX_HAVE_FFTW
+// FFTW's REDFT10 (DCT-II) and REDFT01 (DCT-III), 2D, measured plans, one
+// thread, out of place so that the input stays the same.
+void BM_FftwDctPair(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::size_t count = static_cast<std::size_t>(n) * n;
+  double* in = fftw_alloc_real(count);
+  double* coefficients = fftw_alloc_real(count);
+  double* out = fftw_alloc_real(count);
+  fftw_plan forward =
+      fftw_plan_r2r_2d(n, n, in, coefficients, FFTW_REDFT10, FFTW_REDFT10, FFTW_MEASURE);
+  fftw_plan inverse =
+      fftw_plan_r2r_2d(n, n, coefficients, out, FFTW_REDFT01, FFTW_REDFT01, FFTW_MEASURE);
+  const DoubleField phase = WrappedTestPhase(n);
+  for (std::size_t i = 0; i < count; ++i) in[i] = phase.Rows()[0][i];
+  for (auto _ : state) {
+    fftw_execute(forward);
+    fftw_execute(inverse);
+    benchmark::ClobberMemory();
+  }
+  fftw_destroy_plan(forward);
+  fftw_destroy_plan(inverse);
+  fftw_free(in);
+  fftw_free(coefficients);
+  fftw_free(out);
+}
+BENCHMARK(BM_FftwDctPair)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_ScanUnwrap2D(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DoubleField phase = WrappedTestPhase(n);
+  ByteField orders(n, n, true);
+  const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
+  for (auto _ : state) {
+    const int rc = ScanUnwrapFromSeed(phase.Rows(), orders.Rows(), n, n, mask.Data(), n / 2,
+                                      n / 2, kPi);
+    benchmark::DoNotOptimize(rc);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScanUnwrap2D)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_SpiralScanUnwrap(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DoubleField phase = WrappedTestPhase(n);
+  ByteField orders(n, n, true);
+  const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
+  for (auto _ : state) {
+    const int rc = SpiralScanUnwrapFromSeed(phase.Rows(), orders.Rows(), mask.Data(), n, n,
+                                            n / 2, n / 2, kPi);
+    benchmark::DoNotOptimize(rc);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SpiralScanUnwrap)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
