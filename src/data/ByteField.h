@@ -7,6 +7,10 @@
 #include "data/DoubleArray.h"
 #include "data/OwnedTypes.h"
 
+class ByteArray;
+class FilterKernel;
+class ProgressFrame;
+
 class ByteField : public BaseField {
  public:
   ByteField() = default;
@@ -53,6 +57,33 @@ class ByteField : public BaseField {
   // The pixel values along the line as general 1D data; empty when a point
   // lies outside the image.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
+
+
+  // --- Area filters: convolution, median, local enhancement ------------------
+  // Each filters the rectangle (x0, y0, w, h), or the whole image, and
+  // returns a copy of the image with the filtered rectangle (empty when
+  // refused or memory is short); the image itself is never changed. The
+  // progress frame, when the caller has opened it, is updated after each row;
+  // an abort delivers the rows filtered so far (the rest of the interior 0).
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h, int offset,
+                              bool useAbsoluteSum, int repeat,
+                              ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                              int repeat, ProgressFrame** progress = nullptr) const;
+  // The mask must cover the image and the kernel must have 16-bit values.
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                      int offset, bool useAbsoluteSum, int repeat,
+                                      const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                                      int repeat, const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int x0, int y0, int w, int h, int repeat,
+                         ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int repeat, ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, int x0, int y0, int w, int h,
+                             ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, ProgressFrame** progress = nullptr) const;
 
  protected:
   unsigned char** rows = nullptr;
