@@ -71,9 +71,9 @@ inline bool MaskBit(const unsigned char* bits, std::size_t index) {
 // number gives 0).
 template <class Out>
 Out LimitedOutput(double scaled, int offset, double upper) {
-  const double t = std::trunc(scaled) + offset;
-  if (!(t > 0.0)) return 0;
-  if (t > upper) return static_cast<Out>(upper);
+  double t = std::trunc(scaled) + offset;
+  t = t > 0.0 ? t : 0.0;  // selects, not branches: the loops stay vector loops
+  t = t < upper ? t : upper;
   return static_cast<Out>(t);
 }
 

@@ -74,21 +74,87 @@ double InteriorRange(const double* const* source, const Plan& p, bool invalidAsL
   return any ? hi - lo : InvalidValuePositive;
 }
 
-// Gathers the window of output point i into buffer; with skipNaN only the
-// values that are numbers. The count gathered.
-inline int Gather(const double* const* window, int i, int kw, int kh, bool skipNaN,
-                  double* buffer) {
-  int n = 0;
-  for (int j = 0; j < kh; ++j) {
-    const double* s = window[j] + i;
-    for (int dx = 0; dx < kw; ++dx) {
-      const double v = s[dx];
-      if (skipNaN && IsNotANumber(v)) continue;
-      buffer[n++] = v;
+// The numbers of a kw x kh window that slides along a row, kept in
+// ascending order; NaNs are only counted (they sort above every number).
+// Sliding by one point removes the leaving column and inserts the entering
+// one, so every rank of the window is at hand without a sort per point.
+class SortedWindow {
+ public:
+  SortedWindow(double* storage, int kw, int kh) : v_(storage), kw_(kw), kh_(kh) {}
+
+  // Output point i of the row; window[j] points to the row's first window
+  // column. Point 0 fills the window, every later one slides it from i - 1.
+  void MoveTo(const double* const* window, int i) {
+    if (i > 0) {
+      for (int j = 0; j < kh_; ++j) Replace(window[j][i - 1], window[j][i - 1 + kw_]);
+      return;
+    }
+    n_ = nans_ = 0;
+    for (int j = 0; j < kh_; ++j)
+      for (int dx = 0; dx < kw_; ++dx) {
+        const double x = window[j][dx];
+        if (IsNotANumber(x))
+          ++nans_;
+        else
+          v_[n_++] = x;
+      }
+    std::sort(v_, v_ + n_);
+  }
+
+  const double* Values() const { return v_; }
+  int Numbers() const { return n_; }
+  int NaNs() const { return nans_; }
+  // The value at a position of the whole window (NaN beyond the numbers).
+  double At(int position) const { return position < n_ ? v_[position] : InvalidValuePositive; }
+
+ private:
+  // The number of values below x (or not above it): counted without
+  // branches, since the window's order is unpredictable.
+  int CountBelow(double x) const {
+    int count = 0;
+    for (int k = 0; k < n_; ++k) count += v_[k] < x;
+    return count;
+  }
+  int CountNotAbove(double x) const {
+    int count = 0;
+    for (int k = 0; k < n_; ++k) count += v_[k] <= x;
+    return count;
+  }
+
+  // The value leaving is replaced by the value entering, with the values
+  // between their places shifted by one.
+  void Replace(double leaving, double entering) {
+    const bool out = !IsNotANumber(leaving), in = !IsNotANumber(entering);
+    if (out && in) {
+      const int from = CountBelow(leaving);  // the leaving value's place
+      const int to = CountNotAbove(entering);
+      if (to > from) {
+        for (int k = from; k < to - 1; ++k) v_[k] = v_[k + 1];
+        v_[to - 1] = entering;
+      } else {
+        for (int k = from; k > to; --k) v_[k] = v_[k - 1];
+        v_[to] = entering;
+      }
+      return;
+    }
+    if (out) {
+      const int from = CountBelow(leaving);
+      for (int k = from; k < n_ - 1; ++k) v_[k] = v_[k + 1];
+      --n_;
+      ++nans_;
+    } else if (in) {
+      const int to = CountNotAbove(entering);
+      for (int k = n_; k > to; --k) v_[k] = v_[k - 1];
+      v_[to] = entering;
+      ++n_;
+      --nans_;
     }
   }
-  return n;
-}
+
+  double* v_;
+  int kw_, kh_;
+  int n_ = 0, nans_ = 0;
+};
 
 // One row of the byte median: a histogram of the window slides along the
 // row, and the value of rank N / 2 is tracked with the count below it.
@@ -136,15 +202,17 @@ int MedianDoubleArea(const double* const* source, double** result, const FieldRe
   Plan p;
   const int code = PlanWindow(source, result, rect, kw, kh, passes, &p);
   if (code != kFilterOk) return code;
-  const int n = kw * kh;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(n));
+  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
+  SortedWindow sorted(buffer.get(), kw, kh);
   return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
                    [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i)
-                       out[i] = Gather(window, i, kw, kh, true, v) < n ? InvalidValuePositive
-                                                                       : MedianOf(v, n);
+                     for (int i = 0; i < p.iw; ++i) {
+                       sorted.MoveTo(window, i);
+                       out[i] = sorted.NaNs() > 0
+                                    ? InvalidValuePositive
+                                    : MedianOfSorted(sorted.Values(), 0, sorted.Numbers());
+                     }
                    });
 }
 
@@ -156,16 +224,16 @@ int FlexibleMedianDoubleArea(const double* const* source, double** result, const
   if (code != kFilterOk) return code;
   auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
+  SortedWindow sorted(buffer.get(), kw, kh);
   return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
                    [&](const double* const* window, int, double* out) {
                      for (int i = 0; i < p.iw; ++i) {
-                       if (keepInvalid && IsNotANumber(window[p.hy][i + p.hx])) {
-                         out[i] = InvalidValuePositive;
-                         continue;
-                       }
-                       const int n = Gather(window, i, kw, kh, true, v);
-                       out[i] = (n < minValid || n < 1) ? InvalidValuePositive : MedianOf(v, n);
+                       sorted.MoveTo(window, i);
+                       const int n = sorted.Numbers();
+                       const bool ownInvalid = IsNotANumber(window[p.hy][i + p.hx]);
+                       out[i] = ((keepInvalid && ownInvalid) || n < minValid || n < 1)
+                                    ? InvalidValuePositive
+                                    : MedianOfSorted(sorted.Values(), 0, n);
                      }
                    });
 }
@@ -179,24 +247,15 @@ int SelectiveMedianDoubleArea(const double* const* source, double** result, cons
   const int n = size * size;
   auto buffer = NewBuffer<double>(static_cast<std::size_t>(n));
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
+  SortedWindow sorted(buffer.get(), size, size);
   const double bound = relativeLimit ? limit * InteriorRange(source, p, true) : limit;
-  const int q = n / 4, low = q, middle = n / 2, high = n - 1 - q;
+  const int q = n / 4;
   return RunPasses(source, result, p, size, passes, ProgressRule::Passes, progress,
                    [&](const double* const* window, int, double* out) {
                      for (int i = 0; i < p.iw; ++i) {
-                       // The numbers only: an invalid value sorts above all of them. Each
-                       // selection leaves the positions below it partitioned off.
-                       const int numbers = Gather(window, i, size, size, true, v);
-                       auto at = [&](int position, int from) {
-                         if (position >= numbers) return InvalidValuePositive;
-                         std::nth_element(v + std::min(from, position), v + position, v + numbers);
-                         return v[position];
-                       };
-                       const double a = at(low, 0);
-                       const double m = at(middle, low + 1);
-                       const double b = at(high, middle + 1);
-                       out[i] = (b - a < bound) ? m : window[p.hy][i + p.hx];
+                       sorted.MoveTo(window, i);
+                       const double spread = sorted.At(n - 1 - q) - sorted.At(q);
+                       out[i] = spread < bound ? sorted.At(n / 2) : window[p.hy][i + p.hx];
                      }
                    });
 }
@@ -209,17 +268,18 @@ int AdaptiveMedianDoubleArea(const double* const* source, double** result, const
   if (code != kFilterOk) return code;
   auto buffer = NewBuffer<double>(static_cast<std::size_t>(size) * size);
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
+  SortedWindow sorted(buffer.get(), size, size);
   const double c = centreWidth;
   return RunPasses(source, result, p, size, passes, ProgressRule::Passes, progress,
                    [&](const double* const* window, int, double* out) {
                      for (int i = 0; i < p.iw; ++i) {
-                       const int n = Gather(window, i, size, size, true, v);
+                       sorted.MoveTo(window, i);
+                       const double* v = sorted.Values();
+                       const int n = sorted.Numbers();
                        if (n < minValid || n < 1) {
                          out[i] = InvalidValuePositive;
                          continue;
                        }
-                       std::sort(v, v + n);
                        // The classes are contiguous runs of the sorted values.
                        int nL = 0, nC = 0;
                        for (int k = 0; k < n; ++k) {

@@ -257,6 +257,60 @@ TEST(MedianDouble, AdaptiveMedianKeepsTheSideOfAPhaseJump) {
   EXPECT_FALSE(phase.AdaptiveMedianFilter(3, 2, 1, 1, 1, 0.1, 1).IsOk());
 }
 
+TEST(MedianDouble, SelectiveAndAdaptiveRulesMatchAPythonTranscription) {
+  // Long rows with NaNs and infinities, against the rules written out in
+  // Python and applied window by window with scipy's generic_filter.
+  if (!testfiles::PythonHas("numpy, scipy.ndimage")) GTEST_SKIP() << "scipy missing";
+  DoubleField f = RandomField(31, 9, 37, -3.14, 3.14);
+  f.SetKind(Kind2DPhaseMod2Pi);
+  Lcg g(9);
+  for (int n = 0; n < 25; ++n) f[g.Below(9)][g.Below(31)] = InvalidValue;
+  f[4][12] = PositiveInfinity;
+  f[3][20] = NegativeInfinity;
+  const std::string out = testfiles::RunPython(
+      std::string(kPyPrelude) + "f = " + PyArray(f) + "\n" +
+      "def med(v):\n"
+      "    return np.median(v) if len(v) else np.nan\n"
+      "def selective(w):\n"
+      "    s = np.sort(w)  # numpy sorts NaN last\n"
+      "    n = len(s); q = n // 4\n"
+      "    return s[n // 2] if s[n - 1 - q] - s[q] < 1.5 else w[len(w) // 2]\n"
+      "def adaptive(w):\n"
+      "    p = w[len(w) // 2]\n"
+      "    v = np.sort(w[~np.isnan(w)])\n"
+      "    n = len(v)\n"
+      "    if n < 6: return np.nan\n"
+      "    lo = v[v <= -2.0]; ce = v[(v > -2.0) & (v <= 2.0)]; hi = v[v > 2.0]\n"
+      "    nL, nC, nH = len(lo), len(ce), len(hi)\n"
+      "    if nC > 0.8 * (nL + nH): c = med(v)\n"
+      "    elif nH > nL: c = med(np.concatenate([ce, hi])) if nH < 0.7 * n and nL < nC else "
+      "med(hi)\n"
+      "    else: c = med(np.concatenate([lo, ce])) if nL < 0.7 * n and nH < nC else med(lo)\n"
+      "    return c if np.isnan(p) or abs(c - p) >= 0.2 else p\n"
+      "for fn, size in ((selective, 3), (adaptive, 5)):\n"
+      "    g = nd.generic_filter(f, fn, size=size, mode='nearest')\n"
+      "    h = size // 2\n"
+      "    r = f.copy(); r[h:-h, h:-h] = g[h:-h, h:-h]\n"
+      "    print(' '.join('%.17g' % x for x in r.ravel()))\n");
+  const std::vector<double> all = ParseNumbers(out);
+  ASSERT_EQ(all.size(), 2u * 31u * 9u);
+  const DoubleField selective = f.SelectiveMedianFilter(3, 1.5, false, 1);
+  const DoubleField adaptive = f.AdaptiveMedianFilter(5, 2.0, 0.8, 0.7, 6, 0.2, 1);
+  ASSERT_TRUE(selective.IsOk());
+  ASSERT_TRUE(adaptive.IsOk());
+  for (int which = 0; which < 2; ++which) {
+    const DoubleField& r = which == 0 ? selective : adaptive;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const double e = all[which * 31 * 9 + y * 31 + x];
+        if (IsNan(e))
+          EXPECT_TRUE(IsNan(r[y][x])) << which << ": " << x << "," << y;
+        else
+          EXPECT_EQ(r[y][x], e) << which << ": " << x << "," << y;
+      }
+  }
+}
+
 TEST(MedianDouble, AdaptiveMedianOnNoisyWrappedPhase) {
   // A wrapped ramp with impulses: the filtered field stays on the ramp,
   // including beside the 2 pi jumps, where a plain median would not.
