@@ -233,13 +233,26 @@ TEST(ConvolutionDouble, FlexibleFormConsumesKernelValuesInStoredOrder) {
 }
 
 TEST(ConvolutionImage, MeanOfAConstantImageIsConstant) {
-  const ByteField f = ConstantImage(9, 7, 100);
-  for (int index : {0, 3, 4}) {  // the unit lowpass kernels of 3x3, 5x5, 7x7
-    const ByteField r = f.ConvolutionFilter(*PredefinedFilterKernels()[index], 0, false, 2);
-    ASSERT_TRUE(r.IsOk());
-    for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 9; ++x) EXPECT_EQ(r[y][x], 100) << index;
+  // Every grey level through the mean kernels of 3x3 (/9), 5x5 (/25), 7x7
+  // (/49) and the pillbox (/33). With the scale taken as one factor
+  // (S * (1/49)), 158 levels would come out one lower.
+  for (int index : {0, 3, 4, 6}) {
+    const FilterKernel& k = *PredefinedFilterKernels()[index];
+    for (int v = 0; v < 256; ++v) {
+      const ByteField f = ConstantImage(9, 7, static_cast<unsigned char>(v));
+      const ByteField r = f.ConvolutionFilter(k, 0, false, 2);
+      ASSERT_TRUE(r.IsOk());
+      ASSERT_EQ(r[3][4], v) << "kernel " << index;
+    }
   }
+  const ByteField f = ConstantImage(9, 7, 100);
+  const ByteField r = f.ConvolutionFilter(*PredefinedFilterKernels()[0], 0, false, 1);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(r[y][x], 100);
+  // 2D data: the mean of a constant field is that constant.
+  const DoubleField d(0.7, 11, 9);
+  const DoubleField m = d.ConvolutionFilter(*PredefinedFilterKernels()[4], 0, false, 3);
+  for (int x = 3; x < 8; ++x) EXPECT_DOUBLE_EQ(m[4][x], 0.7);
 }
 
 TEST(ConvolutionImage, MatchesDirectSumsWithLimitsAndTruncation) {
