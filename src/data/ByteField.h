@@ -58,7 +58,6 @@ class ByteField : public BaseField {
   // lies outside the image.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
 
-
   // --- Area filters: convolution, median, local enhancement ------------------
   // Each filters the rectangle (x0, y0, w, h), or the whole image, and
   // returns a copy of the image with the filtered rectangle (empty when

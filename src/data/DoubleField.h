@@ -114,7 +114,6 @@ class DoubleField : public BaseField {
   bool ReadBinary(FILE* file);
   bool ReadAscii(FILE* file);
 
-
   // --- Area filters: convolution, median-type, selective, trigonometric -----
   // Each filters the rectangle (x0, y0, w, h), or the whole field, and
   // returns a copy of the field with the filtered rectangle (empty when

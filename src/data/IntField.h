@@ -52,7 +52,6 @@ class IntField : public BaseField {
   // The values along the line as general 1D data (no number format).
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
 
-
   // --- Masked convolution ------------------------------------------------------
   // The rectangle (x0, y0, w, h), or the whole field, filtered into a copy of
   // the field (empty when refused or memory is short); the mask must cover

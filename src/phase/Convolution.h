@@ -4,7 +4,9 @@
 // The kernel sum at a point (x, y) is
 //   S = sum over j = 0..kh-1, i = 0..kw-1 of K[j][i] * v(x - hx + i, y - hy + j):
 // kernel row 0 meets the neighbourhood's top row and kernel column 0 its left
-// column. The kernel is applied as it stands, not mirrored.
+// column. The kernel is applied as it stands, not mirrored. "S * scale"
+// below is S * factor / divisor (S * factor without a divisor), so that a
+// whole sum divides exactly.
 //
 // Every routine reads the source rows, writes the rectangle of result (a
 // field of the source's size) and returns a code of AreaFilter.h. With more
@@ -29,7 +31,8 @@ int ConvolveDoubleArea(const double* const* source, double** result, const Field
 // weight * value, Sw = sum of weight and T the total of all kernel values,
 // the result is T * scale * Sv / Sw + offset (|Sv| with absoluteSum). The
 // point becomes invalid when fewer than minValid neighbours are valid, when
-// Sw is 0 (no valid neighbour), or, with keepInvalid, when its own value is invalid.
+// Sw is 0 (no valid neighbour), or, with keepInvalid, when its own value is
+// invalid.
 int ConvolveDoubleAreaValidOnly(const double* const* source, double** result, const FieldRect& rect,
                                 const FilterKernel& kernel, int offset, bool absoluteSum,
                                 int passes, bool keepInvalid, int minValid,
