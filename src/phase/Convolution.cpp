@@ -117,9 +117,10 @@ struct WholeByteRow {
     std::fill(acc, acc + iw, Acc(0));
     for (int j = 0; j < k.kh; ++j)
       for (int dx = 0; dx < k.kw; ++dx) {
-        const Acc w = k.whole[static_cast<std::size_t>(j) * k.kw + dx];
+        // 16-bit factors: the product is a widening 16 x 16 -> 32-bit multiply.
+        const short w = static_cast<short>(k.whole[static_cast<std::size_t>(j) * k.kw + dx]);
         const unsigned char* s = window[j] + dx;
-        for (int i = 0; i < iw; ++i) acc[i] += w * static_cast<Acc>(s[i]);
+        for (int i = 0; i < iw; ++i) acc[i] += static_cast<Acc>(w * static_cast<short>(s[i]));
       }
     for (int i = 0; i < iw; ++i) {
       Acc sum = acc[i];
