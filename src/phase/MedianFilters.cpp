@@ -126,8 +126,11 @@ class SortedWindow {
   void Replace(double leaving, double entering) {
     const bool out = !IsNotANumber(leaving), in = !IsNotANumber(entering);
     if (out && in) {
-      const int from = CountBelow(leaving);  // the leaving value's place
-      const int to = CountNotAbove(entering);
+      int from = 0, to = 0;  // the leaving value's place, the entering one's
+      for (int k = 0; k < n_; ++k) {
+        from += v_[k] < leaving;
+        to += v_[k] <= entering;
+      }
       if (to > from) {
         for (int k = from; k < to - 1; ++k) v_[k] = v_[k + 1];
         v_[to - 1] = entering;
