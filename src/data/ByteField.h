@@ -12,7 +12,9 @@
 
 class ByteArray;
 class DoubleField;
+class FilterKernel;
 class IntField;
+class ProgressFrame;
 
 // The meaning of the pixel values of a display image: 0..251 the grey ramp
 // of the display range (251 also for a value equal to the upper limit), then
@@ -255,6 +257,31 @@ class ByteField : public BaseField {
   // point, the list is at least 2 wide and every start point lies inside.
   DoubleField UnwrapFromOrders(const IntField& startPoints, const DoubleField& wrapped,
                                const DoubleArray& startPhases);
+  // --- Area filters: convolution, median, local enhancement ------------------
+  // Each filters the rectangle (x0, y0, w, h), or the whole image, and
+  // returns a copy of the image with the filtered rectangle (empty when
+  // refused or memory is short); the image itself is never changed. The
+  // progress frame, when the caller has opened it, is updated after each row;
+  // an abort delivers the rows filtered so far (the rest of the interior 0).
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h, int offset,
+                              bool useAbsoluteSum, int repeat,
+                              ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                              int repeat, ProgressFrame** progress = nullptr) const;
+  // The mask must cover the image and the kernel must have 16-bit values.
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                      int offset, bool useAbsoluteSum, int repeat,
+                                      const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                                      int repeat, const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int x0, int y0, int w, int h, int repeat,
+                         ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int repeat, ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, int x0, int y0, int w, int h,
+                             ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, ProgressFrame** progress = nullptr) const;
 
  protected:
   unsigned char** rows = nullptr;
