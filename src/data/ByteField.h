@@ -7,6 +7,9 @@
 #include "data/DoubleArray.h"
 #include "data/OwnedTypes.h"
 
+class ByteArray;
+class DoubleField;
+
 class ByteField : public BaseField {
  public:
   ByteField() = default;
@@ -53,6 +56,23 @@ class ByteField : public BaseField {
   // The pixel values along the line as general 1D data; empty when a point
   // lies outside the image.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
+
+  // --- Spatial phase shifting (src/phase/SpatialPhaseShifting.cpp) ----------
+  // The wrapped phase (kind 0x1048) of an interferogram whose carrier
+  // advances the phase by 120 or 90 degrees from one pixel to its right-hand
+  // neighbour. Pixels whose neighbourhood touches a masked pixel get
+  // maskedValue; columns without a whole neighbourhood get
+  // InvalidValuePositive; the pixels failing the modulation test (minimum
+  // visibility in percent, minimum Imax - Imin) are set in a new mask that
+  // replaces invalidMask. Empty, with invalidMask unchanged, for an empty
+  // image or a mask shorter than the image's bit mask; empty, with a clear
+  // invalidMask, when the phase matrix cannot be allocated.
+  DoubleField SpatialPhaseShifting120(const ByteArray& mask, double maskedValue,
+                                      double minVisibility, int minModulation,
+                                      ByteArray& invalidMask) const;
+  DoubleField SpatialPhaseShifting90(const ByteArray& mask, double maskedValue,
+                                     double minVisibility, int minModulation,
+                                     ByteArray& invalidMask) const;
 
  protected:
   unsigned char** rows = nullptr;
