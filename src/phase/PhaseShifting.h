@@ -10,6 +10,8 @@
 // any 32-bit value give the exact integer sums that the formulas call for.
 #pragma once
 
+#include <cstdint>
+
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -48,8 +50,10 @@ int TemporalPhaseShiftFrames(PhaseShiftMethod code);
 // The wrapped phase (kind 0x1048, the first frame's size) of the frames
 // frames[0..n-1], n the method's frame count. Masked pixels (when useMask)
 // receive maskedValue; the pixels that fail the modulation test are added to
-// the mask, whether it is in use or not. minVisibility is in percent,
-// minModulation the smallest accepted estimate of Imax - Imin.
+// the mask, whether it is in use or not. A pixel passes when its modulation m
+// (the method's estimate of Imax - Imin) is at least minModulation, its
+// weighted frame sum S is not 0 and its visibility k*m/S is at least
+// minVisibility percent (more than that for the 6+1 method).
 // Empty, with the mask unchanged, for an unknown method, a null array, a
 // frame that is empty or not of the first frame's size, a mask shorter than
 // the frame's bit mask, or when memory runs out.

@@ -193,6 +193,15 @@ void CheckRecoveredPhase(double a, double b, double carreTolerance) {
     double worst = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
+        // On these frames, too, the stored phase is the tabled formula.
+        double I[8];
+        ValuesAt(frames, x, y, I);
+        if (mc.u.empty()) {
+          EXPECT_NEAR(phase[y][x], CarreReference(I), 4e-15);
+        } else {
+          const Terms t = Formula(mc.code, I);
+          EXPECT_EQ(phase[y][x], FastAtan2(t.yn, t.xn));
+        }
         const double expected = psi(x, y) + mc.offset;
         double tolerance;
         if (mc.u.empty()) {
