@@ -339,6 +339,22 @@ class ByteField : public BaseField {
   // an integer in exact arithmetic keeps it despite rounding). Type 1 Hann,
   // 2 triangle, 3 parabola (Welch); false for another type.
   bool ApplyWindowFunction(int type);
+  // --- Spatial phase shifting (src/phase/SpatialPhaseShifting.cpp) ----------
+  // The wrapped phase (kind 0x1048) of an interferogram whose carrier
+  // advances the phase by 120 or 90 degrees from one pixel to its right-hand
+  // neighbour. Pixels whose neighbourhood touches a masked pixel get
+  // maskedValue; columns without a whole neighbourhood get
+  // InvalidValuePositive; the pixels failing the modulation test (minimum
+  // visibility in percent, minimum Imax - Imin) are set in a new mask that
+  // replaces invalidMask. Empty, with invalidMask unchanged, for an empty
+  // image or a mask shorter than the image's bit mask; empty, with a clear
+  // invalidMask, when the phase matrix cannot be allocated.
+  DoubleField SpatialPhaseShifting120(const ByteArray& mask, double maskedValue,
+                                      double minVisibility, int minModulation,
+                                      ByteArray& invalidMask) const;
+  DoubleField SpatialPhaseShifting90(const ByteArray& mask, double maskedValue,
+                                     double minVisibility, int minModulation,
+                                     ByteArray& invalidMask) const;
 
  protected:
   unsigned char** rows = nullptr;
