@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
@@ -98,5 +99,50 @@ void BM_ScalarLibraryAtan2(benchmark::State& state) {
   SetBytes(state);
 }
 BENCHMARK(BM_ScalarLibraryAtan2)->Unit(benchmark::kMicrosecond);
+
+// The frames (12 MB with the result) fit in this machine's last-level cache,
+// so the passes above run from cache. The cold forms evict the caches
+// before every pass (outside the timing), so both start from main memory.
+void EvictCaches() {
+  static std::vector<unsigned char> buffer(256u << 20);
+  for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<unsigned char>(i);
+  benchmark::ClobberMemory();
+}
+
+void BM_MemoryPassCold(benchmark::State& state) {
+  Frames& d = Data();
+  double** out = d.result.Rows();
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    for (int y = 0; y < kSide; ++y) {
+      const unsigned char* f1 = d.rows[0][y];
+      const unsigned char* f2 = d.rows[1][y];
+      const unsigned char* f3 = d.rows[2][y];
+      const unsigned char* f4 = d.rows[3][y];
+      double* row = out[y];
+      for (int x = 0; x < kSide; ++x) row[x] = f1[x] + f2[x] + f3[x] + f4[x];
+    }
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_MemoryPassCold)->Unit(benchmark::kMicrosecond);
+
+void BM_FourFramePhaseCold(benchmark::State& state) {
+  Frames& d = Data();
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    PhaseShiftInto(kPhaseFourFrame, d.rows, d.mask.Data(), false, 0.0, kSide, kSide, 5.0, 10,
+                   d.result.Rows());
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_FourFramePhaseCold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
