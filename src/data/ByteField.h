@@ -9,6 +9,7 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
+#include "data/TypedField.h"
 
 class ByteArray;
 class DoubleField;
@@ -27,14 +28,14 @@ enum DisplayIndex : unsigned char {
   DisplayMasked = 255,
 };
 
-class ByteField : public BaseField {
+class ByteField : public TypedField<unsigned char, ByteField> {
  public:
   ByteField() = default;
   // width x height pixels, all 0 when zero; empty when the size fails the
   // dimension check (which writes its protocol line) or memory runs out.
-  ByteField(int width, int height, bool zero);
+  ByteField(int width, int height, bool zero) { Allocate(width, height, zero); }
   // Adopts a row-pointer matrix made by tMatrix and nulls the caller's pointer.
-  ByteField(unsigned char**& rows, int width, int height);
+  ByteField(unsigned char**& rows, int width, int height) { Adopt(rows, width, height); }
   // Loads an image file with Load.
   explicit ByteField(NewString& fileName, const char* folderHint = nullptr) {
     Load(fileName, folderHint);
@@ -44,29 +45,16 @@ class ByteField : public BaseField {
     TakeFrom(source);
     return *this;
   }
-  ByteField(const ByteField&) = delete;
-  ByteField& operator=(const ByteField&) = delete;
-  ~ByteField() override { Reset(); }
 
-  // --- Storage -------------------------------------------------------------
-  bool IsOk() const override { return !IsEmpty(); }
-  // No rows, or the size fails the dimension check.
-  bool IsEmpty() const { return rows == nullptr || !CheckDimensions(); }
-  // Frees the pixels; width and height 0; the format stays.
-  ByteField& Reset();
-  ByteField& Allocate(int width, int height, bool zero);
-  ByteField& Adopt(unsigned char**& rows, int width, int height);
+  // --- Storage (allocation, adoption and reset are shared by all fields) ---
   // The move: takes rows, size and format; the source is left empty.
-  void TakeFrom(ByteField& source);
+  void TakeFrom(ByteField& source) { TakeStorage(source); }
 
   // The format text, or "%d" when none is set or it is empty.
   const char* GetFormat() const;
   // Replaces the format by a copy (null clears it). A format that is not one
   // safe integer conversion is cleared, so "%d" is used.
   ByteField& SetFormat(const char* format);
-
-  unsigned char** Rows() const { return rows; }
-  unsigned char* operator[](int y) const { return rows[y]; }
 
   // --- Results -------------------------------------------------------------
   // A deep copy of pixels and format; empty when this field is not OK.
@@ -356,7 +344,4 @@ class ByteField : public BaseField {
                                      double minVisibility, int minModulation,
                                      ByteArray& invalidMask) const;
 
- protected:
-  unsigned char** rows = nullptr;
-  NewString format;
 };

@@ -11,21 +11,22 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
+#include "data/TypedField.h"
 
 class FilterKernel;
 class IntField;
 class ProgressFrame;
 
-class DoubleField : public BaseField {
+class DoubleField : public TypedField<double, DoubleField> {
  public:
   // Every constructor starts from an empty field of kind 0x48 with no format.
   DoubleField() = default;
   // width x height values, 0.0 when zero; empty for invalid dimensions (the
   // dimension check writes its protocol line) or when memory is short.
-  DoubleField(int width, int height, bool zero);
-  DoubleField(double value, int width, int height);
+  DoubleField(int width, int height, bool zero) { Allocate(width, height, zero); }
+  DoubleField(double value, int width, int height) { Fill(value, width, height); }
   // Adopts the caller's row-pointer matrix and nulls the caller's pointer.
-  DoubleField(double**& rows, int width, int height);
+  DoubleField(double**& rows, int width, int height) { Adopt(rows, width, height); }
   // Loads a 2D data file (Load).
   DoubleField(NewString* fileName, const char* folder);
   DoubleField(DoubleField&& source) noexcept { TakeFrom(source); }
@@ -33,19 +34,9 @@ class DoubleField : public BaseField {
     TakeFrom(source);
     return *this;
   }
-  DoubleField(const DoubleField&) = delete;
-  DoubleField& operator=(const DoubleField&) = delete;
-  ~DoubleField() override { Reset(); }
 
-  // --- Storage -------------------------------------------------------------
-  bool IsOk() const override { return !IsEmpty(); }
-  // No rows, or the dimension check fails.
-  bool IsEmpty() const { return rows == nullptr || !CheckDimensions(); }
-  DoubleField& Allocate(int width, int height, bool zero);
+  // --- Storage (allocation, adoption and reset are shared by all fields) ---
   DoubleField& Fill(double value, int width, int height);
-  DoubleField& Adopt(double**& rows, int width, int height);
-  // Releases the rows; width and height 0; kind and format stay.
-  void Reset();
   // The move: takes rows, size, kind and format; the source keeps its kind.
   void TakeFrom(DoubleField& source);
 
@@ -56,10 +47,6 @@ class DoubleField : public BaseField {
   // A fresh copy of the format: null becomes "", a format that is not one
   // safe double conversion becomes the default "%.6g".
   DoubleField& SetFormat(const char* format);
-  const NewString& Format() const { return format; }
-
-  double** Rows() const { return rows; }
-  double* operator[](int y) const { return rows[y]; }
 
   // --- Results -------------------------------------------------------------
   // A deep copy (values, kind, format); empty when this field is not OK.
@@ -396,9 +383,7 @@ class DoubleField : public BaseField {
                                   ProgressFrame** progress = nullptr) const;
 
  protected:
-  double** rows = nullptr;
   std::uint32_t kind = 0x48;
-  NewString format;
 };
 
 // The code of a 2D data file (with its variant bit), 0 when it cannot be

@@ -58,30 +58,6 @@ bool ClipInsertion(const ByteField& dest, const ByteField& source, int destX, in
   return source.ContainsRect(srcX, srcY, *w, *h);
 }
 
-// Rotates a square n x n matrix by a quarter turn in place, four pixels at a
-// time: left makes the top-right corner the top-left one, right the
-// bottom-left one.
-void RotateSquare(unsigned char** m, int n, bool left) {
-  for (int i = 0; i < (n + 1) / 2; ++i) {
-    for (int j = 0; j < n / 2; ++j) {
-      const int a = n - 1 - i;
-      const int b = n - 1 - j;
-      const unsigned char t = m[i][j];
-      if (left) {
-        m[i][j] = m[j][a];
-        m[j][a] = m[a][b];
-        m[a][b] = m[b][i];
-        m[b][i] = t;
-      } else {
-        m[i][j] = m[b][i];
-        m[b][i] = m[a][b];
-        m[a][b] = m[j][a];
-        m[j][a] = t;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 bool CheckNewImageSize(long long width, long long height) {
@@ -92,10 +68,7 @@ bool CheckNewImageSize(long long width, long long height) {
 }
 
 ByteField ByteField::Clip(int x, int y, int w, int h) const {
-  ByteField result;
-  if (IsEmpty() || !ContainsRect(x, y, w, h)) return result;
-  unsigned char** copy = tCopyMatrix(rows, x, y, w, h);
-  result.Adopt(copy, w, h);
+  ByteField result = CopyRectangle(x, y, w, h);
   if (result.IsOk()) result.SetFormat(format.Get());
   return result;
 }
@@ -165,57 +138,11 @@ bool ByteField::InsertAreaMasked(const ByteField& source, int destX, int destY, 
   return true;
 }
 
-bool ByteField::Rotate90Left() {
-  if (IsEmpty()) return false;
-  if (width == height) {
-    RotateSquare(rows, width, true);
-    return true;
-  }
-  ByteField rotated(height, width, false);
-  if (rotated.IsEmpty()) return false;
-  // new(x', y') = old(w - 1 - y', x')
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) rotated.rows[width - 1 - x][y] = rows[y][x];
-  rotated.format = std::move(format);
-  TakeFrom(rotated);
-  return true;
-}
-
-bool ByteField::Rotate90Right() {
-  if (IsEmpty()) return false;
-  if (width == height) {
-    RotateSquare(rows, width, false);
-    return true;
-  }
-  ByteField rotated(height, width, false);
-  if (rotated.IsEmpty()) return false;
-  // new(x', y') = old(y', h - 1 - x')
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) rotated.rows[x][height - 1 - y] = rows[y][x];
-  rotated.format = std::move(format);
-  TakeFrom(rotated);
-  return true;
-}
-
-bool ByteField::Rotate180() {
-  if (IsEmpty()) return false;
-  // The block is contiguous: reversing it reverses the row order and every row.
-  std::reverse(rows[0], rows[0] + static_cast<std::size_t>(width) * height);
-  return true;
-}
-
-bool ByteField::MirrorHorizontal() {
-  if (IsEmpty()) return false;
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rows[y], rows[y] + width, rows[height - 1 - y]);
-  return true;
-}
-
-bool ByteField::MirrorVertical() {
-  if (IsEmpty()) return false;
-  for (int y = 0; y < height; ++y) std::reverse(rows[y], rows[y] + width);
-  return true;
-}
+bool ByteField::Rotate90Left() { return RotateQuarter(true); }
+bool ByteField::Rotate90Right() { return RotateQuarter(false); }
+bool ByteField::Rotate180() { return RotateHalf(); }
+bool ByteField::MirrorHorizontal() { return MirrorRows(); }
+bool ByteField::MirrorVertical() { return MirrorColumns(); }
 
 bool ByteField::Resize(int factorX, int factorY, bool display) {
   if (IsEmpty() || factorX == 0 || factorY == 0 || (factorX < 0) != (factorY < 0)) return false;

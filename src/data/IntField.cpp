@@ -8,49 +8,7 @@
 
 IntField::IntField(int w, int h, bool fill, int value) {
   Allocate(w, h, false);
-  if (rows && fill) std::fill_n(rows[0], static_cast<std::size_t>(w) * h, value);
-}
-
-IntField& IntField::Reset() {
-  tFreeMatrix(&rows);
-  width = height = 0;
-  return *this;
-}
-
-void IntField::TakeFrom(IntField& source) {
-  if (this == &source) return;
-  Reset();
-  rows = source.rows;
-  width = source.width;
-  height = source.height;
-  format = std::move(source.format);
-  source.rows = nullptr;
-  source.width = source.height = 0;
-}
-
-IntField& IntField::Allocate(int w, int h, bool zero) {
-  Reset();
-  width = w;
-  height = h;
-  if (!CheckDimensions() || !tMatrix(&rows, w, h)) {
-    width = height = 0;
-    return *this;
-  }
-  if (zero) std::fill_n(rows[0], static_cast<std::size_t>(w) * h, 0);
-  return *this;
-}
-
-IntField& IntField::Adopt(int**& adopted, int w, int h) {
-  Reset();
-  rows = adopted;
-  adopted = nullptr;
-  width = w;
-  height = h;
-  if (IsEmpty()) {
-    tFreeMatrix(&rows);
-    width = height = 0;
-  }
-  return *this;
+  if (rows && fill) FillElements(value);
 }
 
 IntField& IntField::SetFormat(const char* text) {
@@ -61,10 +19,7 @@ IntField& IntField::SetFormat(const char* text) {
 IntField IntField::Copy() const { return Clip(0, 0, width, height); }
 
 IntField IntField::Clip(int x, int y, int w, int h) const {
-  IntField result;
-  if (!IsOk() || !ContainsRect(x, y, w, h)) return result;
-  int** copy = tCopyMatrix(rows, x, y, w, h);
-  result.Adopt(copy, w, h);
+  IntField result = CopyRectangle(x, y, w, h);
   if (result.IsOk()) result.SetFormat(format.Get());
   return result;
 }

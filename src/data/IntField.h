@@ -6,12 +6,13 @@
 #include "data/Bases.h"
 #include "data/DoubleArray.h"
 #include "data/OwnedTypes.h"
+#include "data/TypedField.h"
 
 class ByteArray;
 class FilterKernel;
 class ProgressFrame;
 
-class IntField : public BaseField {
+class IntField : public TypedField<int, IntField> {
  public:
   IntField() = default;
   // When the size passes the dimension check and memory suffices the field
@@ -22,25 +23,13 @@ class IntField : public BaseField {
     TakeFrom(source);
     return *this;
   }
-  IntField(const IntField&) = delete;
-  IntField& operator=(const IntField&) = delete;
-  ~IntField() override { Reset(); }
 
-  // --- Storage -------------------------------------------------------------
-  bool IsOk() const override { return !IsEmpty(); }
-  bool IsEmpty() const { return rows == nullptr || !CheckDimensions(); }
-  // Frees the rows; width and height 0; the format stays.
-  IntField& Reset();
-  void TakeFrom(IntField& source);
-  IntField& Allocate(int width, int height, bool zero);
-  IntField& Adopt(int**& rows, int width, int height);
+  // --- Storage (allocation, adoption and reset are shared by all fields) ---
+  // The move: takes rows, size and format; the source is left empty.
+  void TakeFrom(IntField& source) { TakeStorage(source); }
   // Stores a copy (null as the empty text); a format that is not one safe
   // integer conversion is stored as the default "%d".
   IntField& SetFormat(const char* format);
-  const NewString& Format() const { return format; }
-
-  int** Rows() const { return rows; }
-  int* operator[](int y) const { return rows[y]; }
 
   // --- Results and editing -------------------------------------------------
   IntField Copy() const;
@@ -64,9 +53,6 @@ class IntField : public BaseField {
                                      int repeat, const ByteArray& mask, int minValidNeighbours,
                                      ProgressFrame** progress = nullptr) const;
 
- protected:
-  int** rows = nullptr;
-  NewString format;
 };
 
 // A list of pixel positions: an IntField of width 2, one (x, y) row per point.

@@ -47,6 +47,23 @@ class TypedArray : public BaseArray {
     if (zero) std::memset(data, 0, sizeof(T) * static_cast<std::size_t>(newLength));
     return Self();
   }
+  // length elements, each equal to value.
+  Derived& Fill(T value, int newLength) {
+    Allocate(newLength, false);
+    for (int i = 0; i < length; ++i) data[i] = value;
+    return Self();
+  }
+  // Takes the caller's block (allocated with array new) and nulls the
+  // caller's pointer; a null block or an invalid length releases it and
+  // leaves the array empty.
+  Derived& Adopt(T*& block, int newLength) {
+    Reset();
+    data = block;
+    block = nullptr;
+    length = newLength;
+    if (data == nullptr || !CheckLength()) Reset();
+    return Self();
+  }
   void Reset() {
     delete[] data;
     data = nullptr;
