@@ -160,8 +160,7 @@ ByteField DoubleField::ToDisplayImageWithFunction(int mode) const {
   GetDisplayFunctionRange(mode, &min, &max);
   if (min == max) {
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        image[y][x] = IsValidValue(rows[y][x]) ? 126 : DisplayInvalid;
+      for (int x = 0; x < width; ++x) image[y][x] = IsValidValue(rows[y][x]) ? 126 : DisplayInvalid;
     return image;
   }
   const LinearRamp ramp(min, max, kRampSteps);

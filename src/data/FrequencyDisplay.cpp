@@ -207,9 +207,7 @@ double DoubleField::CoefficientPhase(int row, int index) const {
 
 double DoubleField::CoefficientReal(int row, int index) const { return rows[row][index]; }
 
-double DoubleField::CoefficientImaginary(int row, int index) const {
-  return rows[row][index + 1];
-}
+double DoubleField::CoefficientImaginary(int row, int index) const { return rows[row][index + 1]; }
 
 DoubleField DoubleField::GetFrequencyComponent(int component, int option) const {
   using Accessor = double (DoubleField::*)(int, int) const;

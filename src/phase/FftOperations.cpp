@@ -67,10 +67,10 @@ FftErrorCode CheckOneSided(const MaskGeometry& g, const unsigned char* bits) {
   const struct {
     int m0, m1, c0, c1, weight;
   } regions[] = {
-      {0, g.cr - 1, 0, g.cc - 1, 3},        // upper left
-      {g.cr, g.N - 1, 0, g.cc - 1, 5},      // lower left
-      {0, g.cr, g.cc, g.M - 1, 4},          // upper right
-      {g.cr + 1, g.N - 1, g.cc, g.M - 1, 6} // lower right
+      {0, g.cr - 1, 0, g.cc - 1, 3},         // upper left
+      {g.cr, g.N - 1, 0, g.cc - 1, 5},       // lower left
+      {0, g.cr, g.cc, g.M - 1, 4},           // upper right
+      {g.cr + 1, g.N - 1, g.cc, g.M - 1, 6}  // lower right
   };
   int sum = 0;
   for (const auto& r : regions)
@@ -78,19 +78,16 @@ FftErrorCode CheckOneSided(const MaskGeometry& g, const unsigned char* bits) {
   return sum == 9 || sum >= 12 ? FftSymmetricQuadrants : FftMaskAccepted;
 }
 
-// The pair of a coefficient F(r, k), 0 <= k <= w/2, in frequency data.
-const double* Coefficient(double* const* rows, int w, int h, int r, int k) {
-  if (k < w / 2) return rows[r] + 2 * k;
-  const NyquistPlace at = NyquistCoefficientPlace(w, h, r);
-  return rows[at.row] + at.index;
-}
-double* Coefficient(double** rows, int w, int h, int r, int k) {
-  return const_cast<double*>(Coefficient(static_cast<double* const*>(rows), w, h, r, k));
+// The place of the real part of F(r, k), 0 <= k <= w/2, in frequency data.
+NyquistPlace CoefficientPlace(int w, int h, int r, int k) {
+  return k < w / 2 ? NyquistPlace{r, 2 * k} : NyquistCoefficientPlace(w, h, r);
 }
 
-void CopyPair(const double* from, double* to) {
-  to[0] = from[0];
-  to[1] = from[1];
+// Copies F(r, k) from one matrix of frequency data to the same place in another.
+void CopyCoefficient(double* const* from, double* const* to, int w, int h, int r, int k) {
+  const NyquistPlace at = CoefficientPlace(w, h, r, k);
+  to[at.row][at.index] = from[at.row][at.index];
+  to[at.row][at.index + 1] = from[at.row][at.index + 1];
 }
 
 // The height h of the field behind frequency data and the margin of a mask
@@ -106,6 +103,7 @@ bool AcceptMask(int w, int frequencyHeight, const unsigned char* bits, long long
 }  // namespace
 
 int FrequencyMaskMargin(int width, int frequencyHeight, long long byteCount) {
+  if (width < 1) return -1;
   const long long h = static_cast<long long>(frequencyHeight) * width / (width + 2);
   return byteCount == MaskBytes(width + 1LL, h + 1) ? 1 : -1;
 }
@@ -135,13 +133,11 @@ double** MaskFrequencyData(double* const* rows, int width, int frequencyHeight,
     const int r = Wrap(m - g.cr, h);
     for (int c = g.cc; c < g.M; ++c)
       if (!g.Bit(bits, m, c)) {
-        const int u = c - g.cc;
-        CopyPair(Coefficient(rows, w, h, r, u), Coefficient(out, w, h, r, u));
+        CopyCoefficient(rows, out, w, h, r, c - g.cc);
       }
   }
   if (margin == -1) {
-    for (int r = 0; r < h; ++r)
-      CopyPair(Coefficient(rows, w, h, r, w / 2), Coefficient(out, w, h, r, w / 2));
+    for (int r = 0; r < h; ++r) CopyCoefficient(rows, out, w, h, r, w / 2);
     for (int x = 0; x < w; ++x) out[h / 2][x] = rows[h / 2][x];
   }
   return out;
@@ -160,8 +156,8 @@ double** BackFftOfMaskedData(double* const* rows, int width, int frequencyHeight
   return masked;
 }
 
-double** MaskFrequencyDataComplex(double* const* rows, int width, int h,
-                                  const unsigned char* bits, int margin) {
+double** MaskFrequencyDataComplex(double* const* rows, int width, int h, const unsigned char* bits,
+                                  int margin) {
   const int w = width;
   if (!rows || !bits || w < 2 || h < 1 || FrequencyFieldHeight(w, FrequencyDataHeight(w, h)) != h ||
       (margin != 1 && margin != -1) || (margin == -1 && h < 2))
@@ -175,15 +171,13 @@ double** MaskFrequencyDataComplex(double* const* rows, int width, int h,
     for (int c = 0; c < g.M; ++c) {
       if (g.Bit(bits, m, c)) continue;
       const int u = c - g.cc;
-      if (u >= 0) {
-        CopyPair(Coefficient(rows, w, h, r, u), out[r] + 2 * u);
-      } else {
-        // F(v, u) = conj F(-v, -u); u = -w/2 lands on the column of +w/2.
-        const double* from = Coefficient(rows, w, h, Wrap(-v, h), -u);
-        double* to = out[r] + 2 * (w + u);
-        to[0] = from[0];
-        to[1] = -from[1];
-      }
+      // F(v, u) = conj F(-v, -u) for u < 0; u = -w/2 lands on the column of +w/2.
+      const NyquistPlace at =
+          u >= 0 ? CoefficientPlace(w, h, r, u) : CoefficientPlace(w, h, Wrap(-v, h), -u);
+      const double* from = rows[at.row] + at.index;
+      double* to = out[r] + 2 * (u >= 0 ? u : w + u);
+      to[0] = from[0];
+      to[1] = u >= 0 ? from[1] : -from[1];
     }
   }
   return out;
@@ -292,8 +286,7 @@ DoubleField DoubleField::FilteredBackFftToMod2Pi(const ByteArray& mask,
   const int h = BackTransformHeight(*this, mask);
   if (h == 0) return DoubleField();
   // The mask of the w x h phase field, (w h + 7) / 8 bytes like every mask.
-  if (!invalidPoints.IsOk())
-    invalidPoints.Allocate(static_cast<int>(MaskLength(width, h)), true);
+  if (!invalidPoints.IsOk()) invalidPoints.Allocate(static_cast<int>(MaskLength(width, h)), true);
   if (!invalidPoints.IsOk()) return DoubleField();
   double** phase = BackFftToPhase(rows, width, height, mask.Data(), mask.Length());
   DoubleField result(phase, width, h);

@@ -26,14 +26,14 @@
 // (data/FileTypes.h) tells which of them stop a back transformation.
 enum FftMaskCode : FftErrorCode {
   FftMaskAccepted = 0,
-  FftMaskRemovesZeroFrequency = -123,   // accepted for a back transform to real values
-  FftNoPowerOfTwo = 1,                  // or no frequency data at all
-  FftMaskDoesNotFit = 3,                // the byte count fits neither geometry
-  FftMaskDoesNotFitMod2Pi = -12000,     // set by the dialogs
-  FftZeroFrequencyNotMasked = 5,        // back to phase
-  FftSymmetricQuadrants = 7,            // back to phase: passes in opposite quadrants
-  FftMaskNotSymmetric = 9,              // back to real values
-  FftMaskDoesNotFitImage = 11,          // set by the dialogs
+  FftMaskRemovesZeroFrequency = -123,  // accepted for a back transform to real values
+  FftNoPowerOfTwo = 1,                 // or no frequency data at all
+  FftMaskDoesNotFit = 3,               // the byte count fits neither geometry
+  FftMaskDoesNotFitMod2Pi = -12000,    // set by the dialogs
+  FftZeroFrequencyNotMasked = 5,       // back to phase
+  FftSymmetricQuadrants = 7,           // back to phase: passes in opposite quadrants
+  FftMaskNotSymmetric = 9,             // back to real values
+  FftMaskDoesNotFitImage = 11,         // set by the dialogs
 };
 
 // +1 when the byte count is that of the margin +1 geometry for frequency data
@@ -70,8 +70,8 @@ double** BackFftOfMaskedData(double* const* rows, int width, int frequencyHeight
 // stands for the horizontal frequency j below width / 2, j - width above
 // it; negative frequencies are the conjugates of stored ones. No frequency
 // enters without its own clear bit.
-double** MaskFrequencyDataComplex(double* const* rows, int width, int h,
-                                  const unsigned char* bits, int margin);
+double** MaskFrequencyDataComplex(double* const* rows, int width, int h, const unsigned char* bits,
+                                  int margin);
 // MaskFrequencyDataComplex, the inverse complex transform, and the phase
 // atan2(imaginary, real) of each value: an h x width matrix. Null also when
 // the mask fits neither geometry.

@@ -61,8 +61,8 @@ ByteField ByteField::GerchbergFringeExtrapolation(const ByteArray& fringeMask,
   const int h = height;
   const int frequencyHeight = FrequencyDataHeight(w, h);
   if (frequencyHeight == 1 || frequencyHeight > kMaxFieldSide) return ByteField();
-  if (IsFftErrorCode(CheckFrequencyMask(w, frequencyHeight, frequencyMask.Data(),
-                                        frequencyMask.Length(), 1)))
+  if (IsFftErrorCode(
+          CheckFrequencyMask(w, frequencyHeight, frequencyMask.Data(), frequencyMask.Length(), 1)))
     return ByteField();
   if (!MaskCoversField(fringeMask, w, h)) return ByteField();
 
@@ -94,8 +94,7 @@ ByteField ByteField::GerchbergFringeExtrapolation(const ByteArray& fringeMask,
     field = std::move(filtered);
     // The result is the band-limited field itself: after the last filtering
     // the measured values are not put back.
-    if (i < iterations - 1)
-      field.InsertAreaMasked(measuredValues, 0, 0, 0, 0, w, h, fringeMask, 1);
+    if (i < iterations - 1) field.InsertAreaMasked(measuredValues, 0, 0, 0, 0, w, h, fringeMask, 1);
   }
   if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
   return field.ConvertToImage(MinMarker, MaxMarker);

@@ -56,8 +56,7 @@ TEST(DoubleFieldDisplay, LinearRampAndSpecialIndices) {
 TEST(DoubleFieldDisplay, ModuloTwoPiDataAreClippedToMinusPiPi) {
   const DoubleField f = Row({-4.0, 4.0, -kPi, 0.0, 3.0, kPi}, Kind2DPhaseMod2Pi);
   // trunc((v + 10) * 12.6) inside -pi..pi.
-  EXPECT_EQ(Pixels(f.ToDisplayImage(-10.0, 10.0)),
-            (std::vector<int>{252, 253, 86, 126, 163, 165}));
+  EXPECT_EQ(Pixels(f.ToDisplayImage(-10.0, 10.0)), (std::vector<int>{252, 253, 86, 126, 163, 165}));
   // Infinite limits are -pi and pi for modulo 2 pi data, the data's own
   // extremes otherwise.
   const DoubleField g = Row({-1.0, 1.0, 2.0}, Kind2DPhaseMod2Pi);
@@ -72,7 +71,7 @@ TEST(DoubleFieldDisplay, LimitsThatCannotBeUsed) {
   const struct {
     double value;
     int index;
-  } constants[] = {{5.0, 5},    {5.9, 5},    {300.0, 44}, {253.0, 126},
+  } constants[] = {{5.0, 5},    {5.9, 5},      {300.0, 44}, {253.0, 126},
                    {-3.0, 126}, {-300.0, 212}, {1e300, 0},  {251.0, 251}};
   for (const auto& c : constants) {
     EXPECT_EQ(Pixels(Row({c.value, c.value, kNaN}).ToDisplayImage(MinMarker, MaxMarker)),
@@ -137,8 +136,7 @@ TEST(DoubleFieldDisplay, MakeDisplayImageChoosesByKindAndMode) {
 
 TEST(DoubleFieldDisplay, ConvertToImage) {
   const DoubleField f = Row({0.5, 0.0, 1.0, kNaN, -1.0, 3.0, 0.25, -kInf});
-  EXPECT_EQ(Pixels(f.ConvertToImage(0.0, 1.0)),
-            (std::vector<int>{128, 0, 255, 0, 0, 255, 64, 0}));
+  EXPECT_EQ(Pixels(f.ConvertToImage(0.0, 1.0)), (std::vector<int>{128, 0, 255, 0, 0, 255, 64, 0}));
   // Markers and a reversed range: the data's own range -1..3.
   EXPECT_EQ(Pixels(f.ConvertToImage(MinMarker, MaxMarker)),
             (std::vector<int>{96, 64, 128, 0, 0, 255, 80, 0}));
@@ -151,8 +149,7 @@ TEST(DoubleFieldDisplay, ConvertToImage) {
   EXPECT_EQ(Pixels(Row({kNaN, kNaN}).ConvertToImage(MinMarker, MaxMarker)), Repeat(0, 2));
   // Rounding up to 256 just below the top stays 255.
   const double top = std::ldexp(1.0, 54);
-  EXPECT_EQ(Pixels(Row({top - 2.0, -1.0}).ConvertToImage(-1.0, top)),
-            (std::vector<int>{255, 0}));
+  EXPECT_EQ(Pixels(Row({top - 2.0, -1.0}).ConvertToImage(-1.0, top)), (std::vector<int>{255, 0}));
   const double huge = std::ldexp(1.0, 1023);
   EXPECT_EQ(Pixels(Row({-huge, huge, 0.0}).ConvertToImage(MinMarker, MaxMarker)),
             (std::vector<int>{0, 255, 128}));

@@ -116,9 +116,8 @@ TEST(FrequencyDisplay, CentredComponentsOfAHandMadeSpectrum) {
             (Grid{{2, 3, 4, 3, 2}, {9, 1, 10, 1, 9}, {2, 3, 4, 3, 2}}));
   const DoubleField phase = f.GetFrequencyComponent(4, 1);
   EXPECT_EQ(phase.Kind(), 0x1048u);
-  EXPECT_EQ(Values(phase), (Grid{{0, 0, kPi / 2, 0, 0},
-                                 {-kPi / 2, 0, 0, 0, kPi / 2},
-                                 {0, 0, kPi / 2, 0, 0}}));
+  EXPECT_EQ(Values(phase),
+            (Grid{{0, 0, kPi / 2, 0, 0}, {-kPi / 2, 0, 0, 0, kPi / 2}, {0, 0, kPi / 2, 0, 0}}));
   EXPECT_EQ(Values(f.GetFrequencyComponent(2, -1)), (Grid{{1, 10, 1}}));
 }
 
@@ -213,7 +212,8 @@ TEST(FrequencyDisplay, ComponentsMatchNumpy) {
       for (int x = 0; x < s.w; ++x) script << f[y][x] << ",";
     script << "]\n";
     for (int option : {1, -1})
-      if (option == 1 || s.h > 1) script << "centred(v, " << s.w << ", " << s.h << ", " << option << ")\n";
+      if (option == 1 || s.h > 1)
+        script << "centred(v, " << s.w << ", " << s.h << ", " << option << ")\n";
   }
   std::istringstream expected(testfiles::RunPython(script.str()));
   for (const Shape& s : shapes) {

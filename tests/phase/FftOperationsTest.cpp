@@ -1,11 +1,9 @@
 // The forward FFT of images and 2D data, the frequency-mask check and the
 // filtered back transforms to images, real 2D data and phase modulo 2 pi.
-#include "phase/FftOperations.h"
-
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -17,6 +15,7 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/Fft.h"
+#include "phase/FftOperations.h"
 #include "support/HeadlessServices.h"
 
 namespace {
@@ -116,8 +115,9 @@ TEST(FrequencyMaskCheck, CodesOfTheTable) {
       {"phase: three quadrants",
        FrequencyMask(8, 8, 1).SetAll().Clear(-2, -2).Clear(2, -2).Clear(2, 2), 2, 7},
       {"phase: all set", FrequencyMask(8, 8, 1).SetAll(), 2, 0},
-      {"phase: margin -1 right half",
-       FrequencyMask(8, 8, -1).SetAll().Keep([](int v, int u) { return u > 0 || (u == 0 && v < 0); }),
+      {"phase: margin -1 right half", FrequencyMask(8, 8, -1).SetAll().Keep([](int v, int u) {
+         return u > 0 || (u == 0 && v < 0);
+       }),
        3, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.mask.Check(w, H, c.mode), c.code) << c.what;
@@ -148,8 +148,8 @@ TEST(FrequencyMaskCheck, WhichCodesStopABackTransform) {
   const struct {
     int code;
     bool stops;
-  } table[] = {{0, false}, {-123, false}, {1, true},  {3, true}, {-12000, true},
-               {5, false}, {7, false},    {9, true},  {11, true}, {2, false}, {-1, false}};
+  } table[] = {{0, false}, {-123, false}, {1, true},  {3, true},  {-12000, true}, {5, false},
+               {7, false}, {9, true},     {11, true}, {2, false}, {-1, false}};
   for (const auto& t : table) EXPECT_EQ(IsFftErrorCode(t.code), t.stops) << t.code;
 }
 
@@ -191,7 +191,7 @@ TEST(ForwardFft, OfDataAndOfImages) {
 }
 
 TEST(FilteredBackFft, AllClearMaskIsTheIdentity) {
-  const std::pair<int, int> sizes[] = {{2, 1}, {2, 4},  {8, 8}, {16, 2},
+  const std::pair<int, int> sizes[] = {{2, 1}, {2, 4},   {8, 8}, {16, 2},
                                        {4, 8}, {64, 32}, {8, 1}, {32, 64}};
   for (auto [w, h] : sizes) {
     DoubleField field = Sample(Irregular, w, h);
@@ -223,8 +223,8 @@ TEST(FilteredBackFft, MasksRemoveTheirFrequencies) {
   const auto mean = [](int, int) { return 3.0; };
   const auto carrier = [](int x, int y) { return std::cos(kTwoPi * (2.0 * x / 16 + 1.0 * y / 8)); };
   const auto nyquist = [](int x, int y) { return (x % 2 ? -1.0 : 1.0) + (y % 2 ? -0.5 : 0.5); };
-  const DoubleField field = Sample(
-      [&](int x, int y) { return mean(x, y) + carrier(x, y) + nyquist(x, y); }, w, h);
+  const DoubleField field =
+      Sample([&](int x, int y) { return mean(x, y) + carrier(x, y) + nyquist(x, y); }, w, h);
   const DoubleField spectrum = field.ForwardFft();
 
   // Only the zero frequency removed: the input less its mean.
@@ -335,14 +335,16 @@ TEST(FilteredBackFftToMod2Pi, OneSidebandGivesTheWrappedPhaseOfTheCarrier) {
   field.SetFormat("%.5f");
   const DoubleField spectrum = field.ForwardFft();
 
-  const FrequencyMask right =
-      FrequencyMask(w, h, 1).SetAll().Keep([](int v, int u) { return u > 0 || (u == 0 && v < 0); });
-  const FrequencyMask left =
-      FrequencyMask(w, h, 1).SetAll().Keep([](int v, int u) { return u < 0 && v > -8 && v < 8; });
-  ASSERT_EQ(right.Check(w, spectrum.Height(), 2), 0);
-  ASSERT_EQ(left.Check(w, spectrum.Height(), 2), 0);
-  for (const auto& [mask, sign] : {std::pair<const FrequencyMask*, double>{&right, -1.0},
-                                   std::pair<const FrequencyMask*, double>{&left, 1.0}}) {
+  const auto rightHalf = [](int v, int u) { return u > 0 || (u == 0 && v < 0); };
+  const auto leftHalf = [](int v, int u) { return u < 0 && v > -8 && v < 8; };
+  const FrequencyMask right = FrequencyMask(w, h, 1).SetAll().Keep(rightHalf);
+  const FrequencyMask left = FrequencyMask(w, h, 1).SetAll().Keep(leftHalf);
+  const FrequencyMask rightInner = FrequencyMask(w, h, -1).SetAll().Keep(rightHalf);
+  const FrequencyMask leftInner = FrequencyMask(w, h, -1).SetAll().Keep(leftHalf);
+  const std::pair<const FrequencyMask*, double> masks[] = {
+      {&right, -1.0}, {&left, 1.0}, {&rightInner, -1.0}, {&leftInner, 1.0}};
+  for (const auto& [mask, sign] : masks) {
+    ASSERT_EQ(mask->Check(w, spectrum.Height(), 2), 0);
     ByteArray invalid;
     const DoubleField wrapped = spectrum.FilteredBackFftToMod2Pi(mask->Bits(), invalid);
     ASSERT_TRUE(wrapped.IsOk());
@@ -376,9 +378,8 @@ TEST(FilteredBackFftToMod2Pi, SmoothPhaseOnACarrier) {
     for (int x = 0; x < w; ++x)
       image[y][x] = static_cast<unsigned char>(std::lround(127.5 + 120.0 * std::cos(total(x, y))));
   const DoubleField spectrum = image.ForwardFft();
-  const FrequencyMask band = FrequencyMask(w, h, 1).SetAll().Keep([](int v, int u) {
-    return u <= -2 && u >= -14 && v >= -8 && v <= 8;
-  });
+  const FrequencyMask band = FrequencyMask(w, h, 1).SetAll().Keep(
+      [](int v, int u) { return u <= -2 && u >= -14 && v >= -8 && v <= 8; });
   ASSERT_EQ(band.Check(w, spectrum.Height(), 2), 0);
   ByteArray invalid;
   const DoubleField wrapped = spectrum.FilteredBackFftToMod2Pi(band.Bits(), invalid);
@@ -394,7 +395,8 @@ TEST(FilteredBackFftToMod2Pi, SmoothPhaseOnACarrier) {
 
 TEST(FilteredBackFftToMod2Pi, InvalidPointMaskHasTheMaskSizeOfTheField) {
   const FrequencyMask oneSided = FrequencyMask(8, 4, 1).SetAll().Clear(0, 1);
-  for (auto [w, h, bytes] : {std::tuple<int, int, int>{8, 4, 4}, {4, 4, 2}, {2, 2, 1}, {16, 1, 2}}) {
+  for (auto [w, h, bytes] :
+       {std::tuple<int, int, int>{8, 4, 4}, {4, 4, 2}, {2, 2, 1}, {16, 1, 2}}) {
     const DoubleField spectrum = Sample(Irregular, w, h).ForwardFft();
     const FrequencyMask mask = FrequencyMask(w, h, 1).SetAll().Clear(0, 1);
     ByteArray invalid;

@@ -44,9 +44,9 @@ TEST(ZeroPad, CentresTheFieldInPowersOfTwo) {
   const struct {
     int w, h, minW, minH, newW, newH, x0, y0;
   } cases[] = {
-      {100, 60, 0, 0, 128, 64, 14, 2},     {128, 64, 256, 256, 256, 256, 64, 96},
-      {99, 50, 0, 0, 128, 64, 14, 7},      {1, 1, 5, 0, 8, 1, 3, 0},
-      {3, 2, -7, 3, 4, 4, 0, 1},           {128, 64, 100, 60, 128, 64, 0, 0},
+      {100, 60, 0, 0, 128, 64, 14, 2}, {128, 64, 256, 256, 256, 256, 64, 96},
+      {99, 50, 0, 0, 128, 64, 14, 7},  {1, 1, 5, 0, 8, 1, 3, 0},
+      {3, 2, -7, 3, 4, 4, 0, 1},       {128, 64, 100, 60, 128, 64, 0, 0},
   };
   for (const auto& c : cases) {
     DoubleField f = Numbered(c.w, c.h);
@@ -137,7 +137,8 @@ TEST(Gerchberg, ContinuesBandLimitedFringesIntoAHole) {
     EXPECT_TRUE(result.IsOk());
     double worst = 0.0;
     for (int y = 28; y <= 35; ++y)
-      for (int x = 28; x <= 35; ++x) worst = std::max(worst, std::fabs(result[y][x] - expected(x, y)));
+      for (int x = 28; x <= 35; ++x)
+        worst = std::max(worst, std::fabs(result[y][x] - expected(x, y)));
     return worst;
   };
   const double first = holeError(1);
@@ -174,8 +175,12 @@ TEST(Gerchberg, OneIterationIsTheBandLimitedFieldAsNumpyMakesIt) {
          << "hole[4:10, 10:18] = True\n"
             "d = img - img[~hole].mean()\n"
             "d[hole] = 0\n"
-            "u = np.fft.fftfreq(" << w << ") * " << w << "\n"
-            "v = np.fft.fftfreq(" << h << ") * " << h << "\n"
+            "u = np.fft.fftfreq("
+         << w << ") * " << w
+         << "\n"
+            "v = np.fft.fftfreq("
+         << h << ") * " << h
+         << "\n"
             "keep = (np.abs(v)[:, None] <= 3) & (np.abs(u)[None, :] <= 5)\n"
             "d = np.real(np.fft.ifft2(np.fft.fft2(d) * keep))\n"
             "lo, hi = d.min(), d.max()\n"
