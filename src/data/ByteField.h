@@ -12,6 +12,7 @@
 
 class ByteArray;
 class DoubleField;
+class FilterKernel;
 class IntField;
 class ProgressFrame;
 
@@ -256,6 +257,104 @@ class ByteField : public BaseField {
   // point, the list is at least 2 wide and every start point lies inside.
   DoubleField UnwrapFromOrders(const IntField& startPoints, const DoubleField& wrapped,
                                const DoubleArray& startPhases);
+  // --- Area filters: convolution, median, local enhancement ------------------
+  // Each filters the rectangle (x0, y0, w, h), or the whole image, and
+  // returns a copy of the image with the filtered rectangle (empty when
+  // refused or memory is short); the image itself is never changed. The
+  // progress frame, when the caller has opened it, is updated after each row;
+  // an abort delivers the rows filtered so far (the rest of the interior 0).
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h, int offset,
+                              bool useAbsoluteSum, int repeat,
+                              ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilter(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                              int repeat, ProgressFrame** progress = nullptr) const;
+  // The mask must cover the image and the kernel must have 16-bit values.
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                      int offset, bool useAbsoluteSum, int repeat,
+                                      const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField ConvolutionFilterWithMask(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                                      int repeat, const ByteArray& mask, int minValidNeighbours,
+                                      ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int x0, int y0, int w, int h, int repeat,
+                         ProgressFrame** progress = nullptr) const;
+  ByteField MedianFilter(int kw, int kh, int repeat, ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, int x0, int y0, int w, int h,
+                             ProgressFrame** progress = nullptr) const;
+  ByteField LocalEnhancement(int size, double factor, ProgressFrame** progress = nullptr) const;
+  // --- Intensity operations ------------------------------------------------
+  // Every grey level 0..255 counts, display indices included. Rectangles are
+  // inclusive corners in any order that must lie inside (no clipping); each
+  // form without one works on the whole image. An empty image or a refused
+  // rectangle gives false or an empty result and changes nothing.
+
+  // Adds the offset, limited to 0..255.
+  bool Brightness(int offset, int x0, int y0, int x1, int y1);
+  bool Brightness(int offset);
+  // Linear stretch: levels below low become 0, above high 255, low..high the
+  // ramp of the grey palette's contrast range. Unless 0 <= low <= high <=
+  // 255 the image stays as it is (and the answer is still true).
+  bool Contrast(int low, int high, int x0, int y0, int x1, int y1);
+  bool Contrast(int low, int high);
+  // Contrast between the first grey level whose share of the rectangle
+  // reaches the threshold and the last one above it that does. False for a
+  // threshold outside 0..1 (a negative sign included) or when no level
+  // reaches it.
+  bool ContrastThreshold(double threshold, int x0, int y0, int x1, int y1);
+  bool ContrastThreshold(double threshold);
+  // A copy in which the rectangle's grey levels are grouped, from level 0
+  // up, into runs holding at least 1/intervals of its pixels each (the last
+  // run takes what is left); every pixel takes the middle of its run.
+  // Empty for intervals < 1.
+  ByteField ContrastIntervals(int intervals, int x0, int y0, int x1, int y1) const;
+  ByteField ContrastIntervals(int intervals) const;
+  // Histogram equalisation: level v becomes trunc(255 * share of the
+  // rectangle's pixels at or below v).
+  bool HistogramEquivalisation(int x0, int y0, int x1, int y1);
+  bool HistogramEquivalisation();
+  // A copy with the rectangle mapped linearly from the whole image's range
+  // onto newMin..newMax (taken in order; integer division). When they are
+  // equal, or the image is flat, the whole copy becomes newMin.
+  ByteField RemapIntensity(unsigned char newMin, unsigned char newMax, int x0, int y0, int x1,
+                           int y1) const;
+  ByteField RemapIntensity(unsigned char newMin, unsigned char newMax) const;
+  // v -> 255 - v.
+  bool InvertIntensity(int x0, int y0, int x1, int y1);
+  bool InvertIntensity();
+  // v -> |v - other| pixel by pixel; false, nothing changed, unless both
+  // images are OK and of the same size.
+  bool SubtractAbsolute(const ByteField& other);
+  // The image as general 2D data with v * v inside the rectangle.
+  DoubleField SquareIntensity(int x0, int y0, int x1, int y1) const;
+  DoubleField SquareIntensity() const;
+  // An integer field of the image's size: v * v inside the rectangle, 0
+  // outside.
+  IntField SquareIntensityToIntField(int x0, int y0, int x1, int y1) const;
+  IntField SquareIntensityToIntField() const;
+  // Every pixel as a double, general 2D data (kind 0x48).
+  DoubleField ConvertTo2DData() const;
+  // Separable window over the whole image (WindowFunctionFactors of the
+  // width for the columns, of the height for the rows): each pixel becomes
+  // trunc(row factor * v * column factor), limited to 255 (a product that is
+  // an integer in exact arithmetic keeps it despite rounding). Type 1 Hann,
+  // 2 triangle, 3 parabola (Welch); false for another type.
+  bool ApplyWindowFunction(int type);
+  // --- Spatial phase shifting (src/phase/SpatialPhaseShifting.cpp) ----------
+  // The wrapped phase (kind 0x1048) of an interferogram whose carrier
+  // advances the phase by 120 or 90 degrees from one pixel to its right-hand
+  // neighbour. Pixels whose neighbourhood touches a masked pixel get
+  // maskedValue; columns without a whole neighbourhood get
+  // InvalidValuePositive; the pixels failing the modulation test (minimum
+  // visibility in percent, minimum Imax - Imin) are set in a new mask that
+  // replaces invalidMask. Empty, with invalidMask unchanged, for an empty
+  // image or a mask shorter than the image's bit mask; empty, with a clear
+  // invalidMask, when the phase matrix cannot be allocated.
+  DoubleField SpatialPhaseShifting120(const ByteArray& mask, double maskedValue,
+                                      double minVisibility, int minModulation,
+                                      ByteArray& invalidMask) const;
+  DoubleField SpatialPhaseShifting90(const ByteArray& mask, double maskedValue,
+                                     double minVisibility, int minModulation,
+                                     ByteArray& invalidMask) const;
 
   // --- Forward FFT and Gerchberg fringe extrapolation -----------------------
   // The frequency data of the pixel values (kind 0x2048, no format); empty

@@ -12,7 +12,9 @@
 #include "data/FileTypes.h"
 #include "data/OwnedTypes.h"
 
+class FilterKernel;
 class IntField;
+class ProgressFrame;
 
 class DoubleField : public BaseField {
  public:
@@ -320,6 +322,78 @@ class DoubleField : public BaseField {
   // Phase (kind 0x848) re-wrapped into [-pi, pi] relative to the valid value
   // at (x, y), as kind 0x1048; invalid values stay.
   DoubleField Mod2PiFromPhase(int x, int y) const;
+  // --- Area filters: convolution, median-type, selective, trigonometric -----
+  // Each filters the rectangle (x0, y0, w, h), or the whole field, and
+  // returns a copy of the field with the filtered rectangle (empty when
+  // refused or memory is short); the field itself is never changed. The
+  // progress frame, when the caller has opened it, is updated after each row;
+  // an abort delivers the rows filtered so far (the rest of the interior 0).
+  // Frequency data (kind 0x2048) is refused by all of them.
+  DoubleField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                int offset, bool useAbsoluteSum, int repeat,
+                                ProgressFrame** progress = nullptr) const;
+  DoubleField ConvolutionFilter(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                                int repeat, ProgressFrame** progress = nullptr) const;
+  DoubleField FlexibleConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                        int offset, bool useAbsoluteSum, int repeat,
+                                        bool keepInvalid, int minValidNeighbours,
+                                        ProgressFrame** progress = nullptr) const;
+  DoubleField FlexibleConvolutionFilter(const FilterKernel& kernel, int offset,
+                                        bool useAbsoluteSum, int repeat, bool keepInvalid,
+                                        int minValidNeighbours,
+                                        ProgressFrame** progress = nullptr) const;
+  DoubleField MedianFilter(int kw, int kh, int x0, int y0, int w, int h, int repeat,
+                           ProgressFrame** progress = nullptr) const;
+  DoubleField MedianFilter(int kw, int kh, int repeat, ProgressFrame** progress = nullptr) const;
+  DoubleField FlexibleMedianFilter(int kw, int kh, int x0, int y0, int w, int h, int repeat,
+                                   bool keepInvalid, int minValidNeighbours,
+                                   ProgressFrame** progress = nullptr) const;
+  DoubleField FlexibleMedianFilter(int kw, int kh, int repeat, bool keepInvalid,
+                                   int minValidNeighbours,
+                                   ProgressFrame** progress = nullptr) const;
+  DoubleField SelectiveMedianFilter(int size, int x0, int y0, int w, int h, double limit,
+                                    bool relativeLimit, int repeat,
+                                    ProgressFrame** progress = nullptr) const;
+  DoubleField SelectiveMedianFilter(int size, double limit, bool relativeLimit, int repeat,
+                                    ProgressFrame** progress = nullptr) const;
+  // Phase modulo 2 pi (kind 0x1048) only.
+  DoubleField AdaptiveMedianFilter(int size, int x0, int y0, int w, int h, double centreWidth,
+                                   double beta, double gamma, int minValidData,
+                                   double requiredDeviation, int repeat,
+                                   ProgressFrame** progress = nullptr) const;
+  DoubleField AdaptiveMedianFilter(int size, double centreWidth, double beta, double gamma,
+                                   int minValidData, double requiredDeviation, int repeat,
+                                   ProgressFrame** progress = nullptr) const;
+  DoubleField SelectiveSmoothingFilter(int size, int x0, int y0, int w, int h, double limit,
+                                       bool relativeLimit, bool strict,
+                                       ProgressFrame** progress = nullptr) const;
+  DoubleField SelectiveSmoothingFilter(int size, double limit, bool relativeLimit, bool strict,
+                                       ProgressFrame** progress = nullptr) const;
+  // Only the kernel's width and height are used. Writes "\n Kernel error"
+  // for an empty kernel and "\n Input Check Error" for other refused input.
+  DoubleField SubstituteInvalidByNeighbourhoodMean(const FilterKernel& kernel, int x0, int y0,
+                                                   int w, int h, int iterations,
+                                                   int minValidNeighbours,
+                                                   ProgressFrame** progress = nullptr) const;
+  DoubleField SubstituteInvalidByNeighbourhoodMean(const FilterKernel& kernel, int iterations,
+                                                   int minValidNeighbours,
+                                                   ProgressFrame** progress = nullptr) const;
+  DoubleField SubstituteInvalidByNeighbourhoodMedian(int kw, int kh, int x0, int y0, int w, int h,
+                                                     int iterations, int minValidNeighbours,
+                                                     ProgressFrame** progress = nullptr) const;
+  DoubleField SubstituteInvalidByNeighbourhoodMedian(int kw, int kh, int iterations,
+                                                     int minValidNeighbours,
+                                                     ProgressFrame** progress = nullptr) const;
+  // Smooths wrapped phase (kind 0x1048 only) through its sine and cosine;
+  // the result is the whole field, kind 0x1048, the rectangle filtered.
+  DoubleField TrigonometricFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                  int iterations, bool flexible, int minValidNeighbours,
+                                  bool keepInvalid, bool replaceInLastIteration,
+                                  ProgressFrame** progress = nullptr) const;
+  DoubleField TrigonometricFilter(const FilterKernel& kernel, int iterations, bool flexible,
+                                  int minValidNeighbours, bool keepInvalid,
+                                  bool replaceInLastIteration,
+                                  ProgressFrame** progress = nullptr) const;
 
   // --- Display images of 2D data --------------------------------------------
   // Display images follow DisplayIndex: 0..251 the ramp, 252 below, 253 above

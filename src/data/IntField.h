@@ -7,6 +7,10 @@
 #include "data/DoubleArray.h"
 #include "data/OwnedTypes.h"
 
+class ByteArray;
+class FilterKernel;
+class ProgressFrame;
+
 class IntField : public BaseField {
  public:
   IntField() = default;
@@ -47,6 +51,18 @@ class IntField : public BaseField {
   bool InsertArea(const IntField& source, int destX, int destY, int srcX, int srcY, int w, int h);
   // The values along the line as general 1D data (no number format).
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
+
+  // --- Masked convolution ------------------------------------------------------
+  // The rectangle (x0, y0, w, h), or the whole field, filtered into a copy of
+  // the field (empty when refused or memory is short); the mask must cover
+  // the field and the kernel must have 16-bit values.
+  IntField ConvolutionFilterWithMask(const FilterKernel& kernel, int x0, int y0, int w, int h,
+                                     int offset, bool useAbsoluteSum, int repeat,
+                                     const ByteArray& mask, int minValidNeighbours,
+                                     ProgressFrame** progress = nullptr) const;
+  IntField ConvolutionFilterWithMask(const FilterKernel& kernel, int offset, bool useAbsoluteSum,
+                                     int repeat, const ByteArray& mask, int minValidNeighbours,
+                                     ProgressFrame** progress = nullptr) const;
 
  protected:
   int** rows = nullptr;
