@@ -19,15 +19,6 @@
 
 namespace {
 
-// The pixel values as general 2D data.
-DoubleField PixelValues(const ByteField& image) {
-  DoubleField values(image.Width(), image.Height(), false);
-  if (!values.IsOk()) return values;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) values[y][x] = image[y][x];
-  return values;
-}
-
 // "hh:mm:ss" of a number of seconds, rounded; the time is bounded before it
 // becomes an integer.
 void FormatDuration(char* text, std::size_t size, const char* label, double seconds) {
@@ -73,7 +64,7 @@ ByteField ByteField::GerchbergFringeExtrapolation(const ByteArray& fringeMask,
   const long long measured = measuredBits.CountSetBits(0, 0, w - 1, h - 1, w, h);
   if (measured < 1) return ByteField();
 
-  DoubleField field = PixelValues(*this);
+  DoubleField field = ConvertTo2DData();
   if (!field.IsOk()) return ByteField();
   const double mean = field.GetSumUnmasked(fringeMask, 0, 0, w - 1, h - 1) / measured;
   field.AddConstant(-mean);
