@@ -344,4 +344,22 @@ class ByteField : public TypedField<unsigned char, ByteField> {
                                      double minVisibility, int minModulation,
                                      ByteArray& invalidMask) const;
 
+  // --- Forward FFT and Gerchberg fringe extrapolation -----------------------
+  // The frequency data of the pixel values (kind 0x2048, no format); empty
+  // for an empty image, a side that is no power of two, a width of 1, or
+  // frequency data taller than 30000 rows.
+  DoubleField ForwardFft() const;
+  // Fills the pixels whose fringe-mask bit is set with fringes continued
+  // from the others: iterations of a band limit by the frequency mask (bits
+  // as in phase/FftOperations.h, symmetric to the central bit) and the
+  // re-insertion of the measured, mean-free values. The last band-limited
+  // field as a greyscale image over its own range. Reports progress into an
+  // already opened frame (null, or a null frame, reports nothing); an abort
+  // ends the iterations early. Empty for an empty image, fewer than one
+  // iteration, a side that is no power of two, a fringe mask that does not
+  // cover the image or leaves no pixel measured, or a frequency mask that
+  // fails the check of a back transform to an image.
+  ByteField GerchbergFringeExtrapolation(const ByteArray& fringeMask,
+                                         const ByteArray& frequencyMask, int iterations,
+                                         ProgressFrame** progress) const;
 };

@@ -382,6 +382,88 @@ class DoubleField : public TypedField<double, DoubleField> {
                                   bool replaceInLastIteration,
                                   ProgressFrame** progress = nullptr) const;
 
+  // --- Display images of 2D data --------------------------------------------
+  // Display images follow DisplayIndex: 0..251 the ramp, 252 below, 253 above
+  // the range, 254 an invalid value (255, masked, is left to the window).
+  // Every one is empty for an empty field or when memory is short.
+
+  // The linear ramp over low..high: a marker is the minimum / maximum of the
+  // valid values, an infinite limit the field's own extreme (-pi / pi for
+  // modulo 2 pi data, whose values beyond -pi..pi count as out of range). An
+  // unusable limit gives 254 everywhere, high < low the data's own range,
+  // high = low the byte trunc(low) mod 256 (126 above 251) everywhere.
+  ByteField ToDisplayImage(double low, double high) const;
+  // The ramp over the range of a compressing function of the values, mode 1
+  // sign(v) ln(1 + |v|), mode 2 sign(v) |v|^0.25; the centre pixel is left
+  // out of the range. Other modes: the linear ramp over the full range.
+  // Empty for frequency data.
+  ByteField ToDisplayImageWithFunction(int mode) const;
+  // The range of the display function over the valid values but the centre
+  // pixel (column width / 2, row height / 2); either output may be null.
+  // Nothing valid: min = DBL_MAX, max = -DBL_MAX; an empty field: invalid.
+  void GetDisplayFunctionRange(int mode, double* min, double* max) const;
+  // Frequency data through FrequencyDataToImage (mode, option), other data
+  // through ToDisplayImage (low, high) for mode 0, else the display function.
+  ByteField MakeDisplayImage(int mode, double low, double high, int option) const;
+  // A plain greyscale image, low..high mapped onto 0..255 (markers: the
+  // data's extremes; high < low: the data's range). Invalid values give 0;
+  // unusable limits 0 everywhere; high = low the byte trunc(low) mod 256.
+  ByteField ConvertToImage(double low, double high) const;
+
+  // --- Display and components of frequency data -----------------------------
+  // The layout is that of the forward FFT (phase/Fft.h). option 1 shows the
+  // Nyquist row and column, any other value leaves them out: the centred
+  // result is (width + 1) x (rows + 1) or (width - 1) x (rows - 1), rows being
+  // the height of the transformed field, zero frequency at (W' / 2, H' / 2).
+
+  // The range of the power re^2 + im^2 over the valid coefficients but the
+  // zero frequency; mode 1 includes the Nyquist row and column. Nothing
+  // valid: min = DBL_MAX, max = -DBL_MAX; an empty field: invalid values.
+  void GetSpectrumRange(double* min, double* max, int mode) const;
+  // The centred spectrum as a display image, scale mode 1 ln(1 + |F|), any
+  // other |F|^0.25. Empty unless the field is frequency data of a layout
+  // that a forward transform makes.
+  ByteField FrequencyDataToImage(int scaleMode, int option) const;
+  // The centred field of one component: 2 real, 3 imaginary, 4 phase (kind
+  // modulo 2 pi), any other the magnitude. The left half holds conjugates.
+  DoubleField GetFrequencyComponent(int component, int option) const;
+  // One coefficient, its real part at (row, index) and its imaginary part
+  // at (row, index + 1).
+  double CoefficientMagnitude(int row, int index) const;
+  double CoefficientPhase(int row, int index) const;
+  double CoefficientReal(int row, int index) const;
+  double CoefficientImaginary(int row, int index) const;
+
+  // --- Forward and filtered back FFT ------------------------------------------
+  // The frequency data of the field (kind 0x2048, the format copied); empty
+  // for an empty field, frequency data, a side that is no power of two, a
+  // width of 1, or frequency data taller than 30000 rows.
+  DoubleField ForwardFft() const;
+  // Back transforms of frequency data through a frequency mask (a set bit
+  // removes its frequency; geometry in phase/FftOperations.h). Empty unless
+  // this is frequency data of a size a forward transform makes and the mask
+  // fits one of the two geometries; the symmetry of the mask is the caller's
+  // check (CheckFrequencyMask). The filtered real field as a greyscale image
+  // over its own range; min and max (either may be null) receive its extremes.
+  ByteField FilteredBackFftToImage(const ByteArray& mask, double* min, double* max) const;
+  // The filtered real field itself (kind 0x48, the format copied); min and
+  // max (either may be null) are set to 0 once the transform is accepted.
+  DoubleField FilteredBackFftTo2DData(const ByteArray& mask, double* min, double* max) const;
+  // The phase -pi..pi of the complex field that the frequencies passing the
+  // mask make (kind modulo 2 pi, the format copied). An invalid-point mask
+  // that is not OK comes back sized to the field and clear.
+  DoubleField FilteredBackFftToMod2Pi(const ByteArray& mask, ByteArray& invalidPoints) const;
+
+  // --- Zero padding -------------------------------------------------------------
+  // Centres the field in zeros of the next powers of two of max(width,
+  // minWidth) x max(height, minHeight) (left and top margins rounded down);
+  // kind and format stay. True without change when the field has that
+  // power-of-two size already. False, the field unchanged, for an empty
+  // field, frequency data (whose layout padding would destroy), a new side
+  // beyond 30000 (with the dimension line) or short memory.
+  bool ZeroPad(int minWidth, int minHeight);
+  bool ZeroPad();
+
  protected:
   std::uint32_t kind = 0x48;
 };

@@ -89,6 +89,15 @@ bool ThisFileWriteId(FILE* file, FileTypeCode code);
 // The default extension of a code (without the dot), null when none.
 const char* FileTypeExtension(FileTypeCode code);
 
+// True for the results of the frequency-mask check and of the FFT dialogs
+// that stop a back transformation: 1 (a side is no power of two), 3 (the mask
+// fits no frequency-data geometry), -12000 (nor the modulo 2 pi field), 9 (the
+// mask is not symmetric to its central bit) and 11 (the mask does not fit
+// the image).
+inline bool IsFftErrorCode(int code) {
+  return code == 1 || code == 3 || code == -12000 || code == 9 || code == 11;
+}
+
 // Size limits of the headers.
 constexpr int kMaxArrayLength = 900000032;
 constexpr int kMaxFieldSide = 30000;
