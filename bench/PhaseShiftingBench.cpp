@@ -53,18 +53,23 @@ void SetBytes(benchmark::State& state) {
                           (4 + sizeof(double)));
 }
 
+// Reads the four frames and writes one double field.
+void MemoryPass(const Frames& d, double** out) {
+  for (int y = 0; y < kSide; ++y) {
+    const unsigned char* f1 = d.rows[0][y];
+    const unsigned char* f2 = d.rows[1][y];
+    const unsigned char* f3 = d.rows[2][y];
+    const unsigned char* f4 = d.rows[3][y];
+    double* row = out[y];
+    for (int x = 0; x < kSide; ++x) row[x] = f1[x] + f2[x] + f3[x] + f4[x];
+  }
+}
+
 void BM_MemoryPass(benchmark::State& state) {
   Frames& d = Data();
   double** out = d.result.Rows();
   for (auto _ : state) {
-    for (int y = 0; y < kSide; ++y) {
-      const unsigned char* f1 = d.rows[0][y];
-      const unsigned char* f2 = d.rows[1][y];
-      const unsigned char* f3 = d.rows[2][y];
-      const unsigned char* f4 = d.rows[3][y];
-      double* row = out[y];
-      for (int x = 0; x < kSide; ++x) row[x] = f1[x] + f2[x] + f3[x] + f4[x];
-    }
+    MemoryPass(d, out);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
@@ -116,14 +121,7 @@ void BM_MemoryPassCold(benchmark::State& state) {
     state.PauseTiming();
     EvictCaches();
     state.ResumeTiming();
-    for (int y = 0; y < kSide; ++y) {
-      const unsigned char* f1 = d.rows[0][y];
-      const unsigned char* f2 = d.rows[1][y];
-      const unsigned char* f3 = d.rows[2][y];
-      const unsigned char* f4 = d.rows[3][y];
-      double* row = out[y];
-      for (int x = 0; x < kSide; ++x) row[x] = f1[x] + f2[x] + f3[x] + f4[x];
-    }
+    MemoryPass(d, out);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }

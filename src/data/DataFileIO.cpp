@@ -88,6 +88,14 @@ bool ReadDecimal(FILE* file, int* value) {
   return true;
 }
 
+}  // namespace
+
+int SkipHeaderSeparators(FILE* file) { return SkipWhile(file, IsHeaderSeparator); }
+
+bool ReadHeaderInteger(FILE* file, int* value) { return ReadDecimal(file, value); }
+
+namespace {
+
 // Reads the rest of the line up to (not including) its carriage return or
 // line feed, keeping the first 199 characters; false when the file ends
 // before the line does.

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/FileTypes.h"
+#include "data/OwnedTypes.h"
+#include "data/Services.h"
+
 // True when the stream holds at least `bytes` more bytes from its position
 // (also when its size cannot be told: the read itself then finds a short
 // file). Lets a reader refuse a header that promises more data than the file
@@ -28,6 +32,11 @@ constexpr int kMaxHeaderFormatLength = 199;
 
 // Separators of header fields: white space, ':', ';' and ','.
 bool IsHeaderSeparator(int c);
+// Skips header separators; answers how many were skipped.
+int SkipHeaderSeparators(FILE* file);
+// An optionally signed decimal integer after optional white space; values
+// beyond the int range are clamped so that the size checks refuse them.
+bool ReadHeaderInteger(FILE* file, int* value);
 // Separators of values: white space, ':' and ';'. Not ',', which may be a
 // decimal comma.
 bool IsValueSeparator(int c);
@@ -73,4 +82,35 @@ bool ForEachValueToken(const char* text, OnToken onToken) {
     onToken(static_cast<const char*>(token));
   }
   return true;
+}
+
+// ---- Tagged data files -------------------------------------------------------
+
+// Reads a tagged 1D or 2D data file into data (a DoubleArray or DoubleField)
+// from the start of the stream: the tag must name a kind of the class, which
+// the data takes; its variant bit chooses the binary or the ASCII reader.
+template <class Data>
+bool ReadTaggedData(Data& data, FILE* file) {
+  constexpr FileTypeCode kVariantBits = FileCode::Binary | FileCode::Ascii;
+  data.Reset();
+  const FileTypeCode code = ThisFileReadId(file);
+  if (!Data::IsValidKind(code & ~kVariantBits)) return false;
+  data.SetKind(code);
+  if (code & FileCode::Binary) return data.ReadBinary(file);
+  if (code & FileCode::Ascii) return data.ReadAscii(file);
+  return false;
+}
+
+// Opens a data file through the checked open (the selector asks when the
+// name has no text) and reads it; a file that opened but holds no valid data
+// clears the caller's name.
+template <class Data>
+bool LoadTaggedData(Data& data, NewString* fileName, int* filterIndex, const char* filter,
+                    const char* folder) {
+  data.Reset();
+  FilePtr file(OpenFileCheck(nullptr, fileName, filterIndex, filter, "rb", folder));
+  if (!file.Get()) return false;
+  if (ReadTaggedData(data, file.Get())) return true;
+  if (fileName) *fileName = NewString();
+  return false;
 }

@@ -87,24 +87,10 @@ bool DoubleArray::WriteRaw(FILE* file) const {
 // ---- Readers -----------------------------------------------------------------
 
 bool DoubleArray::Load(NewString* fileName, const char* folder) {
-  Reset();
-  FilePtr file(
-      OpenFileCheck(nullptr, fileName, &data1DFilterIndex, Data1DFileFilter(), "rb", folder));
-  if (!file.Get()) return false;
-  if (ReadTagged(file.Get())) return true;
-  if (fileName) *fileName = NewString();
-  return false;
+  return LoadTaggedData(*this, fileName, &data1DFilterIndex, Data1DFileFilter(), folder);
 }
 
-bool DoubleArray::ReadTagged(FILE* file) {
-  Reset();
-  const FileTypeCode code = ThisFileReadId(file);
-  if (!IsValidKind(code & ~kVariantBits)) return false;
-  SetKind(code);
-  if (code & FileCode::Binary) return ReadBinary(file);
-  if (code & FileCode::Ascii) return ReadAscii(file);
-  return false;
-}
+bool DoubleArray::ReadTagged(FILE* file) { return ReadTaggedData(*this, file); }
 
 bool DoubleArray::ReadBinary(FILE* file) {
   Reset();

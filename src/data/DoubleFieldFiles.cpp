@@ -60,24 +60,10 @@ bool DoubleField::WriteAsciiValues(FILE* file, const char* fmt, char separator,
 // ---- Readers -----------------------------------------------------------------
 
 bool DoubleField::Load(NewString* fileName, const char* folder) {
-  Reset();
-  FilePtr file(
-      OpenFileCheck(nullptr, fileName, &data2DFilterIndex, Data2DFileFilter(), "rb", folder));
-  if (!file.Get()) return false;
-  if (ReadTagged(file.Get())) return true;
-  if (fileName) *fileName = NewString();
-  return false;
+  return LoadTaggedData(*this, fileName, &data2DFilterIndex, Data2DFileFilter(), folder);
 }
 
-bool DoubleField::ReadTagged(FILE* file) {
-  Reset();
-  const FileTypeCode code = ThisFileReadId(file);
-  if (!IsValidKind(code & ~kVariantBits)) return false;
-  SetKind(code);
-  if (code & FileCode::Binary) return ReadBinary(file);
-  if (code & FileCode::Ascii) return ReadAscii(file);
-  return false;
-}
+bool DoubleField::ReadTagged(FILE* file) { return ReadTaggedData(*this, file); }
 
 bool DoubleField::ReadBinary(FILE* file) {
   Reset();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/DataFileIO.h"
+
 const FileTagEntry FileTagTable[34] = {
     {"IM", 0x80011, "pic"},      {"BM", 0x100001, "bmp"},      {"PC", 0x20000001, nullptr},
     {"GI", 0x400021, nullptr},   {"/*", 0x200022, "dat"},      {"st", 0x200022, "dat"},
@@ -81,49 +83,6 @@ const char* FileTypeExtension(FileTypeCode code) {
 
 namespace {
 
-bool IsHeaderSeparator(int c) {
-  return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == ':' ||
-         c == ';' || c == ',';
-}
-
-// Skips separators; answers how many were skipped and leaves the stream at
-// the first other character.
-int SkipSeparators(FILE* file) {
-  int skipped = 0;
-  int c;
-  while ((c = std::fgetc(file)) != EOF && IsHeaderSeparator(c)) ++skipped;
-  if (c != EOF) std::ungetc(c, file);
-  return skipped;
-}
-
-// Reads an optionally signed decimal integer. Values beyond the int range
-// are clamped so that the limit checks refuse them.
-bool ReadDecimal(FILE* file, int* value) {
-  int c = std::fgetc(file);
-  while (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r')
-    c = std::fgetc(file);
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = std::fgetc(file);
-  }
-  if (c < '0' || c > '9') {
-    if (c != EOF) std::ungetc(c, file);
-    return false;
-  }
-  long long v = 0;
-  while (c >= '0' && c <= '9') {
-    if (v < 10000000000LL) v = v * 10 + (c - '0');
-    c = std::fgetc(file);
-  }
-  if (c != EOF) std::ungetc(c, file);
-  if (negative) v = -v;
-  if (v > 2147483647LL) v = 2147483647LL;
-  if (v < -2147483647LL) v = -2147483647LL;
-  *value = static_cast<int>(v);
-  return true;
-}
-
 // Skips the rest of the line and consumes its line feed; false when the file
 // ends first.
 bool FinishHeaderLine(FILE* file) {
@@ -137,18 +96,18 @@ bool FinishHeaderLine(FILE* file) {
 
 bool ReadHeader1D(FILE* file, int* length) {
   if (!file || !length) return false;
-  SkipSeparators(file);
-  if (!ReadDecimal(file, length)) return false;
+  SkipHeaderSeparators(file);
+  if (!ReadHeaderInteger(file, length)) return false;
   if (!FinishHeaderLine(file)) return false;
   return *length >= 1 && *length <= kMaxArrayLength;
 }
 
 bool ReadHeader2D(FILE* file, int* width, int* height) {
   if (!file || !width || !height) return false;
-  SkipSeparators(file);
-  if (!ReadDecimal(file, width)) return false;
-  if (SkipSeparators(file) < 1) return false;
-  if (!ReadDecimal(file, height)) return false;
+  SkipHeaderSeparators(file);
+  if (!ReadHeaderInteger(file, width)) return false;
+  if (SkipHeaderSeparators(file) < 1) return false;
+  if (!ReadHeaderInteger(file, height)) return false;
   if (!FinishHeaderLine(file)) return false;
   return *width >= 1 && *width <= kMaxFieldSide && *height >= 1 && *height <= kMaxFieldSide;
 }
