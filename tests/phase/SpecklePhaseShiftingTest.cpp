@@ -977,6 +977,32 @@ TEST(SpeckleProgress, SubtractionFringesReportThroughTheirReference) {
   EXPECT_EQ(headless::ProtocolText(), "\n through\n through 2\nCalculation Finished");
 }
 
+// An abort while the reference is filtered leaves no reference phase: the
+// pixels are still solved, but none can be told from its other candidates,
+// so every one is masked (but those without any solution, which hold the
+// invalid value).
+TEST(SpeckleProgress, SubtractionFringesAbortedReferenceMasksEveryPixel) {
+  const Scene scene(12);
+  const FilterKernel kernel = MeanKernel(5, 5);
+  std::vector<ByteField> frames = scene.DifferenceFrames(4, kPi / 2);
+  ByteArray mask = ClearMask(Scene::kSide, Scene::kSide);
+  headless::AbortAtUpdate(2);
+  ProgressFrame* frame = OpenProgress();
+  const DoubleField phase =
+      SubtractionFringes(frames, true, true, mask, kernel, 0.0, 1, false, 1, &frame);
+  ASSERT_TRUE(phase.IsOk());
+  EXPECT_EQ(frame, nullptr);
+  EXPECT_EQ(headless::ProtocolText(), "\n through\n through 2\nCalculation Aborted (40%)");
+  int solved = 0;
+  for (int y = 0; y < Scene::kSide; ++y)
+    for (int x = 0; x < Scene::kSide; ++x) {
+      const bool bit = Bit(mask, Scene::kSide, x, y);
+      ASSERT_TRUE(bit || !IsValidValue(phase[y][x])) << x << ", " << y;
+      solved += bit && IsValidValue(phase[y][x]);
+    }
+  EXPECT_GT(solved, 120 * 120 * 95 / 100);
+}
+
 // One update per computed row, (y - hh) * 100 / (height - 2 hh), then the
 // close; an abort keeps the finished rows and leaves the caller's mask
 // as it was.
