@@ -349,6 +349,13 @@ TEST(DiscreteLines, StepsTakeEveryNthPoint) {
   EXPECT_EQ(BresenhamLineStep(0, 0, 5, 5, -2147483647 - 1).count, 1);
 }
 
+TEST(DiscreteLines, EndsAtTheEdgeOfTheIntRange) {
+  EXPECT_EQ(Points(BresenhamLine(2147483647 - 3, 0, 2147483647, 1)),
+            (PointList{{2147483644, 0}, {2147483645, 0}, {2147483646, 1}, {2147483647, 1}}));
+  EXPECT_EQ(Points(BresenhamLine(0, -2147483647 - 1, 0, -2147483647 + 1)),
+            (PointList{{0, -2147483647 - 1}, {0, -2147483647}, {0, -2147483647 + 1}}));
+}
+
 TEST(DiscreteLines, AbsurdLengthsAreRefused) {
   EXPECT_EQ(BresenhamLine(-2147483647 - 1, 0, 2147483647, 0).count, 0);
 }
