@@ -16,6 +16,8 @@
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using testfiles::WriteFile;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -39,14 +41,6 @@ std::vector<Bytes> MatrixRows(unsigned char** rows, int rowBytes, int height) {
   std::vector<Bytes> out;
   for (int y = 0; y < height; ++y) out.emplace_back(rows[y], rows[y] + rowBytes);
   return out;
-}
-
-template <class Writer>
-bool WriteFile(const std::string& path, Writer writer) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = writer(file);
-  return std::fclose(file) == 0 && ok;
 }
 
 ByteField LoadImage(const std::string& path) {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "data/Paths.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
-namespace {
+using fieldtest::S;
 
-// A returned text as a string; "<null>" for no text.
-std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.Get(); }
+namespace {
 
 TEST(Paths, RelativePaths) {
   const struct {
