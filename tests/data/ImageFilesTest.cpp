@@ -48,6 +48,18 @@ ByteField LoadImage(const std::string& path) {
   return ByteField(name);
 }
 
+// Loads the file over an image that holds pixels: the load must fail, clear
+// the name and write exactly the expected protocol text.
+void ExpectLoadRefused(const std::string& path, const std::string& what,
+                       const std::string& protocol) {
+  NewString name = NewString::Copy(path.c_str());
+  ByteField f = Pattern(2, 2);
+  f.Load(name);
+  EXPECT_FALSE(f.IsOk()) << what;
+  EXPECT_TRUE(name.IsNull()) << what;
+  EXPECT_EQ(headless::ProtocolText(), protocol) << what;
+}
+
 std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 void Le16(Bytes& b, std::size_t at, unsigned v) {
@@ -221,12 +233,7 @@ TEST(ItexFiles, ReadsForeignCommentsAndRefusesBadHeaders) {
   for (const auto& c : cases) {
     headless::Reset();
     testfiles::WriteAll(path, c.bytes);
-    NewString name = NewString::Copy(path.c_str());
-    ByteField f = Pattern(2, 2);
-    f.Load(name);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_TRUE(name.IsNull()) << c.what;
-    EXPECT_EQ(headless::ProtocolText(), c.protocol) << c.what;
+    ExpectLoadRefused(path, c.what, c.protocol);
   }
 }
 
@@ -331,12 +338,7 @@ TEST(ImageFiles, BadBinaryAndAsciiImagesAreRefused) {
   for (const auto& c : cases) {
     headless::Reset();
     testfiles::WriteText(path, c.bytes);
-    NewString name = NewString::Copy(path.c_str());
-    ByteField f = Pattern(2, 2);
-    f.Load(name);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_TRUE(name.IsNull()) << c.what;
-    EXPECT_EQ(headless::ProtocolText(), c.protocol) << c.what;
+    ExpectLoadRefused(path, c.what, c.protocol);
     EXPECT_TRUE(headless::Messages().empty()) << c.what;
   }
 }

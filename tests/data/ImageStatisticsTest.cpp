@@ -14,6 +14,7 @@
 
 using fieldtest::ImageFromRows;
 using fieldtest::MaskOf;
+using fieldtest::Ramp;
 using fieldtest::Values;
 
 namespace {
@@ -128,9 +129,7 @@ TEST(ImageStatistics, ColumnAndRowSums) {
 }
 
 TEST(ImageStatistics, LineData) {
-  ByteField f(5, 5, false);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 5; ++x) f[y][x] = static_cast<unsigned char>(10 * y + x);
+  const ByteField f = Ramp(5, 5);
   const struct {
     int x1, y1, x2, y2;
     std::vector<double> values;

@@ -20,6 +20,9 @@ constexpr double kTwoPi = 2 * kPi;
 
 using Surface = std::function<double(int x, int y)>;
 
+// The distance of two phases on the circle, in 0..pi.
+inline double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, kTwoPi)); }
+
 inline DoubleField Sample(const Surface& f, int w, int h, std::uint32_t kind = 0x848) {
   DoubleField field(w, h, false);
   for (int y = 0; y < h; ++y)

@@ -10,18 +10,18 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
+#include "phase/PhaseFixtures.h"
 #include "phase/PhaseShifting.h"
 #include "support/FieldBuilders.h"
 
 using fieldtest::ClearMask;
 using fieldtest::MaskBit;
+using phasefixtures::AngleBetween;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
-
-double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * kPi)); }
 
 // A method as the tests see it: frame k (1-based) has the phase
 // psi + (k - reference) * step, and the method gives psi + offset. For the

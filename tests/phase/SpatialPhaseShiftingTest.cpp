@@ -10,18 +10,18 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
+#include "phase/PhaseFixtures.h"
 #include "phase/PhaseShifting.h"
 #include "support/FieldBuilders.h"
 
 using fieldtest::ClearMask;
 using fieldtest::MaskBit;
+using phasefixtures::AngleBetween;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
-
-double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * kPi)); }
 
 // The two methods: the carrier step, the pixels a phase uses (lead of them
 // left of the pixel it belongs to), and the formula's terms from those pixels
