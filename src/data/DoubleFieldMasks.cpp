@@ -56,9 +56,8 @@ ByteArray DoubleField::MaskInterval(int x0, int y0, int x1, int y1, double low, 
   if (IsNaN(low) || IsNaN(high)) return ByteArray();
   if (high < low) std::swap(low, high);
 
-  return MaskWhere(rows, width, height, x0, y0, x1, y1, [&](double v) {
-    return IsValidValue(v) && (low <= v && v <= high) == inside;
-  });
+  return MaskWhere(rows, width, height, x0, y0, x1, y1,
+                   [&](double v) { return IsValidValue(v) && (low <= v && v <= high) == inside; });
 }
 
 ByteArray DoubleField::MaskInterval(double low, double high, bool inside) const {
