@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "data/DataFileIO.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
 
@@ -43,15 +44,6 @@ void PairUp(unsigned char* bits, Bit p, Bit q, bool maskPriority) {
   const bool value = maskPriority ? (a || b) : (a && b);
   PutBit(bits, p, value);
   PutBit(bits, q, value);
-}
-
-// The bytes left in a seekable stream after its position; -1 when unknown.
-long long RemainingBytes(FILE* file) {
-  const long position = std::ftell(file);
-  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = std::ftell(file);
-  if (std::fseek(file, position, SEEK_SET) != 0 || end < position) return -1;
-  return end - position;
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ bool StreamHolds(FILE* file, std::uint64_t bytes) {
   return end >= here && static_cast<std::uint64_t>(end - here) >= bytes;
 }
 
+long long RemainingBytes(FILE* file) {
+  const long position = std::ftell(file);
+  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(file);
+  if (std::fseek(file, position, SEEK_SET) != 0 || end < position) return -1;
+  return end - position;
+}
+
 void SwapDoubles(double* values, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) values[i] = SwapBytes64(values[i]);
 }

@@ -16,6 +16,9 @@
 // file). Lets a reader refuse a header that promises more data than the file
 // has before it allocates room for it.
 bool StreamHolds(FILE* file, std::uint64_t bytes);
+// The bytes left in a seekable stream after its position; -1 when unknown
+// (the mask and kernel readers then leave the check to the read itself).
+long long RemainingBytes(FILE* file);
 
 // Writes count doubles, each byte-reversed when swap is set; false at the
 // first failed write.

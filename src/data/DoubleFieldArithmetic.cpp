@@ -27,6 +27,17 @@ double InteriorDerivative(double before, double v, double after) {
   return 0.5 * (after - before) / (1.0 + (before - 2.0 * v + after) / 6.0);
 }
 
+// The result of a derivative: a general field of the source's size and
+// number format, its values still to be written; empty when memory is short.
+DoubleField DerivativeField(const DoubleField& source) {
+  DoubleField d;
+  d.Allocate(source.Width(), source.Height(), false);
+  if (!d.IsOk()) return DoubleField();
+  d.SetFormat(source.GetFormat());
+  d.SetKind(Kind2DGeneral);
+  return d;
+}
+
 // Resolves a marker to the rectangle's minimum or maximum; false when a
 // marker finds no valid value to stand for.
 bool ResolveConstant(const DoubleField& field, double& value, int x0, int y0, int x1, int y1) {
@@ -114,12 +125,9 @@ bool DoubleField::AddImage(const ByteField& image) {
 }
 
 DoubleField DoubleField::DifferentiateX() const {
-  DoubleField d;
-  if (IsEmpty() || kind == Kind2DFrequency || width < 3) return d;
-  d.Allocate(width, height, false);
-  if (!d.IsOk()) return DoubleField();
-  d.SetFormat(format.Get());
-  d.kind = Kind2DGeneral;
+  if (IsEmpty() || kind == Kind2DFrequency || width < 3) return DoubleField();
+  DoubleField d = DerivativeField(*this);
+  if (!d.IsOk()) return d;
   const int last = width - 1;
   for (int y = 0; y < height; ++y) {
     const double* v = rows[y];
@@ -132,12 +140,9 @@ DoubleField DoubleField::DifferentiateX() const {
 }
 
 DoubleField DoubleField::DifferentiateY() const {
-  DoubleField d;
-  if (IsEmpty() || kind == Kind2DFrequency || height < 3) return d;
-  d.Allocate(width, height, false);
-  if (!d.IsOk()) return DoubleField();
-  d.SetFormat(format.Get());
-  d.kind = Kind2DGeneral;
+  if (IsEmpty() || kind == Kind2DFrequency || height < 3) return DoubleField();
+  DoubleField d = DerivativeField(*this);
+  if (!d.IsOk()) return d;
   const int last = height - 1;
   // Row by row, so that the field is read in memory order.
   for (int x = 0; x < width; ++x)

@@ -25,6 +25,20 @@ std::size_t PixelIndex(int x, int y, int width) {
          static_cast<std::size_t>(x);
 }
 
+// A mask of a width x height field with the bits set of the rectangle's
+// pixels whose value marked(v) accepts; empty when memory is short.
+template <class Marked>
+ByteArray MaskWhere(double* const* rows, int width, int height, int x0, int y0, int x1, int y1,
+                    Marked marked) {
+  ByteArray mask = ClearMask(width, height);
+  if (!mask.IsOk()) return mask;
+  unsigned char* bits = mask.Data();
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (marked(rows[y][x])) SetMaskBit(bits, static_cast<unsigned>(PixelIndex(x, y, width)));
+  return mask;
+}
+
 }  // namespace
 
 ByteArray DoubleField::MaskInterval(int x0, int y0, int x1, int y1, double low, double high,
@@ -42,17 +56,8 @@ ByteArray DoubleField::MaskInterval(int x0, int y0, int x1, int y1, double low, 
   if (IsNaN(low) || IsNaN(high)) return ByteArray();
   if (high < low) std::swap(low, high);
 
-  ByteArray mask = ClearMask(width, height);
-  if (!mask.IsOk()) return mask;
-  unsigned char* bits = mask.Data();
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const double v = rows[y][x];
-      if (!IsValidValue(v)) continue;
-      const bool within = low <= v && v <= high;
-      if (within == inside) SetMaskBit(bits, static_cast<unsigned>(PixelIndex(x, y, width)));
-    }
-  return mask;
+  return MaskWhere(rows, width, height, x0, y0, x1, y1,
+                   [&](double v) { return IsValidValue(v) && (low <= v && v <= high) == inside; });
 }
 
 ByteArray DoubleField::MaskInterval(double low, double high, bool inside) const {
@@ -62,18 +67,11 @@ ByteArray DoubleField::MaskInterval(double low, double high, bool inside) const 
 ByteArray DoubleField::MaskInvalidValues(int x0, int y0, int x1, int y1, bool plusInfinity,
                                          bool minusInfinity, bool notANumber) const {
   if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return ByteArray();
-  ByteArray mask = ClearMask(width, height);
-  if (!mask.IsOk()) return mask;
-  unsigned char* bits = mask.Data();
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const double v = rows[y][x];
-      const int infinite = IsInfinite(v);
-      if ((plusInfinity && infinite > 0) || (minusInfinity && infinite < 0) ||
-          (notANumber && IsNaN(v)))
-        SetMaskBit(bits, static_cast<unsigned>(PixelIndex(x, y, width)));
-    }
-  return mask;
+  return MaskWhere(rows, width, height, x0, y0, x1, y1, [&](double v) {
+    const int infinite = IsInfinite(v);
+    return (plusInfinity && infinite > 0) || (minusInfinity && infinite < 0) ||
+           (notANumber && IsNaN(v));
+  });
 }
 
 ByteArray DoubleField::MaskInvalidValues(bool plusInfinity, bool minusInfinity,

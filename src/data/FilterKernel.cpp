@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/Bases.h"
+#include "data/DataFileIO.h"
 #include "data/FileTypes.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -266,15 +267,6 @@ bool ReadToken(FILE* file, char (&token)[kTokenLength + 1]) {
   if (c != EOF) std::ungetc(c, file);
   token[n] = '\0';
   return true;
-}
-
-// The bytes left in a seekable stream after its position; -1 when unknown.
-long long RemainingBytes(FILE* file) {
-  const long position = std::ftell(file);
-  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = std::ftell(file);
-  if (std::fseek(file, position, SEEK_SET) != 0 || end < position) return -1;
-  return end - position;
 }
 
 }  // namespace

@@ -29,17 +29,14 @@ bool PadToPowersOfTwo(ByteField& image, int minWidth, int minHeight, unsigned ch
   if (image.IsEmpty()) return false;
   const int w = image.Width();
   const int h = image.Height();
-  const int wantW = std::max(w, minWidth);
-  const int wantH = std::max(h, minHeight);
-  if (wantW == w && wantH == h && IsPowerOfTwoSize(w, h)) return true;
-  const long long newW = NextPowerOfTwo(static_cast<unsigned>(wantW));
-  const long long newH = NextPowerOfTwo(static_cast<unsigned>(wantH));
-  if (!CheckNewImageSize(newW, newH)) return false;
-  ByteField padded(static_cast<int>(newW), static_cast<int>(newH), false);
+  int newW = 0, newH = 0;
+  if (!PowerOfTwoPaddedSize(w, h, minWidth, minHeight, &newW, &newH)) return false;
+  if (newW == w && newH == h) return true;
+  ByteField padded(newW, newH, false);
   if (!padded.IsOk()) return false;
   std::memset(padded[0], fill, static_cast<std::size_t>(newW) * static_cast<std::size_t>(newH));
-  const int x0 = static_cast<int>((newW - w) / 2);
-  const int y0 = static_cast<int>((newH - h) / 2);
+  const int x0 = (newW - w) / 2;
+  const int y0 = (newH - h) / 2;
   for (int y = 0; y < h; ++y)
     std::memcpy(padded[y0 + y] + x0, image[y], static_cast<std::size_t>(w));
   padded.SetFormat(image.GetFormat());
@@ -65,6 +62,23 @@ bool CheckNewImageSize(long long width, long long height) {
   ProtocolPrintf("\nInvalid Dimension Encountered for 2D Data (width = %lld, height = %lld", width,
                  height);
   return false;
+}
+
+bool PowerOfTwoPaddedSize(int width, int height, int minWidth, int minHeight, int* newWidth,
+                          int* newHeight) {
+  const int wantW = std::max(width, minWidth);
+  const int wantH = std::max(height, minHeight);
+  if (wantW == width && wantH == height && IsPowerOfTwoSize(width, height)) {
+    *newWidth = width;
+    *newHeight = height;
+    return true;
+  }
+  const long long newW = NextPowerOfTwo(static_cast<unsigned>(wantW));
+  const long long newH = NextPowerOfTwo(static_cast<unsigned>(wantH));
+  if (!CheckNewImageSize(newW, newH)) return false;
+  *newWidth = static_cast<int>(newW);
+  *newHeight = static_cast<int>(newH);
+  return true;
 }
 
 ByteField ByteField::Clip(int x, int y, int w, int h) const {

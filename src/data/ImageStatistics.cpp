@@ -64,18 +64,41 @@ int ScanExtreme(unsigned char* const* rows, int x0, int y0, int x1, int y1, int*
 bool Smaller(int v, int kept) { return v < kept; }
 bool Larger(int v, int kept) { return v > kept; }
 
+// The extreme as the members answer it, over the pixels whose mask bit is
+// clear when a mask is given: -1 (and the position -1) for an empty image, a
+// mask that does not cover it or a rectangle outside it.
+template <class Better>
+int Extreme(const ByteField& image, unsigned char* const* rows, const ByteArray* mask, int x0,
+            int y0, int x1, int y1, int* x, int* y, Better better) {
+  StorePosition(x, y, -1, -1);
+  if (image.IsEmpty() || (mask && !CoversImage(*mask, image.Width(), image.Height())) ||
+      !image.NormalizeRect(x0, y0, x1, y1))
+    return -1;
+  if (!mask) return ScanExtreme(rows, x0, y0, x1, y1, x, y, better, [](int, int) { return false; });
+  const unsigned char* bits = mask->Data();
+  const int w = image.Width();
+  return ScanExtreme(rows, x0, y0, x1, y1, x, y, better, [&](int i, int j) {
+    return GetMaskBit(bits, static_cast<unsigned>(j * w + i));
+  });
+}
+
+// The column or row sums of an image: n values of 1D data; not OK when
+// memory is short.
+DoubleArray NewSums(int n) {
+  DoubleArray sums;
+  sums.Allocate(n, false);
+  if (sums.IsOk()) sums.SetKind(Kind1DAbelIntegral);
+  return sums;
+}
+
 }  // namespace
 
 int ByteField::GetMinimum(int x0, int y0, int x1, int y1, int* x, int* y) const {
-  StorePosition(x, y, -1, -1);
-  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return -1;
-  return ScanExtreme(rows, x0, y0, x1, y1, x, y, Smaller, [](int, int) { return false; });
+  return Extreme(*this, rows, nullptr, x0, y0, x1, y1, x, y, Smaller);
 }
 
 int ByteField::GetMaximum(int x0, int y0, int x1, int y1, int* x, int* y) const {
-  StorePosition(x, y, -1, -1);
-  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return -1;
-  return ScanExtreme(rows, x0, y0, x1, y1, x, y, Larger, [](int, int) { return false; });
+  return Extreme(*this, rows, nullptr, x0, y0, x1, y1, x, y, Larger);
 }
 
 int ByteField::GetMinimum(int* x, int* y) const {
@@ -88,24 +111,12 @@ int ByteField::GetMaximum(int* x, int* y) const {
 
 int ByteField::GetMinimumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
                                   int* y) const {
-  StorePosition(x, y, -1, -1);
-  if (IsEmpty() || !CoversImage(mask, width, height) || !NormalizeRect(x0, y0, x1, y1)) return -1;
-  const unsigned char* bits = mask.Data();
-  const int w = width;
-  return ScanExtreme(rows, x0, y0, x1, y1, x, y, Smaller, [&](int i, int j) {
-    return GetMaskBit(bits, static_cast<unsigned>(j * w + i));
-  });
+  return Extreme(*this, rows, &mask, x0, y0, x1, y1, x, y, Smaller);
 }
 
 int ByteField::GetMaximumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1, int* x,
                                   int* y) const {
-  StorePosition(x, y, -1, -1);
-  if (IsEmpty() || !CoversImage(mask, width, height) || !NormalizeRect(x0, y0, x1, y1)) return -1;
-  const unsigned char* bits = mask.Data();
-  const int w = width;
-  return ScanExtreme(rows, x0, y0, x1, y1, x, y, Larger, [&](int i, int j) {
-    return GetMaskBit(bits, static_cast<unsigned>(j * w + i));
-  });
+  return Extreme(*this, rows, &mask, x0, y0, x1, y1, x, y, Larger);
 }
 
 // The sums are kept in 64 bits: 30000 x 30000 pixels of 255 need 38 bits.
@@ -135,11 +146,9 @@ long long ByteField::GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x
 }
 
 DoubleArray ByteField::SumOfColumns() const {
-  DoubleArray sums;
-  if (IsEmpty()) return sums;
-  sums.Allocate(width, false);
+  if (IsEmpty()) return DoubleArray();
+  DoubleArray sums = NewSums(width);
   if (!sums.IsOk()) return sums;
-  sums.SetKind(Kind1DAbelIntegral);
   double* out = sums.Data();
   for (int x = 0; x < width; ++x) {
     long long sum = 0;
@@ -150,11 +159,9 @@ DoubleArray ByteField::SumOfColumns() const {
 }
 
 DoubleArray ByteField::SumOfRows() const {
-  DoubleArray sums;
-  if (IsEmpty()) return sums;
-  sums.Allocate(height, false);
+  if (IsEmpty()) return DoubleArray();
+  DoubleArray sums = NewSums(height);
   if (!sums.IsOk()) return sums;
-  sums.SetKind(Kind1DAbelIntegral);
   double* out = sums.Data();
   for (int y = 0; y < height; ++y) {
     long long sum = 0;

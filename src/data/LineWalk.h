@@ -1,6 +1,7 @@
 // The discrete line between two pixels, both ends included: straight along a
 // row or column, otherwise the Bresenham walk. The line profiles of every
-// field type sample it.
+// field type sample it, the outlines of masks follow it, and the point lists
+// of BresenhamLine are taken from it.
 #pragma once
 
 #include <cstdlib>
@@ -16,40 +17,37 @@ inline int LinePointCount(int x1, int y1, int x2, int y2) {
 }
 
 // Calls visit(x, y) for every point from (x1, y1) to (x2, y2). Along the
-// major axis every step moves by one; a decision value of 0 or more also
-// steps along the minor axis (a tie takes the diagonal step).
+// major axis (x only when it is strictly longer) every step moves by one; a
+// decision value of 0 or more also steps along the minor axis (a tie takes
+// the diagonal step). No step is taken after the last point, so an end at the
+// edge of the int range is walked safely.
 template <class Visit>
 void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);
   const int sx = x2 >= x1 ? 1 : -1;
   const int sy = y2 >= y1 ? 1 : -1;
-  const int n = LinePointCount(x1, y1, x2, y2);
+  const bool xDrives = dy < dx;
+  const int major = xDrives ? dx : dy;
+  const int minor = xDrives ? dy : dx;
+  const int diagonal = 2 * (minor - major);
+  const int straight = 2 * minor;
+  int e = 2 * minor - major;
   int x = x1;
   int y = y1;
-  if (dy < dx) {
-    int e = 2 * dy - dx;
-    for (int i = 0; i < n; ++i) {
-      visit(x, y);
+  for (int i = 0;; ++i) {
+    visit(x, y);
+    if (i == major) break;
+    if (e >= 0) {
       x += sx;
-      if (e >= 0) {
-        y += sy;
-        e += 2 * (dy - dx);
-      } else {
-        e += 2 * dy;
-      }
-    }
-  } else {
-    int e = 2 * dx - dy;
-    for (int i = 0; i < n; ++i) {
-      visit(x, y);
       y += sy;
-      if (e >= 0) {
+      e += diagonal;
+    } else {
+      if (xDrives)
         x += sx;
-        e += 2 * (dx - dy);
-      } else {
-        e += 2 * dx;
-      }
+      else
+        y += sy;
+      e += straight;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/FileTypes.h"
+#include "data/LineWalk.h"
 #include "data/Services.h"
 
 namespace {
@@ -316,7 +317,9 @@ tEntry<NewString> FindFiles(char* text) {
 
 namespace {
 
-// Walks the line and keeps every stride-th point.
+// Walks the line and keeps every stride-th point. The length is measured in
+// 64 bits first: the ends may lie anywhere in the int range, and a line
+// short enough to keep fits the walk's int arithmetic.
 txVector<point> LinePoints(int x1, int y1, int x2, int y2, long long stride) {
   const long long dx = std::llabs(static_cast<long long>(x2) - x1);
   const long long dy = std::llabs(static_cast<long long>(y2) - y1);
@@ -325,33 +328,11 @@ txVector<point> LinePoints(int x1, int y1, int x2, int y2, long long stride) {
   if (n > kMaxArrayLength) return txVector<point>();
   txVector<point> line(static_cast<int>(count));
   if (line.count != count) return txVector<point>();
-  const int sx = x1 > x2 ? -1 : 1;
-  const int sy = y1 > y2 ? -1 : 1;
-  // The driving axis is x only when it is strictly longer; a zero error
-  // steps diagonally.
-  const bool xDrives = dx > dy;
-  const long long major = xDrives ? dx : dy;
-  const long long minor = xDrives ? dy : dx;
-  long long e = 2 * minor - major;
-  const long long diagonal = 2 * (minor - major);
-  const long long straight = 2 * minor;
-  long long x = x1;
-  long long y = y1;
+  long long i = 0;
   int out = 0;
-  for (long long i = 0; i < n; ++i) {
-    if (i % stride == 0) line.data[out++] = point{static_cast<int>(x), static_cast<int>(y)};
-    if (e >= 0) {
-      x += sx;
-      y += sy;
-      e += diagonal;
-    } else {
-      if (xDrives)
-        x += sx;
-      else
-        y += sy;
-      e += straight;
-    }
-  }
+  WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+    if (i++ % stride == 0) line.data[out++] = point{x, y};
+  });
   return line;
 }
 

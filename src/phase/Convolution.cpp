@@ -346,6 +346,26 @@ bool MaskCoversField(const ByteArray& mask, const BaseField& field) {
                             MaskLength(field.Width(), field.Height());
 }
 
+// The masked convolution of images and integer fields: the checks of every
+// convolution, a mask that covers the field and a kernel of whole 16-bit
+// values, then the filter (convolve, the area routine of the field's type)
+// on a copy.
+template <class Field, class T>
+Field MaskedConvolution(const Field& field, const FilterKernel& kernel, int x0, int y0, int w,
+                        int h, int offset, bool useAbsoluteSum, int repeat, const ByteArray& mask,
+                        int minValidNeighbours, ProgressFrame** progress,
+                        int (*convolve)(const T* const*, T**, const FieldRect&, const FilterKernel&,
+                                        int, bool, int, const unsigned char*, int,
+                                        ProgressFrame**)) {
+  if (field.IsEmpty() || !ConvolutionArgumentsOk(field, kernel, x0, y0, w, h, repeat) ||
+      !MaskCoversField(mask, field) || !kernel.GetShortValues().IsOk())
+    return Field();
+  return areafilter::FilteredCopy(field, x0, y0, w, h, [&](auto source, auto out, auto& rect) {
+    return convolve(source, out, rect, kernel, offset, useAbsoluteSum, repeat, mask.Data(),
+                    minValidNeighbours, progress);
+  });
+}
+
 }  // namespace
 
 DoubleField DoubleField::ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
@@ -405,13 +425,8 @@ ByteField ByteField::ConvolutionFilterWithMask(const FilterKernel& kernel, int x
                                                int h, int offset, bool useAbsoluteSum, int repeat,
                                                const ByteArray& mask, int minValidNeighbours,
                                                ProgressFrame** progress) const {
-  if (IsEmpty() || !ConvolutionArgumentsOk(*this, kernel, x0, y0, w, h, repeat) ||
-      !MaskCoversField(mask, *this) || !kernel.GetShortValues().IsOk())
-    return ByteField();
-  return areafilter::FilteredCopy(*this, x0, y0, w, h, [&](auto source, auto out, auto& rect) {
-    return ConvolveByteAreaValidOnly(source, out, rect, kernel, offset, useAbsoluteSum, repeat,
-                                     mask.Data(), minValidNeighbours, progress);
-  });
+  return MaskedConvolution(*this, kernel, x0, y0, w, h, offset, useAbsoluteSum, repeat, mask,
+                           minValidNeighbours, progress, ConvolveByteAreaValidOnly);
 }
 
 ByteField ByteField::ConvolutionFilterWithMask(const FilterKernel& kernel, int offset,
@@ -426,13 +441,8 @@ IntField IntField::ConvolutionFilterWithMask(const FilterKernel& kernel, int x0,
                                              int h, int offset, bool useAbsoluteSum, int repeat,
                                              const ByteArray& mask, int minValidNeighbours,
                                              ProgressFrame** progress) const {
-  if (IsEmpty() || !ConvolutionArgumentsOk(*this, kernel, x0, y0, w, h, repeat) ||
-      !MaskCoversField(mask, *this) || !kernel.GetShortValues().IsOk())
-    return IntField();
-  return areafilter::FilteredCopy(*this, x0, y0, w, h, [&](auto source, auto out, auto& rect) {
-    return ConvolveIntAreaValidOnly(source, out, rect, kernel, offset, useAbsoluteSum, repeat,
-                                    mask.Data(), minValidNeighbours, progress);
-  });
+  return MaskedConvolution(*this, kernel, x0, y0, w, h, offset, useAbsoluteSum, repeat, mask,
+                           minValidNeighbours, progress, ConvolveIntAreaValidOnly);
 }
 
 IntField IntField::ConvolutionFilterWithMask(const FilterKernel& kernel, int offset,

@@ -433,6 +433,23 @@ void RecombineRow(FftWork& work, int n, bool reversedOrder) {
   }
 }
 
+// Runs the row transform on groups of up to kLanes of the h rows of w reals:
+// each group's rows, read as w/2 complex values, are gathered into the lanes,
+// transform(first, lanes) works on them, and they are scattered back.
+template <class Transform>
+void TransformRowGroups(double* data, int h, int w, FftWork& work, Transform transform) {
+  const int n = w / 2;
+  work.SetLength(n);
+  double* row[kLanes];
+  for (int first = 0; first < h; first += kLanes) {
+    const int lanes = std::min(kLanes, h - first);
+    for (int l = 0; l < lanes; ++l) row[l] = data + static_cast<std::size_t>(first + l) * w;
+    Gather(row, lanes, 2, n, false, work);
+    transform(first, lanes);
+    Scatter(row, lanes, 2, n, false, work);
+  }
+}
+
 // Forward: the h rows of w reals become their spectra G(y, k), k < w/2 in the
 // rows, G(y, w/2) at Nyquist positions 2y, 2y + 1.
 void RealRowsForward(double* data, double* nyquist, int h, int w, FftWork& work) {
@@ -440,24 +457,18 @@ void RealRowsForward(double* data, double* nyquist, int h, int w, FftWork& work)
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
-  work.SetLength(n);
-  double* row[kLanes];
-  for (int first = 0; first < h; first += kLanes) {
-    const int lanes = std::min(kLanes, h - first);
-    for (int l = 0; l < lanes; ++l) row[l] = data + static_cast<std::size_t>(first + l) * w;
-    Gather(row, lanes, 2, n, false, work);
+  TransformRowGroups(data, h, w, work, [&](int first, int lanes) {
     TransformLanes<1>(work, n);
     // The row's zero frequency pairs with itself: both a and b are value 0.
     std::copy(re, re + kLanes, re + last);
     std::copy(im, im + kLanes, im + last);
     RecombineRow<1>(work, n, false);
-    Scatter(row, lanes, 2, n, false, work);
     for (int l = 0; l < lanes; ++l) {
       double* nyq = nyquist + 2 * static_cast<std::size_t>(first + l);
       nyq[0] = re[last + l];
       nyq[1] = im[last + l];
     }
-  }
+  });
 }
 
 // Inverse: the row spectra (k < w/2 in the rows, w/2 in the Nyquist sequence)
@@ -467,12 +478,7 @@ void RealRowsInverse(double* data, const double* nyquist, int h, int w, FftWork&
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
-  work.SetLength(n);
-  double* row[kLanes];
-  for (int first = 0; first < h; first += kLanes) {
-    const int lanes = std::min(kLanes, h - first);
-    for (int l = 0; l < lanes; ++l) row[l] = data + static_cast<std::size_t>(first + l) * w;
-    Gather(row, lanes, 2, n, false, work);
+  TransformRowGroups(data, h, w, work, [&](int first, int lanes) {
     for (int l = 0; l < lanes; ++l) {
       const double* nyq = nyquist + 2 * static_cast<std::size_t>(first + l);
       re[last + l] = nyq[0];
@@ -480,8 +486,7 @@ void RealRowsInverse(double* data, const double* nyquist, int h, int w, FftWork&
     }
     RecombineRow<-1>(work, n, true);
     TransformLanes<-1>(work, n);
-    Scatter(row, lanes, 2, n, false, work);
-  }
+  });
 }
 
 // True when the rows lie one after the other in one block.

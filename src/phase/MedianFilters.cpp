@@ -188,6 +188,25 @@ struct ByteMedianRow {
   }
 };
 
+// Runs a filter that ranks the values of each kw x kh window: the window
+// is kept sorted as it slides along a row, and rank(sorted, window, i) gives
+// output point i (window[j] points to the row's first window column).
+template <class Rank>
+int RunSortedWindows(const double* const* source, double** result, const Plan& p, int kw, int kh,
+                     int passes, ProgressFrame** progress, Rank rank) {
+  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
+  if (!buffer) return kFilterNoMemory;
+  SortedWindow sorted(buffer.get(), kw, kh);
+  const int iw = p.iw;
+  return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
+                   [&](const double* const* window, int, double* out) {
+                     for (int i = 0; i < iw; ++i) {
+                       sorted.MoveTo(window, i);
+                       out[i] = rank(sorted, window, i);
+                     }
+                   });
+}
+
 }  // namespace
 
 int MedianByteArea(const unsigned char* const* source, unsigned char** result,
@@ -205,18 +224,12 @@ int MedianDoubleArea(const double* const* source, double** result, const FieldRe
   Plan p;
   const int code = PlanWindow(source, result, rect, kw, kh, passes, &p);
   if (code != kFilterOk) return code;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
-  if (!buffer) return kFilterNoMemory;
-  SortedWindow sorted(buffer.get(), kw, kh);
-  return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       sorted.MoveTo(window, i);
-                       out[i] = sorted.NaNs() > 0
-                                    ? InvalidValuePositive
-                                    : MedianOfSorted(sorted.Values(), 0, sorted.Numbers());
-                     }
-                   });
+  return RunSortedWindows(source, result, p, kw, kh, passes, progress,
+                          [](const SortedWindow& sorted, const double* const*, int) {
+                            return sorted.NaNs() > 0
+                                       ? InvalidValuePositive
+                                       : MedianOfSorted(sorted.Values(), 0, sorted.Numbers());
+                          });
 }
 
 int FlexibleMedianDoubleArea(const double* const* source, double** result, const FieldRect& rect,
@@ -225,20 +238,14 @@ int FlexibleMedianDoubleArea(const double* const* source, double** result, const
   Plan p;
   const int code = PlanWindow(source, result, rect, kw, kh, passes, &p);
   if (code != kFilterOk) return code;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
-  if (!buffer) return kFilterNoMemory;
-  SortedWindow sorted(buffer.get(), kw, kh);
-  return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       sorted.MoveTo(window, i);
-                       const int n = sorted.Numbers();
-                       const bool ownInvalid = IsNotANumber(window[p.hy][i + p.hx]);
-                       out[i] = ((keepInvalid && ownInvalid) || n < minValid || n < 1)
-                                    ? InvalidValuePositive
-                                    : MedianOfSorted(sorted.Values(), 0, n);
-                     }
-                   });
+  return RunSortedWindows(source, result, p, kw, kh, passes, progress,
+                          [&](const SortedWindow& sorted, const double* const* window, int i) {
+                            const int n = sorted.Numbers();
+                            const bool ownInvalid = IsNotANumber(window[p.hy][i + p.hx]);
+                            return ((keepInvalid && ownInvalid) || n < minValid || n < 1)
+                                       ? InvalidValuePositive
+                                       : MedianOfSorted(sorted.Values(), 0, n);
+                          });
 }
 
 int SelectiveMedianDoubleArea(const double* const* source, double** result, const FieldRect& rect,
@@ -248,19 +255,13 @@ int SelectiveMedianDoubleArea(const double* const* source, double** result, cons
   const int code = PlanWindow(source, result, rect, size, size, passes, &p);
   if (code != kFilterOk) return code;
   const int n = size * size;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(n));
-  if (!buffer) return kFilterNoMemory;
-  SortedWindow sorted(buffer.get(), size, size);
   const double bound = relativeLimit ? limit * InteriorRange(source, p, true) : limit;
   const int q = n / 4;
-  return RunPasses(source, result, p, size, passes, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       sorted.MoveTo(window, i);
-                       const double spread = sorted.At(n - 1 - q) - sorted.At(q);
-                       out[i] = spread < bound ? sorted.At(n / 2) : window[p.hy][i + p.hx];
-                     }
-                   });
+  return RunSortedWindows(source, result, p, size, size, passes, progress,
+                          [&](const SortedWindow& sorted, const double* const* window, int i) {
+                            const double spread = sorted.At(n - 1 - q) - sorted.At(q);
+                            return spread < bound ? sorted.At(n / 2) : window[p.hy][i + p.hx];
+                          });
 }
 
 int AdaptiveMedianDoubleArea(const double* const* source, double** result, const FieldRect& rect,
@@ -269,47 +270,37 @@ int AdaptiveMedianDoubleArea(const double* const* source, double** result, const
   Plan p;
   const int code = PlanWindow(source, result, rect, size, size, passes, &p);
   if (code != kFilterOk) return code;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(size) * size);
-  if (!buffer) return kFilterNoMemory;
-  SortedWindow sorted(buffer.get(), size, size);
   const double c = centreWidth;
-  return RunPasses(source, result, p, size, passes, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       sorted.MoveTo(window, i);
-                       const double* v = sorted.Values();
-                       const int n = sorted.Numbers();
-                       if (n < minValid || n < 1) {
-                         out[i] = InvalidValuePositive;
-                         continue;
-                       }
-                       // The classes are contiguous runs of the sorted values.
-                       int nL = 0, nC = 0;
-                       for (int k = 0; k < n; ++k) {
-                         if (v[k] <= -c)
-                           ++nL;
-                         else if (v[k] <= c)
-                           ++nC;
-                       }
-                       const int nH = n - nL - nC;
-                       const double b = beta * (nL + nH);
-                       const double g = gamma * n;
-                       double candidate;
-                       if (nC > b)
-                         candidate = MedianOfSorted(v, 0, n);
-                       else if (nH > nL)
-                         candidate = (nH < g && nL < nC) ? MedianOfSorted(v, nL, n)
-                                                         : MedianOfSorted(v, nL + nC, n);
-                       else
-                         candidate = (nL < g && nH < nC) ? MedianOfSorted(v, 0, nL + nC)
-                                                         : MedianOfSorted(v, 0, nL);
-                       const double own = window[p.hy][i + p.hx];
-                       out[i] =
-                           (IsNotANumber(own) || std::fabs(candidate - own) >= requiredDeviation)
-                               ? candidate
-                               : own;
-                     }
-                   });
+  return RunSortedWindows(
+      source, result, p, size, size, passes, progress,
+      [&](const SortedWindow& sorted, const double* const* window, int i) {
+        const double* v = sorted.Values();
+        const int n = sorted.Numbers();
+        if (n < minValid || n < 1) return InvalidValuePositive;
+        // The classes are contiguous runs of the sorted values.
+        int nL = 0, nC = 0;
+        for (int k = 0; k < n; ++k) {
+          if (v[k] <= -c)
+            ++nL;
+          else if (v[k] <= c)
+            ++nC;
+        }
+        const int nH = n - nL - nC;
+        const double b = beta * (nL + nH);
+        const double g = gamma * n;
+        double candidate;
+        if (nC > b)
+          candidate = MedianOfSorted(v, 0, n);
+        else if (nH > nL)
+          candidate =
+              (nH < g && nL < nC) ? MedianOfSorted(v, nL, n) : MedianOfSorted(v, nL + nC, n);
+        else
+          candidate =
+              (nL < g && nH < nC) ? MedianOfSorted(v, 0, nL + nC) : MedianOfSorted(v, 0, nL);
+        const double own = window[p.hy][i + p.hx];
+        return (IsNotANumber(own) || std::fabs(candidate - own) >= requiredDeviation) ? candidate
+                                                                                      : own;
+      });
 }
 
 int SelectiveSmoothingDoubleArea(const double* const* source, double** result,

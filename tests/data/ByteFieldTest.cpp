@@ -4,16 +4,12 @@
 
 #include <vector>
 
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
-namespace {
+using fieldtest::Ramp;
 
-ByteField Ramp(int w, int h) {
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>(10 * y + x);
-  return f;
-}
+namespace {
 
 TEST(ByteFieldStorage, AllocationAdoptionAndMoves) {
   ByteField zeros(3, 2, true);

@@ -7,7 +7,10 @@
 #include "data/ByteField.h"
 #include "data/DisplayRender.h"
 #include "data/Palette.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::Distinct;
 
 namespace {
 
@@ -16,17 +19,6 @@ ByteField AllIndices() {
   ByteField f(16, 16, false);
   for (int i = 0; i < 256; ++i) f[i / 16][i % 16] = static_cast<unsigned char>(i);
   return f;
-}
-
-// A palette whose entries all differ in every channel order.
-Palette Distinct() {
-  unsigned char tables[768];
-  for (int i = 0; i < 256; ++i) {
-    tables[i] = static_cast<unsigned char>(i);
-    tables[256 + i] = static_cast<unsigned char>(255 - i);
-    tables[512 + i] = static_cast<unsigned char>(7 * i + 3);
-  }
-  return Palette(tables, 0);
 }
 
 bool SameColour(RgbPixel a, const Palette& p, int index) {

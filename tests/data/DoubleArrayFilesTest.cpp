@@ -11,24 +11,16 @@
 
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using fieldtest::Bits;
+using fieldtest::Swapped;
+using fieldtest::Values;
+using testfiles::WriteFile;
+
 namespace {
-
-std::uint64_t Bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-double Swapped(double v) {
-  unsigned char bytes[8];
-  std::memcpy(bytes, &v, 8);
-  for (int i = 0; i < 4; ++i) std::swap(bytes[i], bytes[7 - i]);
-  std::memcpy(&v, bytes, 8);
-  return v;
-}
 
 DoubleArray FromValues(const std::vector<double>& values, std::uint32_t kind = 0x88) {
   DoubleArray a(static_cast<int>(values.size()), false);
@@ -37,26 +29,12 @@ DoubleArray FromValues(const std::vector<double>& values, std::uint32_t kind = 0
   return a;
 }
 
-std::vector<double> Values(const DoubleArray& a) {
-  return std::vector<double>(a.Data(), a.Data() + a.Length());
-}
-
 // Values that stress the conversions: signed zeros, extremes, a denormal,
 // a value with no short decimal form and the special values.
 std::vector<double> Awkward() {
   return {0.0,         -0.0,     1.0 / 3.0,        -2.5e-300,        DBL_MAX,
           DBL_MIN,     4.9e-324, 123456789.123456, PositiveInfinity, NegativeInfinity,
           InvalidValue};
-}
-
-// Writes a file with the given writer; the file is closed (and flushed)
-// before the answer is returned.
-template <class Writer>
-bool WriteFile(const std::string& path, Writer writer) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = writer(file);
-  return std::fclose(file) == 0 && ok;
 }
 
 DoubleArray LoadFile(const std::string& path) {

@@ -8,29 +8,15 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::Values;
+
 namespace {
-
-using Grid = std::vector<std::vector<double>>;
-
-DoubleField FromRows(const Grid& values, std::uint32_t kind = 0x48) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  f.SetKind(kind);
-  return f;
-}
-
-Grid Values(const DoubleField& f) {
-  Grid v(f.Height(), std::vector<double>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
-  return v;
-}
 
 const double kNaN = 0.0 / 0.0;
 const double kInf = 1.0 / 0.0;

@@ -10,7 +10,10 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::Row;
 
 namespace {
 
@@ -18,13 +21,6 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 const double kPi = 3.141592653589793;
 const double kE = 2.718281828459045;
-
-DoubleField Row(const std::vector<double>& values, std::uint32_t kind = Kind2DGeneral) {
-  DoubleField f(static_cast<int>(values.size()), 1, false);
-  for (std::size_t i = 0; i < values.size(); ++i) f[0][i] = values[i];
-  f.SetKind(kind);
-  return f;
-}
 
 std::vector<int> Pixels(const ByteField& image) {
   std::vector<int> out;

@@ -11,29 +11,16 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::MaskOf;
+using fieldtest::Values;
+
 namespace {
-
-using Grid = std::vector<std::vector<double>>;
-
-DoubleField FromRows(const Grid& values, std::uint32_t kind = 0x48) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  f.SetKind(kind);
-  return f;
-}
-
-Grid Values(const DoubleField& f) {
-  Grid v(f.Height(), std::vector<double>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
-  return v;
-}
 
 // w x h samples of z = 2 + 3x - y.
 DoubleField TiltedPlane(int w, int h) {
@@ -41,12 +28,6 @@ DoubleField TiltedPlane(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) f[y][x] = 2.0 + 3.0 * x - y;
   return f;
-}
-
-ByteArray MaskOf(int w, int h, const std::vector<std::pair<int, int>>& pixels) {
-  ByteArray mask(static_cast<int>(MaskLength(w, h)), true);
-  for (auto [x, y] : pixels) SetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-  return mask;
 }
 
 const double kNaN = 0.0 / 0.0;

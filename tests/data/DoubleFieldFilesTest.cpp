@@ -13,51 +13,18 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "data/ValueRows.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using fieldtest::Bits;
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::Swapped;
+using fieldtest::Values;
+using testfiles::WriteFile;
+
 namespace {
-
-using Grid = std::vector<std::vector<double>>;
-
-std::uint64_t Bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-double Swapped(double v) {
-  unsigned char bytes[8];
-  std::memcpy(bytes, &v, 8);
-  for (int i = 0; i < 4; ++i) std::swap(bytes[i], bytes[7 - i]);
-  std::memcpy(&v, bytes, 8);
-  return v;
-}
-
-DoubleField FromRows(const Grid& values, std::uint32_t kind = 0x48) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  f.SetKind(kind);
-  return f;
-}
-
-Grid Values(const DoubleField& f) {
-  Grid v(f.Height(), std::vector<double>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
-  return v;
-}
-
-template <class Writer>
-bool WriteFile(const std::string& path, Writer writer) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = writer(file);
-  return std::fclose(file) == 0 && ok;
-}
 
 DoubleField LoadFile(const std::string& path) {
   NewString name = NewString::Copy(path.c_str());

@@ -10,22 +10,16 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::FromRows;
+using fieldtest::Grid;
 
 namespace {
 
-using Grid = std::vector<std::vector<double>>;
 // A mask drawn as text, one string per row: 'x' for a set bit.
 using Picture = std::vector<std::string>;
-
-DoubleField FromRows(const Grid& values) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  return f;
-}
 
 // Compares bit for bit, so that NaN equals NaN and -0.0 differs from 0.0.
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -9,27 +9,14 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::MaskOf;
+
 namespace {
-
-using Grid = std::vector<std::vector<double>>;
-
-DoubleField FromRows(const Grid& values) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  return f;
-}
-
-// A mask of a w x h field with the listed pixels set.
-ByteArray MaskOf(int w, int h, const std::vector<std::pair<int, int>>& pixels) {
-  ByteArray mask(static_cast<int>(MaskLength(w, h)), true);
-  for (auto [x, y] : pixels) SetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-  return mask;
-}
 
 const double kNaN = 0.0 / 0.0;
 const double kInf = 1.0 / 0.0;

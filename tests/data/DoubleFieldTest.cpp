@@ -6,27 +6,14 @@
 #include <vector>
 
 #include "data/NumberFormat.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::Values;
+
 namespace {
-
-DoubleField FromRows(const std::vector<std::vector<double>>& values) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  return f;
-}
-
-std::vector<std::vector<double>> Values(const DoubleField& f) {
-  std::vector<std::vector<double>> v(f.Height(), std::vector<double>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
-  return v;
-}
-
-using Grid = std::vector<std::vector<double>>;
 
 TEST(DoubleFieldStorage, ConstructionKindsAndMoves) {
   DoubleField zeros(3, 2, true);

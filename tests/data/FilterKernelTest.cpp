@@ -11,8 +11,11 @@
 #include "data/Bases.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
+
+using fieldtest::S;
 
 namespace {
 
@@ -38,8 +41,6 @@ Rows Parse(const std::string& text) {
   }
   return rows;
 }
-
-std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.Get(); }
 
 TEST(FilterKernels, PredefinedKernels) {
   const struct {

@@ -12,39 +12,19 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
+
+using fieldtest::FromRows;
+using fieldtest::Grid;
+using fieldtest::PixelsOf;
+using fieldtest::Values;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const double kNaN = std::nan("");
-
-using Grid = std::vector<std::vector<double>>;
-
-DoubleField FromRows(const Grid& values, std::uint32_t kind) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  DoubleField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = values[y][x];
-  f.SetKind(kind);
-  return f;
-}
-
-std::vector<std::vector<int>> Indices(const ByteField& image) {
-  std::vector<std::vector<int>> out(image.Height());
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out[y].push_back(image[y][x]);
-  return out;
-}
-
-Grid Values(const DoubleField& field) {
-  Grid out(field.Height());
-  for (int y = 0; y < field.Height(); ++y)
-    for (int x = 0; x < field.Width(); ++x) out[y].push_back(field[y][x]);
-  return out;
-}
 
 // Frequency data of a 4 x 2 field (3 rows: two data rows, one Nyquist row)
 // with chosen coefficients; powers in brackets:
@@ -84,17 +64,17 @@ TEST(FrequencyDisplay, CentredImageOfAHandMadeSpectrum) {
   const std::vector<std::vector<int>> logScale = {{63, 108, 143, 108, 63},  //
                                                   {251, 0, 253, 0, 251},
                                                   {63, 108, 143, 108, 63}};
-  EXPECT_EQ(Indices(f.FrequencyDataToImage(1, 1)), logScale);
+  EXPECT_EQ(PixelsOf(f.FrequencyDataToImage(1, 1)), logScale);
   // Scale mode 2: |F|^(1/4) over 1..81: 142, 108, 65. Unknown modes count as 2.
   const std::vector<std::vector<int>> rootScale = {{65, 108, 142, 108, 65},  //
                                                    {251, 0, 253, 0, 251},
                                                    {65, 108, 142, 108, 65}};
-  EXPECT_EQ(Indices(f.FrequencyDataToImage(2, 1)), rootScale);
-  EXPECT_EQ(Indices(f.FrequencyDataToImage(0, 1)), rootScale);
-  EXPECT_EQ(Indices(f.MakeDisplayImage(2, 0.0, 1.0, 1)), rootScale);
+  EXPECT_EQ(PixelsOf(f.FrequencyDataToImage(2, 1)), rootScale);
+  EXPECT_EQ(PixelsOf(f.FrequencyDataToImage(0, 1)), rootScale);
+  EXPECT_EQ(PixelsOf(f.MakeDisplayImage(2, 0.0, 1.0, 1)), rootScale);
   // Without the Nyquist frequencies one row is left and its range is flat:
   // 0 everywhere but 254 at the zero frequency.
-  EXPECT_EQ(Indices(f.FrequencyDataToImage(1, -1)), (std::vector<std::vector<int>>{{0, 254, 0}}));
+  EXPECT_EQ(PixelsOf(f.FrequencyDataToImage(1, -1)), (std::vector<std::vector<int>>{{0, 254, 0}}));
 
   // An invalid coefficient shows 254 at both of its places.
   DoubleField g = HandSpectrum();

@@ -16,6 +16,8 @@
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using testfiles::WriteFile;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -41,17 +43,21 @@ std::vector<Bytes> MatrixRows(unsigned char** rows, int rowBytes, int height) {
   return out;
 }
 
-template <class Writer>
-bool WriteFile(const std::string& path, Writer writer) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = writer(file);
-  return std::fclose(file) == 0 && ok;
-}
-
 ByteField LoadImage(const std::string& path) {
   NewString name = NewString::Copy(path.c_str());
   return ByteField(name);
+}
+
+// Loads the file over an image that holds pixels: the load must fail, clear
+// the name and write exactly the expected protocol text.
+void ExpectLoadRefused(const std::string& path, const std::string& what,
+                       const std::string& protocol) {
+  NewString name = NewString::Copy(path.c_str());
+  ByteField f = Pattern(2, 2);
+  f.Load(name);
+  EXPECT_FALSE(f.IsOk()) << what;
+  EXPECT_TRUE(name.IsNull()) << what;
+  EXPECT_EQ(headless::ProtocolText(), protocol) << what;
 }
 
 std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -227,12 +233,7 @@ TEST(ItexFiles, ReadsForeignCommentsAndRefusesBadHeaders) {
   for (const auto& c : cases) {
     headless::Reset();
     testfiles::WriteAll(path, c.bytes);
-    NewString name = NewString::Copy(path.c_str());
-    ByteField f = Pattern(2, 2);
-    f.Load(name);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_TRUE(name.IsNull()) << c.what;
-    EXPECT_EQ(headless::ProtocolText(), c.protocol) << c.what;
+    ExpectLoadRefused(path, c.what, c.protocol);
   }
 }
 
@@ -337,12 +338,7 @@ TEST(ImageFiles, BadBinaryAndAsciiImagesAreRefused) {
   for (const auto& c : cases) {
     headless::Reset();
     testfiles::WriteText(path, c.bytes);
-    NewString name = NewString::Copy(path.c_str());
-    ByteField f = Pattern(2, 2);
-    f.Load(name);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_TRUE(name.IsNull()) << c.what;
-    EXPECT_EQ(headless::ProtocolText(), c.protocol) << c.what;
+    ExpectLoadRefused(path, c.what, c.protocol);
     EXPECT_TRUE(headless::Messages().empty()) << c.what;
   }
 }

@@ -6,27 +6,16 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
+using fieldtest::Filled;
+using fieldtest::ImageFromRows;
+using fieldtest::MaskOf;
+using fieldtest::Pixels;
+using fieldtest::PixelsOf;
+
 namespace {
-
-using Pixels = std::vector<std::vector<int>>;
-
-ByteField Make(const Pixels& p) {
-  ByteField f(static_cast<int>(p[0].size()), static_cast<int>(p.size()), false);
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) f[y][x] = static_cast<unsigned char>(p[y][x]);
-  return f;
-}
-
-Pixels Read(const ByteField& f) {
-  Pixels p(f.Height(), std::vector<int>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) p[y][x] = f[y][x];
-  return p;
-}
-
-ByteField Filled(int w, int h, int value) { return Make(Pixels(h, std::vector<int>(w, value))); }
 
 // Pixel values that differ and are never 0: 1 + (7x + 3y) mod 250.
 ByteField Pattern(int w, int h) {
@@ -34,12 +23,6 @@ ByteField Pattern(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>(1 + (7 * x + 3 * y) % 250);
   return f;
-}
-
-ByteArray MaskWith(int w, int h, const std::vector<std::pair<int, int>>& set) {
-  ByteArray mask(static_cast<int>(MaskByteCount(w, h)), true);
-  for (const auto& p : set) SetMaskBit(mask.Data(), static_cast<unsigned>(p.second * w + p.first));
-  return mask;
 }
 
 using Operation = bool (ByteField::*)();
@@ -76,11 +59,11 @@ TEST(ImageRotation, HandBuiltCases) {
       {"single", &ByteField::Rotate90Left, {{42}}, {{42}}},
   };
   for (const auto& c : cases) {
-    ByteField f = Make(c.in);
+    ByteField f = ImageFromRows(c.in);
     const bool square = f.Width() == f.Height();
     unsigned char* block = f.Rows()[0];
     ASSERT_TRUE((f.*c.op)()) << c.name;
-    EXPECT_EQ(Read(f), c.out) << c.name;
+    EXPECT_EQ(PixelsOf(f), c.out) << c.name;
     if (square) {
       EXPECT_EQ(f.Rows()[0], block) << c.name << ": turned in place";
     }
@@ -97,24 +80,24 @@ TEST(ImageRotation, RoundTripsRestoreTheImageAndKeepTheFormat) {
     ByteField f = original.Copy();
     f.SetFormat("%4d");
     ASSERT_TRUE(f.Rotate90Left() && f.Rotate90Right());
-    EXPECT_EQ(Read(f), Read(original));
+    EXPECT_EQ(PixelsOf(f), PixelsOf(original));
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(f.Rotate90Left());
-    EXPECT_EQ(Read(f), Read(original));
+    EXPECT_EQ(PixelsOf(f), PixelsOf(original));
     ASSERT_TRUE(f.Rotate90Right());
     EXPECT_EQ(f.Width(), size.second);
     EXPECT_STREQ(f.GetFormat(), "%4d");  // also across a change of shape
     ASSERT_TRUE(f.Rotate90Left() && f.Rotate180() && f.Rotate180());
     ASSERT_TRUE(f.MirrorHorizontal() && f.MirrorVertical() && f.Rotate180());
-    EXPECT_EQ(Read(f), Read(original));
+    EXPECT_EQ(PixelsOf(f), PixelsOf(original));
   }
 }
 
 TEST(ImageClip, CopiesTheRectangleWithTheFormat) {
-  ByteField f = Make({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+  ByteField f = ImageFromRows({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
   f.SetFormat("%3d");
   ByteField part = f.Clip(1, 1, 2, 2);
   ASSERT_TRUE(part.IsOk());
-  EXPECT_EQ(Read(part), (Pixels{{6, 7}, {10, 11}}));
+  EXPECT_EQ(PixelsOf(part), (Pixels{{6, 7}, {10, 11}}));
   EXPECT_STREQ(part.GetFormat(), "%3d");
   EXPECT_TRUE(f.Clip(0, 0, 4, 3).IsOk());
   for (const auto& r : {std::vector<int>{3, 0, 2, 1},
@@ -185,10 +168,10 @@ TEST(ImagePadding, PowerOfTwoImagesStayAndOversizeIsRefused) {
 }
 
 TEST(ImagePadding, PadMaskedAddsMaskedPixels) {
-  const ByteField old = Make({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  const ByteField old = ImageFromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   ByteField f = old.Copy();
   ASSERT_TRUE(f.PadMasked());
-  EXPECT_EQ(Read(f),
+  EXPECT_EQ(PixelsOf(f),
             (Pixels{{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {255, 255, 255, 255}}));
   const ByteField wide = Pattern(5, 2);
   f = wide.Copy();
@@ -199,7 +182,7 @@ TEST(ImagePadding, PadMaskedAddsMaskedPixels) {
 }
 
 TEST(ImageInsertion, CopiesTheRectangleCutToTheDestination) {
-  const ByteField source = Make({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+  const ByteField source = ImageFromRows({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
   const struct {
     int destX, destY, srcX, srcY, w, h;
     bool ok;
@@ -220,19 +203,19 @@ TEST(ImageInsertion, CopiesTheRectangleCutToTheDestination) {
   for (const auto& c : cases) {
     ByteField f = Filled(5, 3, 0);
     EXPECT_EQ(f.InsertArea(source, c.destX, c.destY, c.srcX, c.srcY, c.w, c.h), c.ok);
-    EXPECT_EQ(Read(f), c.ok ? c.out : Read(Filled(5, 3, 0))) << c.destX << "," << c.destY;
+    EXPECT_EQ(PixelsOf(f), c.ok ? c.out : PixelsOf(Filled(5, 3, 0))) << c.destX << "," << c.destY;
   }
   ByteField f = Filled(10, 1, 0);
   ASSERT_TRUE(f.InsertArea(Pattern(5, 1), 8, 0, 0, 0, 5, 1));
-  EXPECT_EQ(Read(f), (Pixels{{0, 0, 0, 0, 0, 0, 0, 0, 1, 8}}));
+  EXPECT_EQ(PixelsOf(f), (Pixels{{0, 0, 0, 0, 0, 0, 0, 0, 1, 8}}));
   EXPECT_FALSE(f.InsertArea(ByteField(), 0, 0, 0, 0, 1, 1));
   EXPECT_FALSE(ByteField().InsertArea(source, 0, 0, 0, 0, 1, 1));
 }
 
 TEST(ImageInsertion, MaskedModes) {
-  const ByteField source = Make({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
+  const ByteField source = ImageFromRows({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
   // Bits of source pixels; the rectangle at (1, 0), 3 x 2, holds (1, 0) and (2, 1).
-  const ByteArray mask = MaskWith(4, 3, {{1, 0}, {2, 1}, {3, 2}, {0, 2}});
+  const ByteArray mask = MaskOf(4, 3, {{1, 0}, {2, 1}, {3, 2}, {0, 2}});
   const std::vector<int> blank(5, 50);
   const struct {
     int mode;
@@ -246,7 +229,7 @@ TEST(ImageInsertion, MaskedModes) {
   for (const auto& c : cases) {
     ByteField f = Filled(5, 4, 50);
     ASSERT_TRUE(f.InsertAreaMasked(source, 2, 1, 1, 0, 3, 2, mask, c.mode)) << c.mode;
-    EXPECT_EQ(Read(f), c.out) << "mode " << c.mode;
+    EXPECT_EQ(PixelsOf(f), c.out) << "mode " << c.mode;
   }
   // Cut at the corner: only source (1, 0), whose bit is set, is left.
   ByteField f = Filled(5, 4, 50);
@@ -266,7 +249,7 @@ TEST(ImageInsertion, MaskedModes) {
 
 TEST(ImageInsertion, FromTheImageItselfReadsTheOriginalPixels) {
   const ByteField original = Pattern(6, 5);
-  const ByteArray mask = MaskWith(6, 5, {{0, 0}, {1, 1}, {2, 3}, {4, 2}});
+  const ByteArray mask = MaskOf(6, 5, {{0, 0}, {1, 1}, {2, 3}, {4, 2}});
   const struct {
     int destX, destY, srcX, srcY;
   } shifts[] = {{1, 1, 0, 0}, {0, 0, 1, 1}, {2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}};
@@ -282,20 +265,20 @@ TEST(ImageInsertion, FromTheImageItselfReadsTheOriginalPixels) {
         ASSERT_TRUE(expected.InsertAreaMasked(original, s.destX, s.destY, s.srcX, s.srcY, 4, 3,
                                               mask, mode));
       }
-      EXPECT_EQ(Read(f), Read(expected)) << s.destX << "," << s.destY << " mode " << mode;
+      EXPECT_EQ(PixelsOf(f), PixelsOf(expected)) << s.destX << "," << s.destY << " mode " << mode;
     }
   }
 }
 
 TEST(ImageResize, EnlargesByPixelRepetition) {
-  ByteField f = Make({{1, 2}, {3, 4}});
+  ByteField f = ImageFromRows({{1, 2}, {3, 4}});
   f.SetFormat("%3d");
   ASSERT_TRUE(f.Resize(2, 2, false));
-  EXPECT_EQ(Read(f), (Pixels{{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}}));
+  EXPECT_EQ(PixelsOf(f), (Pixels{{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}}));
   EXPECT_STREQ(f.GetFormat(), "%3d");
-  f = Make({{1, 2}, {3, 4}});
+  f = ImageFromRows({{1, 2}, {3, 4}});
   ASSERT_TRUE(f.Resize(3, 1, true));
-  EXPECT_EQ(Read(f), (Pixels{{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}}));
+  EXPECT_EQ(PixelsOf(f), (Pixels{{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}}));
 }
 
 TEST(ImageResize, ShrinksToBlockMeansOrDisplayIndices) {
@@ -322,9 +305,9 @@ TEST(ImageResize, ShrinksToBlockMeansOrDisplayIndices) {
       {-3, -1, false, {{1, 2, 4, 8, 16, 32, 64}}, {{2, 18}}},
   };
   for (const auto& c : cases) {
-    ByteField f = Make(c.in);
+    ByteField f = ImageFromRows(c.in);
     ASSERT_TRUE(f.Resize(c.fx, c.fy, c.display));
-    EXPECT_EQ(Read(f), c.out) << c.fx << "," << c.fy << " display " << c.display;
+    EXPECT_EQ(PixelsOf(f), c.out) << c.fx << "," << c.fy << " display " << c.display;
   }
 }
 
@@ -345,9 +328,9 @@ TEST(ImageResize, RefusalsLeaveTheImageUnchanged) {
   };
   for (const auto& c : cases) {
     headless::ClearProtocol();
-    ByteField f = Make({{1, 2}, {3, 4}});
+    ByteField f = ImageFromRows({{1, 2}, {3, 4}});
     EXPECT_FALSE(f.Resize(c.fx, c.fy, false)) << c.fx << "," << c.fy;
-    EXPECT_EQ(Read(f), (Pixels{{1, 2}, {3, 4}}));
+    EXPECT_EQ(PixelsOf(f), (Pixels{{1, 2}, {3, 4}}));
     EXPECT_EQ(headless::ProtocolText(), c.protocol);
   }
   EXPECT_FALSE(ByteField().Resize(2, 2, false));

@@ -18,28 +18,18 @@
 #include "data/DoubleField.h"
 #include "data/ImageIntensity.h"
 #include "data/IntField.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
+
+using fieldtest::ImageFromRows;
+using fieldtest::ParseNumbers;
+using fieldtest::PixelsOf;
+using fieldtest::Values;
 
 namespace {
 
 using Grid = std::vector<std::vector<int>>;
-
-ByteField FromRows(const Grid& values) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>(values[y][x]);
-  return f;
-}
-
-Grid Pixels(const ByteField& f) {
-  Grid g(f.Height(), std::vector<int>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) g[y][x] = f[y][x];
-  return g;
-}
 
 // The image after mapping every pixel through a level map given as pairs.
 Grid Mapped(const Grid& g, const std::vector<std::pair<int, int>>& map) {
@@ -52,18 +42,6 @@ Grid Mapped(const Grid& g, const std::vector<std::pair<int, int>>& map) {
           break;
         }
   return out;
-}
-
-std::vector<double> Values(const DoubleArray& a) {
-  return std::vector<double>(a.Data(), a.Data() + a.Length());
-}
-
-std::vector<double> ParseNumbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
 }
 
 // --- Brightness and contrast ------------------------------------------------------
@@ -85,41 +63,41 @@ TEST(ImageBrightness, AddsTheOffsetLimitedToTheGreyRange) {
       {INT_MIN, {{0, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    ByteField f = FromRows(image);
+    ByteField f = ImageFromRows(image);
     EXPECT_TRUE(f.Brightness(c.offset));
-    EXPECT_EQ(Pixels(f), c.expected) << "offset " << c.offset;
+    EXPECT_EQ(PixelsOf(f), c.expected) << "offset " << c.offset;
   }
 }
 
 TEST(ImageBrightness, WorksInsideTheRectangleOnly) {
-  ByteField f = FromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  ByteField f = ImageFromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   EXPECT_TRUE(f.Brightness(100, 2, 1, 1, 2));  // corners in any order
-  EXPECT_EQ(Pixels(f), (Grid{{1, 2, 3}, {4, 105, 106}, {7, 108, 109}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{1, 2, 3}, {4, 105, 106}, {7, 108, 109}}));
 }
 
 TEST(ImageContrast, StretchesTheRangeWithThePaletteRamp) {
   // low 100, high 150: the ramp grows by 256 / 51 per level from 0 at 100.
   Grid row = {{0, 99, 100, 101, 110, 150, 151, 255}};
-  ByteField f = FromRows(row);
+  ByteField f = ImageFromRows(row);
   EXPECT_TRUE(f.Contrast(100, 150));
-  EXPECT_EQ(Pixels(f), (Grid{{0, 0, 0, 5, 50, 250, 255, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{0, 0, 0, 5, 50, 250, 255, 255}}));
 
   // A single level: everything above it becomes white.
-  f = FromRows(row);
+  f = ImageFromRows(row);
   EXPECT_TRUE(f.Contrast(100, 100));
-  EXPECT_EQ(Pixels(f), (Grid{{0, 0, 0, 255, 255, 255, 255, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{0, 0, 0, 255, 255, 255, 255, 255}}));
 
   // The full range is the identity; a refused range leaves the image.
   for (auto [low, high] : {std::pair{0, 255}, {200, 100}, {-1, 10}, {10, 256}}) {
-    f = FromRows(row);
+    f = ImageFromRows(row);
     EXPECT_TRUE(f.Contrast(low, high)) << low << ".." << high;
-    EXPECT_EQ(Pixels(f), row) << low << ".." << high;
+    EXPECT_EQ(PixelsOf(f), row) << low << ".." << high;
   }
 
   // Rectangle form.
-  f = FromRows({{99, 151}, {151, 99}});
+  f = ImageFromRows({{99, 151}, {151, 99}});
   EXPECT_TRUE(f.Contrast(100, 150, 1, 0, 1, 1));
-  EXPECT_EQ(Pixels(f), (Grid{{99, 255}, {151, 0}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{99, 255}, {151, 0}}));
 }
 
 TEST(ImageContrast, ThresholdFindsTheOutermostLevelsThatReachIt) {
@@ -140,40 +118,40 @@ TEST(ImageContrast, ThresholdFindsTheOutermostLevelsThatReachIt) {
       {0.375, {{0, 0, 0, 255}, {255, 255, 255, 255}}},
   };
   for (const Case& c : cases) {
-    ByteField f = FromRows(image);
+    ByteField f = ImageFromRows(image);
     EXPECT_TRUE(f.ContrastThreshold(c.threshold)) << c.threshold;
-    EXPECT_EQ(Pixels(f), c.expected) << c.threshold;
+    EXPECT_EQ(PixelsOf(f), c.expected) << c.threshold;
   }
   // Refused: no level reaches it, outside 0..1, a negative sign, not a number.
   for (double t : {0.5, 1.1, -0.1, -0.0, std::numeric_limits<double>::quiet_NaN(),
                    std::numeric_limits<double>::infinity()}) {
-    ByteField f = FromRows(image);
+    ByteField f = ImageFromRows(image);
     EXPECT_FALSE(f.ContrastThreshold(t)) << t;
-    EXPECT_EQ(Pixels(f), image) << t;
+    EXPECT_EQ(PixelsOf(f), image) << t;
   }
 }
 
 TEST(ImageContrast, ThresholdUsesTheRectanglesHistogram) {
   // Inside the right column: 20 and 40 with share 1/2 each.
-  ByteField f = FromRows({{5, 20}, {5, 40}});
+  ByteField f = ImageFromRows({{5, 20}, {5, 40}});
   EXPECT_TRUE(f.ContrastThreshold(0.5, 1, 0, 1, 1));
   // 20..40, step 256 / 21: 40 -> trunc(20 * 12.19) = 243.
-  EXPECT_EQ(Pixels(f), (Grid{{5, 0}, {5, 243}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{5, 0}, {5, 243}}));
   // Over the whole image only level 5 reaches 1/2: low = high = 5.
-  f = FromRows({{5, 20}, {5, 40}});
+  f = ImageFromRows({{5, 20}, {5, 40}});
   EXPECT_TRUE(f.ContrastThreshold(0.5));
-  EXPECT_EQ(Pixels(f), (Grid{{0, 255}, {0, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{0, 255}, {0, 255}}));
 }
 
 TEST(ImageContrast, IntervalsOfEqualShare) {
   // 12 pixels: 0 x2, 10 x2, 20 x4, 30 x1, 40 x3; three runs of >= 4 pixels:
   // 0..10 -> 5, 11..20 -> 16, 21..40 (and on to 40) -> (21 + 41) / 2 = 31.
   const Grid image = {{0, 0, 10, 10}, {20, 20, 20, 20}, {30, 40, 40, 40}};
-  const ByteField f = FromRows(image);
+  const ByteField f = ImageFromRows(image);
   const ByteField r = f.ContrastIntervals(3);
   ASSERT_TRUE(r.IsOk());
-  EXPECT_EQ(Pixels(r), Mapped(image, {{0, 5}, {10, 5}, {20, 16}, {30, 31}, {40, 31}}));
-  EXPECT_EQ(Pixels(f), image);  // the source stays
+  EXPECT_EQ(PixelsOf(r), Mapped(image, {{0, 5}, {10, 5}, {20, 16}, {30, 31}, {40, 31}}));
+  EXPECT_EQ(PixelsOf(f), image);  // the source stays
 
   struct Case {
     Grid image;
@@ -193,15 +171,16 @@ TEST(ImageContrast, IntervalsOfEqualShare) {
       {{{0, 7, 200, 255}}, INT_MAX, {{0, 4, 104, 228}}},
   };
   for (const Case& c : cases) {
-    const ByteField out = FromRows(c.image).ContrastIntervals(c.intervals);
+    const ByteField out = ImageFromRows(c.image).ContrastIntervals(c.intervals);
     ASSERT_TRUE(out.IsOk());
-    EXPECT_EQ(Pixels(out), c.expected) << c.intervals;
+    EXPECT_EQ(PixelsOf(out), c.expected) << c.intervals;
   }
 
   // Rectangle: its own histogram; the pixels outside keep their values.
-  const ByteField part = FromRows({{0, 255, 100}, {0, 255, 100}}).ContrastIntervals(1, 0, 0, 1, 1);
+  const ByteField part =
+      ImageFromRows({{0, 255, 100}, {0, 255, 100}}).ContrastIntervals(1, 0, 0, 1, 1);
   ASSERT_TRUE(part.IsOk());
-  EXPECT_EQ(Pixels(part), (Grid{{128, 128, 100}, {128, 128, 100}}));
+  EXPECT_EQ(PixelsOf(part), (Grid{{128, 128, 100}, {128, 128, 100}}));
 
   EXPECT_FALSE(f.ContrastIntervals(0).IsOk());
   EXPECT_FALSE(f.ContrastIntervals(-2).IsOk());
@@ -209,63 +188,63 @@ TEST(ImageContrast, IntervalsOfEqualShare) {
 
 TEST(ImageEqualisation, MapsEachLevelToItsCumulativeShare) {
   // Cumulative shares 4/8, 6/8, 7/8, 8/8: 127.5, 191.25, 223.125, 255.
-  ByteField f = FromRows({{0, 0, 0, 0}, {100, 100, 200, 255}});
+  ByteField f = ImageFromRows({{0, 0, 0, 0}, {100, 100, 200, 255}});
   EXPECT_TRUE(f.HistogramEquivalisation());
-  EXPECT_EQ(Pixels(f), (Grid{{127, 127, 127, 127}, {191, 191, 223, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{127, 127, 127, 127}, {191, 191, 223, 255}}));
 
   // A flat image becomes white.
-  f = FromRows({{7, 7}, {7, 7}});
+  f = ImageFromRows({{7, 7}, {7, 7}});
   EXPECT_TRUE(f.HistogramEquivalisation());
-  EXPECT_EQ(Pixels(f), (Grid{{255, 255}, {255, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{255, 255}, {255, 255}}));
 
   // Ten levels of share 1/10: trunc(25.5 k); the top level reaches 255
   // exactly, although the floating sum of the shares falls short of 1.
-  f = FromRows({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}});
+  f = ImageFromRows({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}});
   EXPECT_TRUE(f.HistogramEquivalisation());
-  EXPECT_EQ(Pixels(f), (Grid{{25, 51, 76, 102, 127, 153, 178, 204, 229, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{25, 51, 76, 102, 127, 153, 178, 204, 229, 255}}));
 
   // Rectangle: its own histogram, the rest unchanged.
-  f = FromRows({{10, 20, 30}, {10, 20, 30}});
+  f = ImageFromRows({{10, 20, 30}, {10, 20, 30}});
   EXPECT_TRUE(f.HistogramEquivalisation(1, 1, 2, 0));
-  EXPECT_EQ(Pixels(f), (Grid{{10, 127, 255}, {10, 127, 255}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{10, 127, 255}, {10, 127, 255}}));
 }
 
 TEST(ImageRemap, MapsTheImagesRangeOntoTheNewOne) {
-  const ByteField f = FromRows({{50, 75}, {100, 60}});
+  const ByteField f = ImageFromRows({{50, 75}, {100, 60}});
   // (v - 50) * 255 / 50: 75 -> 127.5 -> 127, 60 -> 51.
   ByteField r = f.RemapIntensity(0, 255);
   ASSERT_TRUE(r.IsOk());
-  EXPECT_EQ(Pixels(r), (Grid{{0, 127}, {255, 51}}));
-  EXPECT_EQ(Pixels(f), (Grid{{50, 75}, {100, 60}}));  // the source stays
+  EXPECT_EQ(PixelsOf(r), (Grid{{0, 127}, {255, 51}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{50, 75}, {100, 60}}));  // the source stays
   // The new limits are taken in order.
   r = f.RemapIntensity(255, 0);
-  EXPECT_EQ(Pixels(r), (Grid{{0, 127}, {255, 51}}));
+  EXPECT_EQ(PixelsOf(r), (Grid{{0, 127}, {255, 51}}));
   // 10 + (v - 50) * 10 / 50.
   r = f.RemapIntensity(10, 20);
-  EXPECT_EQ(Pixels(r), (Grid{{10, 15}, {20, 12}}));
+  EXPECT_EQ(PixelsOf(r), (Grid{{10, 15}, {20, 12}}));
 
   // Equal limits or a flat image: the whole result takes the new minimum,
   // outside the rectangle too.
   r = f.RemapIntensity(33, 33, 0, 0, 0, 0);
-  EXPECT_EQ(Pixels(r), (Grid{{33, 33}, {33, 33}}));
-  r = FromRows({{9, 9, 9}}).RemapIntensity(0, 255, 1, 0, 1, 0);
-  EXPECT_EQ(Pixels(r), (Grid{{0, 0, 0}}));
+  EXPECT_EQ(PixelsOf(r), (Grid{{33, 33}, {33, 33}}));
+  r = ImageFromRows({{9, 9, 9}}).RemapIntensity(0, 255, 1, 0, 1, 0);
+  EXPECT_EQ(PixelsOf(r), (Grid{{0, 0, 0}}));
 }
 
 TEST(ImageRemap, RectangleUsesTheWholeImagesRange) {
   // Range 0..255 of the whole image; inside columns 1..2 v -> v * 51 / 255.
-  const ByteField f = FromRows({{0, 100, 200, 255}});
+  const ByteField f = ImageFromRows({{0, 100, 200, 255}});
   const ByteField r = f.RemapIntensity(0, 51, 1, 0, 2, 0);
   ASSERT_TRUE(r.IsOk());
-  EXPECT_EQ(Pixels(r), (Grid{{0, 20, 40, 255}}));
+  EXPECT_EQ(PixelsOf(r), (Grid{{0, 20, 40, 255}}));
 }
 
 TEST(ImageInvert, MirrorsTheGreyLevelsInsideTheRectangle) {
-  ByteField f = FromRows({{0, 1, 254}, {255, 128, 7}});
+  ByteField f = ImageFromRows({{0, 1, 254}, {255, 128, 7}});
   EXPECT_TRUE(f.InvertIntensity(0, 0, 1, 1));
-  EXPECT_EQ(Pixels(f), (Grid{{255, 254, 254}, {0, 127, 7}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{255, 254, 254}, {0, 127, 7}}));
   EXPECT_TRUE(f.InvertIntensity());
-  EXPECT_EQ(Pixels(f), (Grid{{0, 1, 1}, {255, 128, 248}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{0, 1, 1}, {255, 128, 248}}));
 }
 
 // --- Differences, squares and 2D data ------------------------------------------------
@@ -274,31 +253,31 @@ TEST(ImageDifference, AbsoluteDifferenceNeedsNoLimits) {
   const Grid a = {{0, 255, 10}, {200, 30, 128}};
   const Grid b = {{255, 0, 30}, {200, 10, 127}};
   const Grid expected = {{255, 255, 20}, {0, 20, 1}};
-  ByteField fa = FromRows(a);
-  EXPECT_TRUE(fa.SubtractAbsolute(FromRows(b)));
-  EXPECT_EQ(Pixels(fa), expected);
-  ByteField fb = FromRows(b);
-  EXPECT_TRUE(fb.SubtractAbsolute(FromRows(a)));
-  EXPECT_EQ(Pixels(fb), expected);
+  ByteField fa = ImageFromRows(a);
+  EXPECT_TRUE(fa.SubtractAbsolute(ImageFromRows(b)));
+  EXPECT_EQ(PixelsOf(fa), expected);
+  ByteField fb = ImageFromRows(b);
+  EXPECT_TRUE(fb.SubtractAbsolute(ImageFromRows(a)));
+  EXPECT_EQ(PixelsOf(fb), expected);
   // An image minus itself is black.
   EXPECT_TRUE(fb.SubtractAbsolute(fb));
-  EXPECT_EQ(Pixels(fb), (Grid{{0, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(PixelsOf(fb), (Grid{{0, 0, 0}, {0, 0, 0}}));
 }
 
 TEST(ImageDifference, RefusesOtherSizesAndEmptyImages) {
   const Grid a = {{1, 2, 3}, {4, 5, 6}};
-  ByteField f = FromRows(a);
-  EXPECT_FALSE(f.SubtractAbsolute(FromRows({{1, 2}, {3, 4}})));
-  EXPECT_FALSE(f.SubtractAbsolute(FromRows({{1, 2}, {3, 4}, {5, 6}})));  // transposed size
+  ByteField f = ImageFromRows(a);
+  EXPECT_FALSE(f.SubtractAbsolute(ImageFromRows({{1, 2}, {3, 4}})));
+  EXPECT_FALSE(f.SubtractAbsolute(ImageFromRows({{1, 2}, {3, 4}, {5, 6}})));  // transposed size
   EXPECT_FALSE(f.SubtractAbsolute(ByteField()));
-  EXPECT_EQ(Pixels(f), a);
+  EXPECT_EQ(PixelsOf(f), a);
   ByteField empty;
   EXPECT_FALSE(empty.SubtractAbsolute(f));
   EXPECT_FALSE(empty.IsOk());
 }
 
 TEST(ImageSquares, SquaresInsideTheRectangleWithoutOverflow) {
-  const ByteField f = FromRows({{0, 3, 255}, {16, 255, 2}});
+  const ByteField f = ImageFromRows({{0, 3, 255}, {16, 255, 2}});
 
   const DoubleField d = f.ConvertTo2DData();
   ASSERT_TRUE(d.IsOk());
@@ -409,14 +388,14 @@ TEST(WindowFunction, WeightsRowsAndColumnsOfTheImage) {
       {2, {{50, 60, 70}, {80, 90, 100}, {110, 120, 130}}, {{0, 0, 0}, {0, 90, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    ByteField f = FromRows(c.image);
+    ByteField f = ImageFromRows(c.image);
     EXPECT_TRUE(f.ApplyWindowFunction(c.type));
-    EXPECT_EQ(Pixels(f), c.expected) << "type " << c.type;
+    EXPECT_EQ(PixelsOf(f), c.expected) << "type " << c.type;
   }
-  ByteField f = FromRows({{1, 2, 3}});
+  ByteField f = ImageFromRows({{1, 2, 3}});
   EXPECT_FALSE(f.ApplyWindowFunction(0));
   EXPECT_FALSE(f.ApplyWindowFunction(4));
-  EXPECT_EQ(Pixels(f), (Grid{{1, 2, 3}}));
+  EXPECT_EQ(PixelsOf(f), (Grid{{1, 2, 3}}));
 }
 
 TEST(WindowFunction, ImageAgreesWithNumpyOnAnOddSizedImage) {
@@ -448,7 +427,7 @@ TEST(WindowFunction, ImageAgreesWithNumpyOnAnOddSizedImage) {
   const std::vector<double> expected = ParseNumbers(out);
   ASSERT_EQ(expected.size(), 3u * 35);
   for (int type = 1; type <= 3; ++type) {
-    ByteField f = FromRows(image);
+    ByteField f = ImageFromRows(image);
     ASSERT_TRUE(f.ApplyWindowFunction(type));
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) {
@@ -501,14 +480,14 @@ TEST(ImageIntensityRefusals, EmptyImagesAndBadRectanglesChangeNothing) {
   const int badRects[][4] = {{0, 0, 3, 1}, {0, 0, 2, 2}, {-1, 0, 1, 1}, {2, 1, 0, -1}};
   for (const auto& [name, op] : operations) {
     for (const auto& r : badRects) {
-      ByteField f = FromRows(image);
+      ByteField f = ImageFromRows(image);
       EXPECT_FALSE(op(f, r[0], r[1], r[2], r[3])) << name;
-      EXPECT_EQ(Pixels(f), image) << name;
+      EXPECT_EQ(PixelsOf(f), image) << name;
     }
     ByteField empty;
     EXPECT_FALSE(op(empty, 0, 0, 0, 0)) << name;
     // The same operation over the whole image with valid corners works.
-    ByteField f = FromRows(image);
+    ByteField f = ImageFromRows(image);
     EXPECT_TRUE(op(f, 2, 1, 0, 0)) << name;
   }
 

@@ -12,18 +12,15 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/Unwrap.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::Filled;
+using fieldtest::Points;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-ByteField Image(int w, int h, unsigned char value = 0) {
-  ByteField image(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image[y][x] = value;
-  return image;
-}
 
 // The image as text, '#' for 255 and '.' otherwise, one line per row.
 std::string Picture(const ByteField& image) {
@@ -42,15 +39,6 @@ int CountMasked(const ByteField& image) {
   return n;
 }
 
-PointList Points(const std::vector<std::pair<int, int>>& points) {
-  PointList list(2, static_cast<int>(points.size()), true, 0);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    list[static_cast<int>(i)][0] = points[i].first;
-    list[static_cast<int>(i)][1] = points[i].second;
-  }
-  return list;
-}
-
 TEST(ImageMasks, RectanglesAreClippedToTheImage) {
   struct Case {
     int x, y, w, h;
@@ -62,11 +50,11 @@ TEST(ImageMasks, RectanglesAreClippedToTheImage) {
       {0, 0, 20, 20, true, 400},  {19, 19, 1, 1, true, 1},
   };
   for (const Case& c : cases) {
-    ByteField image = Image(20, 20);
+    ByteField image = Filled(20, 20, 0);
     EXPECT_EQ(image.MaskRectangle(c.x, c.y, c.w, c.h), c.ok) << c.x << "," << c.y;
     EXPECT_EQ(CountMasked(image), c.painted) << c.x << "," << c.y;
   }
-  ByteField image = Image(20, 20);
+  ByteField image = Filled(20, 20, 0);
   image.MaskRectangle(-5, -5, 10, 10);
   EXPECT_EQ(image[4][4], 255);
   EXPECT_EQ(image[5][4], 0);
@@ -74,7 +62,7 @@ TEST(ImageMasks, RectanglesAreClippedToTheImage) {
 }
 
 TEST(ImageMasks, DiscsAreMidpointCirclesThatMustFitInside) {
-  ByteField small = Image(5, 5);
+  ByteField small = Filled(5, 5, 0);
   ASSERT_TRUE(small.MaskCircle(2, 2, 2));
   EXPECT_EQ(Picture(small),
             ".###.\n"
@@ -82,18 +70,18 @@ TEST(ImageMasks, DiscsAreMidpointCirclesThatMustFitInside) {
             "#####\n"
             "#####\n"
             ".###.\n");
-  ByteField dot = Image(3, 3);
+  ByteField dot = Filled(3, 3, 0);
   ASSERT_TRUE(dot.MaskCircle(1, 1, 1));
   EXPECT_EQ(Picture(dot), ".#.\n###\n.#.\n");
 
-  ByteField image = Image(11, 11);
+  ByteField image = Filled(11, 11, 0);
   ASSERT_TRUE(image.MaskCircle(5, 5, 5));
   EXPECT_EQ(image[5][0], 255);
   EXPECT_EQ(image[5][10], 255);
   EXPECT_EQ(image[0][5], 255);
   EXPECT_EQ(image[10][5], 255);
   EXPECT_EQ(image[0][0], 0);
-  ByteField untouched = Image(11, 11);
+  ByteField untouched = Filled(11, 11, 0);
   EXPECT_FALSE(untouched.MaskCircle(5, 5, 6));
   EXPECT_FALSE(untouched.MaskCircle(4, 5, 5));
   EXPECT_TRUE(untouched.MaskCircle(5, 5, -1));
@@ -106,7 +94,7 @@ TEST(ImageMasks, DiscsAreMidpointCirclesThatMustFitInside) {
 }
 
 TEST(ImageMasks, CircleThroughThreePoints) {
-  ByteField image = Image(21, 21);
+  ByteField image = Filled(21, 21, 0);
   int r = -1, cx = -1, cy = -1;
   ASSERT_TRUE(image.MaskCircleThroughPoints(5, 10, 15, 10, 10, 15, &r, &cx, &cy));
   EXPECT_EQ(r, 5);
@@ -115,7 +103,7 @@ TEST(ImageMasks, CircleThroughThreePoints) {
   EXPECT_EQ(image[5][10], 255);
   EXPECT_EQ(image[4][10], 0);
 
-  ByteField other = Image(21, 21);
+  ByteField other = Filled(21, 21, 0);
   // A circle that does not fit: its centre and radius are still reported.
   EXPECT_FALSE(other.MaskCircleThroughPoints(0, 0, 10, 10, 20, 0, &r, &cx, &cy));
   EXPECT_EQ(cx, 10);
@@ -130,7 +118,7 @@ TEST(ImageMasks, PolygonFillsTheRegionOfItsStartPoint) {
   auto fill = [&](std::pair<int, int> start) {
     std::vector<std::pair<int, int>> list = square;
     list.push_back(start);
-    ByteField image = Image(11, 11);
+    ByteField image = Filled(11, 11, 0);
     const PointList points = Points(list);
     EXPECT_TRUE(image.MaskPolygon(points));
     EXPECT_EQ(points[4][0], start.first);  // the list is left as it was
@@ -154,7 +142,7 @@ TEST(ImageMasks, PolygonFillsTheRegionOfItsStartPoint) {
   // A start point outside fills the whole outside region.
   EXPECT_EQ(CountMasked(fill({0, 0})), 121 - 49);
 
-  ByteField image = Image(11, 11);
+  ByteField image = Filled(11, 11, 0);
   EXPECT_FALSE(image.MaskPolygon(Points({{2, 2}, {11, 2}, {5, 5}})));
   EXPECT_FALSE(image.MaskPolygon(PointList(1, 3, true, 1)));
   EXPECT_FALSE(image.MaskPolygon(PointList()));
@@ -162,7 +150,7 @@ TEST(ImageMasks, PolygonFillsTheRegionOfItsStartPoint) {
 }
 
 TEST(ImageMasks, MasksAreExtractedAndAppliedByValueRange) {
-  ByteField image = Image(6, 4, 10);
+  ByteField image = Filled(6, 4, 10);
   image[0][0] = image[1][3] = image[3][5] = 255;
   image[2][2] = 20;
   ByteArray mask = image.ExtractMask(255, 255, true);
@@ -170,7 +158,7 @@ TEST(ImageMasks, MasksAreExtractedAndAppliedByValueRange) {
   ASSERT_EQ(mask.Length(), 3);
   EXPECT_EQ(mask.CountSetBits(0, 0, 5, 3, 6, 4), 3);
 
-  ByteField display = Image(6, 4, 7);
+  ByteField display = Filled(6, 4, 7);
   ASSERT_TRUE(display.ApplyMask(mask, 255));
   EXPECT_EQ(Picture(display), Picture(image));
 
@@ -202,7 +190,7 @@ TEST(ImageMasks, SubstitutedValuesBecomeGreyLevels) {
   } cases[] = {{300.0, 255}, {-3.0, 0},     {12.9, 12},     {255.0, 255},
                {0.0, 0},      {MinMarker, 3}, {MaxMarker, 200}, {InvalidValue, 0}};
   for (const Case& c : cases) {
-    ByteField image = Image(4, 2, 100);
+    ByteField image = Filled(4, 2, 100);
     image[0][1] = 3;
     image[1][2] = 200;
     ByteArray mask(1, true);
@@ -222,7 +210,7 @@ TEST(ImageMasks, UnwrapFromOrdersGrowsRegionsFromTheStartPoints) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) wrapped[y][x] = 0.1 * x - 0.2 * y;
   wrapped.SetKind(0x1048);
-  ByteField orders = Image(w, h, 0);
+  ByteField orders = Filled(w, h, 0);
   for (int y = 1; y <= 3; ++y)
     for (int x = 1; x <= 3; ++x) orders[y][x] = 128;
   for (int y = 0; y < h; ++y) orders[y][6] = orders[y][7] = 127;
@@ -280,7 +268,7 @@ TEST(ImageMasks, UnwrapFromOrdersRefusals) {
   wrapped.SetKind(0x1048);
   DoubleArray one(1, true);
   DoubleArray two(2, true);
-  ByteField orders = Image(4, 3, 127);
+  ByteField orders = Filled(4, 3, 127);
   EXPECT_FALSE(orders.UnwrapFromOrders(Points({{1, 1}, {2, 2}}), wrapped, one).IsOk());
   EXPECT_FALSE(orders.UnwrapFromOrders(Points({{4, 1}}), wrapped, one).IsOk());
   EXPECT_FALSE(orders.UnwrapFromOrders(Points({{1, -1}}), wrapped, one).IsOk());

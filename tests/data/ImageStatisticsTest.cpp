@@ -9,29 +9,15 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
+using fieldtest::ImageFromRows;
+using fieldtest::MaskOf;
+using fieldtest::Ramp;
+using fieldtest::Values;
+
 namespace {
-
-ByteField FromRows(const std::vector<std::vector<int>>& values) {
-  const int h = static_cast<int>(values.size());
-  const int w = static_cast<int>(values[0].size());
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>(values[y][x]);
-  return f;
-}
-
-std::vector<double> Values(const DoubleArray& a) {
-  return std::vector<double>(a.Data(), a.Data() + a.Length());
-}
-
-// A mask of the image with the given pixels set.
-ByteArray MaskOf(const ByteField& f, const std::vector<std::pair<int, int>>& masked) {
-  ByteArray mask(static_cast<int>(MaskByteCount(f.Width(), f.Height())), true);
-  for (auto [x, y] : masked) SetMaskBit(mask.Data(), static_cast<unsigned>(y * f.Width() + x));
-  return mask;
-}
 
 // 6 x 4; the minimum 1 occurs at (5, 0) and (2, 3), the maximum 250 at (1, 1)
 // and (4, 2).
@@ -39,7 +25,7 @@ const std::vector<std::vector<int>> kImage = {
     {9, 8, 7, 6, 5, 1}, {2, 250, 3, 4, 5, 6}, {7, 8, 9, 10, 250, 12}, {13, 14, 1, 16, 17, 18}};
 
 TEST(ImageStatistics, HistogramOfRectangles) {
-  const ByteField f = FromRows({{0, 0, 7}, {0, 255, 7}});
+  const ByteField f = ImageFromRows({{0, 0, 7}, {0, 255, 7}});
   const DoubleArray h = f.Histogram(1, 1, 0, 0);  // corners in any order
   ASSERT_TRUE(h.IsOk());
   EXPECT_EQ(h.Length(), 256);
@@ -60,7 +46,7 @@ TEST(ImageStatistics, HistogramOfRectangles) {
 }
 
 TEST(ImageStatistics, ExtremesKeepTheFirstPositionInRowOrder) {
-  const ByteField f = FromRows(kImage);
+  const ByteField f = ImageFromRows(kImage);
   int x = 0;
   int y = 0;
   EXPECT_EQ(f.GetMinimum(&x, &y), 1);
@@ -84,8 +70,8 @@ TEST(ImageStatistics, ExtremesKeepTheFirstPositionInRowOrder) {
 }
 
 TEST(ImageStatistics, UnmaskedExtremesAndSums) {
-  const ByteField f = FromRows(kImage);
-  const ByteArray mask = MaskOf(f, {{5, 0}, {1, 1}, {0, 3}});
+  const ByteField f = ImageFromRows(kImage);
+  const ByteArray mask = MaskOf(f.Width(), f.Height(), {{5, 0}, {1, 1}, {0, 3}});
   int x = 0;
   int y = 0;
   EXPECT_EQ(f.GetMinimumUnmasked(mask, 0, 0, 5, 3, &x, &y), 1);
@@ -129,7 +115,7 @@ TEST(ImageStatistics, SumsBeyondThirtyTwoBits) {
 }
 
 TEST(ImageStatistics, ColumnAndRowSums) {
-  const ByteField f = FromRows({{1, 2, 255}, {10, 20, 255}});
+  const ByteField f = ImageFromRows({{1, 2, 255}, {10, 20, 255}});
   const DoubleArray columns = f.SumOfColumns();
   ASSERT_TRUE(columns.IsOk());
   EXPECT_EQ(columns.Kind(), 0x10088u);
@@ -143,9 +129,7 @@ TEST(ImageStatistics, ColumnAndRowSums) {
 }
 
 TEST(ImageStatistics, LineData) {
-  ByteField f(5, 5, false);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 5; ++x) f[y][x] = static_cast<unsigned char>(10 * y + x);
+  const ByteField f = Ramp(5, 5);
   const struct {
     int x1, y1, x2, y2;
     std::vector<double> values;

@@ -7,17 +7,13 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
+
+using fieldtest::Row;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-DoubleField Row(const std::vector<double>& values, std::uint32_t kind) {
-  DoubleField f(static_cast<int>(values.size()), 1, false);
-  for (std::size_t i = 0; i < values.size(); ++i) f[0][static_cast<int>(i)] = values[i];
-  f.SetKind(kind);
-  return f;
-}
 
 TEST(Interferograms, FringesOfWrappedPhase) {
   const DoubleField wrapped = Row({0.0, -kPi / 2, kPi / 2, kPi, InvalidValue}, 0x1048);

@@ -9,15 +9,12 @@
 #include <limits>
 #include <string>
 
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 
-namespace {
+using fieldtest::Bits;
 
-std::uint64_t Bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+namespace {
 
 constexpr double kPi = 3.141592653589793;
 

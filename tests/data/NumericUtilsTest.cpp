@@ -9,30 +9,16 @@
 #include <vector>
 
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
+
+using fieldtest::ParseNumbers;
+using fieldtest::PyList;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-std::string PyList(const std::vector<double>& v) {
-  std::string s = "[";
-  char buffer[40];
-  for (double d : v) {
-    std::snprintf(buffer, sizeof buffer, "%.17g,", d);
-    s += buffer;
-  }
-  return s + "]";
-}
-
-std::vector<double> ParseNumbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
-}
 
 TEST(MaskBits, BitOrderAndRoundTrip) {
   unsigned char bits[3] = {0, 0, 0};

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "data/Paths.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
-namespace {
+using fieldtest::S;
 
-// A returned text as a string; "<null>" for no text.
-std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.Get(); }
+namespace {
 
 TEST(Paths, RelativePaths) {
   const struct {
@@ -347,6 +347,13 @@ TEST(DiscreteLines, StepsTakeEveryNthPoint) {
   EXPECT_EQ(Points(BresenhamLineStep(0, 0, 3, 1, 0)), Points(BresenhamLine(0, 0, 3, 1)));
   EXPECT_EQ(BresenhamLineStep(0, 0, 5, 5, 2147483647).count, 1);
   EXPECT_EQ(BresenhamLineStep(0, 0, 5, 5, -2147483647 - 1).count, 1);
+}
+
+TEST(DiscreteLines, EndsAtTheEdgeOfTheIntRange) {
+  EXPECT_EQ(Points(BresenhamLine(2147483647 - 3, 0, 2147483647, 1)),
+            (PointList{{2147483644, 0}, {2147483645, 0}, {2147483646, 1}, {2147483647, 1}}));
+  EXPECT_EQ(Points(BresenhamLine(0, -2147483647 - 1, 0, -2147483647 + 1)),
+            (PointList{{0, -2147483647 - 1}, {0, -2147483647}, {0, -2147483647 + 1}}));
 }
 
 TEST(DiscreteLines, AbsurdLengthsAreRefused) {

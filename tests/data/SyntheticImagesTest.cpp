@@ -8,7 +8,10 @@
 #include "data/ByteField.h"
 #include "data/NumericUtils.h"
 #include "data/SyntheticImages.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::Filled;
 
 namespace {
 
@@ -51,13 +54,6 @@ int CircularValue(int x, int y, int width, int height, double fringes, Grey g, d
 // Takes a generator's matrix into a field (which frees it).
 ByteField Take(unsigned char** rows, int width, int height) {
   return ByteField(rows, width, height);
-}
-
-ByteField Flat(int w, int h, unsigned char v) {
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = v;
-  return f;
 }
 
 TEST(FringePatterns, VerticalFringesAtQuarterAndHalfPeriods) {
@@ -238,7 +234,7 @@ TEST(RandomNoise, AbsoluteNoiseHasTheExpectedMeanAndSpread) {
   // variance ((2A)^2 - 1) / 12.
   const int w = 256, h = 256;
   const double A = 20.0;
-  ByteField f = Flat(w, h, 128);
+  ByteField f = Filled(w, h, 128);
   ASSERT_TRUE(f.AddNoise(1.0, A, true));
   double sum = 0, sum2 = 0;
   int lo = 255, hi = 0;
@@ -262,7 +258,7 @@ TEST(RandomNoise, AbsoluteNoiseHasTheExpectedMeanAndSpread) {
 TEST(RandomNoise, DensityIsTheShareOfTouchedPixels) {
   // Amplitude 100 changes a touched pixel unless |n| < 0.5 (1 in 200).
   const int w = 256, h = 256;
-  ByteField f = Flat(w, h, 128);
+  ByteField f = Filled(w, h, 128);
   ASSERT_TRUE(f.AddNoise(0.25, 100.0, true));
   int changed = 0;
   for (int y = 0; y < h; ++y)
@@ -290,7 +286,7 @@ TEST(RandomNoise, RelativeNoiseScalesWithThePixelAndClamps) {
   EXPECT_NEAR(at255 / (w * h / 2.0), 0.2275, 0.05);
 
   // Absolute noise near white clamps at 255 and never wraps.
-  ByteField bright = Flat(32, 32, 250);
+  ByteField bright = Filled(32, 32, 250);
   ASSERT_TRUE(bright.AddNoise(1.0, 100.0, true));
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) ASSERT_GE(bright[y][x], 150);
@@ -307,14 +303,14 @@ TEST(RandomNoise, BadParametersAreRefusedAndChangeNothing) {
       {0.5, inf, true}, {0.5, nan, true}, {0.5, 1.5, false}, {inf, 1, true},
   };
   for (const auto& c : cases) {
-    ByteField f = Flat(8, 8, 100);
+    ByteField f = Filled(8, 8, 100);
     EXPECT_FALSE(f.AddNoise(c.density, c.amplitude, c.absolute)) << c.density << " " << c.amplitude;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) ASSERT_EQ(f[y][x], 100);
   }
   EXPECT_FALSE(ByteField().AddNoise(0.5, 1, true));
   // The kernel refuses infinite amplitudes itself.
-  ByteField f = Flat(4, 4, 100);
+  ByteField f = Filled(4, 4, 100);
   EXPECT_EQ(AddRandomNoise(f.Rows(), 4, 4, 1.0, inf, 1), -1);
   EXPECT_EQ(AddRandomNoise(nullptr, 4, 4, 1.0, 1.0, 1), -1);
   // A huge finite amplitude does not overflow; every pixel ends at 0 or 255.

@@ -239,13 +239,13 @@ TEST(ConvolutionImage, MeanOfAConstantImageIsConstant) {
   for (int index : {0, 3, 4, 6}) {
     const FilterKernel& k = *PredefinedFilterKernels()[index];
     for (int v = 0; v < 256; ++v) {
-      const ByteField f = ConstantImage(9, 7, static_cast<unsigned char>(v));
+      const ByteField f = Filled(9, 7, static_cast<unsigned char>(v));
       const ByteField r = f.ConvolutionFilter(k, 0, false, 2);
       ASSERT_TRUE(r.IsOk());
       ASSERT_EQ(r[3][4], v) << "kernel " << index;
     }
   }
-  const ByteField f = ConstantImage(9, 7, 100);
+  const ByteField f = Filled(9, 7, 100);
   const ByteField r = f.ConvolutionFilter(*PredefinedFilterKernels()[0], 0, false, 1);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x) EXPECT_EQ(r[y][x], 100);
@@ -281,7 +281,7 @@ TEST(ConvolutionImage, MatchesDirectSumsWithLimitsAndTruncation) {
         "kernel " + std::to_string(c.kernel->Width()) + "x" + std::to_string(c.kernel->Height()));
   }
   // 0.5 * 201 contributes 100, not 100.5.
-  ByteField one = ConstantImage(3, 3, 0);
+  ByteField one = Filled(3, 3, 0);
   one[0][0] = 201;
   FilterKernel k(3, 3);
   k[0][0] = 0.5;
@@ -293,7 +293,7 @@ TEST(ConvolutionImage, MatchesDirectSumsWithLimitsAndTruncation) {
 TEST(ConvolutionImage, LargeWholeKernelsDoNotOverflow) {
   // 17x17 coefficients of 32767 on 255: the sum is 289 * 32767 * 255, beyond
   // 32 bits; the divisor brings the mean back to 255.
-  const ByteField f = ConstantImage(19, 19, 255);
+  const ByteField f = Filled(19, 19, 255);
   std::vector<int> values(17 * 17, 32767);
   const FilterKernel k = Kernel(values, 17, 17, 1, 289.0 * 32767);
   const ByteField r = f.ConvolutionFilter(k, 0, false, 1);
@@ -345,7 +345,7 @@ TEST(ConvolutionMasked, IntegerFrameAgainstTheRule) {
 }
 
 TEST(ConvolutionMasked, ImageCountsValidNeighboursWithoutRenormalising) {
-  const ByteField f = ConstantImage(5, 5, 90);
+  const ByteField f = Filled(5, 5, 90);
   ByteArray mask(static_cast<int>(MaskByteCount(5, 5)), true);
   for (int i : {6, 7, 8}) SetMaskBit(mask.Data(), i);  // row 1, columns 1..3
   const FilterKernel& unit = *PredefinedFilterKernels()[0];

@@ -14,7 +14,10 @@
 
 #include "data/NumericUtils.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
+
+using fieldtest::ParseNumbers;
 
 namespace {
 
@@ -114,14 +117,6 @@ void ExpectLayout(double** m, const HalfSpectrum& expected, const std::string& w
   const int height = FrequencyDataHeight(w, h);
   for (int i = 2 * h; i < (height - h) * w; ++i)
     EXPECT_EQ(m[h][i], 0.0) << what << ": Nyquist tail " << i;
-}
-
-std::vector<double> ParseNumbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  double d;
-  while (in >> d) v.push_back(d);
-  return v;
 }
 
 // Writes doubles in the host's byte order, for numpy.fromfile with '=f8'.

@@ -12,8 +12,12 @@
 #include "data/FilterKernel.h"
 #include "data/IntField.h"
 #include "data/Numbers.h"
+#include "support/FieldBuilders.h"
 
 namespace filtertest {
+
+using fieldtest::Filled;
+using fieldtest::ParseNumbers;
 
 // A small linear congruential generator: the same values on every run.
 class Lcg {
@@ -47,13 +51,6 @@ inline ByteField RandomImage(int w, int h, unsigned seed) {
   return f;
 }
 
-inline ByteField ConstantImage(int w, int h, unsigned char value) {
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = value;
-  return f;
-}
-
 inline FilterKernel Kernel(std::vector<int> values, int w, int h, double factor = 1,
                            double divisor = 1) {
   return FilterKernel(values.data(), w, h, factor, divisor);
@@ -79,14 +76,6 @@ inline std::string PyKernel(const FilterKernel& k) {
     for (int x = 0; x < k.Width(); ++x) out << k[y][x] << ",";
   out << "]).reshape(" << k.Height() << "," << k.Width() << ")";
   return out.str();
-}
-
-inline std::vector<double> ParseNumbers(const std::string& text) {
-  std::vector<double> values;
-  std::istringstream in(text);
-  std::string word;
-  while (in >> word) values.push_back(CLocaleAtof(word.c_str()));
-  return values;
 }
 
 // The part of a rectangle that an odd kw x kh window filters (absolute

@@ -80,7 +80,7 @@ TEST(MedianImage, MatchesScipyMedianFilter) {
 }
 
 TEST(MedianImage, RemovesAnImpulseAndKeepsAnEdge) {
-  ByteField f = ConstantImage(9, 9, 20);
+  ByteField f = Filled(9, 9, 20);
   for (int y = 0; y < 9; ++y)
     for (int x = 5; x < 9; ++x) f[y][x] = 200;
   f[4][2] = 255;

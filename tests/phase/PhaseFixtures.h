@@ -8,13 +8,20 @@
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
 #include "data/NumericUtils.h"
+#include "support/FieldBuilders.h"
 
 namespace phasefixtures {
+
+using fieldtest::ClearMask;
+using fieldtest::MaskBit;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2 * kPi;
 
 using Surface = std::function<double(int x, int y)>;
+
+// The distance of two phases on the circle, in 0..pi.
+inline double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, kTwoPi)); }
 
 inline DoubleField Sample(const Surface& f, int w, int h, std::uint32_t kind = 0x848) {
   DoubleField field(w, h, false);
@@ -49,17 +56,9 @@ inline Surface Paraboloid(double cx, double cy) {
   };
 }
 
-inline ByteArray ClearMask(int w, int h) {
-  return ByteArray(static_cast<int>(MaskByteCount(w, h)), true);
-}
-
 inline void MaskRect(ByteArray& mask, int w, int x0, int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) SetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-}
-
-inline bool Masked(const ByteArray& mask, int w, int x, int y) {
-  return GetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
 }
 
 }  // namespace phasefixtures

@@ -10,14 +10,18 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
+#include "phase/PhaseFixtures.h"
 #include "phase/PhaseShifting.h"
+#include "support/FieldBuilders.h"
+
+using fieldtest::ClearMask;
+using fieldtest::MaskBit;
+using phasefixtures::AngleBetween;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
-
-double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * kPi)); }
 
 // A method as the tests see it: frame k (1-based) has the phase
 // psi + (k - reference) * step, and the method gives psi + offset. For the
@@ -163,12 +167,6 @@ void ValuesAt(const std::vector<Field>& frames, int x, int y, double* I) {
   for (std::size_t k = 0; k < frames.size(); ++k) I[k + 1] = frames[k][y][x];
 }
 
-ByteArray ClearMask(int w, int h) { return ByteArray(static_cast<int>(MaskLength(w, h)), true); }
-
-bool Bit(const ByteArray& mask, int w, int x, int y) {
-  return GetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-}
-
 // Frames a + b*cos(phase of frame k), rounded, over pixels whose psi covers
 // (-pi, pi); the phase must come back to within what the rounding of the
 // frames allows.
@@ -266,7 +264,7 @@ void CheckFormulaBits(double low, double high, double minVisibility, int minModu
         else
           EXPECT_EQ(phase[y][x], FastAtan2(t.yn, t.xn)) << "x = " << x << ", y = " << y;
         const bool expectValid = Valid(t, minVisibility, minModulation) && !noPhase;
-        EXPECT_EQ(Bit(mask, w, x, y), !expectValid) << "x = " << x << ", y = " << y;
+        EXPECT_EQ(MaskBit(mask, w, x, y), !expectValid) << "x = " << x << ", y = " << y;
         valid += expectValid;
       }
     // The thresholds split the pixels, so both outcomes are checked.
@@ -302,7 +300,7 @@ TEST(PhaseShifting, ModulationThresholdsAreInclusive) {
                                       c.minVisibility, c.minModulation);
     ASSERT_TRUE(phase.IsOk());
     EXPECT_EQ(phase[0][0], FastAtan2(8.0, 6.0));
-    EXPECT_EQ(Bit(mask, 1, 0, 0), !c.valid) << c.minVisibility << " " << c.minModulation;
+    EXPECT_EQ(MaskBit(mask, 1, 0, 0), !c.valid) << c.minVisibility << " " << c.minModulation;
   }
 }
 
@@ -319,7 +317,7 @@ TEST(PhaseShifting, FlatAndBlackPixels) {
     ASSERT_TRUE(phase.IsOk());
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) {
-        EXPECT_TRUE(Bit(mask, 3, x, y));
+        EXPECT_TRUE(MaskBit(mask, 3, x, y));
         EXPECT_EQ(phase[y][x], mc.code == kPhaseCarre ? -5.0 : 0.0);
       }
     // With both thresholds 0 a pixel without modulation passes, except in
@@ -328,14 +326,14 @@ TEST(PhaseShifting, FlatAndBlackPixels) {
     mask = ClearMask(3, 2);
     phase = PhaseShifting(mc.code, flat.data(), mask, false, -5.0, 0.0, 0);
     const bool invalid = mc.code == kPhaseSixPlusOneFrame || mc.code == kPhaseCarre;
-    EXPECT_EQ(Bit(mask, 3, 2, 1), invalid);
+    EXPECT_EQ(MaskBit(mask, 3, 2, 1), invalid);
     // A pixel whose frames are all 0 has S = 0: invalid whatever the thresholds.
     std::vector<ByteField> black = MakeFrames<ByteField>(mc.frames, 3, 2, [](int k, int x, int y) {
       return x == 1 && y == 1 ? 0.0 : 50.0 + 40 * k;
     });
     mask = ClearMask(3, 2);
     phase = PhaseShifting(mc.code, black.data(), mask, false, -5.0, 0.0, 0);
-    EXPECT_TRUE(Bit(mask, 3, 1, 1));
+    EXPECT_TRUE(MaskBit(mask, 3, 1, 1));
   }
 }
 
@@ -362,10 +360,10 @@ TEST(PhaseShifting, MaskInUseAndNotInUse) {
           double I[8];
           ValuesAt(frames, x, y, I);
           const Terms t = Formula(mc.code, I);
-          const bool wasSet = Bit(before, w, x, y);
+          const bool wasSet = MaskBit(before, w, x, y);
           if (useMask && wasSet) {  // the masked value, the bit kept, nothing else
             EXPECT_GT(IsNaN(phase[y][x]), 0);
-            EXPECT_TRUE(Bit(mask, w, x, y));
+            EXPECT_TRUE(MaskBit(mask, w, x, y));
             ++masked;
             continue;
           }
@@ -375,7 +373,7 @@ TEST(PhaseShifting, MaskInUseAndNotInUse) {
           const bool invalid = !Valid(t, minVisibility, minModulation) ||
                                (mc.code == kPhaseCarre && CarreHasNoPhase(I));
           // Bits already set stay set; invalid pixels are added.
-          EXPECT_EQ(Bit(mask, w, x, y), wasSet || invalid) << x << " " << y;
+          EXPECT_EQ(MaskBit(mask, w, x, y), wasSet || invalid) << x << " " << y;
           added += invalid && !wasSet;
         }
       EXPECT_EQ(masked > 0, useMask);

@@ -9,34 +9,16 @@
 
 #include "data/ByteField.h"
 #include "phase/Rescale.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using fieldtest::ImageFromRows;
+using fieldtest::Pixels;
+using fieldtest::PixelsOf;
+using fieldtest::Ramp;
+
 namespace {
-
-using Pixels = std::vector<std::vector<int>>;
-
-ByteField Make(const Pixels& p) {
-  ByteField f(static_cast<int>(p[0].size()), static_cast<int>(p.size()), false);
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) f[y][x] = static_cast<unsigned char>(p[y][x]);
-  return f;
-}
-
-Pixels Read(const ByteField& f) {
-  Pixels p(f.Height(), std::vector<int>(f.Width()));
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x) p[y][x] = f[y][x];
-  return p;
-}
-
-// Pixel (x, y) = 10 y + x.
-ByteField Ramp(int w, int h) {
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>(10 * y + x);
-  return f;
-}
 
 TEST(Rescale, NearestPixelHandComputed) {
   const struct {
@@ -45,26 +27,26 @@ TEST(Rescale, NearestPixelHandComputed) {
     Pixels out;
   } cases[] = {
       // 5 x 5 by 0.5: 3 x 3 (trunc(2.5 + 0.5)); column c samples source column 2c
-      {Read(Ramp(5, 5)), 0.5, 0.5, {{0, 2, 4}, {20, 22, 24}, {40, 42, 44}}},
+      {PixelsOf(Ramp(5, 5)), 0.5, 0.5, {{0, 2, 4}, {20, 22, 24}, {40, 42, 44}}},
       {{{1, 2}, {3, 4}}, 2.0, 1.5, {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}}},
       // 1.5: source columns trunc(c / 1.5) = 0, 0, 1, 2, 2
       {{{1, 2, 3}}, 1.5, 1.0, {{1, 1, 2, 3, 3}}},
   };
   for (const auto& c : cases) {
-    ByteField f = Make(c.in).Rescale(c.fx, c.fy, false);
+    ByteField f = ImageFromRows(c.in).Rescale(c.fx, c.fy, false);
     ASSERT_TRUE(f.IsOk());
-    EXPECT_EQ(Read(f), c.out) << c.fx << " x " << c.fy;
+    EXPECT_EQ(PixelsOf(f), c.out) << c.fx << " x " << c.fy;
   }
 }
 
 TEST(Rescale, BilinearHandComputed) {
   // Between 0 and 255 at dx = 0.5 in the same row: trunc(127.5 + 0.5) = 128.
   // The last column and the last row copy their source pixel.
-  ByteField two = Make({{0, 255}, {0, 255}}).Rescale(2.0, 1.0, true);
-  EXPECT_EQ(Read(two), (Pixels{{0, 128, 255, 255}, {0, 0, 255, 255}}));
+  ByteField two = ImageFromRows({{0, 255}, {0, 255}}).Rescale(2.0, 1.0, true);
+  EXPECT_EQ(PixelsOf(two), (Pixels{{0, 128, 255, 255}, {0, 0, 255, 255}}));
 
   // 3 x 3 by 1.5 gives 5 x 5; positions 0, 2/3, 4/3, 2, 8/3.
-  const ByteField source = Make({{0, 60, 120}, {30, 90, 150}, {90, 30, 210}});
+  const ByteField source = ImageFromRows({{0, 60, 120}, {30, 90, 150}, {90, 30, 210}});
   ByteField f = source.Rescale(1.5, 1.5, true);
   ASSERT_EQ(f.Width(), 5);
   ASSERT_EQ(f.Height(), 5);

@@ -10,14 +10,18 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
+#include "phase/PhaseFixtures.h"
 #include "phase/PhaseShifting.h"
+#include "support/FieldBuilders.h"
+
+using fieldtest::ClearMask;
+using fieldtest::MaskBit;
+using phasefixtures::AngleBetween;
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
-
-double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2.0 * kPi)); }
 
 // The two methods: the carrier step, the pixels a phase uses (lead of them
 // left of the pixel it belongs to), and the formula's terms from those pixels
@@ -64,12 +68,6 @@ ByteField Image(int w, int h, const std::function<double(int, int)>& value) {
   return image;
 }
 
-ByteArray ClearMask(int w, int h) { return ByteArray(static_cast<int>(MaskLength(w, h)), true); }
-
-bool Bit(const ByteArray& mask, int w, int x, int y) {
-  return GetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-}
-
 bool IsComputed(const SpatialCase& c, int w, int x) {
   return x >= c.lead && x - c.lead + c.span <= w;
 }
@@ -99,7 +97,7 @@ TEST(SpatialPhaseShifting, CarrierImagesGiveTheKnownPhase) {
       for (int x = 0; x < w; ++x) {
         if (!IsComputed(c, w, x)) continue;
         EXPECT_LE(AngleBetween(result[y][x], phase(x, y)), 1.05 * bound) << x << " " << y;
-        EXPECT_FALSE(Bit(invalid, w, x, y));
+        EXPECT_FALSE(MaskBit(invalid, w, x, y));
       }
   }
 }
@@ -123,7 +121,7 @@ TEST(SpatialPhaseShifting, FormulaBitsInvalidPixelsAndEdges) {
       for (int x = 0; x < w; ++x) {
         if (!IsComputed(c, w, x)) {  // no neighbourhood: the invalid value, no bit
           EXPECT_GT(IsNaN(result[y][x]), 0);
-          EXPECT_FALSE(Bit(invalid, w, x, y));
+          EXPECT_FALSE(MaskBit(invalid, w, x, y));
           continue;
         }
         double p[4];
@@ -132,7 +130,7 @@ TEST(SpatialPhaseShifting, FormulaBitsInvalidPixelsAndEdges) {
         EXPECT_EQ(result[y][x], FastAtan2(t.yn, t.xn)) << x << " " << y;
         const bool expectValid =
             t.m >= minModulation && t.s != 0 && t.k * t.m / t.s >= minVisibility * 0.01;
-        EXPECT_EQ(Bit(invalid, w, x, y), !expectValid) << x << " " << y;
+        EXPECT_EQ(MaskBit(invalid, w, x, y), !expectValid) << x << " " << y;
         valid += expectValid;
       }
     EXPECT_GT(valid, 0);
@@ -160,10 +158,10 @@ TEST(SpatialPhaseShifting, MaskedNeighbourhoodsAndUniformGrey) {
         const bool touches = maskedColumn >= firstUsed && maskedColumn < firstUsed + c.span;
         if (touches) {  // the masked value and no bit
           EXPECT_EQ(result[y][x], -7.0) << x << " " << y;
-          EXPECT_FALSE(Bit(invalid, w, x, y)) << x << " " << y;
+          EXPECT_FALSE(MaskBit(invalid, w, x, y)) << x << " " << y;
         } else {  // uniform grey has no modulation
           EXPECT_EQ(result[y][x], 0.0) << x << " " << y;
-          EXPECT_TRUE(Bit(invalid, w, x, y)) << x << " " << y;
+          EXPECT_TRUE(MaskBit(invalid, w, x, y)) << x << " " << y;
         }
       }
   }
@@ -186,7 +184,7 @@ TEST(SpatialPhaseShifting, BlackRowsAndNarrowImages) {
     ByteArray invalid;
     DoubleField result = (image.*c.method)(ClearMask(8, 2), -1.0, 0.0, 0, invalid);
     ASSERT_TRUE(result.IsOk());
-    for (int x = c.lead; x - c.lead + c.span <= 8; ++x) EXPECT_TRUE(Bit(invalid, 8, x, 1)) << x;
+    for (int x = c.lead; x - c.lead + c.span <= 8; ++x) EXPECT_TRUE(MaskBit(invalid, 8, x, 1)) << x;
   }
   // Width 3: the 120 degree method computes column 1 only, the 90 degree
   // method nothing; widths 1 and 2 have no neighbourhood at all.

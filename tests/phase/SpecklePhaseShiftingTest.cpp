@@ -16,7 +16,12 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/SpecklePhaseShifting.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+
+using fieldtest::ClearMask;
+using fieldtest::Filled;
+using fieldtest::MaskBit;
 
 namespace {
 
@@ -32,23 +37,10 @@ FilterKernel MeanKernel(int w, int h) {
   return k;
 }
 
-ByteArray ClearMask(int w, int h) { return ByteArray(static_cast<int>(MaskLength(w, h)), true); }
-
-bool Bit(const ByteArray& mask, int w, int x, int y) {
-  return GetMaskBit(mask.Data(), static_cast<unsigned>(y * w + x));
-}
-
-ByteField Uniform(int w, int h, unsigned char value) {
-  ByteField f(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y][x] = value;
-  return f;
-}
-
 // Frames of one grey level each.
 std::vector<ByteField> UniformFrames(int w, int h, const std::vector<int>& values) {
   std::vector<ByteField> frames;
-  for (int v : values) frames.push_back(Uniform(w, h, static_cast<unsigned char>(v)));
+  for (int v : values) frames.push_back(Filled(w, h, static_cast<unsigned char>(v)));
   return frames;
 }
 
@@ -149,7 +141,7 @@ Deviation Compare(const DoubleField& result, const ByteArray& mask,
   int near = 0;
   for (int y = 0; y < result.Height(); ++y)
     for (int x = 0; x < result.Width(); ++x) {
-      if (Bit(mask, result.Width(), x, y) || !IsValidValue(result[y][x])) continue;
+      if (MaskBit(mask, result.Width(), x, y) || !IsValidValue(result[y][x])) continue;
       const double e = Wrapped(result[y][x] - expected(x, y));
       s += std::sin(e);
       c += std::cos(e);
@@ -390,7 +382,7 @@ TEST(SpecklePhaseOfDifference, ModulationAndVisibilityThresholds) {
       for (int x = 1; x < w - 1; ++x) {
         if (x == 4 && y == 3) {
           EXPECT_EQ(phase[y][x], 7.0);  // the masked value, negated with the field
-          EXPECT_TRUE(Bit(mask, w, x, y));
+          EXPECT_TRUE(MaskBit(mask, w, x, y));
           continue;
         }
         // atan2(I4 - I2, I1 - I3) = atan2(0, 40) = 0, negated.
@@ -399,7 +391,7 @@ TEST(SpecklePhaseOfDifference, ModulationAndVisibilityThresholds) {
         // sums without renormalising them: their values drop below the
         // thresholds' exact case.
         if (std::abs(x - 4) > 1 || std::abs(y - 3) > 1) {
-          EXPECT_EQ(Bit(mask, w, x, y), !c.valid) << x << ", " << y;
+          EXPECT_EQ(MaskBit(mask, w, x, y), !c.valid) << x << ", " << y;
         }
       }
   }
@@ -469,7 +461,7 @@ TEST(Speckle4FrameSubtractionFringes, ModulationTestMasksWeakSpeckle) {
   int pixels = 0, masked = 0, agree = 0;
   for (int y = 4; y < Scene::kSide - 4; ++y)
     for (int x = 4; x < Scene::kSide - 4; ++x) {
-      const bool bit = Bit(mask, Scene::kSide, x, y);
+      const bool bit = MaskBit(mask, Scene::kSide, x, y);
       ++pixels;
       masked += bit;
       agree += bit == (scene.B(x, y) < 60.0);
@@ -510,7 +502,7 @@ TEST(Speckle4FrameSubtractionFringes, HandSolvedPixelAtTheThresholds) {
       ASSERT_TRUE(phase.IsOk());
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          EXPECT_EQ(Bit(mask, w, x, y), !c.valid);
+          EXPECT_EQ(MaskBit(mask, w, x, y), !c.valid);
           if (c.useMask && !c.valid)
             EXPECT_FALSE(IsValidValue(phase[y][x]));  // masked by the reference
           else
@@ -535,7 +527,7 @@ TEST(Speckle4FrameSubtractionFringes, PixelsWithoutSolution) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         EXPECT_FALSE(IsValidValue(phase[y][x]));
-        EXPECT_FALSE(Bit(mask, w, x, y));
+        EXPECT_FALSE(MaskBit(mask, w, x, y));
       }
   }
 }
@@ -571,7 +563,7 @@ TEST(Speckle4Plus1Frame, RecoversTheDeformationFromSimulatedSpeckle) {
     for (int x = 0; x < Scene::kSide; ++x)
       if (x < 2 || y < 2 || x >= 126 || y >= 126) {
         EXPECT_FALSE(IsValidValue(phase[y][x]));
-        EXPECT_FALSE(Bit(mask, Scene::kSide, x, y));
+        EXPECT_FALSE(MaskBit(mask, Scene::kSide, x, y));
       }
 }
 
@@ -595,7 +587,7 @@ TEST(Speckle4Plus1Frame, MinimumValidPhasesFollowsTheBinomialShare) {
   for (int y = 2; y < 126; ++y)
     for (int x = 2; x < 126; ++x) {
       ++pixels;
-      flagged += Bit(mask, Scene::kSide, x, y);
+      flagged += MaskBit(mask, Scene::kSide, x, y);
     }
   EXPECT_NEAR(static_cast<double>(flagged) / pixels, expected, 0.06);
 }
@@ -610,7 +602,7 @@ DoubleField DirectFit(const std::vector<ByteField>& f, const ByteArray& mask, bo
   newBits = ClearMask(w, h);
   for (int y = wh / 2; y < h - wh / 2; ++y)
     for (int x = ww / 2; x < w - ww / 2; ++x) {
-      if (useMask && Bit(mask, w, x, y)) {
+      if (useMask && MaskBit(mask, w, x, y)) {
         phase[y][x] = masked;
         continue;
       }
@@ -678,7 +670,7 @@ TEST(Speckle4Plus1Frame, EqualsTheDirectlyWrittenFit) {
         } else {
           ASSERT_FALSE(IsValidValue(phase[y][x])) << x << ", " << y;
         }
-        ASSERT_EQ(Bit(mask, w, x, y), Bit(callerMask, w, x, y) || Bit(newBits, w, x, y))
+        ASSERT_EQ(MaskBit(mask, w, x, y), MaskBit(callerMask, w, x, y) || MaskBit(newBits, w, x, y))
             << x << ", " << y;
       }
     EXPECT_EQ(computed, (w - 2 * (c.ww / 2)) * (h - 2 * (c.wh / 2)));
@@ -713,7 +705,7 @@ TEST(Speckle4Plus1Frame, WindowPixelThresholds) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         EXPECT_EQ(phase[y][x], 0.0);
-        EXPECT_EQ(Bit(mask, w, x, y), !c.counted);
+        EXPECT_EQ(MaskBit(mask, w, x, y), !c.counted);
       }
   }
   // A window of the whole 3 x 3 image computes the centre only; more
@@ -726,7 +718,7 @@ TEST(Speckle4Plus1Frame, WindowPixelThresholds) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) {
       EXPECT_EQ(IsValidValue(phase[y][x]) != 0, x == 1 && y == 1);
-      EXPECT_EQ(Bit(mask, 3, x, y), x == 1 && y == 1);
+      EXPECT_EQ(MaskBit(mask, 3, x, y), x == 1 && y == 1);
     }
 }
 
@@ -751,7 +743,7 @@ TEST(SpeckleBorder, KernelBorderAndMissingPasses) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         EXPECT_EQ(IsValidValue(difference[y][x]) != 0, iterations == 1 && !border(x, y));
-        EXPECT_EQ(Bit(mask, w, x, y), border(x, y));
+        EXPECT_EQ(MaskBit(mask, w, x, y), border(x, y));
       }
 
     std::vector<ByteField> fringeFrames = UniformFrames(w, h, values);
@@ -763,7 +755,7 @@ TEST(SpeckleBorder, KernelBorderAndMissingPasses) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         EXPECT_EQ(IsValidValue(fringes[y][x]) == 0, border(x, y));
-        EXPECT_EQ(Bit(fringeMask, w, x, y), iterations < 1 || border(x, y));
+        EXPECT_EQ(MaskBit(fringeMask, w, x, y), iterations < 1 || border(x, y));
       }
   }
 }
@@ -816,9 +808,9 @@ TEST(SpeckleRefusals, PhaseOfDifferenceAndSubtractionFringes) {
       headless::Reset();
       std::vector<ByteField> frames = UniformFrames(w, h, {40, 60, 0, 60, 20});
       if (c.change == EmptyFrame) frames[2] = ByteField();
-      if (c.change == OtherSize) frames[3] = Uniform(w, h + 1, 60);
+      if (c.change == OtherSize) frames[3] = Filled(w, h + 1, 60);
       if (c.change == EmptyReference) frames[4] = ByteField();
-      if (c.change == OtherReference) frames[4] = Uniform(w + 1, h, 20);
+      if (c.change == OtherReference) frames[4] = Filled(w + 1, h, 20);
       const std::vector<ByteField> before = Copies(frames);
       ByteArray mask = c.shortMask ? shortMask.Copy() : ClearMask(w, h);
       ByteArray* maskArg = c.nullMask ? nullptr : &mask;
@@ -851,7 +843,7 @@ TEST(SpeckleRefusals, FourPlusOne) {
   for (const auto& c : cases) {
     std::vector<ByteField> frames = UniformFrames(w, h, {16, 5, 8, 11, 30});
     if (c.emptyFrame >= 0) frames[c.emptyFrame] = ByteField();
-    if (c.otherSizeFrame >= 0) frames[c.otherSizeFrame] = Uniform(w, h + 1, 1);
+    if (c.otherSizeFrame >= 0) frames[c.otherSizeFrame] = Filled(w, h + 1, 1);
     ByteArray mask =
         c.shortMask ? ByteArray(static_cast<int>(MaskLength(w, h)) - 1, true) : ClearMask(w, h);
     EXPECT_FALSE(Speckle4Plus1Frame(frames.data(), c.nullMask ? nullptr : &mask, false, 0.0, 0.0, 1,
@@ -873,7 +865,7 @@ TEST(MaskPhaseBorder, BandsAreLimitedToTheField) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const bool band = y < c.hh || y >= h - c.hh || x < c.hw || x >= w - c.hw;
-        EXPECT_EQ(Bit(mask, w, x, y), band);
+        EXPECT_EQ(MaskBit(mask, w, x, y), band);
         EXPECT_EQ(IsValidValue(phase[y][x]) == 0, band);
       }
   }
@@ -949,11 +941,11 @@ TEST(SpeckleProgress, PhaseOfDifferenceAbortKeepsTheLastPass) {
         if (abortAt == 5) {
           const bool bothInvalid = !IsValidValue(phase[y][x]) && !IsValidValue(onePass[y][x]);
           ASSERT_TRUE(bothInvalid || phase[y][x] == onePass[y][x]) << x << ", " << y;
-          ASSERT_EQ(Bit(mask, Scene::kSide, x, y), Bit(singleMask, Scene::kSide, x, y));
+          ASSERT_EQ(MaskBit(mask, Scene::kSide, x, y), MaskBit(singleMask, Scene::kSide, x, y));
         } else {
           ASSERT_FALSE(IsValidValue(phase[y][x]));
           const bool border = x < 2 || y < 2 || x >= 126 || y >= 126;
-          ASSERT_EQ(Bit(mask, Scene::kSide, x, y), border);
+          ASSERT_EQ(MaskBit(mask, Scene::kSide, x, y), border);
         }
       }
   }
@@ -996,7 +988,7 @@ TEST(SpeckleProgress, SubtractionFringesAbortedReferenceMasksEveryPixel) {
   int solved = 0;
   for (int y = 0; y < Scene::kSide; ++y)
     for (int x = 0; x < Scene::kSide; ++x) {
-      const bool bit = Bit(mask, Scene::kSide, x, y);
+      const bool bit = MaskBit(mask, Scene::kSide, x, y);
       ASSERT_TRUE(bit || !IsValidValue(phase[y][x])) << x << ", " << y;
       solved += bit && IsValidValue(phase[y][x]);
     }

@@ -247,7 +247,7 @@ TEST(LocalEnhancement, MatchesTheDefinition) {
   // The small case by hand: 3x3 image, window 3, factor 1; 0 at the four
   // corners, 20 at the four edges, 10 in the centre. Window sum 90, m = 10,
   // Q = 4 * 100 + 4 * 100 = 800, sigma = 10, M = 10: the centre (= m) stays.
-  ByteField s = ConstantImage(3, 3, 20);
+  ByteField s = Filled(3, 3, 20);
   s[0][0] = s[0][2] = s[2][0] = s[2][2] = 0;
   s[1][1] = 10;
   EXPECT_EQ(s.LocalEnhancement(3, 1.0)[1][1], 10);
@@ -258,7 +258,7 @@ TEST(LocalEnhancement, MatchesTheDefinition) {
 }
 
 TEST(LocalEnhancement, FlatImageAndRefusals) {
-  const ByteField flat = ConstantImage(8, 6, 77);
+  const ByteField flat = Filled(8, 6, 77);
   const ByteField r = flat.LocalEnhancement(5, 3.0);
   ASSERT_TRUE(r.IsOk());
   for (int y = 0; y < 6; ++y)

@@ -11,26 +11,14 @@
 #include "data/Numbers.h"
 #include "phase/PhaseFixtures.h"
 #include "phase/Unwrap.h"
+#include "support/FieldBuilders.h"
+
+using fieldtest::Filled;
+using fieldtest::Points;
 
 namespace {
 
 using namespace phasefixtures;
-
-ByteField Orders(int w, int h, unsigned char value) {
-  ByteField o(w, h, false);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) o[y][x] = value;
-  return o;
-}
-
-PointList Points(const std::vector<std::pair<int, int>>& points) {
-  PointList list(2, static_cast<int>(points.size()), true, 0);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    list[static_cast<int>(i)][0] = points[i].first;
-    list[static_cast<int>(i)][1] = points[i].second;
-  }
-  return list;
-}
 
 // Checks that the orders turn the wrapped surface back into the surface up
 // to one multiple of 2 pi: at every pixel that `expectOrder` selects the
@@ -97,7 +85,7 @@ TEST(ScanUnwrap, SpiralScanRecoversSurfacesExceptTheOutermostRowsAndColumns) {
   for (const auto& s : Surfaces()) {
     const DoubleField wrapped = Wrapped(s.surface, w, h);
     for (auto seed : {std::pair{20, 15}, {1, 1}, {w - 2, h - 2}, {5, 22}}) {
-      ByteField orders = Orders(w, h, 99);
+      ByteField orders = Filled(w, h, 99);
       const ByteArray mask = ClearMask(w, h);
       ASSERT_TRUE(wrapped.UnwrapSpiralScan(orders, mask, seed.first, seed.second, kPi));
       EXPECT_EQ(orders[seed.second][seed.first], kOrderZero);
@@ -120,14 +108,14 @@ TEST(ScanUnwrap, MaskedBlocksAreLeftAloneAndSurroundedCorrectly) {
     MaskRect(mask, w, 25, 18, 31, 24);
     MaskRect(mask, w, 4, 0, 9, 6);
     auto unmaskedInside = [&](int x, int y) {
-      return !Masked(mask, w, x, y) && IsStrictlyInside(x, y, 0, 0, w - 1, h - 1);
+      return !MaskBit(mask, w, x, y) && IsStrictlyInside(x, y, 0, 0, w - 1, h - 1);
     };
 
     ByteField scan2d(w, h, true);
     ASSERT_TRUE(wrapped.Unwrap2DScan(scan2d, mask, 15, 12, kPi));
-    ExpectUnwrapped(wrapped, s.surface, scan2d,
-                    [&](int x, int y) { return !Masked(mask, w, x, y); },
-                    std::string(s.name) + " 2D masked");
+    ExpectUnwrapped(
+        wrapped, s.surface, scan2d, [&](int x, int y) { return !MaskBit(mask, w, x, y); },
+        std::string(s.name) + " 2D masked");
 
     // The spiral leaves a shadow behind each block, where a pixel has only
     // one decided neighbour; every order it does give is right.
@@ -178,7 +166,7 @@ TEST(ScanUnwrap, SeedsOnTheBorderAreAcceptedByTheScanAndRefusedByTheSpiral) {
   const DoubleField wrapped = Wrapped(TiltedPlane(), w, h);
   const ByteArray mask = ClearMask(w, h);
   for (auto seed : {std::pair{0, 4}, {w - 1, 4}, {5, 0}, {5, h - 1}, {0, 0}}) {
-    ByteField orders = Orders(w, h, 42);
+    ByteField orders = Filled(w, h, 42);
     EXPECT_FALSE(wrapped.UnwrapSpiralScan(orders, mask, seed.first, seed.second, kPi));
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) ASSERT_EQ(orders[y][x], 42) << "spiral touched the orders";
@@ -204,8 +192,8 @@ TEST(ScanUnwrap, FieldMethodsRefuseBadArgumentsWithoutTouchingTheOrders) {
   DoubleField phase = Sample(TiltedPlane(), w, h, 0x848);
   const ByteArray mask = ClearMask(w, h);
   const ByteArray shortMask(static_cast<int>(MaskByteCount(w, h)) - 1, true);
-  ByteField orders = Orders(w, h, 42);
-  ByteField smallOrders = Orders(w, h - 1, 42);
+  ByteField orders = Filled(w, h, 42);
+  ByteField smallOrders = Filled(w, h - 1, 42);
   struct Case {
     const char* what;
     bool ok;
@@ -236,9 +224,9 @@ TEST(ScanUnwrap, RectangleFormsKeepEverythingOutsideAndTheSpiralKeepsTheBorder) 
   const int x0 = 3, y0 = 2, x1 = 14, y1 = 11;
   auto insideRect = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
 
-  ByteField spiral = Orders(w, h, 50);
+  ByteField spiral = Filled(w, h, 50);
   ASSERT_TRUE(wrapped.UnwrapSpiralScanInRectangle(spiral, mask, 8, 6, x0, y0, x1, y1, 130, kPi));
-  ByteField scan = Orders(w, h, 50);
+  ByteField scan = Filled(w, h, 50);
   ASSERT_TRUE(wrapped.Unwrap2DScanInRectangle(scan, mask, 8, 6, x0, y0, x1, y1, 130, kPi));
   EXPECT_EQ(spiral[6][8], 130);
   EXPECT_EQ(scan[6][8], 130);
@@ -360,7 +348,7 @@ TEST(ScanUnwrap, MultiSeedDriverSkipsReachedPointsAndMasksEachRegion) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const bool ordered = orders[y][x] != kNoOrder && orders[y][x] != kInvalidOrder;
-        EXPECT_EQ(Masked(mask, w, x, y), ordered || Masked(original, w, x, y)) << x << "," << y;
+        EXPECT_EQ(MaskBit(mask, w, x, y), ordered || MaskBit(original, w, x, y)) << x << "," << y;
       }
     }
     const double left = wrapped[5][5] - plane(5, 5);

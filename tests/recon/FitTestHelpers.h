@@ -15,26 +15,12 @@
 #include "data/Numbers.h"
 #include "recon/FitLibrary.h"
 #include "recon/FitWorkspace.h"
+#include "support/FieldBuilders.h"
 
 namespace fittest {
 
-inline std::string PyList(const std::vector<double>& v) {
-  std::string s = "[";
-  char buffer[40];
-  for (double d : v) {
-    std::snprintf(buffer, sizeof buffer, "%.17g,", d);
-    s += buffer;
-  }
-  return s + "]";
-}
-
-inline std::vector<double> ParseNumbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> v;
-  std::string token;
-  while (in >> token) v.push_back(CLocaleAtof(token.c_str()));
-  return v;
-}
+using fieldtest::ParseNumbers;
+using fieldtest::PyList;
 
 // |actual - expected| <= rel * max(|expected|, floor).
 inline ::testing::AssertionResult NearRel(double actual, double expected, double rel,

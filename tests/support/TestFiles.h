@@ -2,6 +2,7 @@
 // and the independent Python reference (Debian's python3 with numpy/scipy).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::vector<unsigned char> ReadAll(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::string& path, const std::string& text);
+
+// Writes a file with the given writer (a function of the open FILE* that
+// answers whether it wrote); the file is closed (and flushed) before the
+// answer is returned.
+template <class Writer>
+bool WriteFile(const std::string& path, Writer writer) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = writer(file);
+  return std::fclose(file) == 0 && ok;
+}
 
 // True when Debian's python3 can import the given modules (e.g. "numpy").
 bool PythonHas(const std::string& modules);

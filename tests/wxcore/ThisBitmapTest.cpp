@@ -7,18 +7,11 @@
 #include "data/DisplayRender.h"
 #include "data/Palette.h"
 #include "wxcore/ThisBitmap.h"
+#include "support/FieldBuilders.h"
+
+using fieldtest::Distinct;
 
 namespace {
-
-Palette Distinct() {
-  unsigned char tables[768];
-  for (int i = 0; i < 256; ++i) {
-    tables[i] = static_cast<unsigned char>(i);
-    tables[256 + i] = static_cast<unsigned char>(255 - i);
-    tables[512 + i] = static_cast<unsigned char>(7 * i + 3);
-  }
-  return Palette(tables, 0);
-}
 
 // 16 x 16 holding every value, rotated so that rows and columns matter.
 ByteField AllIndices() {
