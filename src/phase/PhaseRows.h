@@ -28,4 +28,39 @@ bool Terms(PhaseShiftMethod formula, const unsigned char* const* frames, int n,
 bool Terms(PhaseShiftMethod formula, const int* const* frames, int n, const Thresholds& thresholds,
            double* yn, double* xn, double* invalid);
 
+// 8-bit frames of the methods whose numerator and denominator are plain
+// differences of two frames (four-frame and three-frame 90 degrees): both are
+// integers in -255..255, and the modulation test depends only on the integer
+// q = xn^2 + yn^2 and the integer frame sum S. There the phase is looked up
+// in a table of FastAtan2 over every such pair, and the test becomes
+// q >= minSquares[S], the smallest q that passes Terms' own test with that
+// sum. Phase and mask are those of Terms and FastAtan2 for every input.
+constexpr int kByteTermLimit = 255;
+constexpr int kByteMaxSum = 4 * 255;
+
+struct ByteTables {
+  PhaseShiftMethod formula;
+  const double* angles;  // at the pair (0, 0); rows of 2 * kByteTermLimit + 1
+  int minSquares[kByteMaxSum + 1];  // above any q where none passes
+  // Most pixels are decided without minSquares, in float vector arithmetic:
+  // with the offset d = q - max(c*S*S, q0), d < -w fails and d >= w passes.
+  // PrepareByteTables checks that this agrees with minSquares for every
+  // S > 0, so only the pixels within the band, a few q per sum, consult it.
+  float c, q0, w;
+};
+
+// Fills the tables for the formula and thresholds; false when the formula
+// has no tables or the angle table cannot be allocated (Terms then serves).
+bool PrepareByteTables(PhaseShiftMethod formula, const Thresholds& thresholds,
+                       ByteTables& tables);
+
+// For the n pixels of a run: phase[i] and invalid[i] (1 when the pixel fails
+// the modulation test, else 0), frames[k] as for Terms.
+void ByteTablePhase(const ByteTables& tables, const unsigned char* const* frames, int n,
+                    double* phase, unsigned char* invalid);
+
+// bits[k] |= the eight flags flags[8k..8k+7] (0 or 1 each) as bits, the
+// first lowest, for k < bytes.
+void OrFlagBits(const unsigned char* flags, int bytes, unsigned char* bits);
+
 }  // namespace phase_rows

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "data/NumericUtils.h"
@@ -34,29 +36,49 @@ constexpr PhaseShiftMethodInfo kMethods[] = {
      "Phase mod. 2pi from Image with pi/2 Phase between Neighbours in x", 1},
 };
 
+// Eight flags of 0 or 1 as the bits of one byte, the first flag lowest.
+unsigned PackFlags(const double* invalid) {
+  unsigned packed = 0;
+  for (int b = 0; b < 8; ++b) packed |= (invalid[b] != 0.0 ? 1u : 0u) << b;
+  return packed;
+}
+unsigned PackFlags(const unsigned char* invalid) {
+  // Byte b of the word lands in bit 56 + b of the product, without carries.
+  std::uint64_t word;
+  std::memcpy(&word, invalid, sizeof word);
+  return static_cast<unsigned>((word * 0x0102040810204080ull) >> 56);
+}
+
 // Stores the masked value into the masked pixels of a run (when the mask is
 // in use) and adds the run's invalid pixels to the mask. A masked pixel's bit
 // is set already, so adding its flag changes nothing; whole mask bytes are
 // therefore merged eight pixels at a time.
-void MergeRun(unsigned char* bits, std::size_t first, int n, const double* invalid, bool useMask,
+template <class Flag>
+void MergeRun(unsigned char* bits, std::size_t first, int n, const Flag* invalid, bool useMask,
               double maskedValue, double* out) {
   const auto onePixel = [&](int j, std::size_t i) {
     if (useMask && GetMaskBit(bits, static_cast<unsigned>(i)))
       out[j] = maskedValue;
-    else if (invalid[j] != 0.0)
+    else if (invalid[j] != 0)
       SetMaskBit(bits, static_cast<unsigned>(i));
   };
   std::size_t i = first;
   int j = 0;
   for (; j < n && (i & 7u) != 0; ++j, ++i) onePixel(j, i);
+  if constexpr (std::is_same_v<Flag, unsigned char>) {
+    if (!useMask) {
+      const int whole = (n - j) / 8;
+      phase_rows::OrFlagBits(invalid + j, whole, bits + (i >> 3));
+      j += 8 * whole;
+      i += 8 * static_cast<std::size_t>(whole);
+    }
+  }
   for (; j + 8 <= n; j += 8, i += 8) {
     unsigned char& byte = bits[i >> 3];
     if (useMask && byte != 0)
       for (int b = 0; b < 8; ++b)
         if ((byte >> b) & 1u) out[j + b] = maskedValue;
-    unsigned packed = 0;
-    for (int b = 0; b < 8; ++b) packed |= (invalid[j + b] != 0.0 ? 1u : 0u) << b;
-    byte = static_cast<unsigned char>(byte | packed);
+    byte = static_cast<unsigned char>(byte | PackFlags(invalid + j));
   }
   for (; j < n; ++j, ++i) onePixel(j, i);
 }
@@ -83,6 +105,26 @@ void CarreRun(const Pixel* const* f, int n, std::size_t first, const phase_rows:
   }
 }
 
+// The per-pixel loop of the 8-bit methods that have tables.
+void ByteTableRows(const phase_rows::ByteTables& tables, const unsigned char* const* const* frames,
+                   int frameCount, unsigned char* bits, bool useMask, double maskedValue, int width,
+                   int height, double** result) {
+  using phase_rows::kRun;
+  unsigned char invalid[kRun];
+  const unsigned char* run[kMaxFrames];
+  for (int y = 0; y < height; ++y) {
+    for (int x0 = 0; x0 < width; x0 += kRun) {
+      const int n = std::min(kRun, width - x0);
+      for (int k = 0; k < frameCount; ++k) run[k] = frames[k][y] + x0;
+      const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x0);
+      double* out = result[y] + x0;
+      phase_rows::ByteTablePhase(tables, run, n, out, invalid);
+      MergeRun(bits, first, n, invalid, useMask, maskedValue, out);
+    }
+  }
+}
+
 template <class Pixel>
 bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, unsigned char* bits,
                     bool useMask, double maskedValue, int width, int height, double minVisibility,
@@ -94,6 +136,13 @@ bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, 
 
   using phase_rows::kRun;
   const phase_rows::Thresholds thresholds{static_cast<double>(minModulation), minVisibility * 0.01};
+  if constexpr (std::is_same_v<Pixel, unsigned char>) {
+    phase_rows::ByteTables tables;
+    if (phase_rows::PrepareByteTables(method, thresholds, tables)) {
+      ByteTableRows(tables, frames, frameCount, bits, useMask, maskedValue, width, height, result);
+      return true;
+    }
+  }
   double yn[kRun];
   double xn[kRun];
   double invalid[kRun];

@@ -8,7 +8,7 @@
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
-#define PHAX_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#define PHAX_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define PHAX_VECTOR_CLONES
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -280,6 +281,126 @@ TEST(PhaseShifting, ByteFramesFollowTheFormulasExactly) {
 TEST(PhaseShifting, IntegerFramesFollowTheFormulasExactly) {
   // Values anywhere in the 32-bit range, negative sums included.
   CheckFormulaBits<IntField>(-2147483648.0, 2147483648.0, 40.0, 1500000000);
+}
+
+// 8-bit frames of the two methods whose numerator and denominator are
+// differences of two frames: for every reachable frame sum S, pixels whose
+// q = xn^2 + yn^2 are the three reachable values on either side of the
+// first q that passes the modulation test, found here from the formula.
+// Thresholds at, between and beyond the reachable modulations and
+// visibilities, absurd ones included; every pixel must get the formula's
+// phase and mask bit.
+TEST(PhaseShifting, ByteFramesWhereTheModulationTestTurns) {
+  struct Pair {
+    int q, xn, yn;
+  };
+  std::vector<Pair> pairs;
+  for (int yn = -255; yn <= 255; ++yn)
+    for (int xn = -255; xn <= 255; ++xn) pairs.push_back({xn * xn + yn * yn, xn, yn});
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.q < b.q; });
+  std::vector<std::size_t> firstOfQ;  // index in pairs of each distinct q, ascending
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (i == 0 || pairs[i].q != pairs[i - 1].q) firstOfQ.push_back(i);
+
+  // Frames with the given numerator, denominator and sum, when there are any.
+  const auto framesFor = [](PhaseShiftMethod method, int xn, int yn, int s, int* I) {
+    if ((s - xn - yn) % 2 != 0 || s - xn - yn < 0) return false;
+    const int t = (s - xn - yn) / 2;
+    if (method == kPhaseThreeFrame90) {  // xn = I1 - I2, yn = I3 - I2, S = I1 + I3
+      if (t < std::max({0, -xn, -yn}) || t > 255 - std::max({0, xn, yn})) return false;
+      I[0] = t + xn, I[1] = t, I[2] = t + yn;
+      return true;
+    }
+    // xn = I1 - I3, yn = I4 - I2, S = I1 + ... + I4, with t = I2 + I3.
+    const int aLow = std::max(0, -xn), aHigh = 255 - std::max(0, xn);
+    const int bLow = std::max(0, -yn), bHigh = 255 - std::max(0, yn);
+    const int a = std::min(aHigh, t - bLow), b = t - a;
+    if (a < aLow || b > bHigh) return false;
+    I[0] = a + xn, I[1] = b, I[2] = a, I[3] = b + yn;
+    return true;
+  };
+
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const struct {
+    double minVisibility;
+    int minModulation;
+  } thresholds[] = {{0, 0},     {30, 90},  {50, 10},    {10, 0},       {0, 17},  {33.3, 5},
+                    {100, 0},   {70.7, 0}, {141.42, 0}, {141.4, 0},    {12.5, 100}, {1e-300, 0},
+                    {1e-4, 1},  {-5, -3},  {0, 361},    {0, 400},      {1e6, 0}, {inf, 0},
+                    {nan, 0},   {25, 2147483647}};
+  for (PhaseShiftMethod method : {kPhaseFourFrame, kPhaseThreeFrame90}) {
+    const int frameCount = method == kPhaseFourFrame ? 4 : 3;
+    const int maxSum = 255 * (frameCount == 4 ? 4 : 2);
+    for (const auto& c : thresholds) {
+      SCOPED_TRACE(testing::Message() << method << ": " << c.minVisibility << "% "
+                                      << c.minModulation);
+      // The modulation test of q at sum S, as the formula evaluates it.
+      const auto valid = [&](int q, int s) {
+        Terms t{};
+        t.k = method == kPhaseFourFrame ? 2 : 1;
+        t.m = std::sqrt((method == kPhaseFourFrame ? 1.0 : 2.0) * q);
+        t.s = s;
+        return Valid(t, c.minVisibility, c.minModulation);
+      };
+      std::vector<std::vector<int>> pixels;
+      for (int s = 0; s <= maxSum; ++s) {
+        // The first distinct q that passes, by bisection (the test is monotone in q).
+        std::size_t low = 0, high = firstOfQ.size();
+        while (low < high) {
+          const std::size_t middle = (low + high) / 2;
+          if (valid(pairs[firstOfQ[middle]].q, s))
+            high = middle;
+          else
+            low = middle + 1;
+        }
+        const std::size_t from = low >= 3 ? low - 3 : 0;
+        const std::size_t to = std::min(firstOfQ.size(), low + 3);
+        for (std::size_t d = from; d < to; ++d) {
+          const std::size_t end = d + 1 < firstOfQ.size() ? firstOfQ[d + 1] : pairs.size();
+          int added = 0;
+          for (std::size_t i = firstOfQ[d]; i < end && added < 2; ++i) {
+            int I[4];
+            if (framesFor(method, pairs[i].xn, pairs[i].yn, s, I)) {
+              pixels.push_back(std::vector<int>(I, I + frameCount));
+              ++added;
+            }
+          }
+        }
+      }
+      const int w = 256;
+      const int h = static_cast<int>((pixels.size() + w - 1) / w);
+      std::vector<ByteField> frames = MakeFrames<ByteField>(frameCount, w, h, [&](int k, int x, int y) {
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        return i < pixels.size() ? static_cast<double>(pixels[i][k - 1]) : 0.0;
+      });
+      ByteArray mask = ClearMask(w, h);
+      DoubleField phase = PhaseShifting(method, frames.data(), mask, false, InvalidValuePositive,
+                                        c.minVisibility, c.minModulation);
+      ASSERT_TRUE(phase.IsOk());
+      int wrongPhase = 0, wrongBit = 0, validCount = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          double I[8];
+          ValuesAt(frames, x, y, I);
+          const Terms t = Formula(method, I);
+          const bool expectValid = Valid(t, c.minVisibility, c.minModulation);
+          validCount += expectValid;
+          if (phase[y][x] != FastAtan2(t.yn, t.xn) && ++wrongPhase == 1)
+            ADD_FAILURE() << "phase at x = " << x << ", y = " << y;
+          if (MaskBit(mask, w, x, y) == expectValid && ++wrongBit == 1)
+            ADD_FAILURE() << "mask bit at x = " << x << ", y = " << y << ", q = "
+                          << t.xn * t.xn + t.yn * t.yn << ", S = " << t.s;
+        }
+      EXPECT_EQ(wrongPhase, 0);
+      EXPECT_EQ(wrongBit, 0);
+      // Where the test turns, the pixels lie on both sides of it.
+      if (c.minModulation == 90 || c.minVisibility == 50) {
+        EXPECT_GT(validCount, 0);
+        EXPECT_LT(validCount, w * h);
+      }
+    }
+  }
 }
 
 TEST(PhaseShifting, ModulationThresholdsAreInclusive) {
