@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -422,12 +420,8 @@ void ByteTablePhase(const ByteTables& tables, const unsigned char* const* frames
 
 PHAX_VECTOR_CLONES void OrFlagBits(const unsigned char* __restrict flags, int bytes,
                                    unsigned char* __restrict bits) {
-  for (int k = 0; k < bytes; ++k) {
-    // Byte b of the word lands in bit 56 + b of the product, without carries.
-    std::uint64_t word;
-    std::memcpy(&word, flags + 8 * k, sizeof word);
-    bits[k] = static_cast<unsigned char>(bits[k] | ((word * 0x0102040810204080ull) >> 56));
-  }
+  for (int k = 0; k < bytes; ++k)
+    bits[k] = static_cast<unsigned char>(bits[k] | PackByteFlags(flags + 8 * k));
 }
 
 }  // namespace phase_rows

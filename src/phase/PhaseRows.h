@@ -3,6 +3,9 @@
 // of a run of pixels. The phase itself is FastAtan2Row of the two.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "phase/PhaseShifting.h"
 
 namespace phase_rows {
@@ -59,8 +62,15 @@ bool PrepareByteTables(PhaseShiftMethod formula, const Thresholds& thresholds,
 void ByteTablePhase(const ByteTables& tables, const unsigned char* const* frames, int n,
                     double* phase, unsigned char* invalid);
 
-// bits[k] |= the eight flags flags[8k..8k+7] (0 or 1 each) as bits, the
-// first lowest, for k < bytes.
+// Eight flags of 0 or 1 as the bits of one byte, the first flag lowest.
+inline unsigned PackByteFlags(const unsigned char* flags) {
+  // Byte b of the word lands in bit 56 + b of the product, without carries.
+  std::uint64_t word;
+  std::memcpy(&word, flags, sizeof word);
+  return static_cast<unsigned>((word * 0x0102040810204080ull) >> 56);
+}
+
+// bits[k] |= PackByteFlags(flags + 8k) for k < bytes.
 void OrFlagBits(const unsigned char* flags, int bytes, unsigned char* bits);
 
 }  // namespace phase_rows

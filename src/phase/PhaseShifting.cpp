@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "data/NumericUtils.h"
@@ -42,12 +40,7 @@ unsigned PackFlags(const double* invalid) {
   for (int b = 0; b < 8; ++b) packed |= (invalid[b] != 0.0 ? 1u : 0u) << b;
   return packed;
 }
-unsigned PackFlags(const unsigned char* invalid) {
-  // Byte b of the word lands in bit 56 + b of the product, without carries.
-  std::uint64_t word;
-  std::memcpy(&word, invalid, sizeof word);
-  return static_cast<unsigned>((word * 0x0102040810204080ull) >> 56);
-}
+unsigned PackFlags(const unsigned char* invalid) { return phase_rows::PackByteFlags(invalid); }
 
 // Stores the masked value into the masked pixels of a run (when the mask is
 // in use) and adds the run's invalid pixels to the mask. A masked pixel's bit
