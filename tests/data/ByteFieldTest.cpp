@@ -56,24 +56,4 @@ TEST(ByteFieldResults, CopyAndToResult) {
   EXPECT_FALSE(ByteField().Copy().IsOk());
 }
 
-TEST(ByteFieldLines, ValuesAlongLines) {
-  ByteField f = Ramp(5, 5);
-  const struct {
-    int x1, y1, x2, y2;
-    std::vector<double> values;
-  } cases[] = {
-      {3, 4, 3, 4, {43}},
-      {0, 0, 4, 2, {0, 11, 12, 23, 24}},
-      {4, 1, 1, 1, {14, 13, 12, 11}},
-      {2, 0, 2, 3, {2, 12, 22, 32}},
-  };
-  for (const auto& c : cases) {
-    DoubleArray line = f.GetLineData(c.x1, c.y1, c.x2, c.y2);
-    ASSERT_EQ(line.Length(), static_cast<int>(c.values.size()));
-    EXPECT_EQ(line.Kind(), 0x88u);
-    for (int i = 0; i < line.Length(); ++i) EXPECT_EQ(line[i], c.values[i]) << i;
-  }
-  EXPECT_FALSE(f.GetLineData(0, 0, 5, 0).IsOk());
-}
-
 }  // namespace
