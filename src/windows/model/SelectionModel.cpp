@@ -369,6 +369,8 @@ bool SelectionModel::SetPointList(const PointList& list) {
 // --- Picture size and taking over ----------------------------------------------
 
 SelectionCorners SelectionModel::ClipCorners(const SelectionCorners& c) const {
+  // A crosshair is its point (x2, y2) alone.
+  if (mode_ == DrawMode::Crosshair) return ContainsPixel(c.x2, c.y2) ? c : SelectionCorners{};
   if (!c.IsSet()) return SelectionCorners{};
   switch (mode_) {
     case DrawMode::Rectangle: {
@@ -382,7 +384,6 @@ SelectionCorners SelectionModel::ClipCorners(const SelectionCorners& c) const {
     case DrawMode::Line:
       return ContainsPixel(c.x1, c.y1) && ContainsPixel(c.x2, c.y2) ? c : SelectionCorners{};
     case DrawMode::Crosshair:
-      return ContainsPixel(c.x2, c.y2) ? c : SelectionCorners{};
     case DrawMode::Polygon:
     case DrawMode::MultiplePoints:
       // Segments of a list: both ends lie on list points (checked there).
