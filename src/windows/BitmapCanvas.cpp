@@ -78,26 +78,16 @@ void BitmapCanvas::RepaintMarks(std::vector<OverlayShape> before) {
     RefreshPictureArea(area);
 }
 
-bool BitmapCanvas::SetRectangle(int x1, int y1, int x2, int y2) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetRectangle(x1, y1, x2, y2); });
-}
-bool BitmapCanvas::SetLine(int x1, int y1, int x2, int y2) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetLine(x1, y1, x2, y2); });
-}
-bool BitmapCanvas::SetSelection(int x1, int y1, int x2, int y2) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetSelection(x1, y1, x2, y2); });
-}
-bool BitmapCanvas::SetCrosshairPoint(int x, int y) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetCrosshairPoint(x, y); });
-}
-bool BitmapCanvas::SetPolygon(const PointList& list) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetPolygon(list); });
-}
-bool BitmapCanvas::SetMultiplePoints(const PointList& list) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetMultiplePoints(list); });
-}
-bool BitmapCanvas::SetPointList(const PointList& list) {
-  return ChangeSelection([&](SelectionModel& s) { return s.SetPointList(list); });
+bool BitmapCanvas::GetCrosshairHistoryPoints(int* x0, int* y0, int* x1, int* y1, int* x2,
+                                             int* y2) const {
+  const bool known = selection_.Mode() == DrawMode::Crosshair && readout_.hasHistory;
+  const CrosshairMark none;
+  const auto& h = readout_.history;
+  const CrosshairMark& a = known ? h[0] : none;
+  const CrosshairMark& b = known ? h[1] : none;
+  const CrosshairMark& c = known ? h[2] : none;
+  *x0 = a.x, *y0 = a.y, *x1 = b.x, *y1 = b.y, *x2 = c.x, *y2 = c.y;
+  return known;
 }
 
 void BitmapCanvas::ClearSelection() {

@@ -55,14 +55,19 @@ class BitmapCanvas : public wxScrolledCanvas {
   CanvasReadout& Readout() { return readout_; }
   const CanvasReadout& Readout() const { return readout_; }
 
-  // The setters of SelectionModel, repainting what changed.
-  bool SetRectangle(int x1, int y1, int x2, int y2);
-  bool SetLine(int x1, int y1, int x2, int y2);
-  bool SetSelection(int x1, int y1, int x2, int y2);
-  bool SetCrosshairPoint(int x, int y);
-  bool SetPolygon(const PointList& list);
-  bool SetMultiplePoints(const PointList& list);
-  bool SetPointList(const PointList& list);
+  // Runs a change of the selection (a setter of SelectionModel, say) and
+  // repaints where its marks changed; answers what the change answered:
+  //   canvas->ChangeSelection([&](SelectionModel& s) { return s.SetLine(...); });
+  template <class Change>
+  auto ChangeSelection(Change change) {
+    std::vector<OverlayShape> before = SelectionOverlay(selection_);
+    auto result = change(selection_);
+    RepaintMarks(std::move(before));
+    return result;
+  }
+  // Crosshair mode on a canvas that keeps a history: the points of the
+  // three entries, newest first; true. Otherwise all -1 and false.
+  bool GetCrosshairHistoryPoints(int* x0, int* y0, int* x1, int* y1, int* x2, int* y2) const;
   virtual void ClearSelection();
   // Takes the draw mode of the Edit menu when it differs from the
   // window's (the old selection is cleared).
@@ -109,14 +114,6 @@ class BitmapCanvas : public wxScrolledCanvas {
   // The cursor while no request waits for a click.
   virtual const wxCursor& NormalCursor() const;
 
-  // Runs a change of the selection and repaints where its marks changed.
-  template <class Change>
-  auto ChangeSelection(Change change) {
-    std::vector<OverlayShape> before = SelectionOverlay(selection_);
-    auto result = change(selection_);
-    RepaintMarks(std::move(before));
-    return result;
-  }
 
  private:
   void OnPaint(wxPaintEvent& event);
