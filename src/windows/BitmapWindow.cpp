@@ -102,7 +102,7 @@ void BitmapWindow::SetScrollbars(bool refit) {
     return;
   }
   int maxWidth, maxHeight;
-  pictureFrame_->GetMaxClientSize(&maxWidth, &maxHeight);
+  pictureFrame_->GetMaximumClientSize(&maxWidth, &maxHeight);
   int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, canvas_);
   if (scrollBar <= 0) scrollBar = 18;
   const ClientSize fit = FirstFitting(width_, height_, maxWidth, maxHeight, scrollBar);

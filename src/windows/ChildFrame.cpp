@@ -106,12 +106,12 @@ void ChildFrame::OnActivate(bool active) {
   WriteStatusText(nullptr, 0);
 }
 
-void ChildFrame::GetMaxClientSize(int* width, int* height) const {
+void ChildFrame::GetMaximumClientSize(int* width, int* height) const {
   *width = maxClientWidth_;
   *height = maxClientHeight_;
 }
 
-void ChildFrame::SetMaxClientSize(int width, int height) {
+void ChildFrame::SetMaximumClientSize(int width, int height) {
   maxClientWidth_ = width;
   maxClientHeight_ = height;
 }

@@ -22,6 +22,8 @@ class ChildFrame : public OwnedFrame, public DocumentFrame {
 
   // The guarded close road (wxWindow::Close would only send a request).
   using DocumentFrame::Close;
+  // Enabled for the document (the frame window is enabled with it).
+  using DocumentFrame::IsEnabled;
 
   // The commands the main frame passes on: Close, Save, Save As, re-title.
   // Derived frames handle their own ids first and pass the rest on.
@@ -35,10 +37,12 @@ class ChildFrame : public OwnedFrame, public DocumentFrame {
   // the groups of their kind.
   virtual void OnActivate(bool active);
 
-  // The largest client size (85 % of the display) and the client size with
-  // each side above it replaced by 80 % of it.
-  void GetMaxClientSize(int* width, int* height) const;
-  void SetMaxClientSize(int width, int height);
+  // The largest client size the program gives the frame (85 % of the
+  // display; the library's own maximum, which would stop the user from
+  // enlarging the frame, stays unset), and the client size with each side
+  // above it replaced by 80 % of it.
+  void GetMaximumClientSize(int* width, int* height) const;
+  void SetMaximumClientSize(int width, int height);
   void SetLimitedClientSize(int width, int height);
 
   // The frame's texts go to the main frame's status line.

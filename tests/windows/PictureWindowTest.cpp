@@ -171,7 +171,7 @@ TEST_F(PictureWindowTest, AGeneratedPictureOpensAtItsSizeInThePalettesColours) {
 TEST_F(PictureWindowTest, ALargePictureGetsScrollBarsAtEightyPercentOfTheMaximum) {
   BitmapWindow* window = OpenPicture(2000, 300);
   int maxWidth, maxHeight;
-  window->PictureFrame()->GetMaxClientSize(&maxWidth, &maxHeight);
+  window->PictureFrame()->GetMaximumClientSize(&maxWidth, &maxHeight);
   const wxSize display = wxGetDisplaySize();
   EXPECT_EQ(maxWidth, display.GetWidth() * 85 / 100);
   EXPECT_EQ(maxHeight, display.GetHeight() * 85 / 100);
