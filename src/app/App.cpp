@@ -16,6 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/OpenDocuments.h"
 
 std::string WorkingFolder;
 std::string InvalidSubstitutionText;
@@ -71,6 +72,7 @@ bool ThisApp::OnInit() {
   // The built-in palettes are computed here, before any window exists.
   InitPredefinedPalettes();
 
+  RegisterDocumentCommands();
   new MainWindow();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())

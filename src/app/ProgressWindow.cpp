@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kExit = 666;
 int progressFrames = 0;
+int abortedCalculations = 0;
 
 wxString Wx(const std::string& text) {
   wxString s = wxString::FromUTF8(text.data(), text.size());
@@ -30,6 +31,7 @@ wxString Wx(const std::string& text) {
 }  // namespace
 
 int ProgressFrame::Count() { return progressFrames; }
+int ProgressFrame::AbortCount() { return abortedCalculations; }
 
 ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title ? title : ""), wxDefaultPosition,
@@ -143,9 +145,11 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   (*frame)->Hide();
   (*frame)->Destroy();
   *frame = nullptr;
-  if (aborted)
+  if (aborted) {
+    ++abortedCalculations;
     ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
-  else
+  } else {
     ProtocolPrintf("\nCalculation Finished");
+  }
   return 1;
 }

@@ -156,7 +156,10 @@ void BitmapCanvas::UpdateStatusLine(int x, int y) {
     ToUserCoordinates(&user.x1, &user.y1);
     ToUserCoordinates(&user.x2, &user.y2);
   }
-  owner_->SetStatusText(SelectionStatusText(selection_.Mode(), current, user, readout_).c_str(), 1);
+  // The history is shown as the user sees coordinates too.
+  CanvasReadout shown = readout_;
+  for (CrosshairMark& mark : shown.history) ToUserCoordinates(&mark.x, &mark.y);
+  owner_->SetStatusText(SelectionStatusText(selection_.Mode(), current, user, shown).c_str(), 1);
   owner_->SetStatusText(
       PictureStatusText(owner_->Width(), owner_->Height(), readout_.modeText).c_str(), 2);
   if (x == kNoPointer && y == kNoPointer) return;

@@ -49,6 +49,8 @@ void ChildWindow::RemoveDependant(ChildWindow* window) {
 
 wxWindow* ChildWindow::DialogParent() const { return frame_ ? frame_->DialogParent() : nullptr; }
 
+bool ChildWindow::PrepareSave(const char*) { return true; }
+
 int ChildWindow::WriteFile(FILE*, const char* name) {
   SetFileName(name, false);
   return 1;
@@ -135,6 +137,12 @@ int ChildWindow::SaveDocument(bool saveAs) {
   NewString target = askName ? AskDocumentSaveName(DialogParent(), current.CStr(), GetFileWildcard())
                              : NewString::Copy(current.CStr());
   if (target.IsEmptyText()) return 0;
+  if (IsFolder(target.CStr())) {
+    ShowMessage(DialogParent(), "Directory Specified: Cannot Save to a Directory", target.CStr(),
+                MessageError);
+    return 0;
+  }
+  if (!PrepareSave(target.CStr())) return 0;
   const int written = WriteDocumentFile(target.CStr());
   if (written == 0) return 0;
   // The title is read after writing: a writer may have renamed the document.
@@ -148,10 +156,6 @@ int ChildWindow::SaveDocument(bool saveAs) {
 
 int ChildWindow::WriteDocumentFile(const char* name) {
   wxWindow* parent = DialogParent();
-  if (IsFolder(name)) {
-    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", name, MessageError);
-    return 0;
-  }
   bool reached = false;
   bool empty = false;
   int result = 0;
