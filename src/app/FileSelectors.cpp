@@ -17,7 +17,11 @@ NewString RunSelector(wxFileDialog& dialog, wxWindow* owner, int* filterIndex) {
   if (filterIndex && *filterIndex >= 0) dialog.SetFilterIndex(*filterIndex);
   if (dialog.ShowModal() != wxID_OK) return NewString();
   if (filterIndex) *filterIndex = dialog.GetFilterIndex();
-  return NewString::Copy(dialog.GetPath().utf8_str());
+  // GTK answers no path for a name that was set but never shown.
+  wxString path = dialog.GetPath();
+  if (path.empty() && !dialog.GetFilename().empty())
+    path = dialog.GetDirectory() + "/" + dialog.GetFilename();
+  return NewString::Copy(path.utf8_str());
 }
 
 }  // namespace

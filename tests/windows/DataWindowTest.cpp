@@ -1,0 +1,575 @@
+// Data windows in the running program: files of every kind opened through
+// Open come up in a window of their kind with its title and the picture of
+// their values; commands change the window in place or open a new one as
+// the preference says; saving writes every format of the kind, which reads
+// back to the same data, and a refused save leaves the old file alone.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/GuiTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/ThisMenuBar.h"
+#include "data/ByteField.h"
+#include "data/DoubleField.h"
+#include "data/ImageFiles.h"
+#include "data/Numbers.h"
+#include "data/Palette.h"
+#include "data/Paths.h"
+#include "support/TestFiles.h"
+#include "windows/DataBitmapCanvas.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
+
+namespace {
+
+using guitest::Pump;
+
+constexpr double kPi = 3.141592653589793;
+
+// --- Scripted answers ------------------------------------------------------------------
+
+// Answers a message box and records its text.
+class AnswerBox : public wxExpectModalBase<wxMessageDialog, AnswerBox> {
+ public:
+  AnswerBox(int reply, std::vector<std::string>* seen) : reply_(reply), seen_(seen) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    seen_->emplace_back(box->GetMessage().utf8_str());
+    return reply_;
+  }
+
+ private:
+  int reply_;
+  std::vector<std::string>* seen_;
+};
+
+// Types a text into the one-line question and presses OK.
+class TypeText : public wxExpectModalBase<wxDialog, TypeText> {
+ public:
+  explicit TypeText(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  int OnInvoked(wxDialog* dialog) const override {
+    for (wxWindow* child : dialog->GetChildren())
+      if (auto* field = dynamic_cast<wxTextCtrl*>(child)) field->SetValue(wxString::FromUTF8(text_));
+    return wxID_OK;
+  }
+
+ private:
+  std::string text_;
+};
+
+// --- Fixtures ----------------------------------------------------------------------------
+
+// An image whose pixel (x, y) is (37 x + 53 y) mod 256.
+ByteField TestImage(int width, int height) {
+  ByteField image(width, height, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image[y][x] = static_cast<unsigned char>((37 * x + 53 * y) % 256);
+  return image;
+}
+
+// 2D data v(x, y) = a + b x - c y, all exact in binary and in "%.6g".
+DoubleField TestData(int width, int height, std::uint32_t kind, double a, double b, double c) {
+  DoubleField data(width, height, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) data[y][x] = a + b * x - c * y;
+  data.SetKind(kind);
+  return data;
+}
+
+// The display index of a value in a display range: 0..251, the top itself
+// 251, 252 below and 253 above the range.
+int RampIndex(double value, double low, double high) {
+  if (value < low) return 252;
+  if (value > high) return 253;
+  if (value == high) return 251;
+  return static_cast<int>(std::trunc((value - low) * 252.0 / (high - low)));
+}
+
+wxColour ColourOf(const Palette& palette, int index) {
+  return wxColour(palette.red[index], palette.green[index], palette.blue[index]);
+}
+
+wxColour PixelOf(const wxImage& image, int x, int y) {
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+Palette ColourPalette() {
+  Palette palette;
+  palette.type = 0;
+  for (int i = 0; i < 256; ++i) {
+    palette.red[i] = static_cast<unsigned char>(i);
+    palette.green[i] = static_cast<unsigned char>(255 - i);
+    palette.blue[i] = static_cast<unsigned char>((7 * i) % 256);
+  }
+  return palette;
+}
+
+bool SameValues(const DoubleField& a, const DoubleField& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a[y][x] != b[y][x]) return false;
+  return true;
+}
+
+bool SamePixels(const ByteField& a, const ByteField& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a[y], b[y], static_cast<std::size_t>(a.Width())) != 0) return false;
+  return true;
+}
+
+class DataWindowTest : public guitest::StartedProgram {
+ protected:
+  void SetUp() override {
+    StartedProgram::SetUp();
+    WorkingFolder = dir_.Path();
+    LastOpenFolder = dir_.Path();
+    SetPreference(1920, true);
+    SetPreference(1921, true);
+    SetPreference(1927, false);
+  }
+
+  static void SetPreference(int id, bool on) { CheckMenuItem(id, on); }
+
+  static DataBitmapWindow* ActiveDataWindow() {
+    auto* frame = dynamic_cast<DataBitmapFrame*>(ActiveChildFrame());
+    return frame ? frame->DataOwner() : nullptr;
+  }
+
+  // Open with the file selector answered with the path.
+  static DataBitmapWindow* OpenFile(const std::string& path) {
+    wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200), wxExpectModal<wxFileDialog>(path));
+    Pump(20);
+    return ActiveDataWindow();
+  }
+
+  // Save As with the selector answered with the path (an existing file is
+  // replaced after the question).
+  static int SaveAs(DataBitmapWindow* window, const std::string& path) {
+    int result = 0;
+    std::vector<std::string> boxes;
+    if (wxFileExists(path)) {
+      wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path),
+                    AnswerBox(wxID_YES, &boxes));
+    } else {
+      wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path));
+    }
+    return result;
+  }
+
+  // The same for an ASCII format, with the number format typed.
+  static int SaveAsAscii(DataBitmapWindow* window, const std::string& path,
+                         const std::string& format) {
+    int result = 0;
+    wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path), TypeText(format));
+    return result;
+  }
+
+  std::string File(const char* name) const { return dir_.File(name); }
+
+  static std::string Title(const DataBitmapWindow* window) {
+    return std::string(window->DataFrame()->GetTitle().utf8_str());
+  }
+
+  testfiles::TempDir dir_;
+};
+
+// --- Opening ------------------------------------------------------------------------------
+
+TEST_F(DataWindowTest, ImagesOpenInImageWindowsWhateverTheirFormat) {
+  const ByteField image = TestImage(5, 3);
+  struct Case {
+    const char* name;
+    bool (*write)(FILE*, const ByteField&);
+  };
+  const Case cases[] = {
+      {"a.img", [](FILE* f, const ByteField& i) { return i.WriteBinary(f); }},
+      {"a.pic", [](FILE* f, const ByteField& i) { return i.writePic(f); }},
+      {"a.dat", [](FILE* f, const ByteField& i) { return i.WriteAscii(f, "%d"); }},
+      {"a.bmp", [](FILE* f, const ByteField& i) { return WriteBmpFile(f, i, DefaultGreyPalette()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testfiles::WriteFile(File(c.name), [&](FILE* f) { return c.write(f, image); }));
+    DataBitmapWindow* window = OpenFile(File(c.name));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Kind(), WindowKind::Image);
+    EXPECT_EQ(Title(window), std::string("Image:  ") + c.name);
+    EXPECT_TRUE(window->IsNamed());
+    EXPECT_TRUE(window->IsSaved());
+    EXPECT_TRUE(SamePixels(window->ImageData(), image));
+    // Grey v is shown at ramp index trunc(252 v / 255) of the grey palette.
+    const wxImage shown = window->Bitmap().ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), wxSize(5, 3));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const int index = RampIndex(image[y][x], 0, 255);
+        EXPECT_EQ(PixelOf(shown, x, y), wxColour(index, index, index)) << x << "," << y;
+      }
+    window->Close();
+    Pump(20);
+  }
+}
+
+TEST_F(DataWindowTest, TwoDimensionalDataOpenInTheWindowOfTheirKind) {
+  struct Case {
+    const char* name;
+    DoubleField data;
+    bool ascii;
+    WindowKind kind;
+    const char* prefix;
+    int palette;  // built-in palette number
+    double low, high;
+  };
+  Case cases[] = {
+      {"p.pha", TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5), false, WindowKind::Phase, "Phase:  ", 4,
+       0.0, 11.5},
+      {"w.m2p", TestData(6, 4, Kind2DPhaseMod2Pi, -2.0, 1.0, 0.25), false, WindowKind::PhaseMod2Pi,
+       "Phase Mod 2Pi:  ", 0, -kPi, kPi},
+      {"r.tor", TestData(6, 4, Kind2DTomoReconstruction, 0.0, -0.25, 1.0), false,
+       WindowKind::Reconstruction, "Reconstruction:  ", 4, -4.25, 0.0},
+      {"g.bin", TestData(6, 4, Kind2DGeneral, 10.0, 3.0, 2.0), false, WindowKind::Data2D,
+       "2D-Data:  ", 4, 4.0, 25.0},
+      {"t.dat", TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5), true, WindowKind::Phase, "Phase:  ", 4,
+       0.0, 11.5},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testfiles::WriteFile(File(c.name), [&](FILE* f) {
+      return c.ascii ? c.data.WriteAscii(f, "%.6g") : c.data.WriteBinary(f);
+    }));
+    DataBitmapWindow* window = OpenFile(File(c.name));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Kind(), c.kind);
+    EXPECT_EQ(Title(window), std::string(c.prefix) + c.name);
+    EXPECT_TRUE(SameValues(window->Data(), c.data));
+    EXPECT_EQ(window->Settings().displayLow, c.low);
+    EXPECT_EQ(window->Settings().displayHigh, c.high);
+    const Palette& palette = *PredefinedPalettes()[c.palette];
+    const wxImage shown = window->Bitmap().ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), wxSize(6, 4));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(PixelOf(shown, x, y), ColourOf(palette, RampIndex(c.data[y][x], c.low, c.high)))
+            << x << "," << y;
+    window->Close();
+    Pump(20);
+  }
+}
+
+TEST_F(DataWindowTest, FrequencyDataShowTheirSpectrumCentredOnTheZeroFrequency) {
+  DoubleField field(8, 4, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) field[y][x] = std::cos(2 * kPi * x / 8.0) + 0.5;
+  const DoubleField spectrum = field.ForwardFft();
+  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return spectrum.WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Kind(), WindowKind::Frequency);
+  EXPECT_EQ(Title(window), "Frequency:  s.frq");
+  EXPECT_EQ(window->Settings().mapping, MappingFourthRoot);
+  // With its Nyquist row and column the centred spectrum of an 8 x 4 field
+  // is 9 x 5, the zero frequency at (4, 2), shown as (0:0).
+  ASSERT_EQ(window->Width(), 9);
+  ASSERT_EQ(window->Height(), 5);
+  int x = 4, y = 2;
+  window->Canvas()->ToUserCoordinates(&x, &y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
+  // Only the cosine's two frequencies (+-1, 0) carry power besides the zero
+  // frequency: they take the top of the ramp, the others its bottom.
+  const ByteField& display = window->DisplayPicture();
+  EXPECT_EQ(display[2][5], 251);
+  EXPECT_EQ(display[2][3], 251);
+  EXPECT_EQ(display[0][0], 0);
+  EXPECT_EQ(display[4][8], 0);
+  // What is shown is the grey palette's colour of each index.
+  const wxImage shown = window->Bitmap().ConvertToImage();
+  for (int py = 0; py < 5; ++py)
+    for (int px = 0; px < 9; ++px)
+      EXPECT_EQ(PixelOf(shown, px, py), ColourOf(*PredefinedPalettes()[0], display[py][px]));
+}
+
+TEST_F(DataWindowTest, PictureFilesOpenAsImagesOrColourPictures) {
+  const ByteField pixels = TestImage(7, 5);
+  const Palette colours = ColourPalette();
+  ASSERT_TRUE(testfiles::WriteFile(File("c.bmp"), [&](FILE* f) { return WriteBmpFile(f, pixels, colours); }));
+  DataBitmapWindow* picture = OpenFile(File("c.bmp"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Kind(), WindowKind::Picture);
+  EXPECT_EQ(Title(picture), "256 Colour Picture:  c.bmp");
+  EXPECT_TRUE(SamePixels(picture->DisplayPicture(), pixels));
+  const wxImage shown = picture->Bitmap().ConvertToImage();
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(PixelOf(shown, x, y), ColourOf(colours, pixels[y][x]));
+
+  // An XPM of greys is an image; its name keeps the window from saving.
+  testfiles::WriteText(File("g.xpm"),
+                       "/* XPM */\nstatic char *g[] = {\n\"3 2 2 1\",\n\"a c #000000\",\n"
+                       "\"b c #808080\",\n\"aba\",\n\"bab\"};\n");
+  DataBitmapWindow* xpm = OpenFile(File("g.xpm"));
+  ASSERT_NE(xpm, nullptr);
+  EXPECT_EQ(xpm->Kind(), WindowKind::Image);
+  EXPECT_EQ(xpm->ImageData()[0][1], 128);
+  EXPECT_FALSE(xpm->CanSave());
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(1400));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(1500));
+}
+
+TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
+  std::vector<std::string> boxes;
+  // The tag of a mask file: no kind that Open handles.
+  testfiles::WriteText(File("m.msk"), "ms 1\n\x01");
+  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200), wxExpectModal<wxFileDialog>(File("m.msk")),
+                AnswerBox(wxID_OK, &boxes));
+  // A 2D data file whose values end early.
+  testfiles::WriteText(File("short.pha"), "ph 4 4\n");
+  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200),
+                wxExpectModal<wxFileDialog>(File("short.pha")), AnswerBox(wxID_OK, &boxes));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Invalid File or File Format not Recognized");
+  EXPECT_EQ(boxes[1], "Invalid 2D-Data File Encountered");
+  EXPECT_EQ(ActiveDataWindow(), nullptr);
+}
+
+// --- Commands and the result tail ----------------------------------------------------------
+
+TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
+  // v = 2x - 0.5y on 6 x 4: minimum -1.5 at (0, 3), maximum 10 at (5, 0).
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
+    return TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5).WriteBinary(f);
+  }));
+  // 1921 off: Shift Minimum To 0 changes the same window, keeps its display
+  // range and marks it changed.
+  SetPreference(1921, false);
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  const double low = window->Settings().displayLow;
+  const double high = window->Settings().displayHigh;
+  ASSERT_EQ(low, -1.5);
+  ASSERT_EQ(high, 10.0);
+  MainFrameOrNull()->OnMenuCommand(2221);
+  Pump(20);
+  EXPECT_EQ(ActiveDataWindow(), window);
+  const DoubleField shifted = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
+  EXPECT_TRUE(SameValues(window->Data(), shifted));
+  EXPECT_EQ(window->Kind(), WindowKind::Phase);
+  EXPECT_EQ(window->Settings().displayLow, low);
+  EXPECT_EQ(window->Settings().displayHigh, high);
+  EXPECT_FALSE(window->IsSaved());
+  // The picture moved within the old ramp: (0, 3), now 0, sits at the index
+  // of 0 in -1.5 .. 10, and (5, 0), now 11.5, above the range.
+  EXPECT_EQ(window->DisplayPicture()[3][0], RampIndex(0.0, low, high));
+  EXPECT_EQ(window->DisplayPicture()[0][5], DisplayAboveRange);
+
+  // 1921 on: Shift Maximum To 0 opens a new window beside the source's
+  // file, with the source's display range and pen; the source stays.
+  SetPreference(1921, true);
+  window->Settings().pen = MaskPen{false, 7};
+  window->SetSaved(true);
+  MainFrameOrNull()->OnMenuCommand(2222);
+  Pump(20);
+  DataBitmapWindow* result = ActiveDataWindow();
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result, window);
+  EXPECT_TRUE(SameValues(window->Data(), shifted));
+  EXPECT_TRUE(window->IsSaved());
+  EXPECT_TRUE(SameValues(result->Data(), TestData(6, 4, Kind2DPhase, -10.0, 2.0, 0.5)));
+  EXPECT_EQ(result->Kind(), WindowKind::Phase);
+  const std::string title = Title(result);
+  EXPECT_EQ(title.rfind("Phase:  Noname", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - 4), ".pha") << title;
+  EXPECT_EQ(std::string(GetDirectory(result->FileName()).CStr()), dir_.Path());
+  EXPECT_EQ(result->Settings().displayLow, low);
+  EXPECT_EQ(result->Settings().displayHigh, high);
+  EXPECT_FALSE(result->Settings().pen.square);
+  EXPECT_EQ(result->Settings().pen.width, 7);
+  EXPECT_FALSE(result->IsSaved());
+}
+
+TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) {
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(4, 4).WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  const size_t windows = wxTopLevelWindows.GetCount();
+  // Shift Minimum To 0 is a 2D-data command: greyed, and ignored when sent.
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
+  MainFrameOrNull()->OnMenuCommand(2221);
+  EXPECT_TRUE(window->IsSaved());
+  // A family that is not built yet tells so.
+  std::vector<std::string> boxes;
+  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(14400), AnswerBox(wxID_OK, &boxes));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "\"Median\" is not yet Available.");
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+}
+
+// --- Display-only changes, masks -------------------------------------------------------------
+
+TEST_F(DataWindowTest, ARedrawnPictureKeepsTheMaskAndTheSavedFlag) {
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
+    return TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5).WriteBinary(f);
+  }));
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
+  ASSERT_TRUE(canvas->MaskSquare(1, 1, 2, 2));
+  for (bool saved : {true, false}) {
+    window->SetSaved(saved);
+    window->Settings().displayLow = 2.0;
+    window->Settings().displayHigh = 4.0;
+    ASSERT_TRUE(window->UpdateDataDisplay());
+    EXPECT_EQ(window->IsSaved(), saved) << "only what is shown changed";
+    EXPECT_EQ(window->DisplayPicture()[1][1], 255);
+    EXPECT_EQ(window->DisplayPicture()[2][2], 255);
+    EXPECT_EQ(window->DisplayPicture()[0][0], DisplayBelowRange);
+    EXPECT_EQ(window->DisplayPicture()[0][5], DisplayAboveRange);
+  }
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+TEST_F(DataWindowTest, AnImageSavedInEveryFormatReadsBackTheSame) {
+  const ByteField image = TestImage(5, 3);
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return image.WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  for (const char* name : {"b.img", "b.pic", "b.bmp", "b.PIC"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(SaveAs(window, File(name)), 1);
+    EXPECT_EQ(Title(window), std::string("Image:  ") + name) << "the window takes the name";
+    DataBitmapWindow* reopened = OpenFile(File(name));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Kind(), WindowKind::Image);
+    EXPECT_TRUE(SamePixels(reopened->ImageData(), image));
+    reopened->Close();
+    Pump(20);
+  }
+  // ASCII: the number format is asked for, travels with the image and is
+  // written into the header.
+  ASSERT_EQ(SaveAsAscii(window, File("b.dat"), "%4d"), 1);
+  EXPECT_STREQ(window->ImageData().GetFormat(), "%4d");
+  EXPECT_NE(testfiles::ReadText(File("b.dat")).find("%4d"), std::string::npos);
+  DataBitmapWindow* ascii = OpenFile(File("b.dat"));
+  ASSERT_NE(ascii, nullptr);
+  EXPECT_TRUE(SamePixels(ascii->ImageData(), image));
+  // The raw forms have no tag to be opened by: their bytes are the pixels.
+  ASSERT_EQ(SaveAs(window, File("b.bim")), 1);
+  const std::vector<unsigned char> raw = testfiles::ReadAll(File("b.bim"));
+  ASSERT_EQ(raw.size(), 15u);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(raw[i], image[i / 5][i % 5]);
+  ASSERT_EQ(SaveAsAscii(window, File("b.aim"), "%d"), 1);
+  EXPECT_EQ(testfiles::ReadText(File("b.aim")), " 0 37 74 111 148\n 53 90 127 164 201\n 106 143 180 217 254\n");
+}
+
+TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
+  const DoubleField data = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) { return data.WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  // Every binary extension writes the data's own kind: a phase window saved
+  // as ".bin" or ".frq" still reopens as phase.
+  for (const char* name : {"q.pha", "q.bin", "q.frq"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(SaveAs(window, File(name)), 1);
+    DataBitmapWindow* reopened = OpenFile(File(name));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Kind(), WindowKind::Phase);
+    EXPECT_TRUE(SameValues(reopened->Data(), data));
+    reopened->Close();
+    Pump(20);
+  }
+  ASSERT_EQ(SaveAsAscii(window, File("q.dat"), "%.6g"), 1);
+  DataBitmapWindow* ascii = OpenFile(File("q.dat"));
+  ASSERT_NE(ascii, nullptr);
+  EXPECT_EQ(ascii->Kind(), WindowKind::Phase);
+  EXPECT_TRUE(SameValues(ascii->Data(), data));
+  ascii->Close();
+  Pump(20);
+  // Raw binary: the doubles row by row.
+  ASSERT_EQ(SaveAs(window, File("q.b2d")), 1);
+  const std::vector<unsigned char> raw = testfiles::ReadAll(File("q.b2d"));
+  ASSERT_EQ(raw.size(), 24 * sizeof(double));
+  for (int i = 0; i < 24; ++i) {
+    double v;
+    std::memcpy(&v, raw.data() + i * sizeof(double), sizeof v);
+    EXPECT_EQ(v, data[i / 6][i % 6]);
+  }
+  // The picture as a palette bitmap: it reopens as a 256-colour picture of
+  // the same indices and colours.
+  ASSERT_EQ(SaveAs(window, File("q.bmp")), 1);
+  DataBitmapWindow* picture = OpenFile(File("q.bmp"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Kind(), WindowKind::Picture);
+  EXPECT_TRUE(SamePixels(picture->DisplayPicture(), window->DisplayPicture()));
+  EXPECT_TRUE(picture->DisplayPalette() == window->DisplayPalette());
+}
+
+TEST_F(DataWindowTest, PicturesAndStepFunctionsSaveAsPaletteBitmaps) {
+  const ByteField pixels = TestImage(7, 5);
+  const Palette colours = ColourPalette();
+  ASSERT_TRUE(testfiles::WriteFile(File("c.bmp"), [&](FILE* f) { return WriteBmpFile(f, pixels, colours); }));
+  DataBitmapWindow* picture = OpenFile(File("c.bmp"));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(SaveAs(picture, File("d.bmp")), 1);
+  DataBitmapWindow* copy = OpenFile(File("d.bmp"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(SamePixels(copy->DisplayPicture(), pixels));
+  EXPECT_TRUE(copy->DisplayPalette() == colours);
+
+  // A wrapped phase with fringe orders: its orders are written.
+  ByteField orders(4, 3, false);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) orders[y][x] = static_cast<unsigned char>(126 + x + y);
+  auto* step = new DataBitmapWindow(TestData(4, 3, Kind2DPhaseMod2Pi, -1.0, 0.5, 0.25),
+                                    orders.Copy(), File("s.m2p").c_str(), colours);
+  ASSERT_TRUE(step->IsOk());
+  step->ImageData() = orders.Copy();
+  step->SetFileName(step->FileName(), false);
+  step->Show(true);
+  EXPECT_EQ(step->Kind(), WindowKind::StepFunction);
+  EXPECT_EQ(Title(step), "Step Function:  s.m2p");
+  ASSERT_EQ(SaveAs(step, File("s.bmp")), 1);
+  DataBitmapWindow* reopened = OpenFile(File("s.bmp"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(SamePixels(reopened->DisplayPicture(), orders));
+}
+
+TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWas) {
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(4, 4).WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  const std::string old = "the old file\n";
+  std::vector<std::string> boxes;
+  // An extension an image cannot be written as.
+  testfiles::WriteText(File("x.pha"), old);
+  wxTEST_DIALOG(EXPECT_EQ(window->SaveAs(), 0), wxExpectModal<wxFileDialog>(File("x.pha")),
+                AnswerBox(wxID_YES, &boxes), AnswerBox(wxID_OK, &boxes));
+  EXPECT_EQ(testfiles::ReadText(File("x.pha")), old);
+  // A number format that would read a text: refused before the file is
+  // touched.
+  testfiles::WriteText(File("x.dat"), old);
+  wxTEST_DIALOG(EXPECT_EQ(window->SaveAs(), 0), wxExpectModal<wxFileDialog>(File("x.dat")),
+                AnswerBox(wxID_YES, &boxes), TypeText("%s"), AnswerBox(wxID_OK, &boxes));
+  EXPECT_EQ(testfiles::ReadText(File("x.dat")), old);
+  EXPECT_STREQ(window->ImageData().GetFormat(), "%d") << "the refused format is not kept";
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[1], "An Error Occurred While Saving the File!");
+  EXPECT_NE(boxes[3].find("\"%s\" is not Accepted"), std::string::npos) << boxes[3];
+  EXPECT_EQ(Title(window), "Image:  a.img") << "the window keeps its name";
+}
+
+}  // namespace
