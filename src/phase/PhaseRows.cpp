@@ -343,7 +343,7 @@ PHAX_VECTOR_CLONES bool ByteTermsRun(const phase_rows::ByteTables& tables,
     index[i] = yn * kTermSide + xn;
     const float offset =
         BandOffset(c, q0, static_cast<float>(xn * xn + yn * yn), static_cast<float>(s));
-    const unsigned flag = (s == 0) | (offset < -w) ? 1u : (offset >= w ? 0u : 2u);
+    const unsigned flag = ((s == 0) | (offset < -w)) ? 1u : (offset >= w ? 0u : 2u);
     invalid[i] = static_cast<unsigned char>(flag);
     undecided |= flag;
   }

@@ -13,6 +13,7 @@
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+#include "support/SelfMove.h"
 #include "support/TestFiles.h"
 
 using fieldtest::S;
@@ -137,7 +138,7 @@ TEST(FilterKernels, MovesCopiesAndAdoption) {
   EXPECT_EQ(a.Width(), 0);
   EXPECT_EQ(a.Divisor(), 10);  // the source keeps its scale
   EXPECT_EQ(b[1][1], 5);
-  b = std::move(b);
+  MoveOntoItself(b);
   EXPECT_TRUE(b.IsOk());
   EXPECT_TRUE(a.Copy().IsEmpty());
 
