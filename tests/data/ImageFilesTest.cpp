@@ -201,7 +201,7 @@ TEST(ItexFiles, ReadsForeignCommentsAndRefusesBadHeaders) {
     Le16(b, 8, 17);
     Le16(b, 10, 4);
     Le16(b, 12, static_cast<unsigned>(type));
-    b.insert(b.end(), comment.begin(), comment.end());
+    for (const char c : comment) b.push_back(static_cast<unsigned char>(c));
     for (std::size_t i = 0; i < pixels; ++i) b.push_back(static_cast<unsigned char>(i * 9));
     return b;
   };
