@@ -11,7 +11,7 @@
 
 class DoubleArray : public TypedArray<double, DoubleArray> {
  public:
-  // Every constructor starts from an empty array of kind 0x88 with no format.
+  // Every constructor starts from an empty array of kind Kind1DGeneral with no format.
   DoubleArray() = default;
   // length values, set to 0.0 when zero; empty for an invalid length (the
   // length check writes its protocol line) or when memory is short.
@@ -86,11 +86,11 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   // is one safe double conversion, otherwise "%.6g".
   bool ReadBinary(FILE* file);
   bool ReadAscii(FILE* file);
-  // Reads a projection record (the kind becomes 0x8088); empty on failure.
+  // Reads a projection record (the kind becomes Kind1DProjection); empty on failure.
   bool ReadRaw(FILE* file);
 
  protected:
-  std::uint32_t kind = 0x88;
+  std::uint32_t kind = Kind1DGeneral;
   NewString format;
 };
 

@@ -19,7 +19,7 @@ class ProgressFrame;
 
 class DoubleField : public TypedField<double, DoubleField> {
  public:
-  // Every constructor starts from an empty field of kind 0x48 with no format.
+  // Every constructor starts from an empty field of kind Kind2DGeneral with no format.
   DoubleField() = default;
   // width x height values, 0.0 when zero; empty for invalid dimensions (the
   // dimension check writes its protocol line) or when memory is short.
@@ -65,7 +65,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   bool MirrorHorizontal();
   // Columns exchanged left to right.
   bool MirrorVertical();
-  // The values along the discrete line between two pixels (kind 0x88, a
+  // The values along the discrete line between two pixels (kind Kind1DGeneral, a
   // copy of the field's format); empty for a line end outside the field.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
 
@@ -183,7 +183,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // also for a mask shorter than the field's mask.
   double GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1) const;
   // The sums of the valid values of every column (row) as Abel integral data
-  // (kind 0x10088) with the field's format; 0.0 where none is valid. Empty
+  // (kind Kind1DAbelIntegral) with the field's format; 0.0 where none is valid. Empty
   // for an empty field or frequency data.
   DoubleArray SumOfColumns() const;
   DoubleArray SumOfRows() const;
@@ -263,7 +263,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // --- Phase unwrapping, fringe orders and interferograms ------------------
   // (phase/UnwrapScan.cpp, phase/UnwrapOrders.cpp, phase/Dct.cpp,
   // data/Interferograms.cpp)
-  // The scans on wrapped phase (kind 0x1048) write fringe orders into an
+  // The scans on wrapped phase (kind Kind2DPhaseMod2Pi) write fringe orders into an
   // order image of the field's size; a set mask bit excludes a pixel. All
   // refuse (false, nothing touched) an empty field, another kind, an invalid
   // threshold, an order image of another size or a mask shorter than the
@@ -286,10 +286,10 @@ class DoubleField : public TypedField<double, DoubleField> {
   // inside), the list is not 2 wide, or any check above fails.
   ByteField ScanUnwrap(const IntField& startPoints, ByteArray& mask, double threshold,
                        bool spiral) const;
-  // Wrapped phase plus 2 pi (order - 127) as phase (kind 0x848), invalid
+  // Wrapped phase plus 2 pi (order - 127) as phase (kind Kind2DPhase), invalid
   // where the order is 0 or 255; empty for another kind or size.
   DoubleField UnwrapWithStepFunction(const ByteField& orders) const;
-  // The least-squares unwrapped phase (kind 0x848, up to a constant) of
+  // The least-squares unwrapped phase (kind Kind2DPhase, up to a constant) of
   // wrapped phase whose sides are powers of two, at least 2.
   DoubleField UnwrapWithDct() const;
   // The 2D cosine transform F(u, v) = sum f(x, y) cos(pi u (x + 1/2) / W)
@@ -302,12 +302,12 @@ class DoubleField : public TypedField<double, DoubleField> {
   // low < high <= 255 and both doubles are valid (the first has no effect).
   ByteField InterferogramFromMod2Pi(int low, int high, double unused,
                                     double offsetDegrees) const;
-  // A fringe image of phase (kind 0x848): trunc(127.5 (cos phase + 1) + 0.5);
+  // A fringe image of phase (kind Kind2DPhase): trunc(127.5 (cos phase + 1) + 0.5);
   // invalid pixels get invalidGrey and their bit in invalidMask, which is
   // made anew.
   ByteField InterferogramFromPhase(unsigned char invalidGrey, ByteArray& invalidMask) const;
-  // Phase (kind 0x848) re-wrapped into [-pi, pi] relative to the valid value
-  // at (x, y), as kind 0x1048; invalid values stay.
+  // Phase (kind Kind2DPhase) re-wrapped into [-pi, pi] relative to the valid value
+  // at (x, y), as kind Kind2DPhaseMod2Pi; invalid values stay.
   DoubleField Mod2PiFromPhase(int x, int y) const;
   // --- Area filters: convolution, median-type, selective, trigonometric -----
   // Each filters the rectangle (x0, y0, w, h), or the whole field, and
@@ -315,7 +315,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // refused or memory is short); the field itself is never changed. The
   // progress frame, when the caller has opened it, is updated after each row;
   // an abort delivers the rows filtered so far (the rest of the interior 0).
-  // Frequency data (kind 0x2048) is refused by all of them.
+  // Frequency data (kind Kind2DFrequency) is refused by all of them.
   DoubleField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
                                 int offset, bool useAbsoluteSum, int repeat,
                                 ProgressFrame** progress = nullptr) const;
@@ -343,7 +343,7 @@ class DoubleField : public TypedField<double, DoubleField> {
                                     ProgressFrame** progress = nullptr) const;
   DoubleField SelectiveMedianFilter(int size, double limit, bool relativeLimit, int repeat,
                                     ProgressFrame** progress = nullptr) const;
-  // Phase modulo 2 pi (kind 0x1048) only.
+  // Phase modulo 2 pi (kind Kind2DPhaseMod2Pi) only.
   DoubleField AdaptiveMedianFilter(int size, int x0, int y0, int w, int h, double centreWidth,
                                    double beta, double gamma, int minValidData,
                                    double requiredDeviation, int repeat,
@@ -371,8 +371,8 @@ class DoubleField : public TypedField<double, DoubleField> {
   DoubleField SubstituteInvalidByNeighbourhoodMedian(int kw, int kh, int iterations,
                                                      int minValidNeighbours,
                                                      ProgressFrame** progress = nullptr) const;
-  // Smooths wrapped phase (kind 0x1048 only) through its sine and cosine;
-  // the result is the whole field, kind 0x1048, the rectangle filtered.
+  // Smooths wrapped phase (kind Kind2DPhaseMod2Pi only) through its sine and cosine;
+  // the result is the whole field, kind Kind2DPhaseMod2Pi, the rectangle filtered.
   DoubleField TrigonometricFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
                                   int iterations, bool flexible, int minValidNeighbours,
                                   bool keepInvalid, bool replaceInLastIteration,
@@ -435,7 +435,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   double CoefficientImaginary(int row, int index) const;
 
   // --- Forward and filtered back FFT ------------------------------------------
-  // The frequency data of the field (kind 0x2048, the format copied); empty
+  // The frequency data of the field (kind Kind2DFrequency, the format copied); empty
   // for an empty field, frequency data, a side that is no power of two, a
   // width of 1, or frequency data taller than 30000 rows.
   DoubleField ForwardFft() const;
@@ -446,7 +446,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // check (CheckFrequencyMask). The filtered real field as a greyscale image
   // over its own range; min and max (either may be null) receive its extremes.
   ByteField FilteredBackFftToImage(const ByteArray& mask, double* min, double* max) const;
-  // The filtered real field itself (kind 0x48, the format copied); min and
+  // The filtered real field itself (kind Kind2DGeneral, the format copied); min and
   // max (either may be null) are set to 0 once the transform is accepted.
   DoubleField FilteredBackFftTo2DData(const ByteArray& mask, double* min, double* max) const;
   // The phase -pi..pi of the complex field that the frequencies passing the
@@ -465,7 +465,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   bool ZeroPad();
 
  protected:
-  std::uint32_t kind = 0x48;
+  std::uint32_t kind = Kind2DGeneral;
 };
 
 // The code of a 2D data file (with its variant bit), 0 when it cannot be
