@@ -76,7 +76,7 @@ FileTypeCode ProbeB16Stream(FILE* file, int* width, int* height);
 // count); a symbolic colour or "None" refuses the file. A picture of greys
 // only gives grey-level rows with *grey set and the palette a copy of
 // DefaultGreyPalette; any other gives red, green, blue rows with *grey cleared
-// and the palette untouched. Null when the file is missing or a folder,
+// and the palette untouched. Null when the file is missing or no regular file,
 // libXpm refuses it, a side lies outside 1..30000 or memory is short.
 unsigned char** ReadXpmFile(const char* fileName, int* width, int* height, bool* grey,
                             Palette* palette);

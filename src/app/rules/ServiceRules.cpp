@@ -157,11 +157,14 @@ FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, con
     refusal = "Directory Specified: Cannot Open a Directory.";
   else if (!Exists(name))
     refusal = "Cannot Open the Specified File: File Does not Exist.";
+  else if (!IsRegularFile(name))
+    // A FIFO would block the open for good, a device never ends.
+    refusal = "Cannot Open the Specified File: Not a Regular File.";
   if (refusal) {
     ShowMessage(parent, refusal, name, MessageError);
     return nullptr;
   }
-  FILE* file = std::fopen(name, mode ? mode : "rb");
+  FILE* file = FilePtr(name, mode ? mode : "rb").Release();
   SetRememberedOpenFolder(GetDirectory(name).CStr());
   if (!file) {
     ShowMessage(parent, "Cannot Open the Specified File: Open Error.", name, MessageError);
