@@ -22,6 +22,7 @@
 #include "data/OwnedTypes.h"
 #include "data/Palette.h"
 #include "support/HeadlessServices.h"
+#include "support/ReaderAgreement.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -177,6 +178,50 @@ TEST(RegularFiles, EveryReaderByNameRefusesAFifoAtOnce) {
     } else {
       EXPECT_TRUE(headless::Messages().empty());
     }
+  }
+}
+
+// The info readers read a header as the loaders read it: text files with
+// any line ends, the number format on the header line or the next one.
+TEST(InfoReaders, AcceptWhatTheLoadersLoad) {
+  testfiles::TempDir dir;
+  const std::string path = dir.File("a.dat");
+  const struct {
+    const char* what;
+    const char* text;
+    FileTypeCode code;  // what the info reader of the kind says; 0 refused
+    int sizes[2];
+    bool loads;
+  } cases[] = {
+      {"1D, CR line ends", "1D 3 %g\r1\r2\r3\r", 0x8A, {3, 0}, true},
+      {"1D, CR LF line ends", "AB 3\r\n1 2 3\r\n", 0x1008A, {3, 0}, true},
+      {"1D, LF line ends", "PJ 2 %.3f\n1\n2\n", 0x808A, {2, 0}, true},
+      {"2D, CR line ends", "2D 2 2\r1 2\r3 4\r", 0x4A, {2, 2}, true},
+      {"2D, format on the next line", "PH 2 1\r%.3f\r1 2\r", 0x84A, {2, 1}, true},
+      {"image, CR line ends", "IG 2 2 %d\r1 2\r3 4\r", 0x12, {2, 2}, true},
+      {"1D, fewer characters than values", "1D 40 %g\r1 2\r", 0, {0, 0}, false},
+      {"2D, fewer characters than values", "2D 100 100\r1 2 3", 0, {0, 0}, false},
+      {"image, side beyond the limit", "IG 30001 1\r1\r", 0, {0, 0}, false},
+      {"binary 1D without a line feed", "1d 1\r12345678", 0, {0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testfiles::WriteText(path, c.text);
+    EXPECT_EQ(agreement::AllKinds(path), "");
+    int a = 0, b = 0;
+    FileTypeCode info = 0;
+    const char* name = path.c_str();
+    if (c.code == 0 || (c.code & FileCode::Data1D)) info |= ReadDoubleArrayFileInfo(name, &a);
+    if (c.code == 0 || (c.code & FileCode::Data2D)) info |= ReadDoubleFieldFileInfo(name, &a, &b);
+    if (c.code == 0 || (c.code & FileCode::Image)) info |= ReadImageFileInfo(name, &a, &b);
+    EXPECT_EQ(info, c.code);
+    EXPECT_EQ(a, c.sizes[0]);
+    EXPECT_EQ(b, c.sizes[1]);
+    NewString n1 = NewString::Copy(path.c_str()), n2 = NewString::Copy(path.c_str());
+    NewString n3 = NewString::Copy(path.c_str());
+    const bool loads = DoubleArray(&n1, nullptr).IsOk() || DoubleField(&n2, nullptr).IsOk() ||
+                       ByteField(n3).IsOk();
+    EXPECT_EQ(loads, c.loads);
   }
 }
 
