@@ -140,8 +140,6 @@ double ConvertToken(char* token, int length) {
   return CLocaleAtof(token);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
@@ -195,10 +193,7 @@ bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
 bool IsNumericToken(const char* token) {
   if (!token) return false;
   if (ContainsNoCase(token, "NAN") || ContainsNoCase(token, "INF")) return true;
-  const char* p = token;
-  if (*p == '+' || *p == '-') ++p;
-  if (IsDigit(*p)) return true;
-  return (*p == '.' || *p == ',') && IsDigit(p[1]);
+  return StartsWithNumber(token);
 }
 
 bool ReadAsciiValue(FILE* file, double* value) {
