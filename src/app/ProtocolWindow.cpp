@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
 #include "app/rules/ServiceRules.h"
+#include "data/AtomicSave.h"
 #include "data/Services.h"
 
 PrintfWindow* ProtocolWindow = nullptr;
@@ -97,18 +98,29 @@ void SaveProtocolAs() {
     if (ExitInProgress && ProtocolWindow) ProtocolWindow->protocolSaved = false;
     return;
   }
-  if (!ProtocolText || !ProtocolText->SaveFile(wxString::FromUTF8(name.Get()))) {
-    ShowMessage(MainFrameOrNull(), "An Error Occurred while Saving the Protocol File",
-                "Saving Protocol File", MessageError);
-    return;
-  }
-  LastProtocolPath = name.Get();
-  const std::string text = std::string("Protocol Saved as File  \"") + name.Get() + "\"";
-  ShowMessage(MainFrameOrNull(), text.c_str(), "Protocol", MessageWarning);
-  if (ProtocolWindow) ProtocolWindow->protocolSaved = true;
+  SaveProtocolFile(name.Get());
 }
 
 }  // namespace
+
+bool SaveProtocolFile(const char* path) {
+  // Through a temporary file: a save that fails (a full disk, a folder that
+  // cannot be written) reports the failure and keeps an older file whole.
+  const std::string contents =
+      ProtocolText ? ProtocolText->GetValue().utf8_string() : std::string();
+  if (!ProtocolText || !SaveFileAtomically(path, [&](FILE* file) {
+        return std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+      })) {
+    ShowMessage(MainFrameOrNull(), "An Error Occurred while Saving the Protocol File",
+                "Saving Protocol File", MessageError);
+    return false;
+  }
+  LastProtocolPath = path;
+  const std::string text = std::string("Protocol Saved as File  \"") + path + "\"";
+  ShowMessage(MainFrameOrNull(), text.c_str(), "Protocol", MessageWarning);
+  if (ProtocolWindow) ProtocolWindow->protocolSaved = true;
+  return true;
+}
 
 std::string DefaultProtocolFileName(int year, int month, int day, int hour, int minute) {
   char name[64];

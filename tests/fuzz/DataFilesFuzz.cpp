@@ -13,14 +13,9 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "support/HeadlessServices.h"
+#include "FuzzInput.h"
 
 namespace {
-
-// A read-only stream over the input; null for an empty input.
-FILE* OpenInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return nullptr;
-  return fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-}
 
 FILE* Sink() {
   static FILE* sink = std::fopen("/dev/null", "wb");
@@ -88,19 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::SetSwapBytesOnRead(swap);
   headless::SetSwapBytesOnSave(swap);
 
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleArray a;
     a.ReadTagged(in);
     std::fclose(in);
     Check1D(a);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleField f;
     f.ReadTagged(in);
     std::fclose(in);
     Check2D(f);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleArray record;
     record.ReadRaw(in);
     std::fclose(in);

@@ -23,6 +23,32 @@ class TempDir {
   std::string path_;
 };
 
+// A real, full file system for saves on a full disk: a tmpfs of 64 KiB
+// mounted in a private folder (the tests run as root in CI; elsewhere
+// Mounted() is false and Reason() says why), holding one file with the text
+// "old bytes" (Target()) and a filler that takes every byte left.
+class FullDisk {
+ public:
+  FullDisk();
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Reason() const { return reason_; }
+  const std::string& Folder() const { return folder_; }
+  std::string Target() const { return folder_ + "/a.dat"; }
+  // The number of files on the disk.
+  int Files() const;
+  // Removes the filler: the disk has room again.
+  void MakeRoom();
+
+ private:
+  TempDir dir_;
+  std::string folder_;
+  std::string reason_;
+  bool mounted_ = false;
+};
+
 std::vector<unsigned char> ReadAll(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);
