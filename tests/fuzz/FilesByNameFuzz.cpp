@@ -9,15 +9,9 @@
 #include <string>
 
 #include "data/FilterKernel.h"
-#include "data/Numbers.h"
 #include "support/HeadlessServices.h"
 #include "support/ReaderAgreement.h"
 #include "FuzzInput.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFloatingPoint();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();

@@ -89,11 +89,6 @@ void CheckImage(const ByteField& image) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFloatingPoint();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();
   if (FILE* in = fuzzinput::Stream(data, size)) {

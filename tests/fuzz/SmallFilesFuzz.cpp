@@ -16,7 +16,6 @@
 #include "data/ByteArray.h"
 #include "data/FileTypes.h"
 #include "data/FilterKernel.h"
-#include "data/Numbers.h"
 #include "data/Palette.h"
 #include "support/HeadlessServices.h"
 #include "FuzzInput.h"
@@ -98,11 +97,6 @@ void CheckPalette(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFloatingPoint();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();
