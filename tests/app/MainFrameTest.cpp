@@ -174,7 +174,7 @@ TEST_F(MainFrameTest, ProtocolSaveAsWritesTheTextAndAFailedSaveKeepsTheOldFile) 
   EXPECT_FALSE(ProtocolWindow->protocolSaved);
 
   // A full disk: the error box, and the file there keeps its bytes.
-  testfiles::FullDisk disk;
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   saveTo(disk.Target());
   EXPECT_FALSE(ProtocolWindow->protocolSaved);

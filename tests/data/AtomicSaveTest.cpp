@@ -69,10 +69,16 @@ TEST(AtomicSave, AFailingWriterKeepsTheOldBytes) {
 
 TEST(AtomicSave, AReadOnlyFolderKeepsTheOldBytes) {
   if (geteuid() == 0) {
-    // root writes into read-only folders; a folder that is not there serves
-    // as the folder nobody can write into.
-    TempDir dir;
+    // root writes into read-only folders, not into a read-only file system.
+    testfiles::SmallDisk disk(testfiles::SmallDisk::kReadOnly);
+    if (!disk.Mounted() || !disk.Reason().empty()) GTEST_SKIP() << disk.Reason();
     std::string error;
+    EXPECT_FALSE(SaveFileAtomically(disk.Target().c_str(), WriteHello, &error));
+    EXPECT_NE(error.find("Read-only file system"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(disk.Target()), "old bytes");
+    EXPECT_EQ(disk.Files(), 1);
+    // A folder that is not there is no better.
+    TempDir dir;
     EXPECT_FALSE(SaveFileAtomically(dir.File("missing/a.dat").c_str(), WriteHello, &error));
     EXPECT_FALSE(error.empty());
     return;
@@ -122,7 +128,7 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheNewContents) {
   EXPECT_EQ(ReadText(target), "new contents\n");
 }
 
-// Saves on a disk that is full to its last byte (testfiles::FullDisk).
+// Saves on a disk that is full to its last byte (testfiles::SmallDisk).
 class FullDiskSave : public testing::Test {
  protected:
   void SetUp() override {
@@ -146,7 +152,7 @@ class FullDiskSave : public testing::Test {
     EXPECT_EQ(disk_.Files(), 2);
   }
 
-  testfiles::FullDisk disk_;
+  testfiles::SmallDisk disk_{testfiles::SmallDisk::kFull};
 };
 
 TEST_F(FullDiskSave, ASmallWriteFailsAtTheFlushAndKeepsTheOldFile) {

@@ -26,7 +26,7 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-FullDisk::FullDisk() : folder_(dir_.File("disk")) {
+SmallDisk::SmallDisk(State state) : folder_(dir_.File("disk")) {
   if (::mkdir(folder_.c_str(), 0700) != 0 ||
       ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
     reason_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
@@ -34,6 +34,11 @@ FullDisk::FullDisk() : folder_(dir_.File("disk")) {
   }
   mounted_ = true;
   WriteText(Target(), "old bytes");
+  if (state == kReadOnly) {
+    if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+      reason_ = std::string("cannot make the file system read-only: ") + std::strerror(errno);
+    return;
+  }
   // Page by page, unbuffered, until the disk says it is full.
   FILE* filler = std::fopen((folder_ + "/filler").c_str(), "wb");
   if (!filler) return;
@@ -44,17 +49,17 @@ FullDisk::FullDisk() : folder_(dir_.File("disk")) {
   std::fclose(filler);
 }
 
-FullDisk::~FullDisk() {
+SmallDisk::~SmallDisk() {
   if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
-int FullDisk::Files() const {
+int SmallDisk::Files() const {
   int n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++n;
   return n;
 }
 
-void FullDisk::MakeRoom() { std::remove((folder_ + "/filler").c_str()); }
+void SmallDisk::MakeRoom() { std::remove((folder_ + "/filler").c_str()); }
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

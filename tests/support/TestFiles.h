@@ -23,23 +23,25 @@ class TempDir {
   std::string path_;
 };
 
-// A real, full file system for saves on a full disk: a tmpfs of 64 KiB
+// A real file system of 64 KiB for saves that the disk refuses: a tmpfs
 // mounted in a private folder (the tests run as root in CI; elsewhere
 // Mounted() is false and Reason() says why), holding one file with the text
-// "old bytes" (Target()) and a filler that takes every byte left.
-class FullDisk {
+// "old bytes" (Target()). Full: a filler takes every byte left; otherwise it
+// is mounted read-only, which stops root too.
+class SmallDisk {
  public:
-  FullDisk();
-  ~FullDisk();
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
+  enum State { kFull, kReadOnly };
+  explicit SmallDisk(State state);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
   bool Mounted() const { return mounted_; }
   const std::string& Reason() const { return reason_; }
   const std::string& Folder() const { return folder_; }
   std::string Target() const { return folder_ + "/a.dat"; }
   // The number of files on the disk.
   int Files() const;
-  // Removes the filler: the disk has room again.
+  // Removes the filler of a full disk: it has room again.
   void MakeRoom();
 
  private:
