@@ -1,0 +1,169 @@
+#include "recon/AbelFourier.h"
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "data/DoubleArray.h"
+#include "data/NumericUtils.h"
+#include "data/Services.h"
+#include "recon/AbelCommon.h"
+#include "recon/IntCosTable.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kMaxOrder = kCosineOrders - 1;
+
+struct MatrixFree {
+  void operator()(double** m) const { tFreeMatrix(m); }
+};
+using Matrix = std::unique_ptr<double*[], MatrixFree>;
+struct VectorFree {
+  void operator()(double* v) const { FreeVector(v); }
+};
+using Vector = std::unique_ptr<double[], VectorFree>;
+
+// The basis function f_o at the normalised radius t.
+double CosineBasis(int order, double t) {
+  if (order == 0) return 1.0;
+  const double sign = (order % 2) ? -1.0 : 1.0;  // (-1)^o
+  return 1.0 - sign * std::cos(order * kPi * t / kCosineRadius);
+}
+
+}  // namespace
+
+int FourierMethodInversion(double* reconstruction, const double* data, int first, int centre,
+                           int lo, int hi, double* integral, double* deviation, double* chi,
+                           double* curvature) {
+  if (chi) *chi = 0.0;
+  if (curvature) *curvature = 0.0;
+  if (!reconstruction || !data || !integral || !deviation || !chi || !curvature || first < 0 ||
+      centre <= first || lo < 0 || hi < lo || hi > kMaxOrder ||
+      2LL * (centre - first) + 1 > kMaxArrayLength)
+    return AbelKernelBadArguments;
+  const int n = centre - first;
+  const int m = 2 * n + 1;
+  const int k = hi - lo + 1;
+  Matrix normal(tMatrix<double>(k, k));
+  Matrix basis(tMatrix<double>(k, m));
+  Vector tau(AllocVector(m)), fitted(AllocVector(m)), rhs(AllocVector(k)),
+      secondDerivative(AllocVector(m));
+  if (!normal || !basis || !tau || !fitted || !rhs || !secondDerivative)
+    return AbelKernelNoMemory;
+
+  for (int j = 0; j < m; ++j) {
+    tau[j] = kCosineRadius * std::abs(n - j) / n;
+    reconstruction[j] = 0.0;
+    integral[j] = 0.0;
+  }
+  // The data scaled to the disc of radius 255, mirrored about the centre.
+  for (int j = 0; j <= n; ++j) fitted[j] = fitted[2 * n - j] = kCosineRadius * data[first + j] / n;
+
+  // The normal equations over all 2 N + 1 samples: every sample but the
+  // centre enters twice.
+  const IntCosCoefficients& table = IntCosTable();
+  for (int row = 0; row < k; ++row) {
+    double* b = basis[row];
+    long double square = 0.0L, right = 0.0L;
+    for (int j = 0; j < m; ++j) {
+      b[j] = IntCosProjection(table, lo + row, tau[j]);
+      square += static_cast<long double>(b[j]) * b[j];
+      right += static_cast<long double>(fitted[j]) * b[j];
+    }
+    normal[row][row] = static_cast<double>(square);
+    rhs[row] = static_cast<double>(right);
+    for (int column = row + 1; column < k; ++column) {
+      long double mixed = 0.0L;
+      for (int j = 0; j < m; ++j)
+        mixed += static_cast<long double>(IntCosProjection(table, lo + column, tau[j])) * b[j];
+      normal[row][column] = normal[column][row] = static_cast<double>(mixed);
+    }
+  }
+  if (SolveLinearSystem(normal.get(), rhs.get(), k) != 0) return AbelKernelNoMemory;
+
+  const double toData = n / kCosineRadius;
+  for (int row = 0; row < k; ++row) {
+    const int order = lo + row;
+    const double x = rhs[row];
+    const double sign = (order % 2) ? -1.0 : 1.0;
+    const double wave = order * kPi / n;  // the angular frequency per sample of radius
+    for (int j = 0; j < m; ++j) {
+      reconstruction[j] += x * CosineBasis(order, tau[j]);
+      integral[j] += x * toData * basis[row][j];
+      if (order >= 1)
+        secondDerivative[j] += x * sign * wave * wave * std::cos(order * kPi * tau[j] / kCosineRadius);
+    }
+  }
+  long double sumSquares = 0.0L, sumCurvature = 0.0L;
+  for (int j = 0; j < m; ++j) {
+    const double input = data[first + (j <= n ? j : 2 * n - j)];
+    deviation[j] = input - integral[j];
+    sumSquares += static_cast<long double>(deviation[j]) * deviation[j];
+    sumCurvature += std::fabs(secondDerivative[j]);
+  }
+  *chi = static_cast<double>(sumSquares);
+  *curvature = static_cast<double>(sumCurvature);
+  return AbelKernelOk;
+}
+
+DoubleArray DoubleArray::AbelInversionFourierMethod(int first, int centre, int minOrder,
+                                                    int maxOrder, bool search,
+                                                    ProgressFrame** progress,
+                                                    DoubleArray& integralOut,
+                                                    DoubleArray& deviationOut, int* bestMin,
+                                                    int* bestMax, double* chi,
+                                                    double* curvature) const {
+  // The scaling to the disc divides by N: a profile whose edge is its centre
+  // has nothing to invert.
+  if (!IsAbelProfileRange(*this, first, centre) || centre == first || minOrder < 0 ||
+      maxOrder < minOrder || maxOrder > kMaxOrder || !bestMin || !bestMax || !chi ||
+      !curvature) {
+    FinishAbelProgress(progress);
+    return DoubleArray();
+  }
+  const long long size = 2LL * (centre - first) + 1;
+  DoubleArray result = NewAbelOutput(*this, size, Kind1DAbelReconstruction);
+  DoubleArray integral = NewAbelOutput(*this, size, Kind1DAbelIntegral);
+  DoubleArray deviation = NewAbelOutput(*this, size, Kind1DAbelIntegral);
+  if (!result.IsOk() || !integral.IsOk() || !deviation.IsOk()) {
+    FinishAbelProgress(progress);
+    return DoubleArray();
+  }
+  *bestMin = minOrder;
+  *bestMax = maxOrder;
+  *chi = *curvature = DBL_MAX;
+  auto run = [&](int lo, int hi, double* runChi, double* runCurvature) {
+    if (FourierMethodInversion(result.Data(), data, first, centre, lo, hi, integral.Data(),
+                               deviation.Data(), runChi, runCurvature) == AbelKernelOk)
+      return true;
+    ProtocolPrintf("\nFourier Method: Not Enough Memory");
+    FinishAbelProgress(progress);
+    return false;
+  };
+  if (search) {
+    // From the widest range down; on equal chi the range met first stays.
+    for (int hi = maxOrder; hi >= minOrder; --hi) {
+      const int percent =
+          minOrder == maxOrder ? 100 : 100 - (hi - minOrder) * 100 / (maxOrder - minOrder);
+      if (AbelProgressAborted(progress, percent)) break;
+      for (int lo = minOrder; lo <= hi; ++lo) {
+        double runChi, runCurvature;
+        if (!run(lo, hi, &runChi, &runCurvature)) return DoubleArray();
+        if (runChi < *chi) {
+          *bestMin = lo;
+          *bestMax = hi;
+          *chi = runChi;
+        }
+      }
+    }
+  }
+  // Once more for the best range, so that every output describes it.
+  if (!run(*bestMin, *bestMax, chi, curvature)) return DoubleArray();
+  FinishAbelProgress(progress);
+  integralOut = std::move(integral);
+  deviationOut = std::move(deviation);
+  return result;
+}
