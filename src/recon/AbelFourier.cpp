@@ -26,11 +26,15 @@ struct VectorFree {
 };
 using Vector = std::unique_ptr<double[], VectorFree>;
 
-// The basis function f_o at the normalised radius t.
-double CosineBasis(int order, double t) {
-  if (order == 0) return 1.0;
-  const double sign = (order % 2) ? -1.0 : 1.0;  // (-1)^o
-  return 1.0 - sign * std::cos(order * kPi * t / kCosineRadius);
+// The sum of a[j] b[j], in four interleaved partial sums (an order that the
+// compiler can keep in vector registers, the same on every run).
+double DotProduct(const double* a, const double* b, int m) {
+  double s[4] = {0.0, 0.0, 0.0, 0.0};
+  int j = 0;
+  for (; j + 4 <= m; j += 4)
+    for (int l = 0; l < 4; ++l) s[l] += a[j + l] * b[j + l];
+  for (; j < m; ++j) s[0] += a[j] * b[j];
+  return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 }  // namespace
@@ -49,60 +53,57 @@ int FourierMethodInversion(double* reconstruction, const double* data, int first
   const int k = hi - lo + 1;
   Matrix normal(tMatrix<double>(k, k));
   Matrix basis(tMatrix<double>(k, m));
-  Vector tau(AllocVector(m)), fitted(AllocVector(m)), rhs(AllocVector(k)),
-      secondDerivative(AllocVector(m));
-  if (!normal || !basis || !tau || !fitted || !rhs || !secondDerivative)
-    return AbelKernelNoMemory;
+  Vector tau(AllocVector(m)), fitted(AllocVector(m)), rhs(AllocVector(k));
+  if (!normal || !basis || !tau || !fitted || !rhs) return AbelKernelNoMemory;
 
-  for (int j = 0; j < m; ++j) {
-    tau[j] = kCosineRadius * std::abs(n - j) / n;
-    reconstruction[j] = 0.0;
-    integral[j] = 0.0;
-  }
+  for (int j = 0; j < m; ++j) tau[j] = kCosineRadius * std::abs(n - j) / n;
   // The data scaled to the disc of radius 255, mirrored about the centre.
   for (int j = 0; j <= n; ++j) fitted[j] = fitted[2 * n - j] = kCosineRadius * data[first + j] / n;
 
   // The normal equations over all 2 N + 1 samples: every sample but the
   // centre enters twice.
   const IntCosCoefficients& table = IntCosTable();
+  for (int row = 0; row < k; ++row)
+    for (int j = 0; j < m; ++j) basis[row][j] = IntCosProjection(table, lo + row, tau[j]);
   for (int row = 0; row < k; ++row) {
-    double* b = basis[row];
-    long double square = 0.0L, right = 0.0L;
-    for (int j = 0; j < m; ++j) {
-      b[j] = IntCosProjection(table, lo + row, tau[j]);
-      square += static_cast<long double>(b[j]) * b[j];
-      right += static_cast<long double>(fitted[j]) * b[j];
-    }
-    normal[row][row] = static_cast<double>(square);
-    rhs[row] = static_cast<double>(right);
-    for (int column = row + 1; column < k; ++column) {
-      long double mixed = 0.0L;
-      for (int j = 0; j < m; ++j)
-        mixed += static_cast<long double>(IntCosProjection(table, lo + column, tau[j])) * b[j];
-      normal[row][column] = normal[column][row] = static_cast<double>(mixed);
-    }
+    const double* b = basis[row];
+    rhs[row] = DotProduct(fitted.get(), b, m);
+    for (int column = row; column < k; ++column)
+      normal[row][column] = normal[column][row] = DotProduct(b, basis[column], m);
   }
   if (SolveLinearSystem(normal.get(), rhs.get(), k) != 0) return AbelKernelNoMemory;
 
+  // The series, its forward transform and its second derivative in the
+  // radius at every sample; cos(o x) for the orders lo..hi by the recurrence
+  // cos((o + 1) x) = 2 cos x cos(o x) - cos((o - 1) x).
   const double toData = n / kCosineRadius;
-  for (int row = 0; row < k; ++row) {
-    const int order = lo + row;
-    const double x = rhs[row];
-    const double sign = (order % 2) ? -1.0 : 1.0;
-    const double wave = order * kPi / n;  // the angular frequency per sample of radius
-    for (int j = 0; j < m; ++j) {
-      reconstruction[j] += x * CosineBasis(order, tau[j]);
-      integral[j] += x * toData * basis[row][j];
-      if (order >= 1)
-        secondDerivative[j] += x * sign * wave * wave * std::cos(order * kPi * tau[j] / kCosineRadius);
-    }
-  }
   long double sumSquares = 0.0L, sumCurvature = 0.0L;
   for (int j = 0; j < m; ++j) {
-    const double input = data[first + (j <= n ? j : 2 * n - j)];
-    deviation[j] = input - integral[j];
+    const double angle = kPi * tau[j] / kCosineRadius;
+    const double twiceCos = 2.0 * std::cos(angle);
+    double before = std::cos((lo - 1) * angle), current = std::cos(lo * angle);
+    double f = 0.0, forward = 0.0, second = 0.0;
+    for (int row = 0; row < k; ++row) {
+      const int order = lo + row;
+      const double x = rhs[row];
+      const double sign = (order % 2) ? -1.0 : 1.0;  // (-1)^o
+      forward += x * basis[row][j];
+      if (order == 0) {
+        f += x;
+      } else {
+        f += x * (1.0 - sign * current);
+        const double wave = order * kPi / n;  // angular frequency per sample of radius
+        second += x * sign * wave * wave * current;
+      }
+      const double next = twiceCos * current - before;
+      before = current;
+      current = next;
+    }
+    reconstruction[j] = f;
+    integral[j] = forward * toData;
+    deviation[j] = data[first + (j <= n ? j : 2 * n - j)] - integral[j];
     sumSquares += static_cast<long double>(deviation[j]) * deviation[j];
-    sumCurvature += std::fabs(secondDerivative[j]);
+    sumCurvature += std::fabs(second);
   }
   *chi = static_cast<double>(sumSquares);
   *curvature = static_cast<double>(sumCurvature);
