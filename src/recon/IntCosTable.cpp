@@ -91,18 +91,27 @@ void ExactCosineProjections(double t, double* p) {
   const double width = halfChord / panels;
   for (int k = 0; k < panels; ++k) {
     const double centre = (k + 0.5) * width;
+    // The 16 nodes of a panel advance through the orders side by side.
+    double base[16], weight[16], previous[16], current[16];
     for (int q = 0; q < 16; ++q) {
       const double s = centre + 0.5 * width * rule.node[q];
-      const double w = 0.5 * width * rule.weight[q];
-      const double c1 = std::cos(kPi * std::sqrt(t * t + s * s) / kCosineRadius);
-      // cos(o x) for o = 1..40 by the Chebyshev recurrence.
-      double previous = 1.0, current = c1;
-      for (int o = 1; o < kCosineOrders; ++o) {
-        cosineIntegral[o] += w * current;
-        const double next = 2.0 * c1 * current - previous;
-        previous = current;
-        current = next;
+      weight[q] = 0.5 * width * rule.weight[q];
+      base[q] = std::cos(kPi * std::sqrt(t * t + s * s) / kCosineRadius);
+      previous[q] = 1.0;
+      current[q] = base[q];
+    }
+    // cos(o x) for o = 1..40 by the Chebyshev recurrence.
+    for (int o = 1; o < kCosineOrders; ++o) {
+      double term[16];
+      for (int q = 0; q < 16; ++q) {
+        term[q] = weight[q] * current[q];
+        const double next = 2.0 * base[q] * current[q] - previous[q];
+        previous[q] = current[q];
+        current[q] = next;
       }
+      for (int half = 8; half >= 1; half /= 2)
+        for (int q = 0; q < half; ++q) term[q] += term[q + half];
+      cosineIntegral[o] += term[0];
     }
   }
   p[0] = 2.0 * halfChord;
