@@ -51,14 +51,19 @@ void BM_FInterpolation1025(benchmark::State& state) {
   std::vector<double> f(2 * kN + 1), integral(f.size()), deviation(f.size());
   double chi = 0, curvature = 0;
   for (auto _ : state) {
-    FInterpolationInversion(f.data(), data.data(), 0, kN, pieces, integral.data(),
-                            deviation.data(), &chi, &curvature);
+    FInterpolationInversion(f.data(), data.data(), 0, kN, pieces, integral.data(), deviation.data(),
+                            &chi, &curvature);
     benchmark::DoNotOptimize(f.data());
     benchmark::ClobberMemory();
   }
   state.counters["rms"] = Rms(f.data(), kN + 1, [](int j) { return kN - j; });
 }
-BENCHMARK(BM_FInterpolation1025)->Arg(16)->Arg(64)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FInterpolation1025)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FourierMethod1025(benchmark::State& state) {
   const int lo = static_cast<int>(state.range(0)), hi = static_cast<int>(state.range(1));
@@ -67,14 +72,18 @@ void BM_FourierMethod1025(benchmark::State& state) {
   double chi = 0, curvature = 0;
   IntCosTable();
   for (auto _ : state) {
-    FourierMethodInversion(f.data(), data.data(), 0, kN, lo, hi, integral.data(),
-                           deviation.data(), &chi, &curvature);
+    FourierMethodInversion(f.data(), data.data(), 0, kN, lo, hi, integral.data(), deviation.data(),
+                           &chi, &curvature);
     benchmark::DoNotOptimize(f.data());
     benchmark::ClobberMemory();
   }
   state.counters["rms"] = Rms(f.data(), kN + 1, [](int j) { return kN - j; });
 }
-BENCHMARK(BM_FourierMethod1025)->Args({0, 20})->Args({0, 40})->Args({1, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourierMethod1025)
+    ->Args({0, 20})
+    ->Args({0, 40})
+    ->Args({1, 40})
+    ->Unit(benchmark::kMillisecond);
 
 // The reference: three-point Abel deconvolution. With the projection P_j at
 // the radii j = 0..N (unit spacing), f_i = sum_j D_ij P_j, where D is made

@@ -49,8 +49,8 @@ int CompareAbelMethods(int fourierRuns, double** fourierRows, double* fourierChi
 
   for (int i = 0; i < fourierRuns; ++i) {
     if (FourierMethodInversion(fourierRows[i], data, first, centre, 1, i + 1, integral.get(),
-                               deviation.get(), &fourierChi[i], &fourierCurvature[i]) !=
-        AbelKernelOk)
+                               deviation.get(), &fourierChi[i],
+                               &fourierCurvature[i]) != AbelKernelOk)
       return 0;
     if (i > 0) fourierChange[i] = SquaredDifference(fourierRows[i], fourierRows[i - 1], m);
     if (aborted(i + 1, "Fourier Method:  Calculating ...", " ")) return 0;
@@ -92,10 +92,9 @@ void SortDeviationRecords(int count, fp_diff* records) {
 bool DoubleArray::AbelInversionAnalysis(int first, int centre, int maxOrder, int maxPieces,
                                         DoubleField& fourierResults, DoubleField& pieceResults,
                                         DoubleArray& fourierChi, DoubleArray& pieceChi,
-                                        DoubleArray& fourierCurvature,
-                                        DoubleArray& pieceCurvature, DoubleArray& fourierChange,
-                                        DoubleArray& pieceChange, DoubleField& deviations,
-                                        ProgressFrame** progress) const {
+                                        DoubleArray& fourierCurvature, DoubleArray& pieceCurvature,
+                                        DoubleArray& fourierChange, DoubleArray& pieceChange,
+                                        DoubleField& deviations, ProgressFrame** progress) const {
   if (!IsAbelProfileRange(*this, first, centre) || maxOrder < 0 || maxOrder > kMaxOrder ||
       maxPieces < 2 || maxPieces > centre - first) {
     FinishAbelProgress(progress);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "data/Services.h"
 
@@ -25,8 +26,8 @@ int CheckAbelProfile(const double* data, int length, int first, int centre) {
 }
 
 bool IsAbelProfileRange(const DoubleArray& profile, int first, int centre) {
-  return profile.IsOk() && profile.Kind() == Kind1DAbelIntegral && first >= 0 &&
-         first <= centre && centre < profile.Length();
+  return profile.IsOk() && profile.Kind() == Kind1DAbelIntegral && first >= 0 && first <= centre &&
+         centre < profile.Length();
 }
 
 DoubleArray NewAbelOutput(const DoubleArray& profile, long long size, DataKind1D kind) {
@@ -38,6 +39,19 @@ DoubleArray NewAbelOutput(const DoubleArray& profile, long long size, DataKind1D
   return out;
 }
 
+AbelOutputs::AbelOutputs(const DoubleArray& profile, int first, int centre) {
+  const long long size = 2LL * (static_cast<long long>(centre) - first) + 1;
+  reconstruction = NewAbelOutput(profile, size, Kind1DAbelReconstruction);
+  integral = NewAbelOutput(profile, size, Kind1DAbelIntegral);
+  deviation = NewAbelOutput(profile, size, Kind1DAbelIntegral);
+}
+
+DoubleArray AbelOutputs::Deliver(DoubleArray& integralOut, DoubleArray& deviationOut) {
+  integralOut = std::move(integral);
+  deviationOut = std::move(deviation);
+  return std::move(reconstruction);
+}
+
 bool AbelProgressAborted(ProgressFrame** progress, int percent) {
   if (!progress || !*progress) return false;
   return ShowProgress(progress, "", 1, percent, 0) != 0;
@@ -45,4 +59,9 @@ bool AbelProgressAborted(ProgressFrame** progress, int percent) {
 
 void FinishAbelProgress(ProgressFrame** progress) {
   if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
+}
+
+DoubleArray RefuseAbelInversion(ProgressFrame** progress) {
+  FinishAbelProgress(progress);
+  return DoubleArray();
 }

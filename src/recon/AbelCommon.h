@@ -42,11 +42,28 @@ bool IsAbelProfileRange(const DoubleArray& profile, int first, int centre);
 // profile; empty for short memory or a size beyond the 1D limit.
 DoubleArray NewAbelOutput(const DoubleArray& profile, long long size, DataKind1D kind);
 
+// The three outputs of an inversion of the samples first..centre, each
+// 2 (centre - first) + 1 zeros with the profile's format: the
+// reconstruction (Abel reconstruction data), its forward transform and the
+// input less that transform (Abel integral data). IsOk is false when memory
+// is short.
+struct AbelOutputs {
+  AbelOutputs(const DoubleArray& profile, int first, int centre);
+  bool IsOk() const { return reconstruction.IsOk() && integral.IsOk() && deviation.IsOk(); }
+  // Moves integral and deviation into the caller's arrays and returns the
+  // reconstruction.
+  DoubleArray Deliver(DoubleArray& integralOut, DoubleArray& deviationOut);
+
+  DoubleArray reconstruction, integral, deviation;
+};
+
 // Progress of an inversion in a window the caller opened (progress and
 // *progress not null): an update that answers true when the user aborted,
 // and the closing call. Without a window both do nothing.
 bool AbelProgressAborted(ProgressFrame** progress, int percent);
 void FinishAbelProgress(ProgressFrame** progress);
+// A failed or refused inversion: the window finished, the empty result.
+DoubleArray RefuseAbelInversion(ProgressFrame** progress);
 
 // Results of the inversion kernels.
 enum AbelKernelResult : int {

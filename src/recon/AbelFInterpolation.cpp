@@ -251,8 +251,8 @@ double CubicAbelAntiderivative(double y, double s, double a0, double a1, double 
   const double r = std::sqrt(y2 + s * s);
   double chordTerm = s * r;
   if (y != 0.0) chordTerm += y2 * std::log(s + r);
-  return 2.0 * (a0 * s + (a1 / 2.0 + 3.0 * a3 * y2 / 8.0) * chordTerm + a2 * s * (y2 + s * s / 3.0) +
-                a3 * s * r * r * r / 4.0);
+  return 2.0 * (a0 * s + (a1 / 2.0 + 3.0 * a3 * y2 / 8.0) * chordTerm +
+                a2 * s * (y2 + s * s / 3.0) + a3 * s * r * r * r / 4.0);
 }
 
 double PiecewiseCubicAbelIntegral(double x, const int* nodes, int n, const double* a,
@@ -291,7 +291,8 @@ int FInterpolationInversion(double* reconstruction, const double* data, int firs
 
   OnionPeeling fit(data, first, centre, pieces, storage);
   if (!fit.Run()) {
-    for (int j = 0; j <= 2 * span; ++j) reconstruction[j] = integral[j] = deviation[j] = InvalidValue;
+    for (int j = 0; j <= 2 * span; ++j)
+      reconstruction[j] = integral[j] = deviation[j] = InvalidValue;
     *chi = *curvature = InvalidValue;
     return AbelKernelSingular;
   }
@@ -303,9 +304,8 @@ int FInterpolationInversion(double* reconstruction, const double* data, int firs
     while (k < pieces - 1 && x >= nodes[k + 1]) ++k;
     const double c = storage.c[k], d = storage.d[k];
     const double value = storage.a[k] + x * (storage.b[k] + x * (c + x * d));
-    const double forward = PiecewiseCubicAbelIntegral(x, nodes, pieces, storage.a.get(),
-                                                      storage.b.get(), storage.c.get(),
-                                                      storage.d.get());
+    const double forward = PiecewiseCubicAbelIntegral(
+        x, nodes, pieces, storage.a.get(), storage.b.get(), storage.c.get(), storage.d.get());
     const double off = data[x] - forward;
     sumSquares += static_cast<long double>(off) * off;
     sumCurvature += CubicCurvature(c, d, x);
@@ -330,23 +330,15 @@ DoubleArray DoubleArray::AbelInversionFInterpolation(int first, int centre, int 
                                                      DoubleArray& deviationOut, int* bestPieces,
                                                      double* chi, double* curvature) const {
   if (!IsAbelProfileRange(*this, first, centre) || minPieces < 2 || maxPieces < minPieces ||
-      maxPieces > centre - first || !bestPieces || !chi || !curvature) {
-    FinishAbelProgress(progress);
-    return DoubleArray();
-  }
-  const long long size = 2LL * (centre - first) + 1;
-  DoubleArray result = NewAbelOutput(*this, size, Kind1DAbelReconstruction);
-  DoubleArray integral = NewAbelOutput(*this, size, Kind1DAbelIntegral);
-  DoubleArray deviation = NewAbelOutput(*this, size, Kind1DAbelIntegral);
-  if (!result.IsOk() || !integral.IsOk() || !deviation.IsOk()) {
-    FinishAbelProgress(progress);
-    return DoubleArray();
-  }
+      maxPieces > centre - first || !bestPieces || !chi || !curvature)
+    return RefuseAbelInversion(progress);
+  AbelOutputs out(*this, first, centre);
+  if (!out.IsOk()) return RefuseAbelInversion(progress);
   *bestPieces = minPieces;
   *chi = *curvature = DBL_MAX;
   auto run = [&](int pieces, double* runChi, double* runCurvature) {
-    return FInterpolationInversion(result.Data(), data, first, centre, pieces, integral.Data(),
-                                   deviation.Data(), runChi, runCurvature);
+    return FInterpolationInversion(out.reconstruction.Data(), data, first, centre, pieces,
+                                   out.integral.Data(), out.deviation.Data(), runChi, runCurvature);
   };
   for (int pieces = minPieces; pieces <= maxPieces; ++pieces) {
     const int percent =
@@ -362,8 +354,7 @@ DoubleArray DoubleArray::AbelInversionFInterpolation(int first, int centre, int 
     }
     if (status != AbelKernelOk) {
       ProtocolPrintf("\nf-Interpolation: Not Enough Memory");
-      FinishAbelProgress(progress);
-      return DoubleArray();
+      return RefuseAbelInversion(progress);
     }
     // Strictly smaller: on equal chi the smaller number of pieces stays.
     if (runChi < *chi) {
@@ -374,11 +365,8 @@ DoubleArray DoubleArray::AbelInversionFInterpolation(int first, int centre, int 
   // Once more for the best number, so that every output describes it.
   if (run(*bestPieces, chi, curvature) != AbelKernelOk) {
     ProtocolPrintf("\nf-Interpolation: No Fit Found");
-    FinishAbelProgress(progress);
-    return DoubleArray();
+    return RefuseAbelInversion(progress);
   }
   FinishAbelProgress(progress);
-  integralOut = std::move(integral);
-  deviationOut = std::move(deviation);
-  return result;
+  return out.Deliver(integralOut, deviationOut);
 }

@@ -110,35 +110,24 @@ int FourierMethodInversion(double* reconstruction, const double* data, int first
   return AbelKernelOk;
 }
 
-DoubleArray DoubleArray::AbelInversionFourierMethod(int first, int centre, int minOrder,
-                                                    int maxOrder, bool search,
-                                                    ProgressFrame** progress,
-                                                    DoubleArray& integralOut,
-                                                    DoubleArray& deviationOut, int* bestMin,
-                                                    int* bestMax, double* chi,
-                                                    double* curvature) const {
+DoubleArray DoubleArray::AbelInversionFourierMethod(
+    int first, int centre, int minOrder, int maxOrder, bool search, ProgressFrame** progress,
+    DoubleArray& integralOut, DoubleArray& deviationOut, int* bestMin, int* bestMax, double* chi,
+    double* curvature) const {
   // The scaling to the disc divides by N: a profile whose edge is its centre
   // has nothing to invert.
   if (!IsAbelProfileRange(*this, first, centre) || centre == first || minOrder < 0 ||
-      maxOrder < minOrder || maxOrder > kMaxOrder || !bestMin || !bestMax || !chi ||
-      !curvature) {
-    FinishAbelProgress(progress);
-    return DoubleArray();
-  }
-  const long long size = 2LL * (centre - first) + 1;
-  DoubleArray result = NewAbelOutput(*this, size, Kind1DAbelReconstruction);
-  DoubleArray integral = NewAbelOutput(*this, size, Kind1DAbelIntegral);
-  DoubleArray deviation = NewAbelOutput(*this, size, Kind1DAbelIntegral);
-  if (!result.IsOk() || !integral.IsOk() || !deviation.IsOk()) {
-    FinishAbelProgress(progress);
-    return DoubleArray();
-  }
+      maxOrder < minOrder || maxOrder > kMaxOrder || !bestMin || !bestMax || !chi || !curvature)
+    return RefuseAbelInversion(progress);
+  AbelOutputs out(*this, first, centre);
+  if (!out.IsOk()) return RefuseAbelInversion(progress);
   *bestMin = minOrder;
   *bestMax = maxOrder;
   *chi = *curvature = DBL_MAX;
   auto run = [&](int lo, int hi, double* runChi, double* runCurvature) {
-    if (FourierMethodInversion(result.Data(), data, first, centre, lo, hi, integral.Data(),
-                               deviation.Data(), runChi, runCurvature) == AbelKernelOk)
+    if (FourierMethodInversion(out.reconstruction.Data(), data, first, centre, lo, hi,
+                               out.integral.Data(), out.deviation.Data(), runChi,
+                               runCurvature) == AbelKernelOk)
       return true;
     ProtocolPrintf("\nFourier Method: Not Enough Memory");
     FinishAbelProgress(progress);
@@ -164,7 +153,5 @@ DoubleArray DoubleArray::AbelInversionFourierMethod(int first, int centre, int m
   // Once more for the best range, so that every output describes it.
   if (!run(*bestMin, *bestMax, chi, curvature)) return DoubleArray();
   FinishAbelProgress(progress);
-  integralOut = std::move(integral);
-  deviationOut = std::move(deviation);
-  return result;
+  return out.Deliver(integralOut, deviationOut);
 }

@@ -87,7 +87,8 @@ void ExactCosineProjections(double t, double* p) {
   // 2 int_0^halfChord f(sqrt(t^2 + s^2)) ds, whose integrand is smooth.
   double cosineIntegral[kCosineOrders] = {};
   const GaussLegendre<16>& rule = PanelRule();
-  const int panels = static_cast<int>(std::ceil((kCosineOrders - 1) * halfChord / kCosineRadius)) + 1;
+  const int panels =
+      static_cast<int>(std::ceil((kCosineOrders - 1) * halfChord / kCosineRadius)) + 1;
   const double width = halfChord / panels;
   for (int k = 0; k < panels; ++k) {
     const double centre = (k + 0.5) * width;

@@ -220,7 +220,8 @@ double* SplineThroughValidPoints(const double* v, int n, int newN, bool markInva
   constexpr double kNaturalEnd = 1e50;
   SplineSecondDerivatives(xs.get(), ys.get(), valid, kNaturalEnd, kNaturalEnd, y2.get());
   const double step = newN > 1 ? static_cast<double>(n - 1) / (newN - 1) : 0.0;
-  for (int j = 0; j < newN; ++j) SplineEvaluate(xs.get(), ys.get(), y2.get(), valid, j * step, &out[j]);
+  for (int j = 0; j < newN; ++j)
+    SplineEvaluate(xs.get(), ys.get(), y2.get(), valid, j * step, &out[j]);
   if (markInvalid && nInvalid > 0) {
     if (newN >= n) {
       // Each output looks at its nearest input.

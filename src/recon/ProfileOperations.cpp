@@ -56,15 +56,13 @@ DoubleArray DoubleArray::RemoveLinearTilt(int first, int last) const {
 DoubleArray DoubleArray::RemoveFittedLinearTilt(int first, int last, double* a, double* sigmaA,
                                                 double* b, double* sigmaB) const {
   if (IsEmpty() || first < 0 || last <= first || last > length) return DoubleArray();
-  return WrapKernelResult(*this, ::RemoveFittedLinearTilt(data, length, first, last, a, b, sigmaA,
-                                                          sigmaB),
-                          length);
+  return WrapKernelResult(
+      *this, ::RemoveFittedLinearTilt(data, length, first, last, a, b, sigmaA, sigmaB), length);
 }
 
 DoubleArray DoubleArray::LeftSideOnly(int first, int centre) const {
   if (IsEmpty() || first < 0 || centre <= first || centre >= length) return DoubleArray();
-  return WrapKernelResult(*this, MirrorLeftSide(data, first, centre),
-                          2LL * (centre - first) + 1);
+  return WrapKernelResult(*this, MirrorLeftSide(data, first, centre), 2LL * (centre - first) + 1);
 }
 
 DoubleArray DoubleArray::RightSideOnly(int centre, int last) const {

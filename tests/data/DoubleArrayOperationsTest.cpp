@@ -26,9 +26,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 DoubleArray Array(const std::vector<double>& v, std::uint32_t kind = Kind1DProjection) {
-  DoubleArray a(static_cast<int>(v.size()), false);
-  for (size_t i = 0; i < v.size(); ++i) a[static_cast<int>(i)] = v[i];
-  a.SetKind(kind);
+  DoubleArray a = fieldtest::FromValues(v, kind);
   a.SetFormat("%.3e");
   return a;
 }
@@ -203,9 +201,9 @@ TEST(DoubleArrayOperations, ScaleToLevels) {
   const IntArray flat = a.ScaleToLevels(255, 3, 3);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(flat[i], 128);
   // Markers, invalid and reversed limits all mean the data's range -1..10.
-  for (const auto& limits : {std::pair<double, double>{MinMarker, MaxMarker},
-                             std::pair<double, double>{kNaN, kInf},
-                             std::pair<double, double>{20, -5}}) {
+  for (const auto& limits :
+       {std::pair<double, double>{MinMarker, MaxMarker}, std::pair<double, double>{kNaN, kInf},
+        std::pair<double, double>{20, -5}}) {
     const IntArray r = a.ScaleToLevels(10, limits.first, limits.second);
     EXPECT_EQ(r[0], 6);  // (5 + 1) * 11 / 11
     EXPECT_EQ(r[2], 0);
@@ -257,11 +255,8 @@ TEST(DoubleArrayOperations, RotateToField) {
   const DoubleField f = a.RotateToField(2, 4);
   ASSERT_TRUE(f.IsOk());
   EXPECT_EQ(f.Kind(), static_cast<std::uint32_t>(Kind2DGeneral));
-  const fieldtest::Grid expected = {{0, 1, 1, 1, 0},
-                                    {1, 2, 2, 2, 1},
-                                    {1, 2, 3, 2, 1},
-                                    {1, 2, 2, 2, 1},
-                                    {0, 1, 1, 1, 0}};
+  const fieldtest::Grid expected = {
+      {0, 1, 1, 1, 0}, {1, 2, 2, 2, 1}, {1, 2, 3, 2, 1}, {1, 2, 2, 2, 1}, {0, 1, 1, 1, 0}};
   EXPECT_EQ(fieldtest::Values(f), expected);
   EXPECT_FALSE(a.RotateToField(4, 2).IsOk());
   EXPECT_FALSE(a.RotateToField(2, 6).IsOk());

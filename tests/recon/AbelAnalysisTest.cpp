@@ -43,9 +43,15 @@ TEST(CheckAbelProfile, Codes) {
       {"39 samples", symmetric(19), 0, 19, AbelProfileTooFewSamples},
       {"asymmetric, whatever the edge and size", {1, 2, 3, 2, 9}, 0, 2, AbelProfileNotSymmetric},
       {"non-zero edge, whatever the size", {1, 2, 1}, 0, 1, AbelProfileEdgeNotZero},
-      {"NaN mirrored to a number counts as equal", {0, nan, 5, 7, 5, 3, 0}, 0, 3,
+      {"NaN mirrored to a number counts as equal",
+       {0, nan, 5, 7, 5, 3, 0},
+       0,
+       3,
        AbelProfileTooFewSamples},
-      {"minus zero and the smallest denormal are zero", {-0.0, 1, 0}, 0, 1,
+      {"minus zero and the smallest denormal are zero",
+       {-0.0, 1, 0},
+       0,
+       1,
        AbelProfileTooFewSamples},
       {"denormal edge", {smallestDenormal, 1, smallestDenormal}, 0, 1, AbelProfileTooFewSamples},
       {"edge 1e-300 is not zero", {1e-300, 1, 1e-300}, 0, 1, AbelProfileEdgeNotZero},
@@ -140,8 +146,8 @@ TEST(AbelAnalysis, RowsArraysMarkersAndTheSortedListing) {
   }
   for (int p = 2; p <= 4; ++p) {
     double chi, curvature;
-    ASSERT_EQ(FInterpolationInversion(row.data(), profile.Data(), first, centre, p,
-                                      scratch1.data(), scratch2.data(), &chi, &curvature),
+    ASSERT_EQ(FInterpolationInversion(row.data(), profile.Data(), first, centre, p, scratch1.data(),
+                                      scratch2.data(), &chi, &curvature),
               AbelKernelOk);
     for (int j = 0; j < m; ++j) EXPECT_EQ(a.pieces[p][j], row[j]);
     EXPECT_EQ(a.pieceChi[p], chi);
@@ -242,8 +248,10 @@ TEST(AbelAnalysis, RefusesWithoutTouchingAnything) {
     const char* what;
     int first, centre, maxOrder, maxPieces;
   };
-  const Case cases[] = {{"order 41", 0, n, 41, 3},     {"negative order", 0, n, -1, 3},
-                        {"one piece", 0, n, 3, 1},     {"more pieces than samples", 0, n, 3, 11},
+  const Case cases[] = {{"order 41", 0, n, 41, 3},
+                        {"negative order", 0, n, -1, 3},
+                        {"one piece", 0, n, 3, 1},
+                        {"more pieces than samples", 0, n, 3, 11},
                         {"centre beyond", 0, 2 * n + 1, 3, 3}};
   for (const Case& c : cases) {
     ProgressFrame* frame = nullptr;
@@ -251,9 +259,9 @@ TEST(AbelAnalysis, RefusesWithoutTouchingAnything) {
     DoubleField kept(1.0, 2, 2);
     DoubleField fourier, pieces;
     DoubleArray chi1(2.0, 3), chi2, cu1, cu2, ch1, ch2;
-    EXPECT_FALSE(profile.AbelInversionAnalysis(c.first, c.centre, c.maxOrder, c.maxPieces,
-                                               fourier, pieces, chi1, chi2, cu1, cu2, ch1, ch2,
-                                               kept, &frame))
+    EXPECT_FALSE(profile.AbelInversionAnalysis(c.first, c.centre, c.maxOrder, c.maxPieces, fourier,
+                                               pieces, chi1, chi2, cu1, cu2, ch1, ch2, kept,
+                                               &frame))
         << c.what;
     EXPECT_EQ(frame, nullptr);
     EXPECT_EQ(kept.Width(), 2);

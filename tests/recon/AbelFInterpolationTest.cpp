@@ -40,6 +40,19 @@ struct KernelRun {
   }
 };
 
+// One call of the method; the outputs start as sentinels that a refusal
+// leaves alone.
+struct MethodRun {
+  DoubleArray f, integral{3.0, 4}, deviation{5.0, 2};
+  int best = -7;
+  double chi = -7, curvature = -7;
+  MethodRun(const DoubleArray& profile, int first, int centre, int minPieces, int maxPieces,
+            ProgressFrame** progress = nullptr) {
+    f = profile.AbelInversionFInterpolation(first, centre, minPieces, maxPieces, progress, integral,
+                                            deviation, &best, &chi, &curvature);
+  }
+};
+
 TEST(CubicAbelIntegral, MatchesQuadratureWithAndWithoutLateralDistance) {
   if (!testfiles::PythonHas("scipy")) GTEST_SKIP() << "scipy missing";
   // q(r) = 0.7 - 0.03 r + 0.002 r^2 - 0.00004 r^3 from rho1 to rho2 at y.
@@ -53,13 +66,18 @@ TEST(CubicAbelIntegral, MatchesQuadratureWithAndWithoutLateralDistance) {
   for (const Case& c : cases) flat.insert(flat.end(), {c.y, c.rho1, c.rho2});
   const std::string out = testfiles::RunPython(
       "from scipy.integrate import quad\nimport math, warnings\nwarnings.simplefilter('ignore')\n"
-      "q = " + PyList({q[0], q[1], q[2], q[3]}) + "\n"
-      "c = " + PyList(flat) + "\n"
+      "q = " +
+      PyList({q[0], q[1], q[2], q[3]}) +
+      "\n"
+      "c = " +
+      PyList(flat) +
+      "\n"
       "for i in range(0, len(c), 3):\n"
       "    y, a, b = c[i], c[i+1], c[i+2]\n"
       "    # s = sqrt(r^2 - y^2) removes the singularity at r = y\n"
       "    f = lambda s: 2 * sum(q[k] * math.sqrt(y*y + s*s)**k for k in range(4))\n"
-      "    v = quad(f, math.sqrt(a*a - y*y), math.sqrt(b*b - y*y), epsabs=1e-13, epsrel=1e-13, limit=200)[0]\n"
+      "    v = quad(f, math.sqrt(a*a - y*y), math.sqrt(b*b - y*y), epsabs=1e-13, epsrel=1e-13, "
+      "limit=200)[0]\n"
       "    print('%.17g' % v)\n");
   const std::vector<double> ref = ParseNumbers(out);
   ASSERT_EQ(ref.size(), cases.size());
@@ -85,13 +103,16 @@ double ExactCubic(double r, double R) {
 std::vector<double> ExactCubicProjection(int R) {
   const std::string out = testfiles::RunPython(
       "from scipy.integrate import quad\nimport math, warnings\nwarnings.simplefilter('ignore')\n"
-      "R = " + std::to_string(R) + "\n"
+      "R = " +
+      std::to_string(R) +
+      "\n"
       "def f(s, y):\n"
       "    rho = math.sqrt(y*y + s*s) / R\n"
       "    return 1 - 3*rho**2 + 2*rho**3\n"
       "for y in range(R + 1):\n"
       "    S = math.sqrt((R - y) * (R + y))\n"
-      "    print('%.17g' % (2 * quad(f, 0, S, args=(y,), epsabs=1e-13, epsrel=1e-13, limit=200)[0]))\n");
+      "    print('%.17g' % (2 * quad(f, 0, S, args=(y,), epsabs=1e-13, epsrel=1e-13, "
+      "limit=200)[0]))\n");
   return ParseNumbers(out);
 }
 
@@ -105,7 +126,8 @@ TEST(FInterpolation, ReproducesAnExactCubicForEveryNumberOfPieces) {
   for (const Case& c : cases) {
     const std::vector<double> F = ExactCubicProjection(c.n);
     ASSERT_EQ(F.size(), static_cast<size_t>(c.n + 1));
-    const DoubleArray profile = ProfileOf([&](double y) { return F[static_cast<int>(y)]; }, c.first, c.n, 5);
+    const DoubleArray profile =
+        ProfileOf([&](double y) { return F[static_cast<int>(y)]; }, c.first, c.n, 5);
     const int centre = c.first + c.n;
     std::vector<int> pieces = c.pieces;
     if (pieces.empty())
@@ -115,7 +137,8 @@ TEST(FInterpolation, ReproducesAnExactCubicForEveryNumberOfPieces) {
       ASSERT_EQ(run.status, AbelKernelOk) << p;
       double worst = 0.0, worstForward = 0.0;
       for (int j = 0; j <= 2 * c.n; ++j) {
-        worst = std::fmax(worst, std::fabs(run.reconstruction[j] - ExactCubic(std::abs(c.n - j), c.n)));
+        worst =
+            std::fmax(worst, std::fabs(run.reconstruction[j] - ExactCubic(std::abs(c.n - j), c.n)));
         worstForward = std::fmax(worstForward, std::fabs(run.deviation[j]));
       }
       EXPECT_LT(worst, 1e-11) << "n = " << c.n << ", " << p << " pieces";
@@ -147,13 +170,8 @@ TEST(FInterpolation, AnalyticPairsInSampleUnits) {
                                         abeltest::PowerOfParabola(n, 3), abeltest::UniformDisc(n)};
     const double bounds[] = {c.gaussian, c.parabola2, c.parabola3};
     for (int k = 0; k < 4; ++k) {
-      const DoubleArray profile = ProfileOf(pairs[k].F, 0, n);
-      DoubleArray integral, deviation;
-      int best = 0;
-      double chi = 0, curvature = 0;
-      const DoubleArray f = profile.AbelInversionFInterpolation(0, n, c.pieces, c.pieces, nullptr,
-                                                                integral, deviation, &best, &chi,
-                                                                &curvature);
+      const MethodRun run(ProfileOf(pairs[k].F, 0, n), 0, n, c.pieces, c.pieces);
+      const DoubleArray& f = run.f;
       ASSERT_TRUE(f.IsOk());
       if (k < 3) {
         EXPECT_LT(RmsError(f, pairs[k].f, n), bounds[k]) << pairs[k].name << ", " << c.samples;
@@ -211,13 +229,8 @@ TEST(FInterpolation, KernelRefusesBadGeometry) {
 TEST(FInterpolationMethod, SearchKeepsTheSmallestChiAndDescribesIt) {
   const int n = 40;
   const DoubleArray profile = ProfileOf(abeltest::Gaussian(n, 8.0).F, 0, n);
-  DoubleArray integral, deviation;
-  int best = 0;
-  double chi = 0, curvature = 0;
-  const DoubleArray f =
-      profile.AbelInversionFInterpolation(0, n, 3, 12, nullptr, integral, deviation, &best, &chi,
-                                          &curvature);
-  ASSERT_TRUE(f.IsOk());
+  const MethodRun method(profile, 0, n, 3, 12);
+  ASSERT_TRUE(method.f.IsOk());
   double smallest = DBL_MAX;
   int expected = 0;
   for (int p = 3; p <= 12; ++p) {
@@ -227,19 +240,17 @@ TEST(FInterpolationMethod, SearchKeepsTheSmallestChiAndDescribesIt) {
       expected = p;
     }
   }
-  EXPECT_EQ(best, expected);
+  EXPECT_EQ(method.best, expected);
   const KernelRun run(profile, 0, n, expected);
-  EXPECT_EQ(chi, run.chi);
-  EXPECT_EQ(curvature, run.curvature);
-  ASSERT_EQ(f.Length(), 2 * n + 1);
+  EXPECT_EQ(method.chi, run.chi);
+  EXPECT_EQ(method.curvature, run.curvature);
+  ASSERT_EQ(method.f.Length(), 2 * n + 1);
   for (int j = 0; j <= 2 * n; ++j) {
-    EXPECT_EQ(f[j], run.reconstruction[j]);
-    EXPECT_EQ(integral[j], run.integral[j]);
-    EXPECT_EQ(deviation[j], run.deviation[j]);
+    EXPECT_EQ(method.f[j], run.reconstruction[j]);
+    EXPECT_EQ(method.integral[j], run.integral[j]);
+    EXPECT_EQ(method.deviation[j], run.deviation[j]);
   }
-  EXPECT_EQ(f.Kind(), static_cast<std::uint32_t>(Kind1DAbelReconstruction));
-  EXPECT_EQ(integral.Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
-  EXPECT_EQ(deviation.Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
+  abeltest::ExpectOutputKinds(method.f, method.integral, method.deviation);
 }
 
 TEST(FInterpolationMethod, EqualChiKeepsTheSmallerNumberOfPieces) {
@@ -247,91 +258,50 @@ TEST(FInterpolationMethod, EqualChiKeepsTheSmallerNumberOfPieces) {
   DoubleArray profile(41, true);
   profile.SetKind(Kind1DAbelIntegral);
   profile.SetFormat("%.3f");
-  DoubleArray integral, deviation;
-  int best = 0;
-  double chi = 1, curvature = 1;
-  const DoubleArray f = profile.AbelInversionFInterpolation(0, 20, 4, 9, nullptr, integral,
-                                                            deviation, &best, &chi, &curvature);
-  ASSERT_TRUE(f.IsOk());
-  EXPECT_EQ(best, 4);
-  EXPECT_EQ(chi, 0.0);
-  EXPECT_STREQ(f.GetFormat(), "%.3f");
-  EXPECT_STREQ(integral.GetFormat(), "%.3f");
+  const MethodRun method(profile, 0, 20, 4, 9);
+  ASSERT_TRUE(method.f.IsOk());
+  EXPECT_EQ(method.best, 4);
+  EXPECT_EQ(method.chi, 0.0);
+  EXPECT_STREQ(method.f.GetFormat(), "%.3f");
+  EXPECT_STREQ(method.integral.GetFormat(), "%.3f");
 }
 
 TEST(FInterpolationMethod, RefusesAndLeavesTheOutputsAlone) {
-  const DoubleArray profile = ProfileOf(abeltest::UniformDisc(20).F, 0, 20);
-  DoubleArray general = profile.Copy();
+  const DoubleArray disc = ProfileOf(abeltest::UniformDisc(20).F, 0, 20);
+  DoubleArray general = disc.Copy();
   general.SetKind(Kind1DGeneral);
-  struct Case {
-    const char* what;
-    const DoubleArray* profile;
-    int first, centre, minPieces, maxPieces;
-  };
-  const Case cases[] = {
-      {"one piece", &profile, 0, 20, 1, 5},
-      {"minimum above maximum", &profile, 0, 20, 6, 5},
-      {"more pieces than samples", &profile, 0, 20, 2, 21},
-      {"centre beyond the data", &profile, 0, 41, 2, 5},
-      {"edge beyond the centre", &profile, 21, 20, 2, 5},
-      {"general 1D data", &general, 0, 20, 2, 5},
-  };
-  for (const Case& c : cases) {
-    DoubleArray integral(3.0, 4), deviation(5.0, 2);
-    int best = -7;
-    double chi = -7, curvature = -7;
-    ProgressFrame* frame = nullptr;
-    ShowProgress(&frame, "f-Interpolation", 0, 0, 0);
-    const DoubleArray f = c.profile->AbelInversionFInterpolation(
-        c.first, c.centre, c.minPieces, c.maxPieces, &frame, integral, deviation, &best, &chi,
-        &curvature);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_EQ(frame, nullptr) << c.what << ": the progress window is finished";
-    EXPECT_EQ(integral.Length(), 4);
-    EXPECT_EQ(deviation.Length(), 2);
-    EXPECT_EQ(best, -7);
-    EXPECT_EQ(chi, -7);
-  }
+  abeltest::ExpectRefusals({{"one piece", &disc, 0, 20, 1, 5},
+                            {"minimum above maximum", &disc, 0, 20, 6, 5},
+                            {"more pieces than samples", &disc, 0, 20, 2, 21},
+                            {"centre beyond the data", &disc, 0, 41, 2, 5},
+                            {"edge beyond the centre", &disc, 21, 20, 2, 5},
+                            {"general 1D data", &general, 0, 20, 2, 5}},
+                           [](const abeltest::Refusal& c, ProgressFrame** frame) {
+                             return MethodRun(*c.profile, c.first, c.centre, c.low, c.high, frame);
+                           });
 }
 
 TEST(FInterpolationMethod, ProgressPerNumberOfPiecesAndAbort) {
   const int n = 30;
   const DoubleArray profile = ProfileOf(abeltest::Gaussian(n, 6.0).F, 0, n);
-  DoubleArray integral, deviation;
-  int best = 0;
-  double chi = 0, curvature = 0;
   {
-    ProgressFrame* frame = nullptr;
-    ShowProgress(&frame, "f-Interpolation", 0, 0, 0);
-    ASSERT_TRUE(profile
-                    .AbelInversionFInterpolation(0, n, 2, 6, &frame, integral, deviation, &best,
-                                                 &chi, &curvature)
-                    .IsOk());
-    const auto& calls = headless::ProgressCalls();
-    ASSERT_EQ(calls.size(), 7u);  // opening, five updates, finish
-    const int percents[] = {0, 25, 50, 75, 100};
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(calls[1 + i].mode, 1);
-      EXPECT_EQ(calls[1 + i].percent, percents[i]);
-      EXPECT_EQ(calls[1 + i].title, "");
-    }
-    EXPECT_EQ(calls[6].mode, 2);
+    ProgressFrame* frame = abeltest::OpenProgress();
+    ASSERT_TRUE(MethodRun(profile, 0, n, 2, 6, &frame).f.IsOk());
+    abeltest::ExpectUpdatesThenFinish({0, 25, 50, 75, 100});
     EXPECT_EQ(frame, nullptr);
   }
   headless::Reset();
   headless::AbortAtUpdate(3);  // aborted before the run with 4 pieces
-  ProgressFrame* frame = nullptr;
-  ShowProgress(&frame, "f-Interpolation", 0, 0, 0);
-  const DoubleArray f = profile.AbelInversionFInterpolation(0, n, 2, 6, &frame, integral,
-                                                            deviation, &best, &chi, &curvature);
-  ASSERT_TRUE(f.IsOk());
+  ProgressFrame* frame = abeltest::OpenProgress();
+  const MethodRun method(profile, 0, n, 2, 6, &frame);
+  ASSERT_TRUE(method.f.IsOk());
   EXPECT_EQ(frame, nullptr);
   EXPECT_EQ(headless::OpenProgressWindows(), 0);
   const KernelRun two(profile, 0, n, 2), three(profile, 0, n, 3);
-  EXPECT_EQ(best, three.chi < two.chi ? 3 : 2);
-  const KernelRun& chosen = best == 3 ? three : two;
-  EXPECT_EQ(chi, chosen.chi);
-  for (int j = 0; j <= 2 * n; ++j) EXPECT_EQ(f[j], chosen.reconstruction[j]);
+  EXPECT_EQ(method.best, three.chi < two.chi ? 3 : 2);
+  const KernelRun& chosen = method.best == 3 ? three : two;
+  EXPECT_EQ(method.chi, chosen.chi);
+  for (int j = 0; j <= 2 * n; ++j) EXPECT_EQ(method.f[j], chosen.reconstruction[j]);
 }
 
 }  // namespace

@@ -39,8 +39,12 @@ TEST(IntCosTable, ExactProjectionsAgreeWithQuadrature) {
   const std::vector<double> orders = {0, 1, 2, 13, 40};
   const std::string out = testfiles::RunPython(
       "from scipy.integrate import quad\nimport math, warnings\nwarnings.simplefilter('ignore')\n"
-      "for t in " + PyList(ts) + ":\n"
-      "    for o in " + PyList(orders) + ":\n"
+      "for t in " +
+      PyList(ts) +
+      ":\n"
+      "    for o in " +
+      PyList(orders) +
+      ":\n"
       "        o = int(o)\n"
       "        f = lambda r: 1.0 if o == 0 else 1 - (-1)**o * math.cos(o * math.pi * r / 255)\n"
       "        S = math.sqrt((255 - t) * (255 + t))\n"
@@ -81,7 +85,8 @@ TEST(IntCosTable, FollowsTheExactProjections) {
     EXPECT_LT(last[o], 1e-2) << o;
   }
   // The centre value of the even orders is 2 * 255 exactly; the edge is 0.
-  for (int o = 0; o < kCosineOrders; o += 2) EXPECT_NEAR(IntCosProjection(table, o, 0.0), 510.0, 1e-3);
+  for (int o = 0; o < kCosineOrders; o += 2)
+    EXPECT_NEAR(IntCosProjection(table, o, 0.0), 510.0, 1e-3);
   for (int o = 0; o < kCosineOrders; ++o) {
     EXPECT_EQ(IntCosProjection(table, o, 255.0), 0.0);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(table[o][255][k], 0.0);
@@ -106,13 +111,26 @@ struct KernelRun {
   }
 };
 
+// One call of the method; the outputs start as sentinels that a refusal
+// leaves alone.
+struct MethodRun {
+  DoubleArray f, integral{3.0, 4}, deviation{5.0, 2};
+  int lo = -7, hi = -7;
+  double chi = -7, curvature = -7;
+  MethodRun(const DoubleArray& profile, int first, int centre, int minOrder, int maxOrder,
+            bool search, ProgressFrame** progress = nullptr) {
+    f = profile.AbelInversionFourierMethod(first, centre, minOrder, maxOrder, search, progress,
+                                           integral, deviation, &lo, &hi, &chi, &curvature);
+  }
+};
+
 TEST(FourierMethod, OneOrderFromTheTableItselfComesBackWithCoefficientOne) {
   const int n = 60, first = 4, centre = first + n;
   const IntCosCoefficients& table = IntCosTable();
   for (int order : {1, 2, 7, 40}) {
     const DoubleArray profile = ProfileOf(
-        [&](double y) { return n / 255.0 * IntCosProjection(table, order, 255.0 * y / n); },
-        first, n);
+        [&](double y) { return n / 255.0 * IntCosProjection(table, order, 255.0 * y / n); }, first,
+        n);
     const KernelRun run(profile, first, centre, order, order);
     ASSERT_EQ(run.status, AbelKernelOk);
     for (int j = 0; j <= 2 * n; ++j) {
@@ -175,16 +193,11 @@ TEST(FourierMethod, AnalyticPairsInSampleUnits) {
                                         abeltest::PowerOfParabola(n, 3), abeltest::UniformDisc(n)};
     const double bounds[] = {c.gaussian, c.parabola2, c.parabola3, c.disc};
     for (int k = 0; k < 4; ++k) {
-      const DoubleArray profile = ProfileOf(pairs[k].F, 0, n);
-      DoubleArray integral, deviation;
-      int lo = -1, hi = -1;
-      double chi = 0, curvature = 0;
-      const DoubleArray f = profile.AbelInversionFourierMethod(
-          0, n, 0, 20, false, nullptr, integral, deviation, &lo, &hi, &chi, &curvature);
-      ASSERT_TRUE(f.IsOk());
-      EXPECT_EQ(lo, 0);
-      EXPECT_EQ(hi, 20);
-      EXPECT_LT(RmsError(f, pairs[k].f, n), bounds[k]) << pairs[k].name << ", " << c.samples;
+      const MethodRun method(ProfileOf(pairs[k].F, 0, n), 0, n, 0, 20, false);
+      ASSERT_TRUE(method.f.IsOk());
+      EXPECT_EQ(method.lo, 0);
+      EXPECT_EQ(method.hi, 20);
+      EXPECT_LT(RmsError(method.f, pairs[k].f, n), bounds[k]) << pairs[k].name << ", " << c.samples;
     }
   }
 }
@@ -192,43 +205,30 @@ TEST(FourierMethod, AnalyticPairsInSampleUnits) {
 TEST(FourierMethodMethod, WithoutSearchTheGivenRangeIsFittedOnce) {
   const int n = 40, first = 3;
   const DoubleArray profile = ProfileOf(abeltest::PowerOfParabola(n, 2).F, first, n, 4);
-  DoubleArray integral, deviation;
-  int lo = -1, hi = -1;
-  double chi = 0, curvature = 0;
-  ProgressFrame* frame = nullptr;
-  ShowProgress(&frame, "Fourier Method", 0, 0, 0);
-  const DoubleArray f = profile.AbelInversionFourierMethod(first, first + n, 2, 9, false, &frame,
-                                                           integral, deviation, &lo, &hi, &chi,
-                                                           &curvature);
-  ASSERT_TRUE(f.IsOk());
-  ASSERT_EQ(headless::ProgressCalls().size(), 2u);  // the opening and the finish
-  EXPECT_EQ(headless::ProgressCalls()[1].mode, 2);
+  ProgressFrame* frame = abeltest::OpenProgress();
+  const MethodRun method(profile, first, first + n, 2, 9, false, &frame);
+  ASSERT_TRUE(method.f.IsOk());
+  abeltest::ExpectUpdatesThenFinish({});
   EXPECT_EQ(frame, nullptr);
   const KernelRun run(profile, first, first + n, 2, 9);
-  EXPECT_EQ(lo, 2);
-  EXPECT_EQ(hi, 9);
-  EXPECT_EQ(chi, run.chi);
-  EXPECT_EQ(curvature, run.curvature);
+  EXPECT_EQ(method.lo, 2);
+  EXPECT_EQ(method.hi, 9);
+  EXPECT_EQ(method.chi, run.chi);
+  EXPECT_EQ(method.curvature, run.curvature);
   for (int j = 0; j <= 2 * n; ++j) {
-    EXPECT_EQ(f[j], run.reconstruction[j]);
-    EXPECT_EQ(integral[j], run.integral[j]);
-    EXPECT_EQ(deviation[j], run.deviation[j]);
+    EXPECT_EQ(method.f[j], run.reconstruction[j]);
+    EXPECT_EQ(method.integral[j], run.integral[j]);
+    EXPECT_EQ(method.deviation[j], run.deviation[j]);
   }
-  EXPECT_EQ(f.Kind(), static_cast<std::uint32_t>(Kind1DAbelReconstruction));
-  EXPECT_EQ(deviation.Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
+  abeltest::ExpectOutputKinds(method.f, method.integral, method.deviation);
 }
 
 TEST(FourierMethodMethod, SearchFindsTheSmallestChiOfAllRanges) {
   const int n = 30;
   const DoubleArray profile = ProfileOf(abeltest::Gaussian(n, 7.0).F, 0, n);
-  DoubleArray integral, deviation;
-  int lo = -1, hi = -1;
-  double chi = 0, curvature = 0;
-  ProgressFrame* frame = nullptr;
-  ShowProgress(&frame, "Fourier Method", 0, 0, 0);
-  const DoubleArray f = profile.AbelInversionFourierMethod(0, n, 1, 5, true, &frame, integral,
-                                                           deviation, &lo, &hi, &chi, &curvature);
-  ASSERT_TRUE(f.IsOk());
+  ProgressFrame* frame = abeltest::OpenProgress();
+  const MethodRun method(profile, 0, n, 1, 5, true, &frame);
+  ASSERT_TRUE(method.f.IsOk());
   double smallest = DBL_MAX;
   int bestLo = 0, bestHi = 0;
   for (int h = 5; h >= 1; --h)
@@ -240,58 +240,29 @@ TEST(FourierMethodMethod, SearchFindsTheSmallestChiOfAllRanges) {
         bestHi = h;
       }
     }
-  EXPECT_EQ(lo, bestLo);
-  EXPECT_EQ(hi, bestHi);
-  EXPECT_EQ(chi, smallest);
-  // One update per upper order, from 0 to 100 per cent, then the finish.
-  const auto& calls = headless::ProgressCalls();
-  ASSERT_EQ(calls.size(), 7u);
-  const int percents[] = {0, 25, 50, 75, 100};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(calls[1 + i].percent, percents[i]);
-  EXPECT_EQ(calls[6].mode, 2);
+  EXPECT_EQ(method.lo, bestLo);
+  EXPECT_EQ(method.hi, bestHi);
+  EXPECT_EQ(method.chi, smallest);
+  // One update per upper order, from 0 to 100 per cent.
+  abeltest::ExpectUpdatesThenFinish({0, 25, 50, 75, 100});
 }
 
 TEST(FourierMethodMethod, RefusesAndLeavesTheOutputsAlone) {
-  const DoubleArray profile = ProfileOf(abeltest::UniformDisc(20).F, 0, 20);
-  DoubleArray general = profile.Copy();
+  const DoubleArray disc = ProfileOf(abeltest::UniformDisc(20).F, 0, 20);
+  DoubleArray general = disc.Copy();
   general.SetKind(Kind1DGeneral);
-  struct Case {
-    const char* what;
-    const DoubleArray* profile;
-    int first, centre, minOrder, maxOrder;
-  };
-  const Case cases[] = {
-      {"order 41", &profile, 0, 20, 0, 41},
-      {"negative order", &profile, 0, 20, -1, 5},
-      {"minimum above maximum", &profile, 0, 20, 6, 5},
-      {"edge at the centre", &profile, 20, 20, 0, 5},  // nothing to scale by
-      {"centre beyond the data", &profile, 0, 41, 0, 5},
-      {"general 1D data", &general, 0, 20, 0, 5},
-  };
-  for (const Case& c : cases) {
-    DoubleArray integral(3.0, 4), deviation(5.0, 2);
-    int lo = -7, hi = -7;
-    double chi = -7, curvature = -7;
-    ProgressFrame* frame = nullptr;
-    ShowProgress(&frame, "Fourier Method", 0, 0, 0);
-    const DoubleArray f =
-        c.profile->AbelInversionFourierMethod(c.first, c.centre, c.minOrder, c.maxOrder, true,
-                                              &frame, integral, deviation, &lo, &hi, &chi,
-                                              &curvature);
-    EXPECT_FALSE(f.IsOk()) << c.what;
-    EXPECT_EQ(frame, nullptr) << c.what;
-    EXPECT_EQ(integral.Length(), 4);
-    EXPECT_EQ(lo, -7);
-    EXPECT_EQ(chi, -7);
-  }
+  abeltest::ExpectRefusals({{"order 41", &disc, 0, 20, 0, 41},
+                            {"negative order", &disc, 0, 20, -1, 5},
+                            {"minimum above maximum", &disc, 0, 20, 6, 5},
+                            {"edge at the centre: nothing to scale by", &disc, 20, 20, 0, 5},
+                            {"centre beyond the data", &disc, 0, 41, 0, 5},
+                            {"general 1D data", &general, 0, 20, 0, 5}},
+                           [](const abeltest::Refusal& c, ProgressFrame** frame) {
+                             return MethodRun(*c.profile, c.first, c.centre, c.low, c.high, true,
+                                              frame);
+                           });
   // Order 40 itself is accepted.
-  DoubleArray integral, deviation;
-  int lo, hi;
-  double chi, curvature;
-  EXPECT_TRUE(profile
-                  .AbelInversionFourierMethod(0, 20, 40, 40, false, nullptr, integral, deviation,
-                                              &lo, &hi, &chi, &curvature)
-                  .IsOk());
+  EXPECT_TRUE(MethodRun(disc, 0, 20, 40, 40, false).f.IsOk());
 }
 
 }  // namespace

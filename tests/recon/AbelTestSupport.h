@@ -10,6 +10,8 @@
 //   exp(-y^2 / (2 s^2)) erf(sqrt(R^2 - y^2) / (sqrt(2) s)).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,6 +19,8 @@
 
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
+#include "data/Services.h"
+#include "support/HeadlessServices.h"
 
 namespace abeltest {
 
@@ -43,8 +47,7 @@ inline AbelPair PowerOfParabola(double R, int k) {
 
 inline AbelPair Gaussian(double R, double sigma) {
   const double kPi = 3.141592653589793;
-  return {"Gaussian",
-          [sigma](double r) { return std::exp(-r * r / (2.0 * sigma * sigma)); },
+  return {"Gaussian", [sigma](double r) { return std::exp(-r * r / (2.0 * sigma * sigma)); },
           [R, sigma, kPi](double y) {
             return std::sqrt(2.0 * kPi) * sigma * std::exp(-y * y / (2.0 * sigma * sigma)) *
                    std::erf(std::sqrt((R - y) * (R + y)) / (std::sqrt(2.0) * sigma));
@@ -80,6 +83,59 @@ inline double MaxAbs(const DoubleArray& a) {
   double m = 0.0;
   for (int i = 0; i < a.Length(); ++i) m = std::fmax(m, std::fabs(a[i]));
   return m;
+}
+
+// A progress window as the projection window opens it before an inversion.
+inline ProgressFrame* OpenProgress() {
+  ProgressFrame* frame = nullptr;
+  ShowProgress(&frame, "Abel Inversion", 0, 0, 0);
+  return frame;
+}
+
+// The progress calls after the opening: updates (mode 1, no title) with the
+// given percentages, then the finish.
+inline void ExpectUpdatesThenFinish(const std::vector<int>& percents) {
+  const auto& calls = headless::ProgressCalls();
+  ASSERT_EQ(calls.size(), percents.size() + 2);
+  for (size_t i = 0; i < percents.size(); ++i) {
+    EXPECT_EQ(calls[1 + i].mode, 1);
+    EXPECT_EQ(calls[1 + i].percent, percents[i]);
+    EXPECT_EQ(calls[1 + i].title, "");
+  }
+  EXPECT_EQ(calls.back().mode, 2);
+  EXPECT_EQ(calls.back().percent, 100);
+}
+
+// One refused call of an inversion method: its profile, edge, centre and
+// the two ends of its range (pieces or orders).
+struct Refusal {
+  const char* what;
+  const DoubleArray* profile;
+  int first, centre, low, high;
+};
+
+// Each case, run as call(case, &frame) with a progress window open, must
+// give an empty result, finish the window and leave every output as it was
+// (the run's outputs start as 4 and 2 values and chi -7).
+template <class Call>
+void ExpectRefusals(const std::vector<Refusal>& cases, Call call) {
+  for (const Refusal& c : cases) {
+    ProgressFrame* frame = OpenProgress();
+    const auto run = call(c, &frame);
+    EXPECT_FALSE(run.f.IsOk()) << c.what;
+    EXPECT_EQ(frame, nullptr) << c.what << ": the progress window is finished";
+    EXPECT_EQ(run.integral.Length(), 4) << c.what;
+    EXPECT_EQ(run.deviation.Length(), 2) << c.what;
+    EXPECT_EQ(run.chi, -7) << c.what;
+  }
+}
+
+// The kinds of an inversion's outputs.
+inline void ExpectOutputKinds(const DoubleArray& f, const DoubleArray& integral,
+                              const DoubleArray& deviation) {
+  EXPECT_EQ(f.Kind(), static_cast<std::uint32_t>(Kind1DAbelReconstruction));
+  EXPECT_EQ(integral.Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
+  EXPECT_EQ(deviation.Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
 }
 
 }  // namespace abeltest

@@ -38,9 +38,7 @@ std::vector<double> Take(double* v, int n) {
 }
 
 DoubleArray Array(const std::vector<double>& v, std::uint32_t kind = Kind1DGeneral) {
-  DoubleArray a(static_cast<int>(v.size()), false);
-  for (size_t i = 0; i < v.size(); ++i) a[static_cast<int>(i)] = v[i];
-  a.SetKind(kind);
+  DoubleArray a = fieldtest::FromValues(v, kind);
   a.SetFormat("%.4f");
   return a;
 }
@@ -107,7 +105,9 @@ TEST(ProfileKernels, FittedTiltAgainstNumpy) {
     }
   const std::vector<double> ref = ParseNumbers(testfiles::RunPython(
       "import numpy as np\n"
-      "x = np.array(" + PyList(xs) + ")\ny = np.array(" + PyList(ys) + ")\n"
+      "x = np.array(" +
+      PyList(xs) + ")\ny = np.array(" + PyList(ys) +
+      ")\n"
       "b, a = np.polyfit(x, y, 1)\n"
       "r = y - a - b * x\n"
       "s2 = (r @ r) / (len(x) - 2)\n"
@@ -233,7 +233,8 @@ TEST(ProfileKernels, NaturalSplineThroughValidValuesAgainstScipy) {
   const int sizes[] = {12, 23, 7};
   std::string script =
       "from scipy.interpolate import CubicSpline\nimport numpy as np\n"
-      "s = CubicSpline(" + PyList(xs) + ", " + PyList(ys) + ", bc_type='natural', extrapolate=True)\n";
+      "s = CubicSpline(" +
+      PyList(xs) + ", " + PyList(ys) + ", bc_type='natural', extrapolate=True)\n";
   for (int m : sizes)
     script += "print(' '.join('%.17g' % v for v in s(np.arange(" + std::to_string(m) +
               ") * 11.0 / " + std::to_string(m - 1) + ")))\n";
