@@ -118,7 +118,7 @@ bool DoubleArray::AbelInversionAnalysis(int first, int centre, int maxOrder, int
   if (!fourierRows.IsOk() || !pieceRows.IsOk() || !table.IsOk() || !fChi.IsOk() ||
       !fCurvature.IsOk() || !fChange.IsOk() || !pChi.IsOk() || !pCurvature.IsOk() ||
       !pChange.IsOk() || records.count != recordCount) {
-    ProtocolPrintf("\nAbel Analysis: Not Enough Memory");
+    ProtocolPrintf("\nAbel Analysis: Result Fields Could Not Be Made");
     FinishAbelProgress(progress);
     return false;
   }

@@ -58,31 +58,6 @@ double AbelOfCubic(const RadialCubic& q, double inner, double outer, double y) {
          CubicAbelAntiderivative(y, HalfChord(lower, y), q.c[0], q.c[1], q.c[2], q.c[3]);
 }
 
-// The normal equations of a fit with two basis functions, summed wider than
-// double.
-struct NormalSums {
-  long double s11 = 0, s12 = 0, s22 = 0, r1 = 0, r2 = 0;
-  void Add(double g1, double g2, double value) {
-    s11 += static_cast<long double>(g1) * g1;
-    s12 += static_cast<long double>(g1) * g2;
-    s22 += static_cast<long double>(g2) * g2;
-    r1 += static_cast<long double>(g1) * value;
-    r2 += static_cast<long double>(g2) * value;
-  }
-  // Cramer's rule; false when the two basis columns are (to rounding)
-  // parallel, or a sum is not finite, so that no solution is fixed.
-  bool Solve(double* w1, double* w2) const {
-    constexpr long double kParallel = 1e-13L;  // sin^2 of the angle between the columns
-    const long double det = s11 * s22 - s12 * s12;
-    if (!(s11 > 0 && s22 > 0 && std::isfinite(static_cast<double>(s11 * s22)) &&
-          det > kParallel * s11 * s22))
-      return false;
-    *w1 = static_cast<double>((s22 * r1 - s12 * r2) / det);
-    *w2 = static_cast<double>((s11 * r2 - s12 * r1) / det);
-    return true;
-  }
-};
-
 struct Storage {
   explicit Storage(int pieces, int scratchSize)
       : a(new (std::nothrow) double[pieces]()),
@@ -180,7 +155,7 @@ class OnionPeeling {
     const RadialCubic one{{1.0, 0.0, 0.0, 0.0}};
     const RadialCubic b1 = one.TimesRootAt(r0).TimesRootAt(r0);
     const RadialCubic b2 = b1.TimesRootAt(r0);
-    NormalSums sums;
+    TwoBasisNormalEquations sums;
     OverWindow(0, true, [&](int i, double) {
       const double y = Lateral(i);
       sums.Add(AbelOfCubic(b1, y, r0, y), AbelOfCubic(b2, y, r0, y), data_[i]);
@@ -201,7 +176,7 @@ class OnionPeeling {
     const RadialCubic line = LineThrough(outer, s_.values[k - 1], inner, s_.values[k]);
     const RadialCubic b1 = RadialCubic{{1.0, 0.0, 0.0, 0.0}}.TimesRootAt(outer).TimesRootAt(inner);
     const RadialCubic b2 = b1.TimesRootAt(inner);
-    NormalSums sums;
+    TwoBasisNormalEquations sums;
     OverWindow(k, true, [&](int i, double finished) {
       const double y = Lateral(i);
       const double rest = data_[i] - finished - AbelOfCubic(line, y, inner, y);
@@ -245,6 +220,25 @@ class OnionPeeling {
 };
 
 }  // namespace
+
+void TwoBasisNormalEquations::Add(double g1, double g2, double value) {
+  s11 += static_cast<long double>(g1) * g1;
+  s12 += static_cast<long double>(g1) * g2;
+  s22 += static_cast<long double>(g2) * g2;
+  r1 += static_cast<long double>(g1) * value;
+  r2 += static_cast<long double>(g2) * value;
+}
+
+bool TwoBasisNormalEquations::Solve(double* w1, double* w2) const {
+  constexpr long double kParallel = 1e-13L;  // sin^2 of the angle between the columns
+  const long double det = s11 * s22 - s12 * s12;
+  if (!(s11 > 0 && s22 > 0 && std::isfinite(static_cast<double>(s11 * s22)) &&
+        det > kParallel * s11 * s22))
+    return false;
+  *w1 = static_cast<double>((s22 * r1 - s12 * r2) / det);
+  *w2 = static_cast<double>((s11 * r2 - s12 * r1) / det);
+  return true;
+}
 
 double CubicAbelAntiderivative(double y, double s, double a0, double a1, double a2, double a3) {
   const double y2 = y * y;

@@ -28,6 +28,17 @@ double PiecewiseCubicAbelIntegral(double x, const int* nodes, int n, const doubl
 // |2 c + 6 d x|: the second derivative of a piece in index units.
 double CubicCurvature(double c, double d, double x);
 
+// The normal equations of a least-squares fit with two basis functions g1,
+// g2 to values v, summed wider than double.
+struct TwoBasisNormalEquations {
+  long double s11 = 0, s12 = 0, s22 = 0, r1 = 0, r2 = 0;
+  void Add(double g1, double g2, double value);
+  // The two weights by Cramer's rule; false when the basis columns are
+  // parallel (to within rounding: the sine of their angle squared below
+  // 1e-13), one is zero or a sum is not finite, so that no fit is fixed.
+  bool Solve(double* w1, double* w2) const;
+};
+
 // One fit with the given number of pieces (2 <= pieces <= N) of the profile
 // data[first..centre] (absolute sample indices). Writes 2 N + 1 values of the
 // symmetric layout (sample x at x - first and mirrored at 2 N - (x - first))

@@ -205,6 +205,37 @@ TEST(FInterpolation, EdgeSampleAndOutputLayout) {
   EXPECT_NEAR(run.integral[n], profile[centre] - run.deviation[n], 1e-12);
 }
 
+TEST(FInterpolation, TwoParameterFitRefusesAnUndeterminedSystem) {
+  // v = 2 g1 - 3 g2 at three samples.
+  TwoBasisNormalEquations fit;
+  const double g[3][2] = {{1.0, 0.5}, {2.0, -1.0}, {0.5, 4.0}};
+  for (const auto& row : g) fit.Add(row[0], row[1], 2.0 * row[0] - 3.0 * row[1]);
+  double w1 = 0, w2 = 0;
+  ASSERT_TRUE(fit.Solve(&w1, &w2));
+  EXPECT_NEAR(w1, 2.0, 1e-14);
+  EXPECT_NEAR(w2, -3.0, 1e-14);
+  // A pieces count whose basis columns are parallel, or whose second column
+  // vanishes, or whose sums overflow, fixes no fit and counts as failed:
+  // Cramer's rule would hand on infinite or not-a-number weights.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> rows;  // g1, g2, v
+  } const cases[] = {
+      {"one sample", {{1.0, 2.0, 3.0}}},
+      {"parallel columns", {{1.0, 2.0, 1.0}, {3.0, 6.0, 2.0}, {-2.0, -4.0, 0.0}}},
+      {"parallel to rounding", {{1.0, 1.0, 1.0}, {1.0, 1.0 + 1e-12, 2.0}}},
+      {"zero column", {{1.0, 0.0, 1.0}, {2.0, 0.0, 2.0}}},
+      {"overflowing sums", {{1e300, 1.0, 1.0}, {1.0, 1e300, 1.0}}},
+  };
+  for (const Case& c : cases) {
+    TwoBasisNormalEquations undetermined;
+    for (const auto& row : c.rows) undetermined.Add(row[0], row[1], row[2]);
+    w1 = w2 = 7.0;
+    EXPECT_FALSE(undetermined.Solve(&w1, &w2)) << c.what;
+    EXPECT_EQ(w1, 7.0) << c.what;
+  }
+}
+
 TEST(FInterpolation, KernelRefusesBadGeometry) {
   const DoubleArray profile = ProfileOf(abeltest::UniformDisc(10).F, 0, 10);
   struct Case {
