@@ -435,27 +435,27 @@ TEST(HooksFitTest, SegmentsFollowTheLinesWhateverTheirOrder) {
 TEST(HooksFitTest, SegmentBoundsStayInsideTheRow) {
   SyntheticRow row;
   row.centre = {60.0, 141.0};
-  RowFit fit(row);
-  fit.input.lines = 3;
-  fit.input.lineWavelength[2] = row.Wavelength(5000.0);
-  fit.lineInput.invalid[2] = 1;
-  fit.Degrees(1, 0, 0);
-  // The third line's resonance is tiny here; the first two are found, the
-  // third line has no centre and is skipped.
-  EXPECT_EQ(fit.Run(), kSellmeierOk);
-  EXPECT_EQ(fit.nonlinear[0].status, kSellmeierLineSkipped);
-  EXPECT_NEAR(fit.nonlinear[0].centre[1], 141.0, 1e-3);
-
-  // The same line with a centre: its segment is empty, its fit singular.
-  RowFit centred(row);
-  centred.input.lines = 3;
-  centred.input.lineWavelength[2] = row.Wavelength(5000.0);
-  centred.lineInput.position[2] = 5000.0;
-  centred.Degrees(1, 0, 0);
-  EXPECT_EQ(centred.Run(), kSellmeierNoMemory);
-  EXPECT_EQ(centred.nonlinear[0].status, kSellmeierLineSingular);
-  EXPECT_FALSE(SellmeierDegreeFitted(centred.linear[0], centred.nonlinear[0]));
-  EXPECT_FALSE(IsValidValue(centred.nonlinear[0].nfl[2]));
+  for (const bool centred : {false, true}) {
+    SCOPED_TRACE(centred);
+    RowFit fit(row);
+    fit.input.lines = 3;
+    fit.input.lineWavelength[2] = row.Wavelength(5000.0);
+    fit.lineInput.position[2] = 5000.0;
+    fit.lineInput.invalid[2] = centred ? 0 : 1;
+    fit.Degrees(1, 0, 0);
+    const int status = fit.Run();
+    if (!centred) {
+      // The first two lines are found; the third has no centre and is skipped.
+      EXPECT_EQ(status, kSellmeierOk);
+      EXPECT_EQ(fit.nonlinear[0].status, kSellmeierLineSkipped);
+      EXPECT_NEAR(fit.nonlinear[0].centre[1], 141.0, 1e-3);
+    } else {
+      // Its segment is empty, its fit singular: the degree failed.
+      EXPECT_EQ(status, kSellmeierNoMemory);
+      EXPECT_EQ(fit.nonlinear[0].status, kSellmeierLineSingular);
+      ExpectNoResult(SellmeierLinearResult(), fit.nonlinear[0]);
+    }
+  }
 }
 
 // --- Failures -----------------------------------------------------------------
