@@ -21,6 +21,7 @@
 #include "data/ImageFiles.h"
 #include "data/OwnedTypes.h"
 #include "data/Palette.h"
+#include "recon/Hooks.h"
 #include "support/HeadlessServices.h"
 #include "support/ReaderAgreement.h"
 #include "support/TestFiles.h"
@@ -96,6 +97,11 @@ std::vector<Reader> ByNameReaders() {
          NewString n = named(p);
          Palette palette;
          return ReadPaletteFile(palette, &n);
+       }},
+      {"line centres", true,
+       [=](const std::string& p) {
+         NewString n = named(p);
+         return Hooks(&n, nullptr).IsOk();
        }},
       {"ReadBmpFile", true,
        [](const std::string& p) {
