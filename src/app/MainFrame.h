@@ -88,9 +88,9 @@ void RegisterMainCommand(int id, MainCommandHandler handler);
 // True for the ids that the main frame handles itself (never passed on).
 bool IsMainFrameCommand(int id);
 
-// The readers of the two start-up files beside the program, registered by
-// the preferences and recent-files module. Without a reader a found file is
-// only reported.
+// Replaces the readers of the two start-up files beside the program (for
+// the tests); without a reader of its own the program reads "phax.cfg" into
+// the menu bar and adds the lines of "phax.ini" to the recent files.
 using PreferencesReader = std::function<bool(FILE* file)>;
 using RecentFileAdder = std::function<void(const char* path)>;
 void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile);

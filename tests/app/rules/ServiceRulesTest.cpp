@@ -1,4 +1,5 @@
 #include "app/rules/ServiceRules.h"
+#include "app/rules/FileChecks.h"
 
 #include <gtest/gtest.h>
 
