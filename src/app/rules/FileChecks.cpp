@@ -169,7 +169,8 @@ NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterI
   if (filterIndex) *filterIndex = answer.filterIndex;
 
   std::string name = answer.paths.front();
-  if (GetExtension(name.c_str()).IsNull())
+  // A folder gets no extension: the checks that follow refuse it.
+  if (GetExtension(name.c_str()).IsNull() && !IsFolder(name.c_str()))
     name += ExtensionFromPattern(FilterPattern(request.filter, answer.filterIndex));
   if ((flags & FileSelectorAskReplace) && Exists(name.c_str())) {
     const std::string question = "Replace file\n" + name + "\n?";

@@ -94,7 +94,8 @@ int FilterIndexForName(const char* filter, const char* name);
 
 // The open (flags 1) or save (flags 2) dialog. *filterIndex (1-based; null
 // means 1) chooses the pair shown first and receives the pair chosen. A
-// name typed without extension gets the one of the chosen pair's pattern.
+// name typed without extension (not a folder) gets the one of the chosen
+// pair's pattern.
 // With FileSelectorAskReplace an existing name is chosen only after the
 // question "Replace file\n<name>\n?" is answered Yes. No text on cancel.
 NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterIndex,
