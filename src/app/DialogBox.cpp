@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kSpacingH = 10;
 constexpr int kSpacingV = 10;
+// Narrower dialogs would squeeze the buttons of their button row below
+// their labels.
+constexpr int kMinimumClientWidth = 200;
 
 // The window that a dialog without parent blocks: the top window for the
 // first dialog of the run, none afterwards.
@@ -127,7 +130,7 @@ void ThisDialogBox::FitToItems() {
   // A size set earlier (by ShowModal) must not hold the dialog back.
   SetMinClientSize(wxDefaultSize);
   SetMaxClientSize(wxDefaultSize);
-  SetClientSize(right + spacingH_, bottom + kSpacingV);
+  SetClientSize(std::max(right + spacingH_, kMinimumClientWidth), bottom + kSpacingV);
 }
 
 int ThisDialogBox::ButtonCode(const wxWindow* button) const {

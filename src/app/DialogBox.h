@@ -73,7 +73,8 @@ class ThisDialogBox : public wxDialog {
   void AddOkCancelRow(bool withCancel, int distance);
 
   // Sets the client size to the items' extent plus the spacing s at the
-  // right and the standard vertical spacing at the bottom.
+  // right and the standard vertical spacing at the bottom; never narrower
+  // than 200 pixels, so that a button row keeps usable buttons.
   void FitToItems();
 
   // --- Buttons ---------------------------------------------------------------

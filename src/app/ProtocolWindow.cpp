@@ -93,8 +93,8 @@ void SaveProtocolAs() {
           ? SaveResult::NotSaved
           : SaveChosenFile(MainFrameOrNull(), name.Get(), [](FILE* file, const char*) {
               if (!ProtocolText) return false;
-              const wxScopedCharBuffer text = ProtocolText->GetValue().utf8_str();
-              return std::fwrite(text.data(), 1, text.length(), file) == text.length();
+              const std::string text = FromWx(ProtocolText->GetValue());
+              return std::fwrite(text.data(), 1, text.size(), file) == text.size();
             });
   if (result == SaveResult::NotSaved) {
     if (ExitInProgress && ProtocolWindow) ProtocolWindow->protocolSaved = false;

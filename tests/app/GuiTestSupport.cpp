@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -193,18 +194,23 @@ class DialogWatchdog : public wxTimer {
   wxWeakRef<ThisDialogBox> dialog_;
 };
 
-int ModalScript::active_ = 0;
+std::vector<ModalScript*> ModalScript::scripts_;
 
 ModalScript::ModalScript() {
-  ++active_;
+  scripts_.push_back(this);
   Register();
   SetFileDialogRunner([this](const FileDialogRequest& request) { return AnswerFileDialog(request); });
 }
 
 ModalScript::~ModalScript() {
-  --active_;
+  scripts_.erase(std::find(scripts_.begin(), scripts_.end(), this));
   watchdogs_.clear();
-  SetFileDialogRunner(nullptr);
+  if (scripts_.empty())
+    SetFileDialogRunner(nullptr);
+  else
+    SetFileDialogRunner([outer = scripts_.back()](const FileDialogRequest& request) {
+      return outer->AnswerFileDialog(request);
+    });
   Unregister();
   for (const Step& step : steps_) ADD_FAILURE() << "the expected " << KindName(step.kind) << " was not shown";
 }
@@ -276,6 +282,7 @@ FileDialogAnswer ModalScript::AnswerFileDialog(const FileDialogRequest& request)
 }
 
 int ModalScript::Enter(wxDialog* dialog) {
+  if (this != scripts_.back()) return wxID_NONE;
   Shown shown;
   shown.title = dialog->GetTitle().utf8_str();
   shown.parent = dialog->GetParent();

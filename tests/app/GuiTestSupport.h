@@ -111,7 +111,8 @@ struct Shown {
 };
 
 // Answers the program's modal boxes, file dialogs and ThisDialogBoxes in the
-// order queued, and records what was shown. Anything shown without a queued
+// order queued, and records what was shown. Scripts nest: the newest one in
+// force answers. Anything shown without a queued
 // answer, or of another kind than the next answer, fails the test (a box is
 // then answered Cancel or OK, a file dialog cancelled, a dialog ended with
 // Cancel). The script is in force from construction to destruction; a
@@ -141,7 +142,7 @@ class ModalScript : public wxModalDialogHook {
   std::vector<Shown> Messages() const;
   bool Done() const { return steps_.empty(); }
   // True while a script is in force.
-  static bool Active() { return active_ > 0; }
+  static bool Active() { return !scripts_.empty(); }
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -161,7 +162,8 @@ class ModalScript : public wxModalDialogHook {
   std::deque<Step> steps_;
   std::vector<Shown> seen_;
   std::vector<std::unique_ptr<DialogWatchdog>> watchdogs_;
-  static int active_;
+  // The scripts in force, the innermost (the one that answers) last.
+  static std::vector<ModalScript*> scripts_;
 };
 
 // Fails, instead of waiting for a user, any modal box or dialog that a test
