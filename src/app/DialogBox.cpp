@@ -49,6 +49,9 @@ ThisDialogBox::ThisDialogBox(wxWindow* parent, const char* title, bool closable)
   // Escape and the close button are handled here, never by the library's
   // default (which would end the dialog through a button id).
   SetEscapeId(wxID_NONE);
+  // Items inherit the dialog's font when they are created; GTK measures an
+  // item by the font it was created with until it has been shown.
+  UseFont(this, LabelFont);
   Bind(wxEVT_CLOSE_WINDOW, &ThisDialogBox::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &ThisDialogBox::OnCharHook, this);
 }
@@ -143,6 +146,12 @@ wxButton* ThisDialogBox::ButtonWithCode(int code) const {
   for (const auto& [item, itemCode] : buttons_)
     if (itemCode == code) return item;
   return nullptr;
+}
+
+bool ThisDialogBox::Layout() {
+  // The items keep the places they were given; the library would stretch a
+  // lone item over the whole dialog.
+  return true;
 }
 
 int ThisDialogBox::ShowModal() {

@@ -96,6 +96,9 @@ class ThisDialogBox : public wxDialog {
   // modally).
   void EndDialogWith(int code);
 
+  // The items are placed by the dialog and never moved afterwards.
+  bool Layout() override;
+
   wxWindow* BlockedWindow() const { return blocked_; }
   bool IsClosable() const { return closable_; }
 

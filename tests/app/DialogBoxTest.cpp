@@ -39,6 +39,9 @@ TEST_F(DialogBoxTest, TextDialogWithPromptLinesAndAnOkCancelRow) {
     // The prompt lines follow each other without spacing.
     EXPECT_EQ(labels[1]->GetPosition().y, labels[0]->GetRect().GetBottom() + 1);
     EXPECT_EQ(labels[0]->GetFont(), *LabelFont);
+    // Each line is measured in that font: nothing is cut off.
+    for (const wxStaticText* label : labels)
+      EXPECT_GE(label->GetSize().GetWidth(), label->GetTextExtent(label->GetLabel()).GetWidth());
 
     wxTextCtrl* field = d.Text(0);
     ASSERT_NE(field, nullptr);
@@ -144,6 +147,12 @@ TEST_F(DialogBoxTest, RadioChoiceStoresOnlyAnAcceptedChoice) {
       EXPECT_EQ(box->GetString(1), "F-Interpolation");
       // k = 1: one column of both choices.
       EXPECT_EQ(box->GetRowCount(), 2u);
+      // A lone item keeps its place above the buttons (the library would
+      // stretch it over the whole dialog).
+      guitest::Pump(20);
+      const int s = d.Dialog().HorizontalSpacing();
+      EXPECT_EQ(box->GetPosition(), wxPoint(s, d.Dialog().VerticalSpacing()));
+      EXPECT_GT(d.Dialog().ButtonWithCode(DialogOk)->GetPosition().y, box->GetRect().GetBottom());
       box->SetSelection(1);
       d.Press(DialogOk);
     });
