@@ -36,6 +36,8 @@ void UseFont(wxWindow* item, const wxFont* font) {
 
 }  // namespace
 
+wxIMPLEMENT_CLASS(ThisDialogBox, wxDialog);
+
 ThisDialogBox::ThisDialogBox(wxWindow* parent, const char* title, bool closable)
     : wxDialog(parent, wxID_ANY, ToWx(title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog"),

@@ -103,6 +103,8 @@ class ThisDialogBox : public wxDialog {
   bool IsClosable() const { return closable_; }
 
  private:
+  wxDECLARE_CLASS(ThisDialogBox);
+
   void OnButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 std::string WorkingFolder;
 bool InFilePoolRun = false;
@@ -76,24 +77,26 @@ double ReportFloatingPointError(double value, const char* functionName) {
 }
 
 namespace {
+std::vector<std::string>& KeptArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+}  // namespace
 
-std::string commandLine[3];
-
-bool CommandLineContains(const char* word) {
-  for (const std::string& argument : commandLine)
-    if (argument.find(word) != std::string::npos) return true;
+bool CommandLineContains(const std::vector<std::string>& arguments, const char* word) {
+  for (std::size_t i = 1; i <= 3 && i < arguments.size(); ++i)
+    if (word && arguments[i].find(word) != std::string::npos) return true;
   return false;
 }
 
-}  // namespace
-
 void SetCommandLine(int argc, char** argv) {
-  for (int i = 0; i < 3; ++i) commandLine[i] = (i + 1 < argc && argv[i + 1]) ? argv[i + 1] : "";
+  KeptArguments().clear();
+  for (int i = 0; i < argc; ++i) KeptArguments().emplace_back(argv[i] ? argv[i] : "");
 }
 
 bool IsBinaryHeaderMode() {
-  static const bool binary = CommandLineContains("binary");
+  static const bool binary = CommandLineContains(KeptArguments(), "binary");
   return binary;
 }
 
-bool IsTraceMode() { return CommandLineContains("trace"); }
+bool IsTraceMode() { return CommandLineContains(KeptArguments(), "trace"); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/OwnedTypes.h"
 #include "data/Services.h"
@@ -29,5 +30,8 @@ NewString FloatingPointErrorText(double value, const char* functionName);
 // Keeps the first three command-line arguments for IsBinaryHeaderMode and
 // IsTraceMode; call before either is asked.
 void SetCommandLine(int argc, char** argv);
+// True when one of the first three arguments after the program's name (the
+// ones present) contains word.
+bool CommandLineContains(const std::vector<std::string>& arguments, const char* word);
 // True when one of the first three arguments contains "trace".
 bool IsTraceMode();
