@@ -38,6 +38,16 @@ void Click(int id) {
   MainFrameOrNull()->OnMenuCommand(id);
 }
 
+// Runs a command that tells its result in one message box; that box.
+guitest::Shown CommandWithOneMessage(int id) {
+  ModalScript script;
+  script.Message(AnswerOk);
+  MainFrameOrNull()->OnMenuCommand(id);
+  const std::vector<guitest::Shown> messages = script.Messages();
+  EXPECT_EQ(messages.size(), 1u);
+  return messages.empty() ? guitest::Shown() : messages[0];
+}
+
 const char* const kDefaultFile =
     "&Image:  Create New Window                                    Checked\n"
     "&2D-Data:  Create New Window                                  Checked\n"
@@ -73,24 +83,14 @@ TEST_F(PreferencesTest, PatternsLeaveTheByteOrderAndTheDelimiterAlone) {
   Click(1928);
   Click(1931);
   EXPECT_EQ(AsciiDelimiter, '\t');
-  {
-    ModalScript script;
-    script.Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(1935);
-    ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text, "Preferences for Fast Working have been Successfully Set");
-    EXPECT_EQ(script.Messages()[0].title, "Set Fast Preferences");
-    EXPECT_EQ(script.Messages()[0].type, MessageWarning);
-  }
+  const guitest::Shown fast = CommandWithOneMessage(1935);
+  EXPECT_EQ(fast.text, "Preferences for Fast Working have been Successfully Set");
+  EXPECT_EQ(fast.title, "Set Fast Preferences");
+  EXPECT_EQ(fast.type, MessageWarning);
   EXPECT_EQ(States(), "000010110101");
-  {
-    ModalScript script;
-    script.Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(1934);
-    ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text, "Default Preferences have been Successfully Set");
-    EXPECT_EQ(script.Messages()[0].title, "Set Default Preferences");
-  }
+  const guitest::Shown byDefault = CommandWithOneMessage(1934);
+  EXPECT_EQ(byDefault.text, "Default Preferences have been Successfully Set");
+  EXPECT_EQ(byDefault.title, "Set Default Preferences");
   // Not the first default pattern: 1928 keeps the user's choice.
   EXPECT_EQ(States(), "111111000101");
   EXPECT_TRUE(MustSwapBytesOnRead());
@@ -187,11 +187,7 @@ TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
   // A pattern that unchecks the item drops the text with it.
   offered = "NaN";
   Click(1930);
-  {
-    ModalScript script;
-    script.Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(1935);
-  }
+  CommandWithOneMessage(1935);
   EXPECT_FALSE(IsMenuItemChecked(1930));
   EXPECT_EQ(InvalidSubstitutionText, "");
   // Without the dialog the check is undone.
