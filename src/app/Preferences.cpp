@@ -191,6 +191,10 @@ void AddRecentFile(MainMenuBar& bar, const char* path) {
   if (bar.recentFiles.Add(path)) RefreshRecentFilesMenu(bar);
 }
 
+void AddRecentFile(const char* path) {
+  if (MainMenuBar* bar = TheMainMenuBar()) AddRecentFile(*bar, path);
+}
+
 void RefreshRecentFilesMenu(MainMenuBar& bar) {
   bar.recentFiles.DropMissing();
   wxMenu* file = bar.FileMenu();

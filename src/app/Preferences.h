@@ -59,8 +59,10 @@ using SubstitutionTextDialog = std::function<bool(wxWindow* parent, std::string*
 void SetSubstitutionTextDialog(SubstitutionTextDialog dialog);
 
 // Adds a saved file at the top of the list and the menu (nothing for a file
-// that does not exist or is listed already).
+// that does not exist or is listed already). The second form adds it to the
+// main frame's bar (nothing without one).
 void AddRecentFile(MainMenuBar& bar, const char* path);
+void AddRecentFile(const char* path);
 // Drops the files that are gone and lists the rest below Exit.
 void RefreshRecentFilesMenu(MainMenuBar& bar);
 // Writes "phax.ini" beside the program (the files that still exist, oldest

@@ -87,18 +87,21 @@ SaveResult WriteAtomically(wxWindow* parent, const char* name, const FileWriter&
   return SaveResult::WriteFailed;
 }
 
-// The checks and the write of every save: a folder is refused, an existing
-// file is replaced only when the user agrees (ask), then the atomic write.
+// A folder cannot be saved to: the error box, and true.
+bool RefusedFolder(wxWindow* parent, const char* name) {
+  if (!IsFolder(name)) return false;
+  ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", name, MessageError);
+  return true;
+}
+
+// The checks and the write of a save under a given name: a folder is
+// refused, an existing file is replaced only when the user agrees (ask),
+// then the atomic write.
 SaveResult SaveChecked(wxWindow* parent, const char* name, bool ask, const FileWriter& writer,
-                       std::string* reason, bool* created) {
-  if (created) *created = false;
-  if (!name) return SaveResult::NotSaved;
-  if (IsFolder(name)) {
-    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", name, MessageError);
-    return SaveResult::NotSaved;
-  }
+                       std::string* reason) {
+  if (!name || RefusedFolder(parent, name)) return SaveResult::NotSaved;
   if (ask && !ConfirmOverwrite(parent, name)) return SaveResult::NotSaved;
-  return WriteAtomically(parent, name, writer, reason, created);
+  return WriteAtomically(parent, name, writer, reason, nullptr);
 }
 
 }  // namespace
@@ -290,29 +293,37 @@ bool ConfirmOverwrite(wxWindow* parent, const char* name) {
                      name, MessageQuestionYesNo) == AnswerYes;
 }
 
+NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter) {
+  const char* given = name ? name : "";
+  int index = FilterIndexForName(filter, given);
+  const NewString folder = GetDirectory(given);
+  const NewString proposal = StripExtension(given);
+  NewString chosen = OpenSaveFileSelector(parent, "Please Specify a Filename to Save", &index,
+                                          folder.Get(), filter, FileSelectorSave, proposal.Get());
+  if (chosen.IsNull()) return chosen;
+  if (RefusedFolder(parent, chosen.Get()) || !ConfirmOverwrite(parent, chosen.Get()))
+    return NewString();
+  return chosen;
+}
+
 SaveResult SaveFileCheck(wxWindow* parent, NewString* fileName, const char* filter,
                          const FileWriter& writer, std::string* reason) {
   if (!fileName) return SaveResult::NotSaved;
   if (fileName->IsNull()) *fileName = NewString::Copy("");
-  const char* given = fileName->CStr();
-  int index = FilterIndexForName(filter, given);
-  const NewString folder = GetDirectory(given);
-  const NewString proposal = StripExtension(given);
-  const NewString chosen =
-      OpenSaveFileSelector(parent, "Please Specify a Filename to Save", &index, folder.Get(),
-                           filter, FileSelectorSave, proposal.Get());
+  const NewString chosen = AskSaveFileName(parent, fileName->Get(), filter);
+  if (chosen.IsNull()) return SaveResult::NotSaved;
   bool created = false;
-  const SaveResult result = SaveChecked(parent, chosen.Get(), true, writer, reason, &created);
+  const SaveResult result = WriteAtomically(parent, chosen.Get(), writer, reason, &created);
   if (created) *fileName = NewString::Copy(chosen.Get());
   return result;
 }
 
 SaveResult SaveChosenFile(wxWindow* parent, const char* fileName, const FileWriter& writer,
                           std::string* reason) {
-  return SaveChecked(parent, fileName, true, writer, reason, nullptr);
+  return SaveChecked(parent, fileName, true, writer, reason);
 }
 
 SaveResult OpenFileForSaving(wxWindow* parent, const char* fileName, const FileWriter& writer,
                              std::string* reason) {
-  return SaveChecked(parent, fileName, false, writer, reason, nullptr);
+  return SaveChecked(parent, fileName, false, writer, reason);
 }

@@ -155,10 +155,14 @@ enum class SaveResult {
 // Existing File?" (titled with the name) is answered Yes.
 bool ConfirmOverwrite(wxWindow* parent, const char* name);
 
-// Save under a name the user chooses: the save selector (titled "Please
-// Specify a Filename to Save") starts in the folder of *fileName with its
-// name without extension and the pair that quotes its extension; a folder is
-// refused; an existing file is replaced only when ConfirmOverwrite agrees.
+// The name to save under, asked for: the save selector (titled "Please
+// Specify a Filename to Save") starts in the folder of name with its name
+// without extension and the pair of the filter that quotes its extension; a
+// folder is refused; an existing file only when ConfirmOverwrite agrees. No
+// text on cancel or refusal (the refusal has been shown).
+NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter);
+
+// Save under a name the user chooses (AskSaveFileName).
 // The file is written atomically (a failed write keeps the old file). Once
 // the file could be created, *fileName becomes the chosen name; on cancel or
 // refusal it stays. reason (when given) receives why a write failed.
