@@ -40,11 +40,6 @@ extern wxTextCtrl* ProtocolText;
 // The protocol commands of the main frame: 1810 Load Protocol File, 1820 Save
 // As, 1830 User Edit Mode Disabled, 1840 Window Visible, 1850 Clear All.
 void ProtocolCommand(int id);
-// Writes the protocol's text to the file (the second step of Save As, after
-// the selector): through a temporary file, so that a failed save keeps an
-// older file whole; an error box on failure, else the box that names the
-// file, and the protocol counts as saved.
-bool SaveProtocolFile(const char* path);
 
 // The protocol file last loaded or saved ("<working folder>/Protocol" before).
 extern std::string LastProtocolPath;

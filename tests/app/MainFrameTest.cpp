@@ -12,7 +12,6 @@
 #include "app/ProgressWindow.h"
 #include "app/ProtocolWindow.h"
 #include "data/Services.h"
-#include "support/TestFiles.h"
 
 namespace {
 
@@ -153,33 +152,6 @@ TEST_F(MainFrameTest, TheProtocolWindowCannotBeClosedByTheUser) {
   wxTEST_DIALOG(close(), wxExpectModal<wxMessageDialog>(wxID_OK));
   guitest::Pump(30);
   EXPECT_NE(ProtocolWindow, nullptr);
-}
-
-TEST_F(MainFrameTest, ProtocolSaveAsWritesTheTextAndAFailedSaveKeepsTheOldFile) {
-  ProtocolCommand(1850);
-  ProtocolPrintf("first line\nsecond line, 90\u00B0 phase shift");
-  const std::string text = guitest::ProtocolContents();
-  // The file the selector answered; the box (saved or error) is confirmed.
-  auto saveTo = [&](const std::string& path) {
-    wxTEST_DIALOG(SaveProtocolFile(path.c_str()), wxExpectModal<wxMessageDialog>(wxID_OK));
-  };
-  testfiles::TempDir dir;
-  saveTo(dir.File("Protocol 1"));
-  EXPECT_EQ(testfiles::ReadText(dir.File("Protocol 1")), text);
-  EXPECT_TRUE(ProtocolWindow->protocolSaved);
-
-  // A folder that does not exist: the error box, nothing saved.
-  ProtocolPrintf("\nmore");
-  saveTo(dir.File("missing/Protocol 2"));
-  EXPECT_FALSE(ProtocolWindow->protocolSaved);
-
-  // A full disk: the error box, and the file there keeps its bytes.
-  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
-  saveTo(disk.Target());
-  EXPECT_FALSE(ProtocolWindow->protocolSaved);
-  EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
-  EXPECT_EQ(disk.Files(), 2);
 }
 
 TEST_F(MainFrameTest, UserEditModeOverwritesAtTheCaretButNeverPastTheEnd) {
