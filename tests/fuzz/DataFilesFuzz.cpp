@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(in);
     Check1D(record);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     Hooks set;
     const bool read = Hooks::Read(in, &set);
     std::fclose(in);
