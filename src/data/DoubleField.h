@@ -464,6 +464,30 @@ class DoubleField : public TypedField<double, DoubleField> {
   bool ZeroPad(int minWidth, int minHeight);
   bool ZeroPad();
 
+  // --- Complex fields (phase/Fresnel.cpp) -------------------------------------
+  // This field read as a ComplexField (phase/Fft.h): W = width / 2 complex
+  // columns. Empty for an empty field or an odd width.
+  // atan2(imaginary, real) of every value, kind 0x1048.
+  DoubleField ComplexPhase() const;
+  // real^2 + imaginary^2 of every value, kind 0x48.
+  DoubleField ComplexIntensity() const;
+
+  // --- Least squares (phase/Cholesky.cpp) -------------------------------------
+  // A square field that is not frequency data is an n x n matrix, element
+  // (i, j) in row i, column j; only its upper triangle is read.
+  // The Cholesky factor in place (phase/Cholesky.h); false for an empty,
+  // non-square or frequency field, and when the matrix is not positive
+  // definite (with choldc's protocol line). The field is then no longer the
+  // matrix, and after a false answer it must not be solved with.
+  bool Choldc();
+  // x with A x = b from the factor that Choldc left; empty unless the field
+  // is square, not frequency data, and b holds n values.
+  DoubleArray SolveWithFactor(const DoubleArray& b) const;
+  // SolveWithFactor followed by ten passes of iterative refinement against
+  // the undecomposed matrix a (n x n): the residual a x - b, summed in
+  // extended precision, is solved with the factor and subtracted from x.
+  DoubleArray LeastSquaresSolve(const DoubleField& a, const DoubleArray& b) const;
+
  protected:
   std::uint32_t kind = 0x48;
 };
