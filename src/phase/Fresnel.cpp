@@ -20,14 +20,27 @@ constexpr double kQuarterPi = 0.7853981633974483;
 bool IsFinite(double v) { return std::isfinite(v); }
 
 // Parameters that give a field of numbers at all: every length and angle
-// finite, a positive wavelength, and no division by a zero distance or pixel.
-bool AcceptParameters(const FresnelParameters& p) {
-  const bool ok = IsFinite(p.Angle) && IsFinite(p.SourceX) && IsFinite(p.SourceY) &&
-                  IsFinite(p.SourceZ) && IsFinite(p.Amplitude) && IsFinite(p.DetectDX) &&
-                  IsFinite(p.DetectDY) && IsFinite(p.DRec) && IsFinite(p.Lambda) &&
-                  p.Lambda > 0.0 && p.DRec != 0.0 && p.DetectDX != 0.0 && p.DetectDY != 0.0;
+// that the form uses finite, a positive wavelength, and no division by a
+// zero distance or pixel. The hologram forms also use the reference wave.
+bool AcceptParameters(const FresnelParameters& p, bool hologram) {
+  bool ok = IsFinite(p.DetectDX) && IsFinite(p.DetectDY) && IsFinite(p.DRec) &&
+            IsFinite(p.Lambda) && p.Lambda > 0.0 && p.DRec != 0.0 && p.DetectDX != 0.0 &&
+            p.DetectDY != 0.0;
+  if (hologram)
+    ok = ok && IsFinite(p.Angle) && IsFinite(p.SourceX) && IsFinite(p.SourceY) &&
+         IsFinite(p.SourceZ) && IsFinite(p.Amplitude);
   if (!ok) ProtocolPrintf("\n Fresnel Transform: Invalid Parameters");
   return ok;
+}
+
+// An intensity image and a phase field of one size, the complex amplitude
+// of the complex-amplitude forms.
+bool AcceptComplexAmplitude(const ByteField& intensity, const DoubleField& phase) {
+  if (intensity.IsEmpty() || phase.IsEmpty()) return false;
+  if (intensity.Width() == phase.Width() && intensity.Height() == phase.Height()) return true;
+  ProtocolPrintf("\n Fresnel Transform: Intensity (%d x %d) and Phase (%d x %d) Differ in Size",
+                 intensity.Width(), intensity.Height(), phase.Width(), phase.Height());
+  return false;
 }
 
 double WaveNumber(const FresnelParameters& p) { return 2.0 * kPi / p.Lambda; }
@@ -203,7 +216,7 @@ ComplexField ChirpAndTransform(const FresnelParameters& p, int W, int H, Amplitu
 }  // namespace
 
 DoubleField FresnelTransformHologram(const ByteField& hologram, const FresnelParameters& p) {
-  if (hologram.IsEmpty() || !AcceptParameters(p)) return DoubleField();
+  if (hologram.IsEmpty() || !AcceptParameters(p, true)) return DoubleField();
   const DoubleField field = PaddedHologram(hologram, p);
   if (field.IsEmpty()) return DoubleField();
   const int W = field.Width(), H = field.Height();
@@ -222,13 +235,8 @@ DoubleField FresnelTransformHologram(const ByteField& hologram, const FresnelPar
 
 DoubleField FresnelTransformComplexAmplitude(const ByteField& intensity, const DoubleField& phase,
                                              const FresnelParameters& p) {
-  if (intensity.IsEmpty() || phase.IsEmpty()) return DoubleField();
-  if (intensity.Width() != phase.Width() || intensity.Height() != phase.Height()) {
-    ProtocolPrintf("\n Fresnel Transform: Intensity (%d x %d) and Phase (%d x %d) Differ in Size",
-                   intensity.Width(), intensity.Height(), phase.Width(), phase.Height());
+  if (!AcceptComplexAmplitude(intensity, phase) || !AcceptParameters(p, false))
     return DoubleField();
-  }
-  if (!AcceptParameters(p)) return DoubleField();
   ByteField a = intensity.Copy();
   DoubleField phi = phase.Copy();
   if (a.IsEmpty() || phi.IsEmpty() || !a.ZeroPad(p.NewWidth, p.NewHeigth) ||
@@ -272,7 +280,7 @@ DoubleField ReferenceWave(const FresnelParameters& p, int W, int H) {
 DoubleField FresnelTransformHologramByConvolution(const ByteField& hologram,
                                                   const FresnelParameters& p,
                                                   ProgressFrame** progress) {
-  if (hologram.IsEmpty() || !AcceptParameters(p)) return DoubleField();
+  if (hologram.IsEmpty() || !AcceptParameters(p, true)) return DoubleField();
   const DoubleField field = PaddedHologram(hologram, p);
   if (field.IsEmpty()) return DoubleField();
   const int W = field.Width(), H = field.Height();
@@ -308,7 +316,8 @@ DoubleField FresnelTransformComplexAmplitudeByConvolution(const ByteField& inten
                                                           const DoubleField& phase,
                                                           const FresnelParameters& p,
                                                           ProgressFrame** progress) {
-  if (intensity.IsEmpty() || phase.IsEmpty() || !AcceptParameters(p)) return DoubleField();
+  if (!AcceptComplexAmplitude(intensity, phase) || !AcceptParameters(p, false))
+    return DoubleField();
   ComplexField u = CombineAmplitudePhase(intensity, phase);
   if (u.IsEmpty() || !PadComplexField(u, p.NewWidth, p.NewHeigth)) return DoubleField();
   const int W = ComplexColumnCount(u.Width()), H = u.Height();
