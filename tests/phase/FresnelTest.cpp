@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ByteField.h"
@@ -300,6 +301,34 @@ double HalfWidth(const DoubleField& f, const Peak& peak, bool alongRow) {
   return width;
 }
 
+// The reconstructed intensity at d and the distance, among d times 0.9,
+// 0.95, 1, 1.05 and 1.1, at which the brightest pixel is brightest.
+struct Focus {
+  DoubleField intensity;
+  Peak peak;
+  double sharpest = 0;
+};
+
+template <class Transform>
+Focus ScanDistances(FresnelParameters p, double d, Transform transform) {
+  Focus focus;
+  double best = 0;
+  for (double factor : {0.9, 0.95, 1.0, 1.05, 1.1}) {
+    p.DRec = d * factor;
+    DoubleField intensity = transform(p).ComplexIntensity();
+    const Peak peak = Brightest(intensity);
+    if (peak.value > best) {
+      best = peak.value;
+      focus.sharpest = p.DRec;
+    }
+    if (factor == 1.0) {
+      focus.intensity = std::move(intensity);
+      focus.peak = peak;
+    }
+  }
+  return focus;
+}
+
 TEST(Fresnel, SingleFftRefocusesAPointSourceAtItsDistance) {
   // 256 x 128 pixels of 6.7 x 4.4 um at 632.8 nm, the point 0.2 m away. The
   // reconstructed pixel is d lambda / (W dx) by d lambda / (H dy); a point at
@@ -319,26 +348,18 @@ TEST(Fresnel, SingleFftRefocusesAPointSourceAtItsDistance) {
   EXPECT_NEAR(py, d * p.Lambda / (H * p.DetectDY), 1e-20);
   const ByteField hologram = PointSourceHologram(W, H, p, 12 * px, 10 * py, d);
 
-  double best = 0, bestDistance = 0;
-  for (double factor : {0.9, 0.95, 1.0, 1.05, 1.1}) {
-    p.DRec = d * factor;
-    const DoubleField intensity = FresnelTransformHologram(hologram, p).ComplexIntensity();
-    ASSERT_EQ(intensity.Width(), W);
-    const Peak peak = Brightest(intensity);
-    if (peak.value > best) {
-      best = peak.value;
-      bestDistance = p.DRec;
-    }
-    if (factor != 1.0) continue;
-    EXPECT_EQ(peak.x, W / 2 - 12);
-    EXPECT_EQ(peak.y, H / 2 - 10);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (dx != 0 || dy != 0) {
-          EXPECT_LT(intensity[peak.y + dy][peak.x + dx], 1e-3 * peak.value);
-        }
-  }
-  EXPECT_EQ(bestDistance, d);
+  const Focus focus = ScanDistances(
+      p, d, [&](const FresnelParameters& q) { return FresnelTransformHologram(hologram, q); });
+  EXPECT_EQ(focus.sharpest, d);
+  ASSERT_EQ(focus.intensity.Width(), W);
+  const Peak& peak = focus.peak;
+  EXPECT_EQ(peak.x, W / 2 - 12);
+  EXPECT_EQ(peak.y, H / 2 - 10);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx != 0 || dy != 0) {
+        EXPECT_LT(focus.intensity[peak.y + dy][peak.x + dx], 1e-3 * peak.value);
+      }
 }
 
 TEST(Fresnel, ConvolutionRefocusesAPointSourceAtItsDistance) {
@@ -358,24 +379,15 @@ TEST(Fresnel, ConvolutionRefocusesAPointSourceAtItsDistance) {
   const ByteField hologram = PointSourceHologram(W, H, p, 60 * p.DetectDX, 90 * p.DetectDY, d);
   const double spot = 0.886 * p.Lambda * d / (W * p.DetectDX) / p.DetectDX;
 
-  double best = 0, bestDistance = 0;
-  for (double factor : {0.9, 0.95, 1.0, 1.05, 1.1}) {
-    p.DRec = d * factor;
-    const DoubleField intensity =
-        FresnelTransformHologramByConvolution(hologram, p, nullptr).ComplexIntensity();
-    ASSERT_EQ(intensity.Width(), padded);
-    const Peak peak = Brightest(intensity);
-    if (peak.value > best) {
-      best = peak.value;
-      bestDistance = p.DRec;
-    }
-    if (factor != 1.0) continue;
-    EXPECT_EQ(peak.x, 60 + (padded - W) / 2 + padded / 2);
-    EXPECT_EQ(peak.y, 90 + (padded - H) / 2 + padded / 2);
-    EXPECT_NEAR(HalfWidth(intensity, peak, true), spot, 0.5);
-    EXPECT_NEAR(HalfWidth(intensity, peak, false), spot, 0.5);
-  }
-  EXPECT_EQ(bestDistance, d);
+  const Focus focus = ScanDistances(p, d, [&](const FresnelParameters& q) {
+    return FresnelTransformHologramByConvolution(hologram, q, nullptr);
+  });
+  EXPECT_EQ(focus.sharpest, d);
+  ASSERT_EQ(focus.intensity.Width(), padded);
+  EXPECT_EQ(focus.peak.x, 60 + (padded - W) / 2 + padded / 2);
+  EXPECT_EQ(focus.peak.y, 90 + (padded - H) / 2 + padded / 2);
+  EXPECT_NEAR(HalfWidth(focus.intensity, focus.peak, true), spot, 0.5);
+  EXPECT_NEAR(HalfWidth(focus.intensity, focus.peak, false), spot, 0.5);
 }
 
 TEST(Fresnel, PixelSizeOfBothForms) {
