@@ -112,7 +112,11 @@ void BackusGilbertDirect(benchmark::State& state) {
   tFreeMatrix(m);
   tFreeMatrix(factor);
 }
-BENCHMARK(BackusGilbertDirect)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond)
+BENCHMARK(BackusGilbertDirect)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(255)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 }  // namespace

@@ -77,9 +77,15 @@ void Numpy(benchmark::State& state, const char* form) {
 }
 void NumpyFresnelSingleFft(benchmark::State& state) { Numpy(state, "single"); }
 void NumpyFresnelConvolution(benchmark::State& state) { Numpy(state, "convolution"); }
-BENCHMARK(NumpyFresnelSingleFft)->Arg(1024)->UseManualTime()->Iterations(1)
+BENCHMARK(NumpyFresnelSingleFft)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(NumpyFresnelConvolution)->Arg(1024)->UseManualTime()->Iterations(1)
+BENCHMARK(NumpyFresnelConvolution)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,8 +115,8 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   // not computed (after an abort) or had no estimate are invalid; the latter
   // are named in the protocol. Empty for a refused profile, range or
   // trade-off and for a single sample.
-  DoubleArray AbelInversionBackusGilbert(int first, int centre, double tradeoff,
-                                         bool relativeError, ProgressFrame** progress) const;
+  DoubleArray AbelInversionBackusGilbert(int first, int centre, double tradeoff, bool relativeError,
+                                         ProgressFrame** progress) const;
 
  protected:
   std::uint32_t kind = 0x88;

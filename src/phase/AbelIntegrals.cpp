@@ -28,9 +28,8 @@ struct Bound {
 double AbelIntegralA(double a, double b, double c) {
   const Bound x{a, b};
   if (c == a) return kHalfPi * x.F();
-  return x.F() * x.T(c) +
-         x.S(c) * (b * b - (2.0 / 3.0) * b * c + (8.0 / 45.0) * c * c +
-                   a * (a / 15.0 - b / 3.0 + (4.0 / 45.0) * c));
+  return x.F() * x.T(c) + x.S(c) * (b * b - (2.0 / 3.0) * b * c + (8.0 / 45.0) * c * c +
+                                    a * (a / 15.0 - b / 3.0 + (4.0 / 45.0) * c));
 }
 
 double AbelIntegralB(double a, double b, double c) {

@@ -33,7 +33,8 @@ PHAX_VECTOR_CLONES int CholeskyFactor(double** a, int n) {
 }
 
 void ReportNotPositiveDefinite() {
-  ProtocolPrintf("\nInternal Error:\n  Aborting Calculation in choldc()\n  Matrix not positive definite");
+  ProtocolPrintf(
+      "\nInternal Error:\n  Aborting Calculation in choldc()\n  Matrix not positive definite");
 }
 
 bool choldc(double** a, int n) {
@@ -105,8 +106,8 @@ DoubleArray DoubleField::SolveWithFactor(const DoubleArray& b) const {
 
 DoubleArray DoubleField::LeastSquaresSolve(const DoubleField& a, const DoubleArray& b) const {
   const int n = width;
-  if (!IsSquareMatrix(*this) || b.IsEmpty() || b.Length() != n || a.IsEmpty() ||
-      a.Width() != n || a.Height() != n)
+  if (!IsSquareMatrix(*this) || b.IsEmpty() || b.Length() != n || a.IsEmpty() || a.Width() != n ||
+      a.Height() != n)
     return DoubleArray();
   DoubleArray r(n, true);
   DoubleArray x(n, false);

@@ -243,7 +243,8 @@ DoubleField FresnelTransformComplexAmplitude(const ByteField& intensity, const D
       !phi.ZeroPad(p.NewWidth, p.NewHeigth))
     return DoubleField();
   return ChirpAndTransform(
-      p, a.Width(), a.Height(), [&](int ix, int iy) { return std::sqrt(static_cast<double>(a[iy][ix])); },
+      p, a.Width(), a.Height(),
+      [&](int ix, int iy) { return std::sqrt(static_cast<double>(a[iy][ix])); },
       [&](int ix, int iy, double chirp) { return phi[iy][ix] + chirp; });
 }
 
@@ -285,7 +286,8 @@ DoubleField FresnelTransformHologramByConvolution(const ByteField& hologram,
   if (field.IsEmpty()) return DoubleField();
   const int W = field.Width(), H = field.Height();
   const ComplexField g = TransformedImpulseResponse(p, W, H, progress, 1, 5);
-  if (g.IsEmpty() || Aborted(progress, 35, "Calculation of Reference Wave ...")) return DoubleField();
+  if (g.IsEmpty() || Aborted(progress, 35, "Calculation of Reference Wave ..."))
+    return DoubleField();
   ComplexField u;
   if (HasReferenceWave(p)) {
     u = ReferenceWave(p, W, H);
@@ -354,8 +356,8 @@ DoubleField CombineAmplitudePhase(const ByteField& intensity, const DoubleField&
 }
 
 bool ComplexMultiply(ComplexField& a, const ComplexField& b) {
-  if (a.IsEmpty() || b.IsEmpty() || ComplexColumnCount(a.Width()) == 0 ||
-      a.Width() != b.Width() || a.Height() != b.Height())
+  if (a.IsEmpty() || b.IsEmpty() || ComplexColumnCount(a.Width()) == 0 || a.Width() != b.Width() ||
+      a.Height() != b.Height())
     return false;
   const std::size_t n = static_cast<std::size_t>(a.Width() / 2) * a.Height();
   double* x = a.Rows()[0];

@@ -36,12 +36,12 @@ struct FresnelParameters {
   double SourceX = 0;  // x of the point source from the hologram centre
   double SourceY = 0;  // y of the point source from the hologram centre, upward
   double Amplitude = 1;
-  double DetectDX = 0;  // pixel width of the camera
-  double DetectDY = 0;  // pixel height of the camera
-  double DRec = 0;      // reconstruction distance
-  double Lambda = 0;    // wavelength
-  bool PhaOut = false;  // the caller makes the phase field of the result
-  bool ImgOut = false;  // the caller makes the intensity image of the result
+  double DetectDX = 0;             // pixel width of the camera
+  double DetectDY = 0;             // pixel height of the camera
+  double DRec = 0;                 // reconstruction distance
+  double Lambda = 0;               // wavelength
+  bool PhaOut = false;             // the caller makes the phase field of the result
+  bool ImgOut = false;             // the caller makes the intensity image of the result
   bool SuppressZeroOrder = false;  // subtract the hologram's mean first
 };
 

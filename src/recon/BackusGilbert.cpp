@@ -142,15 +142,16 @@ void BackusGilbertModel::SpreadMatrix(double b, double cosFactor, double** s) co
 }
 
 std::shared_ptr<const BackusGilbertModel> BackusGilbertModel::Shared(int n) {
+  // Larger models (three n^2 / 2 matrices) are not kept once their users are done.
+  constexpr int kLargestKept = 1024;
   static std::mutex guard;
   static std::shared_ptr<const BackusGilbertModel> last;
   const std::lock_guard<std::mutex> lock(guard);
-  if (!last || last->Size() != n) {
-    auto model = std::make_shared<const BackusGilbertModel>(n);
-    if (!model->IsOk()) return nullptr;
-    last = std::move(model);
-  }
-  return last;
+  if (last && last->Size() == n) return last;
+  auto model = std::make_shared<const BackusGilbertModel>(n);
+  if (!model->IsOk()) return nullptr;
+  if (n <= kLargestKept) last = model;
+  return model;
 }
 
 // --- One radius -------------------------------------------------------------------
@@ -223,6 +224,16 @@ std::unique_ptr<double[]> NoiseTerms(const DoubleArray& w, double tradeoff, bool
   const double s = std::sin(kHalfPi * tradeoff);
   for (int j = 0; j < n; ++j) noise[j] = (relativeError ? std::fabs(w.Data()[j]) : 1.0) * s;
   return noise;
+}
+
+// The workers for n radii: each radius costs about n^3, and a worker should
+// have some 2^24 of that; each holds two n x n matrices, of which all
+// together should stay within 1 GiB.
+int RadiusWorkers(int n) {
+  const long long cube = n > 1024 ? (1LL << 30) : static_cast<long long>(n) * n * n;
+  const long long byMemory = (1LL << 30) / (16LL * n * n);
+  return std::min(WorkersFor(n, std::max(1LL, (1LL << 24) / cube)),
+                  static_cast<int>(std::max(1LL, std::min(byMemory, 1LL << 20))));
 }
 
 // "hh:mm:ss" of whole seconds after the label.
@@ -316,7 +327,7 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
   // The radii are independent: each worker solves every workers-th radius
   // of a batch with its own solver, the calling thread reports progress and
   // writes the protocol before and after each batch.
-  const int workers = solvable ? WorkersFor(static_cast<long long>(n) * n * n * n, 1LL << 24) : 1;
+  const int workers = solvable ? RadiusWorkers(n) : 1;
   std::vector<RadiusSolver> solvers;
   bool ready = estimate.IsOk() && w.IsOk() && radii.IsOk();
   if (ready && solvable) {
@@ -336,20 +347,19 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
   std::vector<RadiusSolver::Outcome> outcomes(static_cast<std::size_t>(n), RadiusSolver::NoScale);
 
   bool aborted = false;
-  for (int first = 0; first < n && !aborted;) {
-    int last = std::min(n, first + 4 * workers);
-    for (int i = first; i < last; ++i) {
-      if (!(progress && *progress)) break;
+  for (int begin = 0; begin < n && !aborted;) {
+    int end = std::min(n, begin + 4 * workers);
+    for (int i = begin; i < end && progress && *progress; ++i) {
       const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
       if (ReportRadius(progress, i, n, r[i], elapsed.count())) {
-        last = i;
+        end = i;
         aborted = true;
       }
     }
     if (solvable) {
       RunWorkers(workers, [&](int worker) {
         RadiusSolver& solver = solvers[static_cast<std::size_t>(worker)];
-        for (int i = first + worker; i < last; i += workers) {
+        for (int i = begin + worker; i < end; i += workers) {
           outcomes[i] = solver.Solve(r[i], cosFactor, noise.get());
           if (outcomes[i] != RadiusSolver::Solved) continue;
           double sum = 0.0;
@@ -357,13 +367,13 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
           estimate.data[i] = sum;
         }
       });
-      for (int i = first; i < last; ++i) {
+      for (int i = begin; i < end; ++i) {
         if (outcomes[i] == RadiusSolver::Solved) continue;
         if (outcomes[i] == RadiusSolver::NotPositiveDefinite) ReportNotPositiveDefinite();
         ProtocolPrintf("\n Backus-Gilbert Inversion: No Estimate at R = %g", r[i]);
       }
     }
-    first = last;
+    begin = end;
   }
   FinishProgress(progress);
   if (n == 1) return DoubleArray();
@@ -375,6 +385,7 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
   if (result.IsEmpty()) return result;
   result.kind = Kind1DAbelReconstruction;
   const double scale = 1.0 / (n - 1);
-  for (int i = 0; i < n; ++i) result.data[n - 1 - i] = result.data[n - 1 + i] = estimate.data[i] * scale;
+  for (int i = 0; i < n; ++i)
+    result.data[n - 1 - i] = result.data[n - 1 + i] = estimate.data[i] * scale;
   return result;
 }

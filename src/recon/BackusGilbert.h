@@ -45,9 +45,10 @@ class BackusGilbertModel {
   // cosFactor S(b) into the rows of an n x n matrix, both triangles.
   void SpreadMatrix(double b, double cosFactor, double** s) const;
 
-  // The model of n cells that the last call made, or a new one: the
-  // inversion and a batch of coefficient calls for one profile share it.
-  // Null when it cannot be built.
+  // The model of n cells that an earlier call made, or a new one: the
+  // inversion and a batch of coefficient calls for one profile share it. The
+  // last model of at most 1024 cells is kept for the next call. Null when
+  // it cannot be built. Safe on any thread.
   static std::shared_ptr<const BackusGilbertModel> Shared(int n);
 
  private:

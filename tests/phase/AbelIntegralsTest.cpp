@@ -26,10 +26,14 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {0.3, 0.9, 0.2, 0.1, 0.25, 1e-13},    {0.5, 1.0, 0.7, 0.3, 0.05, 1e-13},
-    {0.26, 0.8, 0.0, 0.25, 0.2, 1e-13},   {0.4, 1.0, 1.0, 0.2, 0.2, 1e-13},
-    {0.2, 1.0, 0.3, 0.2, 0.1, 1e-13},     {0.2, 1.0, 0.3, 0.1, 0.2, 1e-13},
-    {0.6, 0.61, 0.6, 0.5, 0.55, 1e-13},   {0.01, 0.02, -1.0, 0.01, 0.005, 1e-13},
+    {0.3, 0.9, 0.2, 0.1, 0.25, 1e-13},
+    {0.5, 1.0, 0.7, 0.3, 0.05, 1e-13},
+    {0.26, 0.8, 0.0, 0.25, 0.2, 1e-13},
+    {0.4, 1.0, 1.0, 0.2, 0.2, 1e-13},
+    {0.2, 1.0, 0.3, 0.2, 0.1, 1e-13},
+    {0.2, 1.0, 0.3, 0.1, 0.2, 1e-13},
+    {0.6, 0.61, 0.6, 0.5, 0.55, 1e-13},
+    {0.01, 0.02, -1.0, 0.01, 0.005, 1e-13},
     // d close to c: the logarithm of (c - d)^2 in C cancels between the two
     // bounds and takes about seven digits with it.
     {0.9, 1.0, 0.95, 0.9, 0.899, 1e-10},
@@ -50,20 +54,26 @@ TEST(AbelIntegrals, DifferencesEqualQuadrature) {
       "import numpy as np\n"
       "from scipy.integrate import quad\n"
       "th = lambda c, x: np.arcsin(np.sqrt(min(1.0, c / x)))\n"
-      "for lo, hi, b, c, d in " + list + ":\n"
+      "for lo, hi, b, c, d in " +
+      list +
+      ":\n"
       "    q = lambda f: quad(f, lo, hi, epsabs=1e-15, epsrel=1e-12, limit=400)[0]\n"
       "    print('%.17g %.17g %.17g' % (q(lambda x: (x - b)**2 * th(c, x)),\n"
-      "          q(lambda x: (x - b)**2 * th(c, x)**2), q(lambda x: (x - b)**2 * th(c, x) * th(d, x))))\n"));
+      "          q(lambda x: (x - b)**2 * th(c, x)**2), q(lambda x: (x - b)**2 * th(c, x) * th(d, "
+      "x))))\n"));
   for (const Case& c : kCases) {
     std::string line;
     ASSERT_TRUE(std::getline(out, line));
     const std::vector<double> q = ParseNumbers(line);
     ASSERT_EQ(q.size(), 3u);
-    const std::string where = "[" + std::to_string(c.lo) + ", " + std::to_string(c.hi) +
-                              "] b " + std::to_string(c.b);
-    EXPECT_NEAR(AbelIntegralA(c.hi, c.b, c.c) - AbelIntegralA(c.lo, c.b, c.c), q[0], 1e-13) << where;
-    EXPECT_NEAR(AbelIntegralB(c.hi, c.b, c.c) - AbelIntegralB(c.lo, c.b, c.c), q[1], 1e-13) << where;
-    EXPECT_NEAR(AbelIntegralC(c.hi, c.b, c.c, c.d) - AbelIntegralC(c.lo, c.b, c.c, c.d), q[2], c.toleranceC)
+    const std::string where =
+        "[" + std::to_string(c.lo) + ", " + std::to_string(c.hi) + "] b " + std::to_string(c.b);
+    EXPECT_NEAR(AbelIntegralA(c.hi, c.b, c.c) - AbelIntegralA(c.lo, c.b, c.c), q[0], 1e-13)
+        << where;
+    EXPECT_NEAR(AbelIntegralB(c.hi, c.b, c.c) - AbelIntegralB(c.lo, c.b, c.c), q[1], 1e-13)
+        << where;
+    EXPECT_NEAR(AbelIntegralC(c.hi, c.b, c.c, c.d) - AbelIntegralC(c.lo, c.b, c.c, c.d), q[2],
+                c.toleranceC)
         << where;
   }
 }
@@ -73,7 +83,8 @@ TEST(AbelIntegrals, ExactEqualityBranches) {
   EXPECT_EQ(AbelIntegralA(1, 0, 0), 0.0);
   for (double b : {0.0, 0.3, 1.0}) {
     const double F = b * b - b + 1.0 / 3;
-    EXPECT_DOUBLE_EQ(AbelIntegralB(1, b, 1), F * kPi * kPi / 4 + (1.0 / 30 + (4 - 15 * b) / 45)) << b;
+    EXPECT_DOUBLE_EQ(AbelIntegralB(1, b, 1), F * kPi * kPi / 4 + (1.0 / 30 + (4 - 15 * b) / 45))
+        << b;
   }
   for (double a : {1.0, 0.7})
     for (double b : {0.0, 0.4})

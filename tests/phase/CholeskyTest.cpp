@@ -156,7 +156,8 @@ TEST(Choldc, FactorAndSolutionsAgreeWithScipy) {
         if (j < i) {
           ASSERT_EQ(a[i][j], marker);
         } else {
-          ASSERT_NEAR(a[i][j], factor[i * n + j], 1e-12 * largest) << "n " << n << " " << i << "," << j;
+          ASSERT_NEAR(a[i][j], factor[i * n + j], 1e-12 * largest)
+              << "n " << n << " " << i << "," << j;
         }
       }
     // The refined solution is as good as the condition allows: its error

@@ -153,9 +153,11 @@ std::string PyParameters(const FresnelParameters& p) {
 
 TEST(Fresnel, BothFormsAgreeWithADirectNumpyEvaluation) {
   if (!testfiles::PythonHas("numpy")) GTEST_SKIP() << "numpy missing";
-  const ByteField hologram = Image(11, 5, [](int x, int y) { return (x * 37 + y * 91 + x * y * 13) % 256; });
+  const ByteField hologram =
+      Image(11, 5, [](int x, int y) { return (x * 37 + y * 91 + x * y * 13) % 256; });
   const ByteField intensity = Image(6, 3, [](int x, int y) { return 1 + (x * 53 + y * 29) % 250; });
-  const DoubleField phase = Field(6, 3, [](int x, int y) { return std::sin(1.3 * x - 0.7 * y) * 3.0; });
+  const DoubleField phase =
+      Field(6, 3, [](int x, int y) { return std::sin(1.3 * x - 0.7 * y) * 3.0; });
 
   enum Form { SingleHologram, SingleComplex, ConvolutionHologram, ConvolutionComplex };
   struct Case {
@@ -442,15 +444,18 @@ TEST(Fresnel, ReferenceWavePhases) {
 TEST(Fresnel, ConvolutionAmplitudeMattersOnlyWithAReferenceWave) {
   const ByteField hologram = Image(8, 8, [](int x, int y) { return (x * x + 3 * y) % 200; });
   FresnelParameters p = Camera();
-  const std::vector<double> plain = Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
+  const std::vector<double> plain =
+      Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
   p.Amplitude = 5;
   EXPECT_EQ(Values(FresnelTransformHologramByConvolution(hologram, p, nullptr)), plain);
   p.RefType = 1;
   p.SourceZ = 0.1;
   p.Amplitude = 1;
-  const std::vector<double> one = Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
+  const std::vector<double> one =
+      Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
   p.Amplitude = 3;
-  const std::vector<double> three = Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
+  const std::vector<double> three =
+      Values(FresnelTransformHologramByConvolution(hologram, p, nullptr));
   ASSERT_EQ(three.size(), one.size());
   double largest = 0;
   for (double v : one) largest = std::max(largest, std::fabs(v));
@@ -489,7 +494,8 @@ TEST(ComplexField, SwapQuadrantsExchangesDiagonalBlocks) {
       EXPECT_EQ(f[y][2 * x + 1], -from);
     }
   // Odd sides keep the middle column and row; twice is the identity.
-  for (auto [w, h] : std::vector<std::pair<int, int>>{{8, 4}, {3, 3}, {5, 2}, {1, 1}, {1, 4}, {16, 1}}) {
+  for (auto [w, h] :
+       std::vector<std::pair<int, int>>{{8, 4}, {3, 3}, {5, 2}, {1, 1}, {1, 4}, {16, 1}}) {
     DoubleField g(2 * w, h, false);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < 2 * w; ++x) g[y][x] = x + 100 * y;

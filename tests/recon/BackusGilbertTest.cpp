@@ -83,14 +83,18 @@ TEST(BackusGilbertSpread, ClosedFormsAgreeWithQuadrature) {
   const std::string out = testfiles::RunPython(
       "import numpy as np\n"
       "from scipy.integrate import quad\n"
-      "g = " + PyList(g) + "\n"
+      "g = " +
+      PyList(g) +
+      "\n"
       "n = len(g) - 1\n"
       "th = lambda k, x: 0.0 if k == 0 else np.arcsin(np.sqrt(min(1.0, g[k] / x)))\n"
       "def H(j, x):\n"
       "    if x < g[j]: return 0.0\n"
       "    if x <= g[j + 1]: return np.pi / 2 - th(j, x)\n"
       "    return th(j + 1, x) - th(j, x)\n"
-      "for b in " + PyList(bs) + ":\n"
+      "for b in " +
+      PyList(bs) +
+      ":\n"
       "    for j in range(n):\n"
       "        for k in range(n):\n"
       "            s = sum(quad(lambda x: (x - b)**2 * H(j, x) * H(k, x), g[m], g[m + 1],\n"
@@ -270,9 +274,7 @@ TEST(BackusGilbertInversion, GaussianAtThreeTradeOffs) {
       N, [&](int y) { return std::sqrt(kPi) * sigma * std::exp(-(y / sigma) * (y / sigma)); });
   std::vector<double> truth(n);
   for (int i = 0; i < n; ++i) truth[i] = std::exp(-(i / sigma) * (i / sigma));
-  const struct {
-    double t, bound;
-  } cases[] = {{0.0, 0.01}, {5e-7, 0.1}, {0.1, 0.45}};
+  const struct { double t, bound; } cases[] = {{0.0, 0.01}, {5e-7, 0.1}, {0.1, 0.45}};
   for (const auto& c : cases) {
     const DoubleArray f = profile.AbelInversionBackusGilbert(0, N, c.t, false, nullptr);
     ASSERT_EQ(f.Length(), 2 * n - 1);
@@ -384,8 +386,8 @@ TEST(BackusGilbertInversion, RefusesInvalidInputAndFinishesTheWindow) {
     const DoubleArray* p;
     int first, centre;
     double t;
-  } refused[] = {{&general, 0, 2, 0.0}, {&profile, -1, 2, 0.0}, {&profile, 3, 2, 0.0},
-                 {&profile, 0, 5, 0.0}, {&profile, 0, 2, 1.0},  {&profile, 0, 2, -0.5},
+  } refused[] = {{&general, 0, 2, 0.0},          {&profile, -1, 2, 0.0}, {&profile, 3, 2, 0.0},
+                 {&profile, 0, 5, 0.0},          {&profile, 0, 2, 1.0},  {&profile, 0, 2, -0.5},
                  {&profile, 0, 2, std::nan("")}, {&profile, 2, 2, 0.0}};
   for (const auto& c : refused) {
     headless::Reset();
