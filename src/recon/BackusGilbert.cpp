@@ -15,6 +15,7 @@
 #include "data/Services.h"
 #include "phase/AbelIntegrals.h"
 #include "phase/Cholesky.h"
+#include "recon/AbelCommon.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool AcceptTradeoff(double t) { return t >= 0.0 && t < 1.0; }  // NaN fails, -0 
 DoubleArray AbelRadii(int first, int last) {
   if (last < first) return DoubleArray();
   const long long n = static_cast<long long>(last) - first + 1;
-  DoubleArray radii(n > 900000032 ? 0 : static_cast<int>(n), false);
+  DoubleArray radii(n > kMaxArrayLength ? 0 : static_cast<int>(n), false);
   if (radii.IsEmpty()) return radii;
   double* r = radii.Data();
   r[0] = 0.0;
@@ -175,8 +176,8 @@ class RadiusSolver {
     matrix_.reset(new (std::nothrow) double*[n_]);
     z_ = NewDoubles(n_);
     work_ = NewDoubles(n_);
-    q_ = NewDoubles(n_);
-    ok_ = factorBlock_ && matrixBlock_ && factor_ && matrix_ && z_ && work_ && q_;
+    q_.Allocate(n_, false);
+    ok_ = factorBlock_ && matrixBlock_ && factor_ && matrix_ && z_ && work_ && q_.IsOk();
     if (!ok_) return;
     for (int i = 0; i < n_; ++i) {
       factor_[i] = factorBlock_.get() + static_cast<std::size_t>(i) * n_;
@@ -203,17 +204,19 @@ class RadiusSolver {
     for (int j = 0; j < n; ++j) uz += u[j] * z_[j];
     const double scale = 1.0 / uz;
     if (!IsValidValue(scale)) return NoScale;
-    for (int j = 0; j < n; ++j) q_[j] = z_[j] * scale;
+    for (int j = 0; j < n; ++j) q_.Data()[j] = z_[j] * scale;
     return Solved;
   }
-  const double* Coefficients() const { return q_.get(); }
+  const DoubleArray& Coefficients() const { return q_; }
+  DoubleArray TakeCoefficients() { return std::move(q_); }
 
  private:
   const BackusGilbertModel* model_;
   int n_ = 0;
   bool ok_ = false;
-  std::unique_ptr<double[]> factorBlock_, matrixBlock_, z_, work_, q_;
+  std::unique_ptr<double[]> factorBlock_, matrixBlock_, z_, work_;
   std::unique_ptr<double*[]> factor_, matrix_;
+  DoubleArray q_;
 };
 
 // sin(pi t / 2) e_j, e_j = 1, or |W_j| for errors relative to the data.
@@ -253,27 +256,20 @@ bool ReportRadius(ProgressFrame** progress, int i, int n, double radius, double 
   return ShowProgress(progress, "", 1, percent, 3, at, elapsedLine, remainingLine) != 0;
 }
 
-void FinishProgress(ProgressFrame** progress) {
-  if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
-}
-
 }  // namespace
 
 // --- The operations on profiles ---------------------------------------------------
 
 DoubleArray DoubleArray::AbelCellWeights(int first, int centre) const {
-  if (IsEmpty() || kind != Kind1DAbelIntegral || first < 0 || first > centre || centre >= length)
-    return DoubleArray();
-  const int n = centre - first + 1;
-  DoubleArray w(n, false);
-  if (w.IsEmpty()) return w;
-  w.kind = kind;
-  w.SetFormat(format.Get());
-  for (int j = 0; j < n; ++j) {
+  if (!IsAbelProfileRange(*this, first, centre)) return DoubleArray();
+  DoubleArray w = Clip(first, centre);
+  if (!w.Mirror()) return DoubleArray();
+  const int n = w.Length();
+  for (int j = 0; n > 1 && j < n; ++j) {
     // beta_j = (j - 1/2) / (n - 1) inside, beta_0 = 0, beta_n = 1.
     const double lo = j == 0 ? 0.0 : (j - 0.5) / (n - 1);
     const double hi = j == n - 1 ? 1.0 : (j + 0.5) / (n - 1);
-    w.data[j] = data[centre - j] * (n == 1 ? 1.0 : hi - lo);
+    w.data[j] *= hi - lo;
   }
   return w;
 }
@@ -285,13 +281,11 @@ DoubleArray DoubleArray::AbelBackusGilbertCoefficients(double R, double tradeoff
   const std::shared_ptr<const BackusGilbertModel> model = BackusGilbertModel::Shared(length);
   if (!model) return DoubleArray();
   const std::unique_ptr<double[]> noise = NoiseTerms(*this, tradeoff, relativeError);
-  DoubleArray q(length, false);
-  if (!noise || q.IsEmpty()) return DoubleArray();
+  if (!noise) return DoubleArray();
   RadiusSolver solver(model.get());
   switch (solver.Solve(R, std::cos(kHalfPi * tradeoff), noise.get())) {
     case RadiusSolver::Solved:
-      std::copy_n(solver.Coefficients(), length, q.Data());
-      return q;
+      return solver.TakeCoefficients();
     case RadiusSolver::NotPositiveDefinite:
       ReportNotPositiveDefinite();
       break;
@@ -304,16 +298,14 @@ DoubleArray DoubleArray::AbelBackusGilbertCoefficients(double R, double tradeoff
 DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, double tradeoff,
                                                     bool relativeError,
                                                     ProgressFrame** progress) const {
-  if (IsEmpty() || kind != Kind1DAbelIntegral || first < 0 || first > centre || centre >= length ||
-      !AcceptTradeoff(tradeoff)) {
-    FinishProgress(progress);
-    return DoubleArray();
-  }
+  if (!IsAbelProfileRange(*this, first, centre) || !AcceptTradeoff(tradeoff))
+    return RefuseAbelInversion(progress);
   const auto start = std::chrono::steady_clock::now();
   const int n = centre - first + 1;
   // Every radius is invalid until it has an estimate: after an abort, or
   // where the system has no solution, nothing else may stand there.
   DoubleArray estimate(InvalidValue, n);
+  estimate.SetKind(Kind1DAbelReconstruction);
   const DoubleArray w = AbelCellWeights(first, centre);
   const DoubleArray radii = AbelRadii(first, centre);
   // Fewer than three samples give no coefficients, so no model either.
@@ -338,10 +330,7 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
       ready = solvers.back().IsOk();
     }
   }
-  if (!ready) {
-    FinishProgress(progress);
-    return DoubleArray();
-  }
+  if (!ready) return RefuseAbelInversion(progress);
   const double cosFactor = std::cos(kHalfPi * tradeoff);
   const double* r = radii.Data();
   std::vector<RadiusSolver::Outcome> outcomes(static_cast<std::size_t>(n), RadiusSolver::NoScale);
@@ -361,10 +350,8 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
         RadiusSolver& solver = solvers[static_cast<std::size_t>(worker)];
         for (int i = begin + worker; i < end; i += workers) {
           outcomes[i] = solver.Solve(r[i], cosFactor, noise.get());
-          if (outcomes[i] != RadiusSolver::Solved) continue;
-          double sum = 0.0;
-          for (int j = 0; j < n; ++j) sum += w.Data()[j] * solver.Coefficients()[j];
-          estimate.data[i] = sum;
+          if (outcomes[i] == RadiusSolver::Solved)
+            estimate.data[i] = w.ScalarProduct(solver.Coefficients());
         }
       });
       for (int i = begin; i < end; ++i) {
@@ -375,17 +362,13 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
     }
     begin = end;
   }
-  FinishProgress(progress);
-  if (n == 1) return DoubleArray();
+  FinishAbelProgress(progress);
 
   // The model has the outer radius 1 over n - 1 sample steps: in the unit of
   // the samples the estimate is W.q / (n - 1), so that a uniform disc of 1
-  // comes back as 1.
-  DoubleArray result(2 * n - 1, false);
-  if (result.IsEmpty()) return result;
-  result.kind = Kind1DAbelReconstruction;
-  const double scale = 1.0 / (n - 1);
-  for (int i = 0; i < n; ++i)
-    result.data[n - 1 - i] = result.data[n - 1 + i] = estimate.data[i] * scale;
-  return result;
+  // comes back as 1. Then edge first, mirrored about the centre (which one
+  // sample cannot be).
+  if (n == 1 || !estimate.MultiplyByConstant(1.0 / (n - 1)) || !estimate.Mirror())
+    return DoubleArray();
+  return estimate.LeftSideOnly(0, n - 1);
 }
