@@ -21,27 +21,33 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// f(r) = exp(-(r / sigma)^2), sigma = N / 4 samples; the symmetric profile of
-// its projection sqrt(pi) sigma exp(-(y / sigma)^2), 2N + 1 samples.
+// The Gaussian of the Abel tests: f(r) = exp(-r^2 / (2 s^2)), s = N / 4
+// samples, cut off at N = n - 1; the symmetric profile of its projection
+// sqrt(2 pi) s exp(-y^2 / (2 s^2)) erf(sqrt(N^2 - y^2) / (sqrt(2) s)),
+// 2N + 1 samples.
 DoubleArray GaussianProfile(int n) {
   const int N = n - 1;
-  const double sigma = N / 4.0;
+  const double s = N / 4.0;
   DoubleArray a(2 * N + 1, false);
-  for (int i = -N; i <= N; ++i)
-    a.Data()[i + N] = std::sqrt(kPi) * sigma * std::exp(-(i / sigma) * (i / sigma));
+  for (int i = -N; i <= N; ++i) {
+    const double y = std::abs(i);
+    a.Data()[i + N] = std::sqrt(2 * kPi) * s * std::exp(-y * y / (2 * s * s)) *
+                      std::erf(std::sqrt((N - y) * (N + y)) / (std::sqrt(2.0) * s));
+  }
   a.SetKind(Kind1DAbelIntegral);
   return a;
 }
 
+// The RMS error of the estimate at the radii 0 .. N.
 double RmsAgainstGaussian(const double* estimate, int n) {
   const int N = n - 1;
-  const double sigma = N / 4.0;
-  double s = 0.0;
+  const double s = N / 4.0;
+  double sum = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double d = estimate[i] - std::exp(-(i / sigma) * (i / sigma));
-    s += d * d;
+    const double d = estimate[i] - std::exp(-static_cast<double>(i) * i / (2 * s * s));
+    sum += d * d;
   }
-  return std::sqrt(s / n);
+  return std::sqrt(sum / n);
 }
 
 void BackusGilbertInversion(benchmark::State& state) {

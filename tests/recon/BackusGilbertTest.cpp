@@ -14,11 +14,13 @@
 #include "data/KernelThreads.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
+#include "recon/AbelTestSupport.h"
 #include "recon/BackusGilbert.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
+using abeltest::ProfileOf;
 using fieldtest::ParseNumbers;
 using fieldtest::PyList;
 
@@ -32,15 +34,6 @@ DoubleArray Profile(const std::vector<double>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) a.Data()[i] = values[i];
   a.SetKind(Kind1DAbelIntegral);
   return a;
-}
-
-// The full symmetric profile of 2N + 1 samples of a projection p(|y|), y in
-// samples from the centre.
-template <class Projection>
-DoubleArray SymmetricProfile(int N, Projection p) {
-  std::vector<double> v;
-  for (int i = -N; i <= N; ++i) v.push_back(p(std::abs(i)));
-  return Profile(v);
 }
 
 std::vector<double> Values(const DoubleArray& a) {
@@ -80,26 +73,22 @@ TEST(BackusGilbertSpread, ClosedFormsAgreeWithQuadrature) {
   }
   // H_j(x) straight from its definition, integrated piece by piece between
   // the boundaries, where the integrands are smooth.
-  const std::string out = testfiles::RunPython(
-      "import numpy as np\n"
-      "from scipy.integrate import quad\n"
-      "g = " +
-      PyList(g) +
-      "\n"
-      "n = len(g) - 1\n"
-      "th = lambda k, x: 0.0 if k == 0 else np.arcsin(np.sqrt(min(1.0, g[k] / x)))\n"
-      "def H(j, x):\n"
-      "    if x < g[j]: return 0.0\n"
-      "    if x <= g[j + 1]: return np.pi / 2 - th(j, x)\n"
-      "    return th(j + 1, x) - th(j, x)\n"
-      "for b in " +
-      PyList(bs) +
-      ":\n"
-      "    for j in range(n):\n"
-      "        for k in range(n):\n"
-      "            s = sum(quad(lambda x: (x - b)**2 * H(j, x) * H(k, x), g[m], g[m + 1],\n"
-      "                         epsabs=1e-15, epsrel=1e-13, limit=200)[0] for m in range(n))\n"
-      "            print('%.17g' % s)\n");
+  const std::string out = testfiles::RunPython("g = " + PyList(g) + "\nbs = " + PyList(bs) + R"(
+import numpy as np
+from scipy.integrate import quad
+n = len(g) - 1
+th = lambda k, x: 0.0 if k == 0 else np.arcsin(np.sqrt(min(1.0, g[k] / x)))
+def H(j, x):
+    if x < g[j]: return 0.0
+    if x <= g[j + 1]: return np.pi / 2 - th(j, x)
+    return th(j + 1, x) - th(j, x)
+for b in bs:
+    for j in range(n):
+        for k in range(n):
+            f = lambda x: (x - b)**2 * H(j, x) * H(k, x)
+            print('%.17g' % sum(quad(f, g[m], g[m + 1], epsabs=1e-15, epsrel=1e-13, limit=200)[0]
+                                for m in range(n)))
+)");
   const std::vector<double> expected = ParseNumbers(out);
   ASSERT_EQ(expected.size(), ours.size());
   for (std::size_t i = 0; i < ours.size(); ++i)
@@ -149,7 +138,7 @@ TEST(BackusGilbertSpread, UnitResponseIsTheDiscOverEachCell) {
 
 TEST(BackusGilbertCoefficients, ReproduceAUniformDistributionAtEveryRadius) {
   const int n = 21;
-  const DoubleArray profile = SymmetricProfile(n - 1, [](int y) { return 1.0 + 0.01 * y; });
+  const DoubleArray profile = ProfileOf([](double y) { return 1.0 + 0.01 * y; }, 0, n - 1);
   const DoubleArray w = profile.AbelCellWeights(0, n - 1);
   ASSERT_TRUE(w.IsOk());
   const BackusGilbertModel model(n);
@@ -217,12 +206,6 @@ TEST(BackusGilbertProfile, CellWeightsAndRadii) {
 
 // --- The inversion --------------------------------------------------------------
 
-double Rms(const std::vector<double>& a, const std::vector<double>& b) {
-  double s = 0.0;
-  for (std::size_t i = 0; i < a.size(); ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return std::sqrt(s / a.size());
-}
-
 TEST(BackusGilbertInversion, DataOfAUniformDistributionComeBackAsOne) {
   // Profile values whose cell weights are exactly N u_j, the data of f = 1
   // on a disc of N samples: the estimate is u.q = 1 at every radius, which
@@ -235,7 +218,8 @@ TEST(BackusGilbertInversion, DataOfAUniformDistributionComeBackAsOne) {
       const double hi = j == n - 1 ? 1.0 : (j + 0.5) / (n - 1);
       half[j] = (n - 1) * model.UnitResponse()[j] / (hi - lo);
     }
-    const DoubleArray profile = SymmetricProfile(n - 1, [&](int y) { return half[y]; });
+    const DoubleArray profile =
+        ProfileOf([&](double y) { return half[static_cast<int>(y)]; }, 0, n - 1);
     for (double t : {0.0, 0.1}) {
       const DoubleArray f = profile.AbelInversionBackusGilbert(0, n - 1, t, false, nullptr);
       ASSERT_EQ(f.Length(), 2 * n - 1);
@@ -252,7 +236,7 @@ TEST(BackusGilbertInversion, SampledUniformDiscIsOneInside) {
   // an infinite slope and the disc a step. A scale of 1/n instead of
   // 1/(n - 1) would be 2.4 % low everywhere.
   const int n = 41, N = n - 1;
-  const DoubleArray disc = SymmetricProfile(N, [&](int y) { return 2 * std::sqrt(N * N - y * y); });
+  const DoubleArray disc = ProfileOf(abeltest::UniformDisc(N).F, 0, N);
   const DoubleArray f = disc.AbelInversionBackusGilbert(0, N, 0.0, false, nullptr);
   ASSERT_EQ(f.Length(), 2 * n - 1);
   for (int i = 0; i <= N; ++i) {
@@ -266,27 +250,24 @@ TEST(BackusGilbertInversion, SampledUniformDiscIsOneInside) {
 }
 
 TEST(BackusGilbertInversion, GaussianAtThreeTradeOffs) {
-  // f(r) = exp(-(r / sigma)^2), sigma = N / 4 samples, has the projection
-  // sqrt(pi) sigma exp(-(y / sigma)^2).
-  const int N = 40, n = N + 1;
-  const double sigma = N / 4.0;
-  const DoubleArray profile = SymmetricProfile(
-      N, [&](int y) { return std::sqrt(kPi) * sigma * std::exp(-(y / sigma) * (y / sigma)); });
-  std::vector<double> truth(n);
-  for (int i = 0; i < n; ++i) truth[i] = std::exp(-(i / sigma) * (i / sigma));
-  const struct { double t, bound; } cases[] = {{0.0, 0.01}, {5e-7, 0.1}, {0.1, 0.45}};
+  // The Gaussian of the other Abel inversions' tests, exp(-r^2 / (2 s^2)),
+  // s = N / 4, cut off at N = 50 samples (101 in the whole profile). With
+  // constant errors the trade-off weighs the error term against spread
+  // entries far below 1, so already 5e-7 smooths visibly.
+  const int N = 50;
+  const abeltest::AbelPair gaussian = abeltest::Gaussian(N, N / 4.0);
+  const DoubleArray profile = ProfileOf(gaussian.F, 0, N);
+  const struct { double t, bound; } cases[] = {{0.0, 0.006}, {5e-7, 0.07}, {0.1, 0.45}};
   for (const auto& c : cases) {
     const DoubleArray f = profile.AbelInversionBackusGilbert(0, N, c.t, false, nullptr);
-    ASSERT_EQ(f.Length(), 2 * n - 1);
-    const std::vector<double> half(f.Data() + N, f.Data() + f.Length());
-    const double rms = Rms(half, truth);
-    EXPECT_LT(rms, c.bound) << "t " << c.t;
+    ASSERT_EQ(f.Length(), 2 * N + 1);
+    EXPECT_LT(abeltest::RmsError(f, gaussian.f, N), c.bound) << "t " << c.t;
   }
 }
 
 TEST(BackusGilbertInversion, EveryThreadCountGivesTheSameBits) {
   const int N = 99;
-  const DoubleArray profile = SymmetricProfile(N, [](int y) { return 100.0 - 0.01 * y * y; });
+  const DoubleArray profile = ProfileOf([](double y) { return 100.0 - 0.01 * y * y; }, 0, N);
   SetKernelThreadCount(1);
   const DoubleArray one = profile.AbelInversionBackusGilbert(0, N, 0.05, true, nullptr);
   SetKernelThreadCount(5);
@@ -312,7 +293,7 @@ TEST(BackusGilbertInversion, EveryThreadCountGivesTheSameBits) {
 
 TEST(BackusGilbertInversion, ReportsProgressWithTimes) {
   const int N = 4;
-  const DoubleArray profile = SymmetricProfile(N, [](int y) { return 10.0 - y * y * 0.5; });
+  const DoubleArray profile = ProfileOf([](double y) { return 10.0 - y * y * 0.5; }, 0, N);
   ProgressFrame* frame = nullptr;
   ShowProgress(&frame, "Backus-Gilbert", 1, 0, 3, "", "", "");
   const DoubleArray f = profile.AbelInversionBackusGilbert(0, N, 0.0, false, &frame);
@@ -339,7 +320,7 @@ TEST(BackusGilbertInversion, ReportsProgressWithTimes) {
 
 TEST(BackusGilbertInversion, AbortLeavesTheRadiiNotComputedInvalid) {
   const int N = 8;
-  const DoubleArray profile = SymmetricProfile(N, [](int y) { return 64.0 - y * y; });
+  const DoubleArray profile = ProfileOf([](double y) { return 64.0 - y * y; }, 0, N);
   const DoubleArray whole = profile.AbelInversionBackusGilbert(0, N, 0.1, true, nullptr);
   for (int abortAt : {1, 4, N + 1}) {
     headless::Reset();
