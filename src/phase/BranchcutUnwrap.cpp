@@ -465,7 +465,6 @@ DoubleField DoubleField::UnwrapNearestNeighbourBranchcuts(
   NearestNeighbourPlacer placer(scanX, scanY);
   return RunBranchcutUnwrap(
       *this,
-      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues,
-       wantCutMask},
+      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues, wantCutMask},
       {error, sumSquares, rms, perValidPixel, residueImage, cutMask}, placer);
 }

@@ -23,21 +23,21 @@ class ProgressFrame;
 // turn them into messages (BranchcutErrorText of the shell).
 enum BranchcutError : int {
   BranchcutOk = 0,
-  BranchcutNoMemory = 1,                // work copy, residues, cut mask copy
-  BranchcutNoMemoryForCuts = 2,         // cut placement, candidate tables
+  BranchcutNoMemory = 1,                  // work copy, residues, cut mask copy
+  BranchcutNoMemoryForCuts = 2,           // cut placement, candidate tables
   BranchcutNoMemoryForNeighbourhood = 3,  // border reduction to neighbourhoods
-  BranchcutNoMemoryForCosts = 4,        // cost matrix
-  BranchcutNoMemoryForCutImage = 5,     // cut image of the matching methods
-  BranchcutAssignmentFailed = 6,        // the assignment found no memory
-  BranchcutBorderCostOverflow = 7,      // border cost factor too large
-  BranchcutTooFewPartners = 8,          // a residue found too few partners
-  BranchcutNoMemoryForMasks = 9,        // blocked-pixel masks
-  BranchcutBadStartPoint = 10,          // outside, masked or invalid
-  BranchcutStartPointBlocked = 11,      // on a cut
-  BranchcutBadStartList = 12,           // not 2 wide, counts differ, bad parameters
-  BranchcutNoMemoryForFill = 13,        // flood-fill queue
-  BranchcutAborted = 14,                // aborted in the progress window
-  BranchcutMaskMismatch = 15,           // the mask does not fit the field
+  BranchcutNoMemoryForCosts = 4,          // cost matrix
+  BranchcutNoMemoryForCutImage = 5,       // cut image of the matching methods
+  BranchcutAssignmentFailed = 6,          // the assignment found no memory
+  BranchcutBorderCostOverflow = 7,        // border cost factor too large
+  BranchcutTooFewPartners = 8,            // a residue found too few partners
+  BranchcutNoMemoryForMasks = 9,          // blocked-pixel masks
+  BranchcutBadStartPoint = 10,            // outside, masked or invalid
+  BranchcutStartPointBlocked = 11,        // on a cut
+  BranchcutBadStartList = 12,             // not 2 wide, counts differ, bad parameters
+  BranchcutNoMemoryForFill = 13,          // flood-fill queue
+  BranchcutAborted = 14,                  // aborted in the progress window
+  BranchcutMaskMismatch = 15,             // the mask does not fit the field
 };
 
 // A cut is the discrete line between its two ends, both included (the

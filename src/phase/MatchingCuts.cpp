@@ -120,9 +120,8 @@ bool SearchAroundResidues(const ResidueImage& image, const Candidates& candidate
       bool done = false;
       for (int s = 1; s < m && !done; ++s) {
         if (!candidates.AnyOnRing(v, x, y, s)) continue;
-        done = VisitRing(x, y, s, w, h, [&](int cx, int cy) {
-          return candidates(v, cx, cy) && take(cx, cy);
-        });
+        done = VisitRing(x, y, s, w, h,
+                         [&](int cx, int cy) { return candidates(v, cx, cy) && take(cx, cy); });
       }
       if (!done) return false;
     }
@@ -163,13 +162,15 @@ bool ReduceBorderToNearest(ResidueImage& image, int* kept, int* error) {
   }
   int count = 0;
   const BorderCandidates candidates{image, recorded, nullptr, nullptr};
-  const bool found = SearchAroundResidues(image, candidates, [] {}, [&](int x, int y) {
-    if (image[y][x] == ResidueNone) {
-      image[y][x] = ResidueBorder;
-      ++count;
-    }
-    return true;
-  });
+  const bool found = SearchAroundResidues(
+      image, candidates, [] {},
+      [&](int x, int y) {
+        if (image[y][x] == ResidueNone) {
+          image[y][x] = ResidueBorder;
+          ++count;
+        }
+        return true;
+      });
   if (kept) *kept = count;
   if (!found) SetError(error, BranchcutTooFewPartners);
   return found;
@@ -187,13 +188,15 @@ bool ReduceBorderToNeighbourhood(ResidueImage& image, int neighbours, int* kept,
   int count = 0;
   int taken = 0;
   const BorderCandidates candidates{image, recorded, &positives, &negatives};
-  const bool found = SearchAroundResidues(image, candidates, [&] { taken = 0; }, [&](int x, int y) {
-    if (recorded.Test(x, y) && image[y][x] == ResidueNone) {
-      image[y][x] = ResidueBorder;
-      ++count;
-    }
-    return ++taken >= neighbours;
-  });
+  const bool found = SearchAroundResidues(
+      image, candidates, [&] { taken = 0; },
+      [&](int x, int y) {
+        if (recorded.Test(x, y) && image[y][x] == ResidueNone) {
+          image[y][x] = ResidueBorder;
+          ++count;
+        }
+        return ++taken >= neighbours;
+      });
   if (kept) *kept = count;
   if (!found) SetError(error, BranchcutTooFewPartners);
   return found;
@@ -480,8 +483,7 @@ namespace {
 
 class GlobalMatchingPlacer : public CutPlacer {
  public:
-  GlobalMatchingPlacer(int borderCost, int reductionMode, int neighbours,
-                       ProgressFrame** progress)
+  GlobalMatchingPlacer(int borderCost, int reductionMode, int neighbours, ProgressFrame** progress)
       : borderCost_(borderCost),
         reductionMode_(reductionMode),
         neighbours_(neighbours),
@@ -490,8 +492,7 @@ class GlobalMatchingPlacer : public CutPlacer {
   PlacedCuts Place(ResidueImage& residues, const ResidueCounts& counts) override {
     PlacedCuts cuts;
     int border = counts.border;
-    if (reductionMode_ == 1 && !ReduceBorderToNearest(residues, &border, &cuts.error))
-      return cuts;
+    if (reductionMode_ == 1 && !ReduceBorderToNearest(residues, &border, &cuts.error)) return cuts;
     if (reductionMode_ == 0 &&
         !ReduceBorderToNeighbourhood(residues, neighbours_, &border, &cuts.error))
       return cuts;
@@ -558,8 +559,7 @@ DoubleField DoubleField::UnwrapMinimumCostMatchingBranchcuts(
   GlobalMatchingPlacer placer(borderCost, reductionMode, neighbours, progress);
   return RunBranchcutUnwrap(
       *this,
-      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues,
-       wantCutMask},
+      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues, wantCutMask},
       {error, sumSquares, rms, perValidPixel, residueImage, cutMask}, placer);
 }
 
@@ -577,7 +577,6 @@ DoubleField DoubleField::UnwrapLocalMinimumCostMatchingBranchcuts(
   LocalMatchingPlacer placer(partners, borderCost, progress);
   return RunBranchcutUnwrap(
       *this,
-      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues,
-       wantCutMask},
+      {mask, startPoints, startPhases, substitute, epsilon, unwrapCuts, wantResidues, wantCutMask},
       {error, sumSquares, rms, perValidPixel, residueImage, cutMask}, placer);
 }

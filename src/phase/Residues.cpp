@@ -75,8 +75,7 @@ ResidueImage ResidueMap(DoubleField& phase, const ByteArray& mask, const ByteArr
       const double p10 = top[x + 1];
       const double p11 = bottom[x + 1];
       const double p01 = bottom[x];
-      if (!IsValidValue(p00) || !IsValidValue(p10) || !IsValidValue(p11) ||
-          !IsValidValue(p01)) {
+      if (!IsValidValue(p00) || !IsValidValue(p10) || !IsValidValue(p11) || !IsValidValue(p01)) {
         out[x] = ResidueBorder;
         ++bord;
         continue;

@@ -1,5 +1,3 @@
-#include "phase/Assignment.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "data/NumericUtils.h"
 #include "data/Services.h"
+#include "phase/Assignment.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
@@ -60,15 +59,11 @@ TEST(MunkresAssignment, HandCases) {
       // (i+1)(j+1): the anti-diagonal 3 + 4 + 3 is the only minimum.
       {"products", {{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, {2, 1, 0}},
       // Every row prefers column 0: the second best decides.
-      {"one column wanted",
-       {{0, 10, 20}, {0, 3, 30}, {0, 40, 5}},
-       {0, 1, 2}},
+      {"one column wanted", {{0, 10, 20}, {0, 3, 30}, {0, 40, 5}}, {0, 1, 2}},
       // Negative costs are reduced like any other.
       {"negative", {{-5, -1}, {-4, -9}}, {0, 1}},
       // Costs beyond 32 bits.
-      {"large",
-       {{4'000'000'000'000LL, 1}, {2, 5'000'000'000'000LL}},
-       {1, 0}},
+      {"large", {{4'000'000'000'000LL, 1}, {2, 5'000'000'000'000LL}}, {1, 0}},
   };
   for (const auto& c : cases) {
     CostMatrix costs = FromRows(c.costs);
@@ -119,15 +114,21 @@ TEST(MunkresAssignment, TotalsEqualScipyOnRandomMatrices) {
     int n;
     long long high;  // costs drawn from 0 .. high - 1
     int seed;
-  } cases[] = {{10, 1000, 1},     {37, 10, 2},          {100, 1000000, 3},
-               {250, 5, 4},       {500, 100000, 5},     {60, 1LL << 40, 6}};
+  } cases[] = {{10, 1000, 1}, {37, 10, 2},      {100, 1000000, 3},
+               {250, 5, 4},   {500, 100000, 5}, {60, 1LL << 40, 6}};
   for (const auto& c : cases) {
     const std::string script =
         "import numpy as np\n"
         "from scipy.optimize import linear_sum_assignment\n"
-        "r = np.random.RandomState(" + std::to_string(c.seed) + ")\n"
-        "n = " + std::to_string(c.n) + "\n"
-        "c = r.randint(0, " + std::to_string(c.high) + ", size=(n, n), dtype=np.int64)\n"
+        "r = np.random.RandomState(" +
+        std::to_string(c.seed) +
+        ")\n"
+        "n = " +
+        std::to_string(c.n) +
+        "\n"
+        "c = r.randint(0, " +
+        std::to_string(c.high) +
+        ", size=(n, n), dtype=np.int64)\n"
         "i, j = linear_sum_assignment(c)\n"
         "print(int(c[i, j].sum()))\n"
         "print(' '.join(str(int(v)) for v in c.ravel()))\n";

@@ -1,5 +1,3 @@
-#include "phase/Residues.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/PhaseFixtures.h"
+#include "phase/Residues.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
@@ -64,11 +63,10 @@ TEST(ResidueCharge, SumsTheNearestWholeCycles) {
     int charge;
   } cases[] = {
       {{0.25, 0.25, -0.75, 0.25}, -1},  // the smallest field with a residue
-      {{-0.25, -0.25, 0.75, -0.25}, 1},
-      {{0.1, -0.2, 0.05, 0.05}, 0},
-      {{0.5, -0.5, 0.0, 0.0}, 1},       // halves go up: 1 + 0
-      {{-0.5, -0.5, 0.5, 0.5}, 2},      // only four halves reach 2
-      {{1.6, 1.6, -1.2, -1.0}, 2},      // 2 + 2 - 1 - 1: beyond -pi..pi
+      {{-0.25, -0.25, 0.75, -0.25}, 1},    {{0.1, -0.2, 0.05, 0.05}, 0},
+      {{0.5, -0.5, 0.0, 0.0}, 1},   // halves go up: 1 + 0
+      {{-0.5, -0.5, 0.5, 0.5}, 2},  // only four halves reach 2
+      {{1.6, 1.6, -1.2, -1.0}, 2},  // 2 + 2 - 1 - 1: beyond -pi..pi
       {{1e300, 1e300, 0.0, 0.0}, 1000000},
   };
   for (const auto& c : cases) EXPECT_EQ(ResidueCharge(c.d), c.charge) << c.d[0];
@@ -128,8 +126,11 @@ TEST(ResidueMap, RandomFieldsMatchAnIndependentLoopSum) {
     const int w = 31 + seed, h = 23 + 2 * seed;
     const std::string script =
         "import numpy as np\n"
-        "r = np.random.RandomState(" + std::to_string(seed) + ")\n"
-        "p = r.uniform(-np.pi, np.pi, size=(" + std::to_string(h) + ", " + std::to_string(w) +
+        "r = np.random.RandomState(" +
+        std::to_string(seed) +
+        ")\n"
+        "p = r.uniform(-np.pi, np.pi, size=(" +
+        std::to_string(h) + ", " + std::to_string(w) +
         "))\n"
         "def wrap(d): return (d + np.pi) % (2 * np.pi) - np.pi\n"
         "loop = (wrap(p[:-1, 1:] - p[:-1, :-1]) + wrap(p[1:, 1:] - p[:-1, 1:])\n"
@@ -164,8 +165,8 @@ TEST(ResidueMap, RandomFieldsMatchAnIndependentLoopSum) {
     EXPECT_EQ(c.positive, positive) << seed;
     EXPECT_EQ(c.negative, negative) << seed;
     int count10800p = 0, count10800n = 0, count10800b = 0;
-    ASSERT_TRUE(f.CountResidues(fieldtest::ClearMask(w, h), 0.0, &count10800p, &count10800n,
-                                &count10800b));
+    ASSERT_TRUE(
+        f.CountResidues(fieldtest::ClearMask(w, h), 0.0, &count10800p, &count10800n, &count10800b));
     EXPECT_EQ(count10800p, positive);
     EXPECT_EQ(count10800n, negative);
   }
@@ -234,13 +235,13 @@ TEST(ResidueMap, MaskedPixelIsNoResidueAndBordersItsNeighbours) {
 }
 
 TEST(ResidueMap, InvalidCornerMakesBorderPixels) {
-  DoubleField f = FromRows({{0.0, 0.0, 0.0}, {0.0, InvalidValue, 0.0}, {0.0, 0.0, 0.0}},
-                           Kind2DPhaseMod2Pi);
+  DoubleField f =
+      FromRows({{0.0, 0.0, 0.0}, {0.0, InvalidValue, 0.0}, {0.0, 0.0, 0.0}}, Kind2DPhaseMod2Pi);
   Counts c;
   const ResidueImage image = MapOf(f, fieldtest::ClearMask(3, 3), &c);
   ASSERT_TRUE(image.IsOk());
-  EXPECT_EQ(fieldtest::PixelsOf(image), (fieldtest::Pixels{{127, 127, 127}, {127, 127, 127},
-                                                           {127, 127, 127}}));
+  EXPECT_EQ(fieldtest::PixelsOf(image),
+            (fieldtest::Pixels{{127, 127, 127}, {127, 127, 127}, {127, 127, 127}}));
   EXPECT_EQ(c.border, 9);
 }
 
