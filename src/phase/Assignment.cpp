@@ -6,15 +6,21 @@
 // up to date, so that finding the next uncovered zero costs O(n). The
 // choices are exactly those of the step form: rows in order, the last
 // uncovered zero of the first row that has one.
+//
+// After the first two steps the matrix is transposed in place (and back at
+// the end): the work of the later steps runs down columns, which are then
+// contiguous.
 #include "phase/Assignment.h"
 
 #include <cstddef>
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "data/LineWalk.h"
 #include "data/Services.h"
+#include "phase/VectorClones.h"
 
 namespace {
 
@@ -24,6 +30,23 @@ constexpr Cost kCostMax = std::numeric_limits<Cost>::max();
 // MaxAssignmentCost, value = cost + row amount + column amount cannot
 // overflow.
 constexpr Cost kAmountLimit = kCostMax / 4;
+// The smallest uncovered value of a covered row: below every value.
+constexpr Cost kCovered = -1;
+
+// Lowers rowMin[i] to column[i] + rowAdd[i] + add for every row i where
+// that is smaller, or equal with column j later than rowArg[i], and sets
+// rowArg[i] = j there. Written for the vectoriser: integer lanes give the
+// same result at every width.
+PHAX_VECTOR_CLONES void OfferColumnRun(const Cost* __restrict column, const Cost* __restrict rowAdd,
+                                       Cost add, Cost j, Cost* __restrict rowMin,
+                                       Cost* __restrict rowArg, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Cost a = column[i] + rowAdd[i] + add;
+    const bool take = (a < rowMin[i]) | ((a == rowMin[i]) & (j > rowArg[i]));
+    rowMin[i] = take ? a : rowMin[i];
+    rowArg[i] = take ? j : rowArg[i];
+  }
+}
 
 template <class T>
 std::unique_ptr<T[]> NewArray(int n) {
@@ -35,17 +58,16 @@ class Hungarian {
   Hungarian(Cost* const* c, int n) : c_(c), n_(n) {}
 
   bool Allocate() {
-    rowCovered_ = NewArray<unsigned char>(n_);
     starCol_ = NewArray<int>(n_);
     starRow_ = NewArray<int>(n_);
     primeCol_ = NewArray<int>(n_);
     rowAdd_ = NewArray<Cost>(n_);
     colAdd_ = NewArray<Cost>(n_);
     rowMin_ = NewArray<Cost>(n_);
-    rowArg_ = NewArray<int>(n_);
+    rowArg_ = NewArray<Cost>(n_);
     uncovered_ = NewArray<int>(n_);
-    return rowCovered_ && starCol_ && starRow_ && primeCol_ && rowAdd_ && colAdd_ && rowMin_ &&
-           rowArg_ && uncovered_;
+    return starCol_ && starRow_ && primeCol_ && rowAdd_ && colAdd_ && rowMin_ && rowArg_ &&
+           uncovered_;
   }
 
   // Steps 1 to 6; false when an adjustment would leave the safe range.
@@ -58,6 +80,7 @@ class Hungarian {
     }
     ReduceRows();
     StarGreedily();
+    Transpose();
     int k0 = -1;
     for (;;) {
       // Step 3: the columns holding a star are covered.
@@ -77,8 +100,9 @@ class Hungarian {
     }
   }
 
-  // The reduced matrix written back into the costs.
+  // The reduced matrix written back into the costs, in its own orientation.
   void StoreReducedMatrix() const {
+    Transpose();
     for (int i = 0; i < n_; ++i)
       for (int j = 0; j < n_; ++j) c_[i][j] += rowAdd_[i] + colAdd_[j];
   }
@@ -86,7 +110,10 @@ class Hungarian {
   int StarColumn(int row) const { return starCol_[row]; }
 
  private:
-  Cost Value(int i, int j) const { return c_[i][j] + rowAdd_[i] + colAdd_[j]; }
+  void Transpose() const {
+    for (int i = 0; i < n_; ++i)
+      for (int j = i + 1; j < n_; ++j) std::swap(c_[i][j], c_[j][i]);
+  }
 
   // Step 1: from every row its minimum is subtracted.
   void ReduceRows() {
@@ -113,14 +140,12 @@ class Hungarian {
     }
   }
 
-  // Lowers the smallest uncovered value of row r by the element of the
-  // newly uncovered column j; among equal values the last column counts.
-  void Offer(int r, int j) {
-    const Cost a = Value(r, j);
-    if (a < rowMin_[r] || (a == rowMin_[r] && j > rowArg_[r])) {
-      rowMin_[r] = a;
-      rowArg_[r] = j;
-    }
+  // Lowers the smallest uncovered value of every uncovered row by its
+  // element of the newly uncovered column j (the matrix is transposed:
+  // column j is a row); among equal values the last column counts. A
+  // covered row holds kCovered, which no element undercuts.
+  void OfferColumn(int j) {
+    OfferColumnRun(c_[j], rowAdd_.get(), colAdd_[j], j, rowMin_.get(), rowArg_.get(), n_);
   }
 
   // Steps 4 and 6 of one phase, from the covers of step 3 until a primed
@@ -130,26 +155,21 @@ class Hungarian {
     for (int j = 0; j < n_; ++j)
       if (starRow_[j] < 0) uncovered_[uncoveredCount++] = j;
     for (int i = 0; i < n_; ++i) {
-      rowCovered_[i] = 0;
       primeCol_[i] = -1;
       rowMin_[i] = kCostMax;
       rowArg_[i] = -1;
-      for (int t = 0; t < uncoveredCount; ++t) Offer(i, uncovered_[t]);
     }
+    for (int t = 0; t < uncoveredCount; ++t) OfferColumn(uncovered_[t]);
     for (;;) {
       // Step 4: the first row with an uncovered zero, its last such column.
-      int row = -1;
-      for (int i = 0; i < n_; ++i) {
-        if (!rowCovered_[i] && rowMin_[i] == 0) {
-          row = i;
-          break;
-        }
-      }
+      int row = 0;
+      while (row < n_ && rowMin_[row] != 0) ++row;
+      if (row == n_) row = -1;
       if (row < 0) {
         if (!Adjust(uncoveredCount)) return false;
         continue;
       }
-      const int col = rowArg_[row];
+      const int col = static_cast<int>(rowArg_[row]);
       primeCol_[row] = col;
       const int starred = starCol_[row];
       if (starred < 0) {
@@ -157,10 +177,9 @@ class Hungarian {
         *primeColumn = col;
         return true;
       }
-      rowCovered_[row] = 1;
+      rowMin_[row] = kCovered;
       uncovered_[uncoveredCount++] = starred;
-      for (int i = 0; i < n_; ++i)
-        if (!rowCovered_[i]) Offer(i, starred);
+      OfferColumn(starred);
     }
   }
 
@@ -169,9 +188,9 @@ class Hungarian {
   bool Adjust(int uncoveredCount) {
     Cost m = kCostMax;
     for (int i = 0; i < n_; ++i)
-      if (!rowCovered_[i] && rowMin_[i] < m) m = rowMin_[i];
+      if (rowMin_[i] != kCovered && rowMin_[i] < m) m = rowMin_[i];
     for (int i = 0; i < n_; ++i) {
-      if (rowCovered_[i]) {
+      if (rowMin_[i] == kCovered) {
         if (rowAdd_[i] > kAmountLimit - m) return false;
         rowAdd_[i] += m;
       } else {
@@ -201,9 +220,8 @@ class Hungarian {
 
   Cost* const* c_;
   int n_;
-  std::unique_ptr<unsigned char[]> rowCovered_;
-  std::unique_ptr<int[]> starCol_, starRow_, primeCol_, rowArg_, uncovered_;
-  std::unique_ptr<Cost[]> rowAdd_, colAdd_, rowMin_;
+  std::unique_ptr<int[]> starCol_, starRow_, primeCol_, uncovered_;
+  std::unique_ptr<Cost[]> rowAdd_, colAdd_, rowMin_, rowArg_;
 };
 
 }  // namespace

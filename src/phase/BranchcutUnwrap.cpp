@@ -29,6 +29,12 @@ constexpr double kTurn = 6.2831853072;
 constexpr double kHalfTurn = 3.1415926536;
 constexpr double kCyclesPerRadian = 0.15915494309137826;
 
+// A pixel of the flood-fill queue: x in the low, y in the high 16 bits
+// (sides are at most 30000).
+inline std::uint32_t PackPixel(int x, int y) {
+  return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
+}
+
 inline unsigned PixelIndex(int width, int x, int y) {
   return static_cast<unsigned>(static_cast<std::size_t>(y) * width + x);
 }
@@ -212,13 +218,14 @@ bool FloodFillRegion(DoubleField& work, ByteArray& blocked, int x, int y, double
   unsigned char* seen = visited.Data();
   std::size_t head = 0;
   std::size_t tail = 0;
-  queue[tail++] = PixelIndex(w, x, y);
+  queue[tail++] = PackPixel(x, y);
   while (head < tail) {
-    const std::uint32_t i = queue[head++];
+    const int px = static_cast<int>(queue[head] & 0xFFFFu);
+    const int py = static_cast<int>(queue[head] >> 16);
+    ++head;
+    const std::uint32_t i = PixelIndex(w, px, py);
     SetMaskBit(b, i);
     SetMaskBit(seen, i);
-    const int px = static_cast<int>(i % static_cast<std::uint32_t>(w));
-    const int py = static_cast<int>(i / static_cast<std::uint32_t>(w));
     const double p = rows[py][px];
     const int nx[4] = {px + 1, px, px - 1, px};
     const int ny[4] = {py, py + 1, py, py - 1};
@@ -227,17 +234,14 @@ bool FloodFillRegion(DoubleField& work, ByteArray& blocked, int x, int y, double
       const std::uint32_t j = PixelIndex(w, nx[k], ny[k]);
       if (GetMaskBit(b, j)) continue;
       double& v = rows[ny[k]][nx[k]];
-      v += kTurn * std::floor((p - v) * kCyclesPerRadian + 0.5);
+      v += kTurn * FloorOf((p - v) * kCyclesPerRadian + 0.5);
       SetMaskBit(b, j);
       SetMaskBit(seen, j);
-      queue[tail++] = j;
+      queue[tail++] = PackPixel(nx[k], ny[k]);
     }
   }
   const double shift = startPhase - rows[y][x];
-  for (std::size_t k = 0; k < tail; ++k) {
-    const std::uint32_t i = queue[k];
-    rows[i / static_cast<std::uint32_t>(w)][i % static_cast<std::uint32_t>(w)] += shift;
-  }
+  for (std::size_t k = 0; k < tail; ++k) rows[queue[k] >> 16][queue[k] & 0xFFFFu] += shift;
   return true;
 }
 

@@ -24,7 +24,7 @@ inline bool IsNonFinite(double v) { return !std::isfinite(v); }
 
 int ResidueCharge(const double d[4]) {
   double sum = 0.0;
-  for (int k = 0; k < 4; ++k) sum += std::floor(d[k] + 0.5);
+  for (int k = 0; k < 4; ++k) sum += FloorOf(d[k] + 0.5);
   // Data far outside -pi..pi: anything this large is "10 or more".
   if (!(sum < 1e6)) return 1000000;
   if (!(sum > -1e6)) return -1000000;
