@@ -74,66 +74,55 @@ Inputs MakeInputs(const DoubleField& f) {
   return in;
 }
 
-void Report(benchmark::State& state, const DoubleField& f) {
-  int positive = 0, negative = 0, border = 0;
-  ByteArray clear(static_cast<int>(MaskByteCount(f.Width(), f.Height())), true);
-  f.CountResidues(clear, 0.0, &positive, &negative, &border);
-  state.counters["residues"] = positive + negative;
-}
-
-void BM_NearestNeighbourBranchcuts(benchmark::State& state) {
+// Times one branch-cut method on the field; unwrap(field, inputs, error,
+// sum) runs it once.
+template <class Unwrap>
+void TimeUnwrapping(benchmark::State& state, Unwrap unwrap) {
   const DoubleField& f = SpeckledParaboloid();
   const Inputs in = MakeInputs(f);
   int error = 0;
   long long sum = 0;
-  double rms = 0, perPixel = 0;
   for (auto _ : state) {
-    DoubleField r = f.UnwrapNearestNeighbourBranchcuts(in.mask, in.start, 0, 0, in.phase, 0.0,
-                                                       1e-12, false, false, false, &error, &sum,
-                                                       &rms, &perPixel, nullptr, nullptr);
+    DoubleField r = unwrap(f, in, &error, &sum);
     benchmark::DoNotOptimize(r.Rows());
   }
   if (error) state.SkipWithError("unwrapping failed");
-  Report(state, f);
+  int positive = 0, negative = 0, border = 0;
+  f.CountResidues(in.mask, 0.0, &positive, &negative, &border);
+  state.counters["residues"] = positive + negative;
   state.counters["cutSum"] = static_cast<double>(sum);
+}
+
+void BM_NearestNeighbourBranchcuts(benchmark::State& state) {
+  TimeUnwrapping(state, [](const DoubleField& f, const Inputs& in, int* error, long long* sum) {
+    double rms, perPixel;
+    return f.UnwrapNearestNeighbourBranchcuts(in.mask, in.start, 0, 0, in.phase, 0.0, 1e-12, false,
+                                              false, false, error, sum, &rms, &perPixel, nullptr,
+                                              nullptr);
+  });
 }
 BENCHMARK(BM_NearestNeighbourBranchcuts)->Unit(benchmark::kMillisecond);
 
 // The dialog's defaults: border pixels of each residue's 7 nearest
-// candidates kept, border cost factor 2.
+// candidates kept (argument 0; 1 keeps the nearest), border cost factor 2.
 void BM_GlobalMatchingBranchcuts(benchmark::State& state) {
-  const DoubleField& f = SpeckledParaboloid();
-  const Inputs in = MakeInputs(f);
-  int error = 0;
-  long long sum = 0;
-  double rms = 0, perPixel = 0;
-  for (auto _ : state) {
-    DoubleField r = f.UnwrapMinimumCostMatchingBranchcuts(
-        in.mask, in.start, in.phase, 2, static_cast<int>(state.range(0)), 7, 0.0, 1e-12, false,
-        false, false, &error, &sum, &rms, &perPixel, nullptr, nullptr, nullptr);
-    benchmark::DoNotOptimize(r.Rows());
-  }
-  if (error) state.SkipWithError("unwrapping failed");
-  Report(state, f);
-  state.counters["cutSum"] = static_cast<double>(sum);
+  const int mode = static_cast<int>(state.range(0));
+  TimeUnwrapping(state, [=](const DoubleField& f, const Inputs& in, int* error, long long* sum) {
+    double rms, perPixel;
+    return f.UnwrapMinimumCostMatchingBranchcuts(in.mask, in.start, in.phase, 2, mode, 7, 0.0,
+                                                 1e-12, false, false, false, error, sum, &rms,
+                                                 &perPixel, nullptr, nullptr, nullptr);
+  });
 }
 BENCHMARK(BM_GlobalMatchingBranchcuts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LocalMatchingBranchcuts(benchmark::State& state) {
-  const DoubleField& f = SpeckledParaboloid();
-  const Inputs in = MakeInputs(f);
-  int error = 0;
-  long long sum = 0;
-  double rms = 0, perPixel = 0;
-  for (auto _ : state) {
-    DoubleField r = f.UnwrapLocalMinimumCostMatchingBranchcuts(
-        in.mask, in.start, in.phase, 7, 2, 0.0, 1e-12, false, false, false, &error, &sum, &rms,
-        &perPixel, nullptr, nullptr, nullptr);
-    benchmark::DoNotOptimize(r.Rows());
-  }
-  if (error) state.SkipWithError("unwrapping failed");
-  Report(state, f);
-  state.counters["cutSum"] = static_cast<double>(sum);
+  TimeUnwrapping(state, [](const DoubleField& f, const Inputs& in, int* error, long long* sum) {
+    double rms, perPixel;
+    return f.UnwrapLocalMinimumCostMatchingBranchcuts(in.mask, in.start, in.phase, 7, 2, 0.0, 1e-12,
+                                                      false, false, false, error, sum, &rms,
+                                                      &perPixel, nullptr, nullptr, nullptr);
+  });
 }
 BENCHMARK(BM_LocalMatchingBranchcuts)->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,13 @@ void SetError(int* error, int code) {
   if (error) *error = code;
 }
 
+// The answer of a cut placement that failed: the code, no sum, no mask.
+ByteArray CutFailure(int code, int* error, long long* sumSquares) {
+  SetError(error, code);
+  if (sumSquares) *sumSquares = 0;
+  return ByteArray();
+}
+
 bool IsResidue(unsigned char v) { return v == ResiduePositive || v == ResidueNegative; }
 
 // One entry of a candidate table.
@@ -386,11 +393,7 @@ ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
                              long long* sumSquares, int* error, ProgressFrame** progress) {
   SetError(error, BranchcutOk);
   long long sum = 0;
-  auto fail = [&](int code) {
-    SetError(error, code);
-    if (sumSquares) *sumSquares = 0;
-    return ByteArray();
-  };
+  auto fail = [&](int code) { return CutFailure(code, error, sumSquares); };
   if (!image.IsOk()) return fail(BranchcutNoMemoryForCuts);
   ByteArray cutMask(static_cast<int>(MaskByteCount(image.Width(), image.Height())), true);
   if (n < 1) {
@@ -419,11 +422,7 @@ ByteArray LocalMatchingCuts(const ResidueImage& image, int partners, int residue
                             ProgressFrame** progress) {
   SetError(error, BranchcutOk);
   long long sum = 0;
-  auto fail = [&](int code) {
-    SetError(error, code);
-    if (sumSquares) *sumSquares = 0;
-    return ByteArray();
-  };
+  auto fail = [&](int code) { return CutFailure(code, error, sumSquares); };
   if (!image.IsOk()) return fail(BranchcutNoMemoryForCutImage);
   const int w = image.Width();
   const int h = image.Height();

@@ -136,19 +136,13 @@ TEST(MunkresAssignment, TotalsEqualScipyOnRandomMatrices) {
     const std::size_t eol = out.find('\n');
     ASSERT_NE(eol, std::string::npos);
     const long long expected = std::stoll(out.substr(0, eol));
-    std::vector<long long> values;
-    {
-      const char* p = out.c_str() + eol + 1;
-      char* end = nullptr;
-      for (long long v = std::strtoll(p, &end, 10); end != p; v = std::strtoll(p, &end, 10)) {
-        values.push_back(v);
-        p = end;
-      }
-    }
+    // Every cost is below 2^53: exact as a double.
+    const std::vector<double> values = fieldtest::ParseNumbers(out.substr(eol + 1));
     ASSERT_EQ(values.size(), static_cast<std::size_t>(c.n) * c.n) << c.n;
     Matrix m(c.n, std::vector<std::int64_t>(c.n));
     for (int i = 0; i < c.n; ++i)
-      for (int j = 0; j < c.n; ++j) m[i][j] = values[static_cast<std::size_t>(i) * c.n + j];
+      for (int j = 0; j < c.n; ++j)
+        m[i][j] = static_cast<std::int64_t>(values[static_cast<std::size_t>(i) * c.n + j]);
     CostMatrix costs = FromRows(m);
     const ByteField marks = MunkresAssignment(costs, nullptr);
     ASSERT_TRUE(marks.IsOk()) << c.n;
