@@ -223,7 +223,7 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   // (with choldc's protocol line).
   DoubleArray AbelBackusGilbertCoefficients(double R, double tradeoff, bool relativeError) const;
   // The reconstructed distribution at the radii i / (n - 1) in the unit of
-  // the samples, edge to centre and mirrored: 2n - 1 values of kind 0x14088,
+  // the samples, edge to centre and mirrored: 2n - 1 values of kind Kind1DAbelReconstruction,
   // the centre at n - 1, without a format. Progress with elapsed and
   // remaining time goes to the caller's open window, which is finished at
   // the end. Radii that were not computed (after an abort) or had no

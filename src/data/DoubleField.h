@@ -317,7 +317,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // --- Residues and branch-cut unwrapping ------------------------------------
   // (phase/Residues.cpp, phase/BranchcutUnwrap.cpp, phase/MatchingCuts.cpp;
   // the kernels in phase/Residues.h and phase/Branchcuts.h)
-  // The residues of wrapped phase (kind 0x1048) in the whole field or in a
+  // The residues of wrapped phase (kind Kind2DPhaseMod2Pi) in the whole field or in a
   // rectangle (inclusive corners in any order, both inside): the invalid
   // values of the area are replaced by the substitute, the mask bits of its
   // pixels form its mask. False, the counts untouched, for another kind, a
@@ -326,7 +326,7 @@ class DoubleField : public TypedField<double, DoubleField> {
                      int* border) const;
   bool CountResiduesInArea(int x0, int y0, int x1, int y1, const ByteArray& mask,
                            double substitute, int* positive, int* negative, int* border) const;
-  // Branch-cut unwrapping of wrapped phase into phase (kind 0x848): residues
+  // Branch-cut unwrapping of wrapped phase into phase (kind Kind2DPhase): residues
   // (invalid values replaced by the substitute for the search) are cut to
   // partners, then the phase is integrated by flood fill from the start
   // points (a PointList of (x, y) rows), each start point taking its start
@@ -552,9 +552,9 @@ class DoubleField : public TypedField<double, DoubleField> {
   // --- Complex fields (phase/Fresnel.cpp) -------------------------------------
   // This field read as a ComplexField (phase/Fft.h): W = width / 2 complex
   // columns. Empty for an empty field or an odd width.
-  // atan2(imaginary, real) of every value, kind 0x1048.
+  // atan2(imaginary, real) of every value, kind Kind2DPhaseMod2Pi.
   DoubleField ComplexPhase() const;
-  // real^2 + imaginary^2 of every value, kind 0x48.
+  // real^2 + imaginary^2 of every value, kind Kind2DGeneral.
   DoubleField ComplexIntensity() const;
 
   // --- Least squares (phase/Cholesky.cpp) -------------------------------------

@@ -20,7 +20,7 @@
 #include "data/DoubleArray.h"
 
 // The normalised radii i / (n - 1), i = 0 .. n - 1, n = last - first + 1,
-// kind 0x88; the one radius 0 for n = 1; empty for last < first.
+// kind Kind1DGeneral; the one radius 0 for n = 1; empty for last < first.
 DoubleArray AbelRadii(int first, int last);
 
 // S(b) of n >= 3 cells into the rows of an n x n matrix, each entry summed
