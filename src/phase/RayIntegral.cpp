@@ -55,12 +55,23 @@ double RayIntegral(double* const* m, int M, int K, double theta, double p, doubl
   double* const length = work[2];
   double sum = 0.0;
   int n = 0;
-  WalkRay(K, theta, p, [&](int X, int Y, double L) {
-    rowX[n] = X;
-    rowY[n] = Y;
-    length[n] = L;
-    sum += L * m[centre + X][centre + Y];
+  // Summed row by row of the ray's major axis (see WalkRayRows), as the
+  // forward projection and ART sum.
+  WalkRayRows(K, theta, p, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+    rowX[n] = xa;
+    rowY[n] = ya;
+    length[n] = la;
+    const double a = la * m[centre + xa][centre + ya];
     ++n;
+    if (split) {
+      rowX[n] = xb;
+      rowY[n] = yb;
+      length[n] = lb;
+      sum += a + lb * m[centre + xb][centre + yb];
+      ++n;
+    } else {
+      sum += a;
+    }
   });
   rowX[n] = kRayListEnd;
   *last = n - 1;

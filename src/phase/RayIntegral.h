@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // Moves the point (x, y) in the direction (dx, dy) to the first side of the
 // box [bx, bx + wx] x [by, by + wy] that it meets and returns the distance
@@ -66,20 +67,29 @@ inline double RayParameter(double from, double to, double d, int sign) {
 
 }  // namespace ray_detail
 
-// Walks the ray (theta, p) through the square of half size K and calls
-// visit(X, Y, length) for every crossed cell in crossing order; returns the
-// number of cells visited. The caller guarantees K >= 0, a finite theta and
-// |p| <= K.
+// The cells of a ray, row by row along the axis in which it moves fastest
+// (its major axis): each row of that axis holds one cell of the ray (A) or
+// two (A, then B one cell further along the minor axis). The walker calls
+// row(X_A, Y_A, length_A, X_B, Y_B, length_B, split) once per row in
+// crossing order; B is a real cell only when split is true, otherwise its
+// coordinates are still inside the square (so that it may be read) and its
+// length is meaningless. Returns the number of cells (at most 4K + 1).
 //
-// The walk enters where the ray meets the square's side and goes from cell
-// to cell by the distances to the next cell side in X and in Y; a side
-// reached within 1e-12 of a corner counts as the corner, so that the ray
-// moves diagonally without a spurious sliver of a cell.
-template <class Visit>
-int WalkRay(int K, double theta, double p, Visit&& visit) {
+// The distances along the ray to the cell sides follow each other every
+// 1/|d| per axis, and the row boundaries and the number of minor sides
+// passed are computed directly from them, so that the loop carries no
+// dependence but its row count and has no data-dependent branch: the
+// irregular pattern of one and two cells per row costs no mispredictions.
+// A side reached within 1e-12 (in the coordinate across it) of another
+// counts as the same point, so that a ray through a corner moves
+// diagonally without a spurious sliver of a cell, and a ray ends at the
+// square's side. The caller guarantees K >= 0, a finite theta and |p| <= K.
+template <class Row>
+int WalkRayRows(int K, double theta, double p, Row&& row) {
   using ray_detail::DirectionSign;
   using ray_detail::RayParameter;
-  constexpr double kCornerTolerance = 1e-12;
+  constexpr double kTolerance = 1e-12;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   const double dx = -s;
@@ -102,46 +112,84 @@ int WalkRay(int K, double theta, double p, Visit&& visit) {
     if (cell > K) cell = K;
     return cell;
   };
-  int X = cellOf(x, stepX);
-  int Y = cellOf(y, stepY);
 
-  // Distances from the entry point to the first cell sides and to the exit
-  // from the square; the later cell sides follow every 1/|d|.
-  const double firstX = RayParameter(x, X + 0.5 * stepX, dx, signX);
-  const double firstY = RayParameter(y, Y + 0.5 * stepY, dy, signY);
-  const double spanX = signX == 0 ? std::numeric_limits<double>::infinity() : 1.0 / std::fabs(dx);
-  const double spanY = signY == 0 ? std::numeric_limits<double>::infinity() : 1.0 / std::fabs(dy);
-  const double end = std::fmin(RayParameter(x, stepX * half, dx, signX),
-                               RayParameter(y, stepY * half, dy, signY));
-  const double adx = std::fabs(dx);
-  const double ady = std::fabs(dy);
+  // Per axis: the first cell, the distance to its far side, the distance
+  // between sides, and the number of sides before the square's own. An
+  // axis along which the ray does not move is never crossed.
+  struct Axis {
+    int cell = 0;
+    int step = 1;
+    double first = kNever;
+    double span = 0.0;
+    double speed = 0.0;  // |d|
+    int sides = 0;
+    double end = kNever;
+    // The number of sides passed up to the distance t (a side within the
+    // tolerance after t counts), or before t (one within the tolerance
+    // before t does not count).
+    int Passed(double t, double slack) const {
+      if (!(span > 0)) return 0;
+      const double u = (t - first) * speed + slack;
+      const int n = u > 0 ? static_cast<int>(std::ceil(u)) : 0;
+      return n < sides ? n : sides;
+    }
+  };
+  auto axis = [&](double from, double d, int sign, int step) {
+    Axis a;
+    a.cell = cellOf(from, step);
+    a.step = step;
+    const double speed = std::fabs(d);
+    const double span = 1.0 / speed;
+    if (sign == 0 || !(span < kNever)) return a;
+    a.first = RayParameter(from, a.cell + 0.5 * step, d, sign);
+    a.span = span;
+    a.speed = speed;
+    a.sides = step > 0 ? K - a.cell : a.cell + K;
+    a.end = a.first + a.sides * a.span;
+    return a;
+  };
+  const Axis ax = axis(x, dx, signX, stepX);
+  const Axis ay = axis(y, dy, signY, stepY);
+  const double end = ax.end < ay.end ? ax.end : ay.end;
 
-  const int maxCells = 4 * K + 1;
-  double t = 0.0;
-  double nextX = firstX;
-  double nextY = firstY;
-  int crossedX = 0;
-  int crossedY = 0;
-  int n = 0;
-  for (;;) {
-    const double next = std::fmin(nextX, nextY);
-    if (next >= end - kCornerTolerance || n + 1 == maxCells) {
-      visit(X, Y, end > t ? end - t : 0.0);
-      return n + 1;
+  auto walk = [&](const Axis& major, const Axis& minor, auto majorIsY) {
+    const int rows = 1 + major.Passed(end, -kTolerance);
+    const int lastMinor = minor.cell + minor.sides * minor.step;
+    int cells = 0;
+    double tLow = 0.0;
+    int passedLow = minor.Passed(0.0, kTolerance);
+    for (int r = 0; r < rows; ++r) {
+      const double tHigh = r + 1 < rows ? major.first + r * major.span : end;
+      int passedHigh = minor.Passed(tHigh, kTolerance);
+      if (passedHigh > passedLow + 1) passedHigh = passedLow + 1;
+      const double tCross = minor.first + passedLow * minor.span;
+      const bool split = (passedHigh > passedLow) & ((tHigh - tCross) * minor.speed > kTolerance);
+      const int majorCell = major.cell + r * major.step;
+      const int minorA = minor.cell + passedLow * minor.step;
+      const int minorB = passedLow < minor.sides ? minorA + minor.step : lastMinor;
+      const double lengthA = (split ? tCross : tHigh) - tLow;
+      const double lengthB = tHigh - tCross;
+      if constexpr (decltype(majorIsY)::value)
+        row(minorA, majorCell, lengthA, minorB, majorCell, lengthB, split);
+      else
+        row(majorCell, minorA, lengthA, majorCell, minorB, lengthB, split);
+      cells += 1 + split;
+      tLow = tHigh;
+      passedLow = passedHigh;
     }
-    visit(X, Y, next - t);
-    ++n;
-    t = next;
-    const bool leavesX = (nextX - next) * adx < kCornerTolerance;
-    const bool leavesY = (nextY - next) * ady < kCornerTolerance;
-    if (leavesX) {
-      X += stepX;
-      nextX = firstX + ++crossedX * spanX;
-    }
-    if (leavesY) {
-      Y += stepY;
-      nextY = firstY + ++crossedY * spanY;
-    }
-    if (X < -K || X > K || Y < -K || Y > K) return n;
-  }
+    return cells;
+  };
+  if (ay.speed >= ax.speed) return walk(ay, ax, std::true_type());
+  return walk(ax, ay, std::false_type());
+}
+
+// The same walk cell by cell: visit(X, Y, length) for every crossed cell in
+// crossing order; returns the number of cells.
+template <class Visit>
+int WalkRay(int K, double theta, double p, Visit&& visit) {
+  return WalkRayRows(K, theta, p,
+                     [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+                       visit(xa, ya, la);
+                       if (split) visit(xb, yb, lb);
+                     });
 }

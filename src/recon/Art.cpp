@@ -9,6 +9,7 @@
 #include "data/NumericUtils.h"
 #include "data/Services.h"
 #include "phase/RayIntegral.h"
+#include "phase/VectorClones.h"
 
 namespace {
 
@@ -30,18 +31,27 @@ struct RayCells {
 // One pass along the ray (theta, s) through the whole N x N field (c the
 // centre index): lists the crossed elements and returns the line integral;
 // *squares receives the sum of the squared path lengths.
-double TraceRay(double* const* R, int c, double theta, double s, RayCells& cells,
-                double* squares) {
+PHAX_VECTOR_CLONES double TraceRay(double* const* R, int c, double theta, double s,
+                                   RayCells& cells, double* squares) {
   double sum = 0.0;
   double q = 0.0;
   int n = 0;
-  WalkRay(c, theta, s, [&](int X, int Y, double L) {
-    double* element = &R[c - Y][c + X];
-    cells.element[n] = element;
-    cells.length[n] = L;
-    sum += L * *element;
-    q += L * L;
-    ++n;
+  // The second cell of a row is always stored and counted only when the
+  // row has one: no branch on the irregular pattern of one and two cells.
+  WalkRayRows(c, theta, s, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+    double* a = &R[c - ya][c + xa];
+    double* b = &R[c - yb][c + xb];
+    cells.element[n] = a;
+    cells.length[n] = la;
+    cells.element[n + 1] = b;
+    cells.length[n + 1] = lb;
+    const double va = la * *a;
+    const double vb = lb * *b;
+    const double qa = la * la;
+    const double qb = lb * lb;
+    sum += split ? va + vb : va;
+    q += split ? qa + qb : qa;
+    n += 1 + split;
   });
   cells.count = n;
   *squares = q;
@@ -184,7 +194,9 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
     for (int t = 0; t < S; ++t)
       if (std::fabs(P[k][t]) > Pmax) Pmax = std::fabs(P[k][t]);
 
-  const int maxCells = 4 * c + 1;
+  // Room for the 4c + 1 cells of the longest ray and the spare second cell
+  // of its last row.
+  const int maxCells = 4 * c + 2;
   double** U = tMatrix<double>(K, S);
   RayCells cells;
   cells.element = new (std::nothrow) double*[static_cast<std::size_t>(maxCells)];

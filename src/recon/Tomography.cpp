@@ -63,11 +63,16 @@ PHAX_VECTOR_CLONES void ConvolveRow(const double* __restrict p, const double* __
 // The integral of the ray (theta, p) through the central square of half
 // size K of an N x N field, with the field addressed in its own
 // orientation: cell (X, Y) is the element in column M + X, row N-1-M - Y.
-double FieldRaySum(const double* const* field, int N, int K, double theta, double p) {
+PHAX_VECTOR_CLONES double FieldRaySum(const double* const* field, int N, int K, double theta,
+                                      double p) {
   const int M = (N - 1) / 2;
   const int top = N - 1 - M;
   double sum = 0.0;
-  WalkRay(K, theta, p, [&](int X, int Y, double L) { sum += L * field[top - Y][M + X]; });
+  WalkRayRows(K, theta, p, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+    const double a = la * field[top - ya][M + xa];
+    const double b = lb * field[top - yb][M + xb];
+    sum += split ? a + b : a;
+  });
   return sum;
 }
 
