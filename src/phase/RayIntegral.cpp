@@ -53,27 +53,25 @@ double RayIntegral(double* const* m, int M, int K, double theta, double p, doubl
   double* const rowX = work[0];
   double* const rowY = work[1];
   double* const length = work[2];
-  double sum = 0.0;
+  RaySum sum;
   int n = 0;
-  // Summed row by row of the ray's major axis (see WalkRayRows), as the
-  // forward projection and ART sum.
-  WalkRayRows(K, theta, p, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
-    rowX[n] = xa;
-    rowY[n] = ya;
-    length[n] = la;
-    const double a = la * m[centre + xa][centre + ya];
-    ++n;
-    if (split) {
-      rowX[n] = xb;
-      rowY[n] = yb;
-      length[n] = lb;
-      sum += a + lb * m[centre + xb][centre + yb];
-      ++n;
-    } else {
-      sum += a;
-    }
-  });
+  WalkRayRows(K, theta, p,
+              [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+                const double a = la * m[centre + xa][centre + ya];
+                const double b = lb * m[centre + xb][centre + yb];
+                sum.Add(a + KeepIf(split, b));
+                rowX[n] = xa;
+                rowY[n] = ya;
+                length[n] = la;
+                ++n;
+                if (split) {
+                  rowX[n] = xb;
+                  rowY[n] = yb;
+                  length[n] = lb;
+                  ++n;
+                }
+              });
   rowX[n] = kRayListEnd;
   *last = n - 1;
-  return sum;
+  return sum.Total();
 }

@@ -67,37 +67,61 @@ inline double RayParameter(double from, double to, double d, int sign) {
 
 }  // namespace ray_detail
 
-// The cells of a ray, row by row along the axis in which it moves fastest
-// (its major axis): each row of that axis holds one cell of the ray (A) or
-// two (A, then B one cell further along the minor axis). The walker calls
-// row(X_A, Y_A, length_A, X_B, Y_B, length_B, split) once per row in
-// crossing order; B is a real cell only when split is true, otherwise its
-// coordinates are still inside the square (so that it may be read) and its
-// length is meaningless. Returns the number of cells (at most 4K + 1).
-//
-// The distances along the ray to the cell sides follow each other every
-// 1/|d| per axis, and the row boundaries and the number of minor sides
-// passed are computed directly from them, so that the loop carries no
-// dependence but its row count and has no data-dependent branch: the
-// irregular pattern of one and two cells per row costs no mispredictions.
-// A side reached within 1e-12 (in the coordinate across it) of another
-// counts as the same point, so that a ray through a corner moves
-// diagonally without a spurious sliver of a cell, and a ray ends at the
-// square's side. The caller guarantees K >= 0, a finite theta and |p| <= K.
-template <class Row>
-int WalkRayRows(int K, double theta, double p, Row&& row) {
-  using ray_detail::DirectionSign;
-  using ray_detail::RayParameter;
-  constexpr double kTolerance = 1e-12;
-  constexpr double kNever = std::numeric_limits<double>::infinity();
+// v when keep is true, else +0, by masking the bits: no branch for the
+// compiler to put back, and an invalid v that is not kept cannot leak
+// through (as it would through 0 * v).
+inline double KeepIf(bool keep, double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits &= 0 - static_cast<std::uint64_t>(keep);
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// Inlined into its callers, so that their vector-ISA clones (VectorClones.h)
+// compile the walk for their instruction set.
+#if defined(__GNUC__)
+#define PHAX_RAY_INLINE inline __attribute__((always_inline))
+#else
+#define PHAX_RAY_INLINE inline
+#endif
+
+namespace ray_detail {
+
+constexpr double kTolerance = 1e-12;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// One axis of a ray's walk: the first cell, the distance along the ray to
+// its far side, the distance between sides, and the number of sides before
+// the square's own. An axis along which the ray does not move is never
+// crossed.
+struct Axis {
+  int cell = 0;
+  int step = 1;
+  double first = kNever;
+  double span = 0.0;
+  double speed = 0.0;  // |d|
+  int sides = 0;
+  double end = kNever;
+};
+
+// A ray entered into the square: its axes, the one it moves fastest in
+// (major), the distance to its exit and the number of rows of the major
+// axis it crosses.
+struct RayGeometry {
+  Axis major, minor;
+  bool majorIsY = true;
+  double end = 0.0;
+  int rows = 1;
+};
+
+inline RayGeometry EnterRay(int K, double theta, double p) {
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   const double dx = -s;
   const double dy = c;
   const int signX = DirectionSign(dx);
   const int signY = DirectionSign(dy);
-  const int stepX = signX > 0 ? 1 : -1;
-  const int stepY = signY > 0 ? 1 : -1;
   const double half = K + 0.5;
 
   // Entry: from the foot of the ray, backwards to the square's side.
@@ -105,82 +129,139 @@ int WalkRayRows(int K, double theta, double p, Row&& row) {
   double y = p * s;
   CellExit(&x, &y, s, -c, -half, -half, 2.0 * half, 2.0 * half);
 
-  auto cellOf = [K, half](double v, int step) {
-    int cell = std::fabs(v) == half ? static_cast<int>(v + 0.5 * step)
-                                    : static_cast<int>(std::floor(v + 0.5));
-    if (cell < -K) cell = -K;
-    if (cell > K) cell = K;
-    return cell;
-  };
-
-  // Per axis: the first cell, the distance to its far side, the distance
-  // between sides, and the number of sides before the square's own. An
-  // axis along which the ray does not move is never crossed.
-  struct Axis {
-    int cell = 0;
-    int step = 1;
-    double first = kNever;
-    double span = 0.0;
-    double speed = 0.0;  // |d|
-    int sides = 0;
-    double end = kNever;
-    // The number of sides passed up to the distance t (a side within the
-    // tolerance after t counts), or before t (one within the tolerance
-    // before t does not count).
-    int Passed(double t, double slack) const {
-      if (!(span > 0)) return 0;
-      const double u = (t - first) * speed + slack;
-      const int n = u > 0 ? static_cast<int>(std::ceil(u)) : 0;
-      return n < sides ? n : sides;
-    }
-  };
-  auto axis = [&](double from, double d, int sign, int step) {
+  auto axis = [K, half](double from, double d, int sign) {
     Axis a;
-    a.cell = cellOf(from, step);
-    a.step = step;
+    a.step = sign > 0 ? 1 : -1;
+    a.cell = std::fabs(from) == half ? static_cast<int>(from + 0.5 * a.step)
+                                     : static_cast<int>(std::floor(from + 0.5));
+    if (a.cell < -K) a.cell = -K;
+    if (a.cell > K) a.cell = K;
     const double speed = std::fabs(d);
     const double span = 1.0 / speed;
     if (sign == 0 || !(span < kNever)) return a;
-    a.first = RayParameter(from, a.cell + 0.5 * step, d, sign);
+    a.first = RayParameter(from, a.cell + 0.5 * a.step, d, sign);
     a.span = span;
     a.speed = speed;
-    a.sides = step > 0 ? K - a.cell : a.cell + K;
+    a.sides = a.step > 0 ? K - a.cell : a.cell + K;
     a.end = a.first + a.sides * a.span;
     return a;
   };
-  const Axis ax = axis(x, dx, signX, stepX);
-  const Axis ay = axis(y, dy, signY, stepY);
-  const double end = ax.end < ay.end ? ax.end : ay.end;
+  const Axis ax = axis(x, dx, signX);
+  const Axis ay = axis(y, dy, signY);
+  RayGeometry g;
+  g.majorIsY = ay.speed >= ax.speed;
+  g.major = g.majorIsY ? ay : ax;
+  g.minor = g.majorIsY ? ax : ay;
+  g.end = ax.end < ay.end ? ax.end : ay.end;
+  // The major sides strictly before the end (one within the tolerance of
+  // it is the exit itself).
+  const Axis& m = g.major;
+  const double u = (g.end - m.first) * m.speed - kTolerance;
+  const double passed = m.span > 0 ? std::ceil(u > 0 ? u : 0.0) : 0.0;
+  g.rows = 1 + static_cast<int>(passed < m.sides ? passed : m.sides);
+  return g;
+}
 
-  auto walk = [&](const Axis& major, const Axis& minor, auto majorIsY) {
-    const int rows = 1 + major.Passed(end, -kTolerance);
-    const int lastMinor = minor.cell + minor.sides * minor.step;
-    int cells = 0;
-    double tLow = 0.0;
-    int passedLow = minor.Passed(0.0, kTolerance);
-    for (int r = 0; r < rows; ++r) {
-      const double tHigh = r + 1 < rows ? major.first + r * major.span : end;
-      int passedHigh = minor.Passed(tHigh, kTolerance);
-      if (passedHigh > passedLow + 1) passedHigh = passedLow + 1;
-      const double tCross = minor.first + passedLow * minor.span;
-      const bool split = (passedHigh > passedLow) & ((tHigh - tCross) * minor.speed > kTolerance);
-      const int majorCell = major.cell + r * major.step;
-      const int minorA = minor.cell + passedLow * minor.step;
-      const int minorB = passedLow < minor.sides ? minorA + minor.step : lastMinor;
-      const double lengthA = (split ? tCross : tHigh) - tLow;
-      const double lengthB = tHigh - tCross;
-      if constexpr (decltype(majorIsY)::value)
-        row(minorA, majorCell, lengthA, minorB, majorCell, lengthB, split);
-      else
-        row(majorCell, minorA, lengthA, majorCell, minorB, lengthB, split);
-      cells += 1 + split;
-      tLow = tHigh;
-      passedLow = passedHigh;
-    }
-    return cells;
+// Rows of a ray computed together, so that the loop that computes them
+// vectorises: each row depends on its index alone.
+struct RowChunk {
+  static constexpr int kRows = 64;
+  int majorCell[kRows];
+  int minorA[kRows];
+  int minorB[kRows];
+  double lengthA[kRows];
+  double lengthB[kRows];
+  int split[kRows];
+};
+
+PHAX_RAY_INLINE void ComputeRows(const RayGeometry& g, int first, int count, RowChunk& out) {
+  // Plain locals: the vectoriser does not see through the structures.
+  const double majorFirst = g.major.first;
+  const double majorSpan = g.major.span;
+  const int majorCell = g.major.cell;
+  const int majorStep = g.major.step;
+  const double minorFirst = g.minor.first;
+  const double minorSpan = g.minor.span;
+  const double minorSpeed = g.minor.speed;
+  const double minorSides = g.minor.sides;
+  const int minorCell = g.minor.cell;
+  const int minorStep = g.minor.step;
+  const int lastMinor = minorCell + g.minor.sides * minorStep;
+  const double end = g.end;
+  const int lastRow = g.rows - 1;
+  // Axis::Passed written out (an axis that does not move has speed 0 and
+  // first = infinity, which gives u = NaN and so 0 sides).
+  auto passed = [=](double t) {
+    const double u = (t - minorFirst) * minorSpeed + kTolerance;
+    const double n = std::ceil(u > 0 ? u : 0.0);
+    return n < minorSides ? n : minorSides;
   };
-  if (ay.speed >= ax.speed) return walk(ay, ax, std::true_type());
-  return walk(ax, ay, std::false_type());
+  int* const outMajor = out.majorCell;
+  int* const outA = out.minorA;
+  int* const outB = out.minorB;
+  double* const outLengthA = out.lengthA;
+  double* const outLengthB = out.lengthB;
+  int* const outSplit = out.split;
+  for (int i = 0; i < count; ++i) {
+    const int r = first + i;
+    const double tLow = r == 0 ? 0.0 : majorFirst + (r - 1) * majorSpan;
+    const double tHigh = r < lastRow ? majorFirst + r * majorSpan : end;
+    const double passedLow = passed(tLow);
+    double passedHigh = passed(tHigh);
+    passedHigh = passedHigh < passedLow + 1 ? passedHigh : passedLow + 1;
+    const double tCross = minorFirst + passedLow * minorSpan;
+    const bool split = (passedHigh > passedLow) & ((tHigh - tCross) * minorSpeed > kTolerance);
+    const int minorA = minorCell + static_cast<int>(passedLow) * minorStep;
+    outMajor[i] = majorCell + r * majorStep;
+    outA[i] = minorA;
+    outB[i] = passedLow < minorSides ? minorA + minorStep : lastMinor;
+    outLengthA[i] = (split ? tCross : tHigh) - tLow;
+    outLengthB[i] = tHigh - tCross;
+    outSplit[i] = split;
+  }
+}
+
+}  // namespace ray_detail
+
+// The cells of a ray, row by row along the axis in which it moves fastest
+// (its major axis): each row of that axis holds one cell of the ray (A) or
+// two (A, then B one cell further along the minor axis). The walker calls
+// row(r, X_A, Y_A, length_A, X_B, Y_B, length_B, split) once per row r in
+// crossing order; B is a real cell only when split is true, otherwise its
+// coordinates are still inside the square (so that it may be read) and its
+// length is meaningless. Returns the number of cells (at most 4K + 1).
+//
+// The distances along the ray to the cell sides follow each other every
+// 1/|d| per axis; the row boundaries and the number of minor sides passed
+// are computed from them directly, so that every row depends on its index
+// alone: the rows are computed in vectorised blocks, and the irregular
+// pattern of one and two cells per row costs no branch. A side reached
+// within 1e-12 (in the coordinate across it) of another counts as the same
+// point, so that a ray through a corner moves diagonally without a spurious
+// sliver of a cell, and a ray ends at the square's side. The caller
+// guarantees K >= 0, a finite theta and |p| <= K.
+template <class Row>
+PHAX_RAY_INLINE int WalkRayRows(int K, double theta, double p, Row&& row) {
+  using ray_detail::RowChunk;
+  const ray_detail::RayGeometry g = ray_detail::EnterRay(K, theta, p);
+  RowChunk chunk;
+  int cells = 0;
+  for (int first = 0; first < g.rows; first += RowChunk::kRows) {
+    const int count = g.rows - first < RowChunk::kRows ? g.rows - first : RowChunk::kRows;
+    ray_detail::ComputeRows(g, first, count, chunk);
+    for (int i = 0; i < count; ++i) {
+      const int major = chunk.majorCell[i];
+      const bool split = chunk.split[i] != 0;
+      if (g.majorIsY)
+        row(first + i, chunk.minorA[i], major, chunk.lengthA[i], chunk.minorB[i], major,
+            chunk.lengthB[i], split);
+      else
+        row(first + i, major, chunk.minorA[i], chunk.lengthA[i], major, chunk.minorB[i],
+            chunk.lengthB[i], split);
+      cells += 1 + split;
+    }
+  }
+  return cells;
 }
 
 // The same walk cell by cell: visit(X, Y, length) for every crossed cell in
@@ -188,8 +269,38 @@ int WalkRayRows(int K, double theta, double p, Row&& row) {
 template <class Visit>
 int WalkRay(int K, double theta, double p, Visit&& visit) {
   return WalkRayRows(K, theta, p,
-                     [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+                     [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
                        visit(xa, ya, la);
                        if (split) visit(xb, yb, lb);
                      });
 }
+
+// The sum of the terms of a ray's rows in the one order that every ray
+// integral uses: four partial sums (row r goes to the one for r mod 4),
+// added pairwise at the end, so that the additions do not wait for each
+// other. The partial sums rotate through four registers: the one that
+// takes a row is the one that took the row four before.
+class RaySum {
+ public:
+  void Add(double term) {
+    const double next = a0_ + term;
+    a0_ = a1_;
+    a1_ = a2_;
+    a2_ = a3_;
+    a3_ = next;
+    ++rows_;
+  }
+  double Total() const {
+    // a3 holds the rows r = rows - 1 (mod 4), a2 rows - 2, a1 rows - 3, a0 rows - 4.
+    double byRemainder[4];
+    byRemainder[(rows_ + 3) & 3] = a3_;
+    byRemainder[(rows_ + 2) & 3] = a2_;
+    byRemainder[(rows_ + 1) & 3] = a1_;
+    byRemainder[rows_ & 3] = a0_;
+    return (byRemainder[0] + byRemainder[1]) + (byRemainder[2] + byRemainder[3]);
+  }
+
+ private:
+  double a0_ = 0.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
+  unsigned rows_ = 0;
+};

@@ -33,29 +33,26 @@ struct RayCells {
 // *squares receives the sum of the squared path lengths.
 PHAX_VECTOR_CLONES double TraceRay(double* const* R, int c, double theta, double s,
                                    RayCells& cells, double* squares) {
-  double sum = 0.0;
-  double q = 0.0;
+  RaySum sum;
+  RaySum q;
   int n = 0;
   // The second cell of a row is always stored and counted only when the
   // row has one: no branch on the irregular pattern of one and two cells.
-  WalkRayRows(c, theta, s, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
-    double* a = &R[c - ya][c + xa];
-    double* b = &R[c - yb][c + xb];
-    cells.element[n] = a;
-    cells.length[n] = la;
-    cells.element[n + 1] = b;
-    cells.length[n + 1] = lb;
-    const double va = la * *a;
-    const double vb = lb * *b;
-    const double qa = la * la;
-    const double qb = lb * lb;
-    sum += split ? va + vb : va;
-    q += split ? qa + qb : qa;
-    n += 1 + split;
-  });
+  WalkRayRows(c, theta, s,
+              [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+                double* a = &R[c - ya][c + xa];
+                double* b = &R[c - yb][c + xb];
+                cells.element[n] = a;
+                cells.length[n] = la;
+                cells.element[n + 1] = b;
+                cells.length[n + 1] = lb;
+                sum.Add(la * *a + KeepIf(split, lb * *b));
+                q.Add(la * la + KeepIf(split, lb * lb));
+                n += 1 + split;
+              });
   cells.count = n;
-  *squares = q;
-  return sum;
+  *squares = q.Total();
+  return sum.Total();
 }
 
 // Adds kappa times the path length to every listed element, clamped to

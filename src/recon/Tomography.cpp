@@ -67,13 +67,14 @@ PHAX_VECTOR_CLONES double FieldRaySum(const double* const* field, int N, int K, 
                                       double p) {
   const int M = (N - 1) / 2;
   const int top = N - 1 - M;
-  double sum = 0.0;
-  WalkRayRows(K, theta, p, [&](int xa, int ya, double la, int xb, int yb, double lb, bool split) {
-    const double a = la * field[top - ya][M + xa];
-    const double b = lb * field[top - yb][M + xb];
-    sum += split ? a + b : a;
-  });
-  return sum;
+  RaySum sum;
+  WalkRayRows(K, theta, p,
+              [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
+                const double a = la * field[top - ya][M + xa];
+                const double b = lb * field[top - yb][M + xb];
+                sum.Add(a + KeepIf(split, b));
+              });
+  return sum.Total();
 }
 
 }  // namespace
