@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libwxgtk3.2-dev libxpm-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy imagemagick)
+  libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy python3-skimage imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -11,12 +11,7 @@
 
 namespace {
 
-using tomotest::AwayFromEdges;
-using tomotest::Disc;
-using tomotest::DiscProjections;
-using tomotest::kPi;
-using tomotest::Matrix;
-using tomotest::RmsError;
+using namespace tomotest;
 
 // One run with the break-off values given; answers the kernel's result and
 // leaves the out-values in the struct.

@@ -15,9 +15,7 @@
 namespace {
 
 using fieldtest::S;
-using tomotest::AwayFromEdges;
-using tomotest::Disc;
-using tomotest::kPi;
+using namespace tomotest;
 
 // Tomographic input holding the analytic projections of the discs at the
 // angles k 180 / K degrees, named p0, p1, ...

@@ -19,12 +19,7 @@
 
 namespace {
 
-using tomotest::AwayFromEdges;
-using tomotest::Disc;
-using tomotest::DiscProjections;
-using tomotest::kPi;
-using tomotest::Matrix;
-using tomotest::RmsError;
+using namespace tomotest;
 
 // A kernel-form matrix returned by a kernel, freed at the end of the scope.
 struct Owned {
