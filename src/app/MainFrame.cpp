@@ -172,6 +172,10 @@ void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder ad
   Readers().addRecentFile = std::move(addRecentFile);
 }
 
+void AddToRecentFiles(const char* path) {
+  if (path && Readers().addRecentFile) Readers().addRecentFile(path);
+}
+
 std::string ProgramFolder() { return ProgramFolderStore(); }
 void SetProgramFolder(const std::string& folder) { ProgramFolderStore() = folder; }
 std::string ProgramFilePath(const char* name) {

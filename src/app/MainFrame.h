@@ -94,6 +94,9 @@ bool IsMainFrameCommand(int id);
 using PreferencesReader = std::function<bool(FILE* file)>;
 using RecentFileAdder = std::function<void(const char* path)>;
 void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile);
+// Adds a saved document's file to the recent files through the adder
+// registered above (nothing without one).
+void AddToRecentFiles(const char* path);
 
 // The folder of the program's own file, where "phax.cfg" and "phax.ini" lie.
 std::string ProgramFolder();

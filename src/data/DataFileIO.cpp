@@ -178,20 +178,27 @@ bool IsNumericToken(const char* token) {
   return (*p == '.' || *p == ',') && IsDigit(p[1]);
 }
 
-bool ReadAsciiValue(FILE* file, double* value) {
+int ReadValueToken(FILE* file, char (&token)[kMaxValueTokenLength + 1]) {
+  token[0] = '\0';
   int c;
   while ((c = std::getc(file)) != EOF && IsValueSeparator(c)) {
   }
-  if (c == EOF) return false;
-  char token[kMaxValueTokenLength + 1];
+  if (c == EOF) return 0;
   int n = 0;
   while (c != EOF && !IsValueSeparator(c)) {
-    if (n == kMaxValueTokenLength) return false;
+    if (n == kMaxValueTokenLength) return 0;
     token[n++] = static_cast<char>(c);
     c = std::getc(file);
   }
   token[n] = '\0';
-  if (!IsNumericToken(token)) return false;
+  if (c != EOF) std::ungetc(c, file);
+  return n;
+}
+
+bool ReadAsciiValue(FILE* file, double* value) {
+  char token[kMaxValueTokenLength + 1];
+  const int n = ReadValueToken(file, token);
+  if (n == 0 || !IsNumericToken(token)) return false;
   *value = ConvertToken(token, n);
   return true;
 }

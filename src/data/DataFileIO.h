@@ -60,6 +60,12 @@ bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeade
 // unit, a percent sign of the format) is allowed.
 bool IsNumericToken(const char* token);
 
+// Reads the next value token: skips value separators and takes the
+// characters up to the next separator (which stays in the stream). Its
+// length, or 0 at the end of the file and for a token longer than 499
+// characters.
+int ReadValueToken(FILE* file, char (&token)[kMaxValueTokenLength + 1]);
+
 // Reads the next value: skips value separators, takes the token up to the
 // next separator and converts it with AtodData. False at the end of the
 // file, for a token longer than 499 characters and for a token that is not

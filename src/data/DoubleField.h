@@ -17,6 +17,10 @@ class FilterKernel;
 class IntField;
 class ProgressFrame;
 class TomoData;
+struct Hooks;
+struct HooksSpectralLineData;
+struct SellmeierLinearResult;
+struct SellmeierNonlinearResult;
 
 class DoubleField : public TypedField<double, DoubleField> {
  public:
@@ -465,6 +469,34 @@ class DoubleField : public TypedField<double, DoubleField> {
   // mask make (kind modulo 2 pi, the format copied). An invalid-point mask
   // that is not OK comes back sized to the field and clear.
   DoubleField FilteredBackFftToMod2Pi(const ByteArray& mask, ByteArray& invalidPoints) const;
+
+  // --- Spectral-line fits (recon/HooksFieldFits.cpp) --------------------------
+  // The Hooks/Sellmeier fit of a row segment, x1..x2 in either order on row
+  // y, with the line-centre set: each line's curve is looked up on row
+  // y + yOffset (or a neighbouring row), and a crossing at column x lies at
+  // x - xStart - xOffset in the segment. iterations, epsilon and
+  // errorPropagation go to the line fits; degreeFlags[0..2] non-zero request
+  // the degrees 1..3. The records are cleared first (InvalidValue, no
+  // arrays) and hold the results of HooksSellmeierFit (recon/HooksFit.h).
+  // False for an empty field, frequency data, an invalid set, a point
+  // outside the field, no degree requested, or when the fit of a requested
+  // degree failed.
+  bool SellmeierLineFit(const Hooks& hooks, int x1, int x2, int y, int xOffset, int yOffset,
+                        int iterations, double epsilon, bool errorPropagation,
+                        const int degreeFlags[3], SellmeierLinearResult linear[3],
+                        SellmeierNonlinearResult nonlinear[3]) const;
+  // The same fit row by row over the rectangle (inclusive corners in any
+  // order, NormalizeRect): results gets one element per spectral line, each
+  // with one profile of the rectangle's height per degree holding the
+  // nonlinear N f l of that row; a row whose fit of a degree failed, and a
+  // degree not requested, hold InvalidValue. *failedRows (may be null)
+  // receives the number of rows whose fit failed for a requested degree.
+  // False, with results empty, when refused (as the line fit), when memory
+  // is short or when no row could be fitted.
+  bool SellmeierAreaFit(const Hooks& hooks, int x0, int y0, int x1, int y1, int xOffset,
+                        int yOffset, int iterations, double epsilon, bool errorPropagation,
+                        const int degreeFlags[3], txVector<HooksSpectralLineData>& results,
+                        int* failedRows = nullptr) const;
 
   // --- Zero padding -------------------------------------------------------------
   // Centres the field in zeros of the next powers of two of max(width,

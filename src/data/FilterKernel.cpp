@@ -1,7 +1,5 @@
 #include "data/FilterKernel.h"
 
-#include <locale.h>
-
 #include <cstring>
 
 #include "data/Bases.h"
@@ -14,28 +12,8 @@ namespace {
 
 int Raised(int size) { return size % 2 == 0 ? size + 1 : size; }
 
-// Numbers are written and shown with a '.' whatever the process locale,
-// so that kernel files read back everywhere.
-class CNumbers {
- public:
-  CNumbers() : c_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-    if (c_) previous_ = ::uselocale(c_);
-  }
-  ~CNumbers() {
-    if (!c_) return;
-    ::uselocale(previous_);
-    ::freelocale(c_);
-  }
-  CNumbers(const CNumbers&) = delete;
-  CNumbers& operator=(const CNumbers&) = delete;
-
- private:
-  locale_t c_;
-  locale_t previous_ = static_cast<locale_t>(0);
-};
-
 NewString Printed(const char* format, double a, double b = 0.0) {
-  CNumbers c;
+  CNumericLocale c;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, a, b);
   return NewString::Copy(buffer);
@@ -211,7 +189,7 @@ bool FilterKernel::Write(FILE* file) const {
 bool FilterKernel::WriteFile(FILE* file) const {
   if (!file || IsEmpty()) return false;
   if (!ThisFileWriteId(file, FileCode::FilterKernel)) return false;
-  CNumbers c;
+  CNumericLocale c;
   if (std::fprintf(file, " %d %d %.6g %.6g", width, height, factor, divisor) < 0) return false;
   for (int row = 0; row < height; ++row) {
     if (std::fputc('\n', file) == EOF) return false;

@@ -82,6 +82,17 @@ double MaximumOfValid(double a, double b) {
 
 double CLocaleAtof(const char* text) { return strtod_l(text, nullptr, CLocale()); }
 
+CNumericLocale::CNumericLocale() {
+  if (locale_t c = CLocale()) {
+    previous_ = ::uselocale(c);
+    active_ = true;
+  }
+}
+
+CNumericLocale::~CNumericLocale() {
+  if (active_) ::uselocale(static_cast<locale_t>(previous_));
+}
+
 double AtodData(const char* token) {
   if (!token) return InvalidValuePositive;
   UpperCopy copy(token);

@@ -85,6 +85,20 @@ double vAtod(const char* text);
 // The C library's atof, always in the "C" locale whatever the process locale.
 double CLocaleAtof(const char* text);
 
+// While it lives, printf and scanf on this thread use the "C" locale, so
+// that numbers written to files read back everywhere.
+class CNumericLocale {
+ public:
+  CNumericLocale();
+  ~CNumericLocale();
+  CNumericLocale(const CNumericLocale&) = delete;
+  CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+ private:
+  void* previous_ = nullptr;  // the thread's locale before (a locale_t)
+  bool active_ = false;
+};
+
 // The arguments one after the other as a new text; null counts as "".
 NewString ConcatStrings(const char* a, const char* b);
 NewString ConcatStrings(const char* a, const char* b, const char* c);

@@ -1,17 +1,22 @@
-// libFuzzer target of the 1D and 2D data-file readers.
+// libFuzzer target of the 1D and 2D data-file readers and of the
+// line-centre file.
 //
-// Each input is read as a tagged 1D file, a tagged 2D file and a projection
-// record, with the byte-order preference chosen by the input's length. What
-// reads is written again: the binary form must read back bit-identical, and
-// the ASCII form is printed with the number format that came from the file.
+// Each input is read as a tagged 1D file, a tagged 2D file, a projection
+// record and a line-centre file, with the byte-order preference chosen by
+// the input's length. What reads is written again: the binary form must read
+// back bit-identical, and the ASCII form is printed with the number format
+// that came from the file; a line-centre set must write the same text again
+// after one round trip, and its curves are sampled and searched.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "recon/Hooks.h"
 #include "support/HeadlessServices.h"
 
 namespace {
@@ -75,6 +80,47 @@ void Check2D(const DoubleField& a) {
     std::abort();
 }
 
+// The text a set writes; empty when it does not write.
+std::string Written(const Hooks& h) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  FILE* out = open_memstream(&buffer, &size);
+  if (!out) return std::string();
+  const bool written = h.Write(out);
+  std::fclose(out);
+  std::string text = written ? std::string(buffer, size) : std::string();
+  std::free(buffer);
+  return text;
+}
+
+void CheckHooks(const Hooks& a) {
+  static SplinePoints samples;
+  for (int k = 0; k < a.lines; ++k) {
+    if (!SampleCurve(a.line[k], &samples)) continue;
+    if (samples.count < 1 || samples.count > kMaxCurveSamples) std::abort();
+    for (int y = -1; y <= a.height; y += 1 + a.height / 7) {
+      int tolerance = 1;
+      FindCurveX(samples, y, &tolerance);
+    }
+  }
+  // Every set that reads writes, and reads back; after one round (which
+  // settles the reals to ten digits and a NaN's sign) the text stays.
+  std::string text = Written(a);
+  std::string previous;
+  for (int round = 0; round < 2; ++round) {
+    if (text.empty()) std::abort();
+    Hooks b;
+    FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    if (!in) return;
+    const bool read = Hooks::Read(in, &b);
+    std::fclose(in);
+    if (!read) std::abort();
+    previous = text;
+    text = Written(b);
+  }
+  if (text != previous) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -105,6 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.ReadRaw(in);
     std::fclose(in);
     Check1D(record);
+  }
+  if (FILE* in = OpenInput(data, size)) {
+    Hooks set;
+    const bool read = Hooks::Read(in, &set);
+    std::fclose(in);
+    if (read) CheckHooks(set);
   }
   return 0;
 }

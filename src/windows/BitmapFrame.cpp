@@ -1,0 +1,80 @@
+#include "windows/BitmapFrame.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include "app/MainFrame.h"
+#include "app/MenuModel.h"
+#include "app/ThisMenuBar.h"
+#include "windows/BitmapCanvas.h"
+#include "windows/BitmapWindow.h"
+
+namespace {
+
+void CopyPictureToClipboard(const BitmapWindow& window) {
+  if (!window.Bitmap().IsOk()) return;
+  // The clipboard shows the picture as the window does, marks included.
+  const wxBitmap picture = window.Canvas() ? window.Canvas()->ComposedPicture() : window.Bitmap();
+  // GTK hands bitmaps to other programs as PNG.
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (!picture.IsOk() || !wxTheClipboard->Open()) return;
+  wxTheClipboard->SetData(new wxBitmapDataObject(picture));
+  wxTheClipboard->Close();
+}
+
+void ToggleSelectionRequest(BitmapWindow* window) {
+  if (PendingSelectionTarget == window) {
+    PendingSelectionTarget = nullptr;
+    CheckMenuItem(kCommandCopySelection, false);
+    window->SetStatusText("", 0);
+  } else {
+    PendingSelectionTarget = window;
+    CheckMenuItem(kCommandCopySelection, true);
+    window->SetStatusText("Click on Window from which to get the Selection", 0);
+  }
+}
+
+}  // namespace
+
+BitmapFrame::BitmapFrame(BitmapWindow* owner) : ChildFrame(owner) {}
+
+BitmapWindow* BitmapFrame::PictureOwner() const { return static_cast<BitmapWindow*>(Owner()); }
+
+void BitmapFrame::OnMenuCommand(int id) {
+  BitmapWindow* window = PictureOwner();
+  if (!window) return;
+  switch (id) {
+    case kCommandCopy:
+      CopyPictureToClipboard(*window);
+      break;
+    case kCommandRefresh:
+      if (window->Bitmap().IsOk() && window->Canvas()) window->Canvas()->Refresh();
+      break;
+    case kCommandCopySelection:
+      ToggleSelectionRequest(window);
+      break;
+    default:
+      ChildFrame::OnMenuCommand(id);
+      break;
+  }
+}
+
+void BitmapFrame::OnActivate(bool active) {
+  ChildFrame::OnActivate(active);
+  BitmapWindow* window = PictureOwner();
+  if (!window) return;
+  if (!active) {
+    if (window->Canvas()) window->Canvas()->ReleasePressCapture();
+    return;
+  }
+  ThisMenuBar* bar = TheMenuBar();
+  if (!bar) return;
+  if (PendingSelectionTarget == window) bar->Check(kCommandCopySelection, true);
+  DisableMenuGroup(*bar, 2000);  // Edit
+  const int groups[] = {kCommandCopy, 2635, 2700, kCommandCopySelection};  // 2635 by coordinates, 2700 Clip
+  for (int group : groups) EnableMenuGroup(*bar, group);
+  DisableMenuGroup(*bar, 3000);  // View
+  EnableMenuGroup(*bar, kCommandRefresh);
+}

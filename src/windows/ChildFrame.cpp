@@ -1,0 +1,174 @@
+#include "windows/ChildFrame.h"
+
+#include <sys/stat.h>
+#include <wx/accel.h>
+#include <wx/statusbr.h>
+
+#include "app/App.h"
+#include "app/FileSelectors.h"
+#include "app/MainFrame.h"
+#include "app/MenuModel.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "windows/model/ChildWindow.h"
+#include "windows/model/DocumentServices.h"
+#include "windows/model/PictureFitting.h"
+
+namespace {
+
+constexpr int kExit = 666;
+
+wxString Wx(const char* text) {
+  wxString s = wxString::FromUTF8(text ? text : "");
+  if (s.empty() && text && *text) s = wxString(text, wxConvISO8859_1);
+  return s;
+}
+
+bool IsFolder(const char* path) {
+  struct stat s {};
+  return stat(path, &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool Exists(const char* path) {
+  struct stat s {};
+  return stat(path, &s) == 0;
+}
+
+}  // namespace
+
+// --- The document services of the program ------------------------------------------
+
+const char* DocumentWorkingFolder() { return WorkingFolder.c_str(); }
+
+bool DocumentExitInProgress() { return ExitInProgress != 0; }
+
+NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard) {
+  const NewString folder = GetDirectory(name);
+  const NewString base = GetBaseName(StripExtension(name).CStr());
+  NewString chosen = SelectFileToSave(parent, "Please Specify a Filename to Save", folder.CStr(),
+                                      base.CStr(), wildcard);
+  if (chosen.IsEmptyText()) return NewString();
+  if (IsFolder(chosen.CStr())) {
+    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", chosen.CStr(),
+                MessageError);
+    return NewString();
+  }
+  if (Exists(chosen.CStr()) &&
+      ShowMessage(parent, "The Specified File Already Exits. Overwrite the Existing File?",
+                  chosen.CStr(), MessageQuestionYesNo) != AnswerYes)
+    return NewString();
+  return chosen;
+}
+
+void RememberSavedDocument(const char* name) { AddToRecentFiles(name); }
+
+// --- The frame ---------------------------------------------------------------------------
+
+ChildFrame::ChildFrame(ChildWindow* owner, int width, int height)
+    : OwnedFrame(wxEmptyString, -1, -1, width, height), DocumentFrame(owner) {
+  closeTimer_.SetOwner(this);
+  const wxSize display = wxGetDisplaySize();
+  maxClientWidth_ = MaxClientExtent(display.GetWidth());
+  maxClientHeight_ = MaxClientExtent(display.GetHeight());
+  SetIcon(ProgramIcon());
+  // Alt+F4 ends the program from a document frame too.
+  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
+  SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
+  Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnCloseEvent, this);
+  Bind(wxEVT_TIMER, &ChildFrame::OnCloseTimer, this);
+  Bind(wxEVT_MENU, &ChildFrame::OnAcceleratorCommand, this);
+}
+
+ChildFrame::~ChildFrame() {
+  closeTimer_.Stop();
+  if (Owner() && ActiveChildFrame() == this) {
+    if (ThisMenuBar* bar = TheMenuBar()) ResetMenus(*bar);
+    SetActiveChildFrame(nullptr);
+  }
+  DeleteOwner();
+}
+
+void ChildFrame::OnMenuCommand(int id) { HandleCommand(id); }
+
+void ChildFrame::OnActivate(bool active) {
+  if (!Owner()) return;
+  ThisMenuBar* bar = TheMenuBar();
+  if (bar) ResetMenus(*bar);
+  if (active) {
+    SetActiveChildFrame(this);
+    if (bar) EnableMenuGroup(*bar, kCommandClose);
+    return;
+  }
+  if (ActiveChildFrame() == this) SetActiveChildFrame(nullptr);
+  if (bar) ResetMenus(*bar);
+  WriteStatusText(nullptr, 0);
+}
+
+void ChildFrame::GetMaximumClientSize(int* width, int* height) const {
+  *width = maxClientWidth_;
+  *height = maxClientHeight_;
+}
+
+void ChildFrame::SetMaximumClientSize(int width, int height) {
+  maxClientWidth_ = width;
+  maxClientHeight_ = height;
+}
+
+void ChildFrame::SetLimitedClientSize(int width, int height) {
+  const ClientSize size = LimitedClientSize(width, height, maxClientWidth_, maxClientHeight_);
+  SetClientSize(size.width, size.height);
+}
+
+void ChildFrame::SetStatusText(const wxString& text, int number) {
+  MainFrame* main = MainFrameOrNull();
+  wxStatusBar* status = main ? main->GetStatusBar() : nullptr;
+  if (status && number >= 0 && number < status->GetFieldsCount()) status->SetStatusText(text, number);
+}
+
+void ChildFrame::SetFrameTitle(const char* title) { SetTitle(Wx(title)); }
+
+bool ChildFrame::ShowFrame(bool show) {
+  const bool changed = Show(show);
+  if (show) Raise();
+  return changed;
+}
+
+void ChildFrame::ActivateFrame(bool active) {
+  if (active)
+    ActivateAsChild();
+  else if (ActiveChildFrame() == this)
+    OnChildActivate(false);
+}
+
+void ChildFrame::SetFrameSize(int width, int height) { SetSize(width, height); }
+
+void ChildFrame::EnableFrameWindow(bool enable) { Enable(enable); }
+
+void ChildFrame::WriteStatusText(const char* text, int field) {
+  if (text) {
+    SetStatusText(Wx(text), field);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) SetStatusText(wxEmptyString, i);
+}
+
+void ChildFrame::ScheduleClose() { closeTimer_.StartOnce(1); }
+
+void ChildFrame::DestroyFrame() { Destroy(); }
+
+void ChildFrame::OnCloseEvent(wxCloseEvent& event) {
+  // A close that cannot be refused (the session ends) goes through; the
+  // document goes with the frame.
+  if (!event.CanVeto() || RequestClose())
+    event.Skip();
+  else
+    event.Veto();
+}
+
+void ChildFrame::OnCloseTimer(wxTimerEvent&) { Close(); }
+
+void ChildFrame::OnAcceleratorCommand(wxCommandEvent& event) {
+  if (MainFrame* main = MainFrameOrNull()) main->OnMenuCommand(event.GetId());
+}

@@ -1,0 +1,182 @@
+#include "windows/model/ChildWindow.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/AtomicSave.h"
+#include "data/Numbers.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "windows/model/DocumentFrame.h"
+#include "windows/model/DocumentServices.h"
+
+namespace {
+
+// The running number of "Noname" documents, shared by every window.
+unsigned nonameCounter = 0;
+
+bool IsFolder(const char* path) {
+  struct stat s {};
+  return stat(path, &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+// The name resolved against the working folder (an absolute name stays).
+NewString AbsoluteName(const char* name) {
+  const char* folder = DocumentWorkingFolder();
+  if (name[0] == '/' || !folder || !*folder) return NewString::Copy(name);
+  return MakeAbsolutePath(name, folder);
+}
+
+}  // namespace
+
+ChildWindow::ChildWindow(ChildWindow* parent) : parent_(parent) {
+  if (parent_) parent_->dependants_.push_back(this);
+}
+
+ChildWindow::~ChildWindow() {
+  if (frame_) frame_->WriteStatusText(nullptr, 0);
+  // A window deleted outside the close road (the exit, a failed creation)
+  // must not stay listed with its parent, nor be the parent of anyone.
+  if (parent_) parent_->RemoveDependant(this);
+  for (ChildWindow* dependant : dependants_) dependant->parent_ = nullptr;
+}
+
+void ChildWindow::RemoveDependant(ChildWindow* window) {
+  dependants_.erase(std::remove(dependants_.begin(), dependants_.end(), window), dependants_.end());
+}
+
+wxWindow* ChildWindow::DialogParent() const { return frame_ ? frame_->DialogParent() : nullptr; }
+
+int ChildWindow::WriteFile(FILE*, const char* name) {
+  SetFileName(name, false);
+  return 1;
+}
+
+void ChildWindow::LogCreated() { ProtocolPrintf("\nCreated \"%s\"\n", displayTitle_.c_str()); }
+
+bool ChildWindow::Show(bool show) {
+  if (!frame_) return false;
+  if (!shownOnce_) {
+    LogCreated();
+    shownOnce_ = true;
+  }
+  const bool result = frame_->ShowFrame(show);
+  // A hidden frame must not receive the commands.
+  if (show) frame_->ActivateFrame(true);
+  return result;
+}
+
+void ChildWindow::Close() {
+  if (frame_) frame_->Close();
+}
+
+void ChildWindow::SetSize(int width, int height) {
+  if (frame_) frame_->SetFrameSize(width, height);
+}
+
+void ChildWindow::Enable(bool enable) {
+  if (frame_) frame_->SetEnabled(enable);
+}
+
+void ChildWindow::SetStatusText(const char* text, int field) {
+  if (frame_) frame_->WriteStatusText(text, field);
+}
+
+// --- Naming -----------------------------------------------------------------------
+
+void ChildWindow::SetDisplayTitle(std::string title) {
+  displayTitle_ = std::move(title);
+  if (frame_) frame_->SetFrameTitle(displayTitle_.c_str());
+}
+
+void ChildWindow::SetFileName(const char* name, bool replaceExtension) {
+  if (!name || !*name) {
+    SetDisplayTitle(std::string());
+    saved_ = false;
+    return;
+  }
+  const NewString absolute = AbsoluteName(name);
+  if (IsFolder(absolute.CStr()) || name[std::strlen(name) - 1] == '/') {
+    char noname[32];
+    std::snprintf(noname, sizeof noname, "Noname%u", nonameCounter++);
+    NewString folder = NewString::Copy(absolute.CStr());
+    StripTrailingSeparator(folder.Ptr());
+    const NewString path = MakeFileName(folder.CStr(), noname, nullptr);
+    ApplyFileName(ConcatStrings(path.CStr(), defaultExtension_).CStr());
+    saved_ = false;
+    return;
+  }
+  if (replaceExtension)
+    ApplyFileName(ConcatStrings(StripExtension(absolute.CStr()).CStr(), defaultExtension_).CStr());
+  else
+    ApplyFileName(absolute.CStr());
+}
+
+void ChildWindow::ApplyFileName(const char* name) {
+  fileName_ = AbsoluteName(name);
+  const char* folder = DocumentWorkingFolder();
+  const NewString shown = folder && *folder ? MakeRelativePath(fileName_.CStr(), folder)
+                                            : NewString::Copy(fileName_.CStr());
+  SetDisplayTitle(std::string(titlePrefix_) + shown.CStr());
+}
+
+// --- Saving -----------------------------------------------------------------------
+
+int ChildWindow::Save() { return SaveDocument(false); }
+
+int ChildWindow::SaveAs() { return SaveDocument(true); }
+
+int ChildWindow::SaveDocument(bool saveAs) {
+  const bool askName = saveAs || !named_;
+  if (!CanSave()) return 1;
+  const NewString current = NewString::Copy(FileName());
+  NewString target = askName ? AskDocumentSaveName(DialogParent(), current.CStr(), GetFileWildcard())
+                             : NewString::Copy(current.CStr());
+  if (target.IsEmptyText()) return 0;
+  const int written = WriteDocumentFile(target.CStr());
+  if (written == 0) return 0;
+  // The title is read after writing: a writer may have renamed the document.
+  if (saveAs)
+    ProtocolPrintf("\n%s saved as \"%s\"", displayTitle_.c_str(), FileName());
+  else
+    ProtocolPrintf("\n%s saved", displayTitle_.c_str());
+  if (written == 2) RememberSavedDocument(target.CStr());
+  return 1;
+}
+
+int ChildWindow::WriteDocumentFile(const char* name) {
+  wxWindow* parent = DialogParent();
+  if (IsFolder(name)) {
+    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", name, MessageError);
+    return 0;
+  }
+  bool reached = false;
+  bool empty = false;
+  int result = 0;
+  std::string error;
+  const bool saved = SaveFileAtomically(
+      name,
+      [&](FILE* file) {
+        reached = true;
+        result = WriteFile(file, name);
+        if (result == 0 || std::fflush(file) != 0) return false;
+        // A writer that wrote nothing leaves no empty file behind, and an
+        // old file under this name keeps its contents.
+        empty = std::ftell(file) == 0;
+        return !empty;
+      },
+      &error);
+  if (!reached) {
+    ShowMessage(parent, "Cannot Write to Specified File: Open Error", name, MessageError);
+    return 0;
+  }
+  if (result == 0 || (!saved && !empty)) {
+    if (result != 0) ProtocolPrintf("\nSaving \"%s\" failed: %s", name, error.c_str());
+    ShowMessage(parent, "An Error Occurred While Saving the File!", displayTitle_.c_str(),
+                MessageError);
+    return 0;
+  }
+  return result;
+}

@@ -1,0 +1,111 @@
+#include "windows/model/DocumentFrame.h"
+
+#include "data/Services.h"
+#include "windows/model/ChildWindow.h"
+#include "windows/model/DocumentServices.h"
+
+DocumentFrame::DocumentFrame(ChildWindow* owner) : owner_(owner) {
+  if (owner_) owner_->frame_ = this;
+}
+
+void DocumentFrame::DeleteOwner() {
+  ChildWindow* owner = owner_;
+  owner_ = nullptr;
+  delete owner;
+}
+
+bool DocumentFrame::RequestClose() {
+  if (closing_) return true;
+  ScheduleClose();
+  return false;
+}
+
+void DocumentFrame::SetEnabled(bool enable) {
+  EnableFrameWindow(enable);
+  enabled_ = enable;
+  ActivateFrame(enable);
+}
+
+bool DocumentFrame::Close() {
+  if (!enabled_) {
+    ShowMessage(DialogParent(), "Window Cannot be Closed Savely.",
+                owner_ ? owner_->DisplayTitle().c_str() : "", MessageError);
+    return false;
+  }
+  if (!owner_) return true;
+  ChildWindow& owner = *owner_;
+
+  bool leaveParent = false;
+  if (!DocumentExitInProgress()) {
+    while (!owner.dependants_.empty()) {
+      ChildWindow* dependant = owner.dependants_.front();
+      // A dependant closed by its parent does not unlink itself.
+      dependant->parent_ = nullptr;
+      if (dependant->frame_ && !dependant->frame_->Close()) {
+        dependant->parent_ = &owner;
+        return false;
+      }
+      owner.RemoveDependant(dependant);
+    }
+    leaveParent = true;
+  }
+
+  bool goOn = true;
+  if (!owner.IsSaved() && owner.CanSave()) {
+    switch (ShowMessage(DialogParent(), "Save the File Before Closing?",
+                        owner.DisplayTitle().c_str(), MessageQuestionYesNoCancel)) {
+      case AnswerYes:
+        goOn = owner.Save() != 0;
+        break;
+      case AnswerNo:
+        break;
+      default:
+        goOn = false;
+        break;
+    }
+  }
+  if (!goOn) {
+    closing_ = false;
+    return false;
+  }
+  if (leaveParent && owner.parent_) {
+    owner.parent_->RemoveDependant(&owner);
+    owner.parent_ = nullptr;
+  }
+  closing_ = true;
+  DestroyFrame();
+  return true;
+}
+
+void DocumentFrame::HandleCommand(int id) {
+  if (!owner_) return;
+  ChildWindow& owner = *owner_;
+  switch (id) {
+    case kCommandClose:
+      Close();
+      break;
+    case kCommandSave:
+      if (!owner.IsNamed()) {
+        if (owner.SaveAs()) {
+          owner.SetSaved(true);
+          owner.SetNamed(true);
+        }
+      } else if (owner.Save()) {
+        owner.SetSaved(true);
+      }
+      break;
+    case kCommandSaveAs:
+      if (owner.SaveAs()) {
+        owner.SetSaved(true);
+        owner.SetNamed(true);
+      }
+      break;
+    case kCommandRetitle: {
+      const NewString name = NewString::Copy(owner.FileName());
+      owner.SetFileName(name.CStr(), false);
+      break;
+    }
+    default:
+      break;
+  }
+}
