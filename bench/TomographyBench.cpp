@@ -1,12 +1,15 @@
 // Tomography at the sizes of a camera line: convolution back-projection of
 // a 511 x 511 field from 180 projections, forward projection of that field
 // at 180 angles, and one ART iteration on a 255 x 255 field (the kernels
-// need odd sides). Each runs on one worker and on all of them; beside them
-// run straightforward single-threaded references of the same arithmetic.
+// need odd sides). Each runs on one worker and on all of them (ART: the
+// calling thread and up to three helpers that walk the rays ahead); beside
+// them run straightforward single-threaded references of the same
+// arithmetic.
 // bench/skimage_tomography.py times scikit-image's radon, iradon and
 // iradon_sart on the same sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -167,6 +170,7 @@ BENCHMARK(ReferenceForwardProjection511)->Unit(benchmark::kMillisecond);
 
 void ArtIteration255(benchmark::State& state) {
   const int N = 255, S = 255, K = 180;
+  SetKernelThreadCount(static_cast<int>(state.range(0)));
   std::vector<double> p = Projections(K, S);
   const std::vector<double*> pRows = RowTable(p, K, S);
   std::vector<double> field(static_cast<std::size_t>(N) * N, 0.0);
@@ -183,8 +187,10 @@ void ArtIteration255(benchmark::State& state) {
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }
+  state.counters["workers"] = std::min(4, KernelThreadCount());
+  SetKernelThreadCount(0);
 }
-BENCHMARK(ArtIteration255)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArtIteration255)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One iteration written with the ray integral and its work rows: the
 // integral, the squared lengths from the list, then the correction along

@@ -78,6 +78,18 @@ inline double KeepIf(bool keep, double v) {
   return v;
 }
 
+// a when pick is true, else b, by masking the bits (no branch, and the
+// sign of a zero is kept).
+inline double PickIf(bool pick, double a, double b) {
+  std::uint64_t ba, bb;
+  std::memcpy(&ba, &a, sizeof ba);
+  std::memcpy(&bb, &b, sizeof bb);
+  const std::uint64_t mask = 0 - static_cast<std::uint64_t>(pick);
+  ba = (ba & mask) | (bb & ~mask);
+  std::memcpy(&a, &ba, sizeof a);
+  return a;
+}
+
 // Inlined into its callers, so that their vector-ISA clones (VectorClones.h)
 // compile the walk for their instruction set.
 #if defined(__GNUC__)

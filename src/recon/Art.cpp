@@ -1,11 +1,17 @@
 #include "recon/Art.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
 #include "phase/RayIntegral.h"
@@ -19,86 +25,285 @@ constexpr double kNoPreviousCorrection = 9.9e100;
 constexpr double kCountedCorrection = 1e-10;
 // Rays measuring less than this (in magnitude) count as zero.
 constexpr double kZeroMeasurement = 0.001;
+// Smaller fields are walked ray by ray in the calling thread.
+constexpr int kMinSideWalkedAhead = 31;
 
-// The cells of the current ray: the addresses of their elements in R and
-// the path lengths, in crossing order.
-struct RayCells {
-  double** element = nullptr;
-  double* length = nullptr;
-  int count = 0;
-};
+// The rows of rays (see WalkRayRows): per row the addresses of its one or
+// two elements in R, their path lengths and whether the second is crossed;
+// per ray its row count and the sum of its squared path lengths. The rays
+// of one projection are stored at a fixed stride of N rows each. None of
+// this depends on the field's values, so it can be computed ahead of the
+// iterations that use it.
+class RayRowStore {
+ public:
+  RayRowStore() = default;
+  RayRowStore(const RayRowStore&) = delete;
+  RayRowStore& operator=(const RayRowStore&) = delete;
+  ~RayRowStore() { Free(); }
 
-// One pass along the ray (theta, s) through the whole N x N field (c the
-// centre index): lists the crossed elements and returns the line integral;
-// *squares receives the sum of the squared path lengths.
-PHAX_VECTOR_CLONES double TraceRay(double* const* R, int c, double theta, double s,
-                                   RayCells& cells, double* squares) {
-  RaySum sum;
-  RaySum q;
-  int n = 0;
-  // The second cell of a row is always stored and counted only when the
-  // row has one: no branch on the irregular pattern of one and two cells.
-  WalkRayRows(c, theta, s,
-              [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
-                double* a = &R[c - ya][c + xa];
-                double* b = &R[c - yb][c + xb];
-                cells.element[n] = a;
-                cells.length[n] = la;
-                cells.element[n + 1] = b;
-                cells.length[n + 1] = lb;
-                sum.Add(la * *a + KeepIf(split, lb * *b));
-                q.Add(la * la + KeepIf(split, lb * lb));
-                n += 1 + split;
-              });
-  cells.count = n;
-  *squares = q.Total();
-  return sum.Total();
-}
+  bool Allocate(int rays, int stride) {
+    Free();
+    const std::size_t n = static_cast<std::size_t>(rays) * static_cast<std::size_t>(stride);
+    a_ = new (std::nothrow) double*[n];
+    b_ = new (std::nothrow) double*[n];
+    la_ = new (std::nothrow) double[n];
+    lb_ = new (std::nothrow) double[n];
+    split_ = new (std::nothrow) unsigned char[n];
+    rows_ = new (std::nothrow) int[static_cast<std::size_t>(rays)];
+    squares_ = new (std::nothrow) double[static_cast<std::size_t>(rays)];
+    stride_ = stride;
+    return a_ && b_ && la_ && lb_ && split_ && rows_ && squares_;
+  }
 
-// Adds kappa times the path length to every listed element, clamped to
-// [lower, upper] when asked.
-void CorrectRay(const RayCells& cells, double kappa, const ArtParameters& p) {
-  for (int i = 0; i < cells.count; ++i) {
-    double v = *cells.element[i] + kappa * cells.length[i];
-    if (p.limitCorrection) {
+  // Walks ray `index` of the store: the ray (theta, s) through the N x N
+  // field R with centre index c.
+  PHAX_VECTOR_CLONES void Fill(int index, double* const* R, int c, double theta, double s) {
+    const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
+    double** const a = a_ + base;
+    double** const b = b_ + base;
+    double* const la = la_ + base;
+    double* const lb = lb_ + base;
+    unsigned char* const split = split_ + base;
+    RaySum q;
+    int n = 0;
+    WalkRayRows(c, theta, s,
+                [&](int, int xa, int ya, double lengthA, int xb, int yb, double lengthB,
+                    bool crossed) {
+                  a[n] = &R[c - ya][c + xa];
+                  b[n] = &R[c - yb][c + xb];
+                  la[n] = lengthA;
+                  lb[n] = lengthB;
+                  split[n] = crossed;
+                  q.Add(lengthA * lengthA + KeepIf(crossed, lengthB * lengthB));
+                  ++n;
+                });
+    rows_[index] = n;
+    squares_[index] = q.Total();
+  }
+
+  // The line integral of the current field along ray `index`, summed as
+  // every ray integral is (RaySum).
+  double Integral(int index) const {
+    const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
+    RaySum sum;
+    for (int k = 0; k < rows_[index]; ++k) {
+      const std::size_t i = base + k;
+      sum.Add(la_[i] * *a_[i] + KeepIf(split_[i], lb_[i] * *b_[i]));
+    }
+    return sum.Total();
+  }
+  double Squares(int index) const { return squares_[index]; }
+
+  // Adds kappa times the path length to every element of the ray, clamped
+  // to [lower, upper] when asked. The second element of a row is written
+  // back unchanged when the ray does not cross it (it may then be the first
+  // one), so that no branch waits on the pattern of crossings.
+  void Correct(int index, double kappa, const ArtParameters& p) const {
+    const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
+    const int rows = rows_[index];
+    if (!p.limitCorrection) {
+      for (int k = 0; k < rows; ++k) {
+        const std::size_t i = base + k;
+        *a_[i] += kappa * la_[i];
+        const double old = *b_[i];
+        *b_[i] = PickIf(split_[i] != 0, old + kappa * lb_[i], old);
+      }
+      return;
+    }
+    auto clamp = [&p](double v) {
       if (v < p.lower) v = p.lower;
       if (v > p.upper) v = p.upper;
+      return v;
+    };
+    for (int k = 0; k < rows; ++k) {
+      const std::size_t i = base + k;
+      *a_[i] = clamp(*a_[i] + kappa * la_[i]);
+      const double old = *b_[i];
+      *b_[i] = PickIf(split_[i] != 0, clamp(old + kappa * lb_[i]), old);
     }
-    *cells.element[i] = v;
   }
+  // Sets every element of the ray to 0.
+  void Zero(int index) const {
+    const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
+    for (int k = 0; k < rows_[index]; ++k) {
+      const std::size_t i = base + k;
+      *a_[i] = 0.0;
+      *b_[i] = PickIf(split_[i] != 0, 0.0, *b_[i]);
+    }
+  }
+
+ private:
+  void Free() {
+    delete[] a_;
+    delete[] b_;
+    delete[] la_;
+    delete[] lb_;
+    delete[] split_;
+    delete[] rows_;
+    delete[] squares_;
+    a_ = b_ = nullptr;
+    la_ = lb_ = squares_ = nullptr;
+    split_ = nullptr;
+    rows_ = nullptr;
+  }
+
+  double** a_ = nullptr;
+  double** b_ = nullptr;
+  double* la_ = nullptr;
+  double* lb_ = nullptr;
+  unsigned char* split_ = nullptr;
+  int* rows_ = nullptr;
+  double* squares_ = nullptr;
+  int stride_ = 0;
+};
+
+// What the rays of one projection step share.
+struct StepContext {
+  const double* const* P;
+  double* const* U;
+  int c, m;
+  double Pmax;
+  const ArtParameters* parameters;
+};
+
+// The update of ray `ray` (s = ray - c) of projection p, whose rows are at
+// `index` in the store; adds the square of a counted correction to
+// *correctionSum.
+void UpdateRay(const RayRowStore& store, int index, int ray, int iteration, int p,
+               const StepContext& x, double* correctionSum) {
+  const ArtParameters& a = *x.parameters;
+  const int t = x.m - x.c + ray;
+  const double y = x.P[p][t];
+  const double e = store.Integral(index);
+  const double q = store.Squares(index);
+  double lambda = a.relaxation;
+  if (iteration >= a.relaxationFixedUpTo && x.Pmax > 0) {
+    lambda = 1.0 - 500.0 * std::fabs(e - y) / x.Pmax;
+    if (lambda < 0) lambda = 0.001;
+    if (lambda > 1) lambda = 1.0;
+  }
+  const double delta =
+      lambda * (a.weighting * (y - e) - x.U[p][t]) / (1.0 + a.weighting * a.weighting * q);
+  x.U[p][t] += delta;
+  const double kappa = a.weighting * delta;
+  if (kappa > kCountedCorrection) *correctionSum += kappa * kappa;
+  if (a.zeroCorrection == 1 && std::fabs(y) < kZeroMeasurement)
+    store.Zero(index);
+  else
+    store.Correct(index, kappa, a);
 }
 
-void ZeroRay(const RayCells& cells) {
-  for (int i = 0; i < cells.count; ++i) *cells.element[i] = 0.0;
-}
+// The rays of the projection steps, walked ahead of their use by helper
+// threads: step g (iteration g / K, step g mod K) goes into slot g mod
+// kSlots, which the helpers may fill once step g - kSlots is used; each
+// helper walks its own range of rays of every step and marks each ray
+// walked. The calling thread never waits for a helper: a ray that is not
+// marked yet it walks itself. The walks do not depend on the field, and the
+// updates that do run in the calling thread in the order of one thread, so
+// the results are the same bits with or without helpers.
+class RayPipeline {
+ public:
+  static constexpr int kSlots = 4;
+  // At most this much memory for the walked rows of kSlots steps.
+  static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
-// The rays of projection p (|s| <= c) in ascending order; adds the squares
-// of the counted corrections to *correctionSum.
-void ProjectionStep(int iteration, int p, double* const* R, const double* const* P, int c, int m,
-                    const double* angles, RayCells& cells, double* const* U, double Pmax,
-                    const ArtParameters& a, double* correctionSum) {
-  const double theta = angles[p];
-  for (int t = m - c; t <= m + c; ++t) {
-    const double y = P[p][t];
-    double q;
-    const double e = TraceRay(R, c, theta, t - m, cells, &q);
-    double lambda = a.relaxation;
-    if (iteration >= a.relaxationFixedUpTo && Pmax > 0) {
-      lambda = 1.0 - 500.0 * std::fabs(e - y) / Pmax;
-      if (lambda < 0) lambda = 0.001;
-      if (lambda > 1) lambda = 1.0;
-    }
-    const double delta =
-        lambda * (a.weighting * (y - e) - U[p][t]) / (1.0 + a.weighting * a.weighting * q);
-    U[p][t] += delta;
-    const double kappa = a.weighting * delta;
-    if (kappa > kCountedCorrection) *correctionSum += kappa * kappa;
-    if (a.zeroCorrection == 1 && std::fabs(y) < kZeroMeasurement)
-      ZeroRay(cells);
-    else
-      CorrectRay(cells, kappa, a);
+  RayPipeline(double* const* R, int N, int K, const double* angles, long steps)
+      : R_(R), N_(N), c_((N - 1) / 2), K_(K), angles_(angles), steps_(steps) {}
+  RayPipeline(const RayPipeline&) = delete;
+  RayPipeline& operator=(const RayPipeline&) = delete;
+  ~RayPipeline() {
+    Stop();
+    for (std::atomic<long>*& marks : walked_) delete[] marks;
   }
-}
+
+  // Starts helper threads (up to `helpers`); false when none runs (no
+  // memory, no thread), and the caller walks every ray itself.
+  bool Start(int helpers) {
+    const std::size_t perSlot = static_cast<std::size_t>(N_) * static_cast<std::size_t>(N_) *
+                                (2 * sizeof(double*) + 2 * sizeof(double) + 1);
+    if (helpers < 1 || perSlot * kSlots > kMaxBytes) return false;
+    for (int k = 0; k < kSlots; ++k) {
+      walked_[k] = new (std::nothrow) std::atomic<long>[static_cast<std::size_t>(N_)];
+      if (!walked_[k] || !slots_[k].Allocate(N_, N_)) return false;
+      for (int i = 0; i < N_; ++i) walked_[k][i].store(-1, std::memory_order_relaxed);
+    }
+    for (int h = 0; h < helpers; ++h) {
+      try {
+        threads_.emplace_back([this, h, helpers] { Walk(h, helpers); });
+      } catch (...) {
+        break;  // the rays of a helper that did not start are walked by the caller
+      }
+    }
+    return !threads_.empty();
+  }
+
+  // The store holding ray i of step g, walked into `own` by the caller when
+  // no helper has walked it yet; *index receives its place in the store.
+  const RayRowStore& Ray(long g, int i, RayRowStore& own, int* index) {
+    const int slot = static_cast<int>(g % kSlots);
+    if (walked_[slot][i].load(std::memory_order_acquire) == g) {
+      *index = i;
+      return slots_[slot];
+    }
+    own.Fill(0, R_, c_, Angle(g), i - c_);
+    *index = 0;
+    return own;
+  }
+  // Step g is used: its slot may take step g + kSlots.
+  void Release(long g) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      used_ = g + 1;
+    }
+    changed_.notify_all();
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
+  double Angle(long g) const { return angles_[ArtProjectionOrder(static_cast<int>(g % K_), K_)]; }
+
+  void Walk(int helper, int helpers) {
+    const int first = N_ * helper / helpers;
+    const int last = N_ * (helper + 1) / helpers;
+    for (long g = 0; g < steps_; ++g) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || used_ >= g - kSlots + 1; });
+        if (stop_) return;
+      }
+      const int slot = static_cast<int>(g % kSlots);
+      const double theta = Angle(g);
+      for (int i = first; i < last; ++i) {
+        // A helper that fell behind skips what the caller has used already.
+        if (used_.load(std::memory_order_relaxed) > g || stop_.load(std::memory_order_relaxed))
+          break;
+        slots_[slot].Fill(i, R_, c_, theta, i - c_);
+        walked_[slot][i].store(g, std::memory_order_release);
+      }
+    }
+  }
+
+  double* const* R_;
+  const int N_, c_, K_;
+  const double* angles_;
+  const long steps_;
+  RayRowStore slots_[kSlots];
+  std::atomic<long>* walked_[kSlots] = {nullptr, nullptr, nullptr, nullptr};
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Written under the mutex (so that no wake-up is lost), read without.
+  std::atomic<long> used_{0};
+  std::atomic<bool> stop_{false};
+};
 
 struct ProgressLines {
   char text[6][kProgressLineSize] = {};
@@ -191,26 +396,23 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
     for (int t = 0; t < S; ++t)
       if (std::fabs(P[k][t]) > Pmax) Pmax = std::fabs(P[k][t]);
 
-  // Room for the 4c + 1 cells of the longest ray and the spare second cell
-  // of its last row.
-  const int maxCells = 4 * c + 2;
   double** U = tMatrix<double>(K, S);
-  RayCells cells;
-  cells.element = new (std::nothrow) double*[static_cast<std::size_t>(maxCells)];
-  cells.length = new (std::nothrow) double[static_cast<std::size_t>(maxCells)];
-  if (!U || !cells.element || !cells.length) {
+  RayRowStore single;  // one ray at a time when no helper walks ahead
+  if (!U || !single.Allocate(1, N)) {
     tFreeMatrix(U);
-    delete[] cells.element;
-    delete[] cells.length;
     return 0;
   }
+  const int limit = *iterations;
+  RayPipeline pipeline(R, N, K, angles, static_cast<long>(limit) * K);
+  const int helpers = std::min(3, KernelThreadCount() - 1);
+  const bool ahead = N >= kMinSideWalkedAhead && pipeline.Start(helpers);
+  const StepContext context{P, U, c, m, Pmax, &parameters};
 
   const std::time_t start = std::time(nullptr);
   auto elapsed = [start] { return std::difftime(std::time(nullptr), start); };
   const bool reporting = progress && *progress;
   if (reporting) ShowProgress(progress, "", 0, 0, 0);
 
-  const int limit = *iterations;
   ProgressLines texts;
   double previous = kNoPreviousCorrection;
   double correction = 0.0;
@@ -222,8 +424,21 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
     correction = 0.0;
     double lastUpdate = 0.0;
     for (int j = 0; j < K; ++j) {
-      ProjectionStep(it, ArtProjectionOrder(j, K), R, P, c, m, angles, cells, U, Pmax, parameters,
-                     &correction);
+      const int p = ArtProjectionOrder(j, K);
+      const long g = static_cast<long>(it) * K + j;
+      if (ahead) {
+        for (int i = 0; i < N; ++i) {
+          int index;
+          const RayRowStore& rays = pipeline.Ray(g, i, single, &index);
+          UpdateRay(rays, index, i, it, p, context, &correction);
+        }
+        pipeline.Release(g);
+      } else {
+        for (int i = 0; i < N; ++i) {
+          single.Fill(0, R, c, angles[p], i - c);
+          UpdateRay(single, 0, i, it, p, context, &correction);
+        }
+      }
       if (j == K - 1) {
         iterationError = previous - correction;
         previous = correction;
@@ -252,11 +467,10 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
                      texts.text[1], texts.text[2], texts.text[3], texts.text[4], texts.text[5]))
       more = false;
   }
+  pipeline.Stop();
   *iterations = it;
   *minCorrection = correction;
   *minIterationError = iterationError;
   tFreeMatrix(U);
-  delete[] cells.element;
-  delete[] cells.length;
   return 1;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/KernelThreads.h"
 #include "recon/TomoTestHelpers.h"
 #include "support/HeadlessServices.h"
 
@@ -120,6 +122,52 @@ TEST(Art, ReconstructsAnOffCentreDisc) {
   EXPECT_GT(R[c + 4][c + 7], 0.9);
   EXPECT_LT(std::fabs(R[c - 4][c + 7]), 0.1);
   EXPECT_LT(std::fabs(R[c + 4][c - 7]), 0.1);
+}
+
+TEST(Art, GivesTheSameBitsOnAnyNumberOfThreads) {
+  // With helper threads the rays are walked ahead of their use; the field
+  // must come out the same to the last bit, for every kind of correction,
+  // also when the iterations break off early.
+  const int N = 45, S = 47, K = 30;
+  const Matrix P = DiscProjections({{5.0, -3.0, 9.0, 1.0}, {-8.0, 6.0, 4.0, 0.0005}}, K, S);
+  struct Case {
+    const char* name;
+    ArtParameters a;
+    int iterations;
+  };
+  std::vector<Case> cases(4);
+  cases[0] = {"plain", ArtParameters(), 3};
+  cases[0].a.relaxation = 0.7;
+  cases[0].a.relaxationFixedUpTo = 2;
+  cases[1] = cases[0];
+  cases[1].name = "limits and smoothing";
+  cases[1].a.limitCorrection = 1;
+  cases[1].a.upper = 0.8;
+  cases[1].a.smoothingSize = 3;
+  cases[1].a.smoothingPercent = 20;
+  cases[2] = cases[0];
+  cases[2].name = "zero correction";
+  cases[2].a.zeroCorrection = 1;
+  cases[3] = cases[0];
+  cases[3].name = "one iteration";
+  cases[3].iterations = 1;
+  for (const Case& c : cases) {
+    std::vector<double> reference;
+    for (int threads : {1, 2, 4}) {
+      SetKernelThreadCount(threads);
+      Matrix R(N, N, 0.25);
+      ArtRun run;
+      run.iterations = c.iterations;
+      run(R, P, EvenAngles(K), c.a);
+      ASSERT_EQ(run.result, 1);
+      if (threads == 1)
+        reference = R.store;
+      else
+        EXPECT_EQ(std::memcmp(R.store.data(), reference.data(), reference.size() * sizeof(double)), 0)
+            << c.name << ", " << threads << " threads";
+    }
+  }
+  SetKernelThreadCount(0);
 }
 
 TEST(Art, LimitsZeroCorrectionAndWeightingActOnTheField) {
@@ -274,6 +322,23 @@ TEST(Art, ReportsEveryStepAndTestsForAbortAfterEachIteration) {
     EXPECT_EQ(calls[5].mode, 1);
     EXPECT_EQ(calls[7].lines[0], "Iteration:                            2");
     EXPECT_EQ(calls[9].mode, 2);
+  }
+  {
+    // The same abort while helper threads walk the rays ahead.
+    headless::Reset();
+    headless::AbortAtUpdate(1);
+    SetKernelThreadCount(4);
+    const Matrix Q = DiscProjections({{0.0, 0.0, 9.0}}, 12, 41);
+    Matrix big(41, 41);
+    ProgressFrame* frame = nullptr;
+    ShowProgress(&frame, "Algebraic Reconstruction Technique", 0, 0, 6, "", "", "", "", "", "");
+    ArtRun run;
+    run.iterations = 50;
+    run(big, Q, EvenAngles(12), a, &frame);
+    SetKernelThreadCount(0);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.iterations, 1);
+    EXPECT_EQ(frame, nullptr);
   }
   headless::Reset();
   headless::AbortAtUpdate(1);
