@@ -252,27 +252,39 @@ PHAX_RAY_INLINE void ComputeRows(const RayGeometry& g, int first, int count, Row
 // point, so that a ray through a corner moves diagonally without a spurious
 // sliver of a cell, and a ray ends at the square's side. The caller
 // guarantees K >= 0, a finite theta and |p| <= K.
-template <class Row>
-PHAX_RAY_INLINE int WalkRayRows(int K, double theta, double p, Row&& row) {
+// The rows of a ray in blocks: chunk(rows, first, count, majorIsY) once per
+// block of up to RowChunk::kRows rows (first is the index of its first row,
+// a multiple of 4), with the rows in the chunk's arrays: the major cell, the
+// minor cells A and B, the lengths and the split flag (see WalkRayRows).
+template <class Chunk>
+PHAX_RAY_INLINE void WalkRayChunks(int K, double theta, double p, Chunk&& chunk) {
   using ray_detail::RowChunk;
   const ray_detail::RayGeometry g = ray_detail::EnterRay(K, theta, p);
-  RowChunk chunk;
-  int cells = 0;
+  RowChunk rows;
   for (int first = 0; first < g.rows; first += RowChunk::kRows) {
     const int count = g.rows - first < RowChunk::kRows ? g.rows - first : RowChunk::kRows;
-    ray_detail::ComputeRows(g, first, count, chunk);
-    for (int i = 0; i < count; ++i) {
-      const int major = chunk.majorCell[i];
-      const bool split = chunk.split[i] != 0;
-      if (g.majorIsY)
-        row(first + i, chunk.minorA[i], major, chunk.lengthA[i], chunk.minorB[i], major,
-            chunk.lengthB[i], split);
-      else
-        row(first + i, major, chunk.minorA[i], chunk.lengthA[i], major, chunk.minorB[i],
-            chunk.lengthB[i], split);
-      cells += 1 + split;
-    }
+    ray_detail::ComputeRows(g, first, count, rows);
+    chunk(static_cast<const RowChunk&>(rows), first, count, g.majorIsY);
   }
+}
+
+template <class Row>
+PHAX_RAY_INLINE int WalkRayRows(int K, double theta, double p, Row&& row) {
+  int cells = 0;
+  WalkRayChunks(K, theta, p,
+                [&](const ray_detail::RowChunk& chunk, int first, int count, bool majorIsY) {
+                  for (int i = 0; i < count; ++i) {
+                    const int major = chunk.majorCell[i];
+                    const bool split = chunk.split[i] != 0;
+                    if (majorIsY)
+                      row(first + i, chunk.minorA[i], major, chunk.lengthA[i], chunk.minorB[i],
+                          major, chunk.lengthB[i], split);
+                    else
+                      row(first + i, major, chunk.minorA[i], chunk.lengthA[i], major,
+                          chunk.minorB[i], chunk.lengthB[i], split);
+                    cells += 1 + split;
+                  }
+                });
   return cells;
 }
 
@@ -316,3 +328,19 @@ class RaySum {
   double a0_ = 0.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
   unsigned rows_ = 0;
 };
+
+// Adds term(r) for r = 0..count-1 into the four partial sums of a RaySum
+// laid out as lanes: lane k holds the rows r = k (mod 4), each lane summed
+// in row order, which is the RaySum order. Written for the vectoriser (one
+// four-wide addition per four rows).
+template <class Term>
+PHAX_RAY_INLINE void AddLanes(double (&lanes)[4], int count, Term&& term) {
+  int r = 0;
+  for (; r + 4 <= count; r += 4)
+    for (int k = 0; k < 4; ++k) lanes[k] += term(r + k);
+  for (int k = 0; r + k < count; ++k) lanes[k] += term(r + k);
+}
+// The total of lanes filled by AddLanes, added as RaySum::Total does.
+inline double LaneTotal(const double (&lanes)[4]) {
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}

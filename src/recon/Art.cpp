@@ -28,11 +28,12 @@ constexpr double kZeroMeasurement = 0.001;
 // Smaller fields are walked ray by ray in the calling thread.
 constexpr int kMinSideWalkedAhead = 31;
 
-// The rows of rays (see WalkRayRows): per row the addresses of its one or
-// two elements in R, their path lengths and whether the second is crossed;
-// per ray its row count and the sum of its squared path lengths. The rays
-// of one projection are stored at a fixed stride of N rows each. None of
-// this depends on the field's values, so it can be computed ahead of the
+// The rows of rays (see WalkRayChunks) through an N x N field held in one
+// block W (element (i, j) at i N + j): per row the indices of its one or two
+// elements, their path lengths and whether the second is crossed; per ray
+// its row count and the sum of its squared path lengths. The rays of one
+// projection are stored at a fixed stride of N rows each. None of this
+// depends on the field's values, so it can be computed ahead of the
 // iterations that use it.
 class RayRowStore {
  public:
@@ -44,8 +45,8 @@ class RayRowStore {
   bool Allocate(int rays, int stride) {
     Free();
     const std::size_t n = static_cast<std::size_t>(rays) * static_cast<std::size_t>(stride);
-    a_ = new (std::nothrow) double*[n];
-    b_ = new (std::nothrow) double*[n];
+    a_ = new (std::nothrow) int[n];
+    b_ = new (std::nothrow) int[n];
     la_ = new (std::nothrow) double[n];
     lb_ = new (std::nothrow) double[n];
     split_ = new (std::nothrow) unsigned char[n];
@@ -54,43 +55,59 @@ class RayRowStore {
     stride_ = stride;
     return a_ && b_ && la_ && lb_ && split_ && rows_ && squares_;
   }
+  // The bytes per row.
+  static constexpr std::size_t kRowBytes = 2 * sizeof(int) + 2 * sizeof(double) + 1;
 
   // Walks ray `index` of the store: the ray (theta, s) through the N x N
-  // field R with centre index c.
-  PHAX_VECTOR_CLONES void Fill(int index, double* const* R, int c, double theta, double s) {
+  // field with centre index c = (N - 1) / 2.
+  PHAX_VECTOR_CLONES void Fill(int index, int N, double theta, double s) {
+    const int c = (N - 1) / 2;
     const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
-    double** const a = a_ + base;
-    double** const b = b_ + base;
+    int* const a = a_ + base;
+    int* const b = b_ + base;
     double* const la = la_ + base;
     double* const lb = lb_ + base;
     unsigned char* const split = split_ + base;
-    RaySum q;
-    int n = 0;
-    WalkRayRows(c, theta, s,
-                [&](int, int xa, int ya, double lengthA, int xb, int yb, double lengthB,
-                    bool crossed) {
-                  a[n] = &R[c - ya][c + xa];
-                  b[n] = &R[c - yb][c + xb];
-                  la[n] = lengthA;
-                  lb[n] = lengthB;
-                  split[n] = crossed;
-                  q.Add(lengthA * lengthA + KeepIf(crossed, lengthB * lengthB));
-                  ++n;
-                });
-    rows_[index] = n;
-    squares_[index] = q.Total();
+    // Cell (X, Y) is the element in row c - Y, column c + X.
+    const int centre = c * N + c;
+    double q[4] = {0.0, 0.0, 0.0, 0.0};
+    int rows = 0;
+    WalkRayChunks(c, theta, s,
+                  [&](const ray_detail::RowChunk& chunk, int first, int count, bool majorIsY) {
+                    // Rows run down the field when the major axis is Y.
+                    const int majorStride = majorIsY ? -N : 1;
+                    const int minorStride = majorIsY ? 1 : -N;
+                    for (int i = 0; i < count; ++i) {
+                      const int major = centre + chunk.majorCell[i] * majorStride;
+                      a[first + i] = major + chunk.minorA[i] * minorStride;
+                      b[first + i] = major + chunk.minorB[i] * minorStride;
+                      la[first + i] = chunk.lengthA[i];
+                      lb[first + i] = chunk.lengthB[i];
+                      split[first + i] = static_cast<unsigned char>(chunk.split[i]);
+                    }
+                    AddLanes(q, count, [&](int i) {
+                      return chunk.lengthA[i] * chunk.lengthA[i] +
+                             KeepIf(chunk.split[i] != 0, chunk.lengthB[i] * chunk.lengthB[i]);
+                    });
+                    rows = first + count;
+                  });
+    rows_[index] = rows;
+    squares_[index] = LaneTotal(q);
   }
 
-  // The line integral of the current field along ray `index`, summed as
-  // every ray integral is (RaySum).
-  double Integral(int index) const {
+  // The line integral of the field W along ray `index`, summed as every
+  // ray integral is (RaySum).
+  PHAX_VECTOR_CLONES double Integral(int index, const double* W) const {
     const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
-    RaySum sum;
-    for (int k = 0; k < rows_[index]; ++k) {
-      const std::size_t i = base + k;
-      sum.Add(la_[i] * *a_[i] + KeepIf(split_[i], lb_[i] * *b_[i]));
-    }
-    return sum.Total();
+    const int* const a = a_ + base;
+    const int* const b = b_ + base;
+    const double* const la = la_ + base;
+    const double* const lb = lb_ + base;
+    const unsigned char* const split = split_ + base;
+    double sum[4] = {0.0, 0.0, 0.0, 0.0};
+    AddLanes(sum, rows_[index],
+             [&](int r) { return la[r] * W[a[r]] + KeepIf(split[r] != 0, lb[r] * W[b[r]]); });
+    return LaneTotal(sum);
   }
   double Squares(int index) const { return squares_[index]; }
 
@@ -98,15 +115,15 @@ class RayRowStore {
   // to [lower, upper] when asked. The second element of a row is written
   // back unchanged when the ray does not cross it (it may then be the first
   // one), so that no branch waits on the pattern of crossings.
-  void Correct(int index, double kappa, const ArtParameters& p) const {
+  void Correct(int index, double* W, double kappa, const ArtParameters& p) const {
     const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
     const int rows = rows_[index];
     if (!p.limitCorrection) {
       for (int k = 0; k < rows; ++k) {
         const std::size_t i = base + k;
-        *a_[i] += kappa * la_[i];
-        const double old = *b_[i];
-        *b_[i] = PickIf(split_[i] != 0, old + kappa * lb_[i], old);
+        W[a_[i]] += kappa * la_[i];
+        const double old = W[b_[i]];
+        W[b_[i]] = PickIf(split_[i] != 0, old + kappa * lb_[i], old);
       }
       return;
     }
@@ -117,18 +134,18 @@ class RayRowStore {
     };
     for (int k = 0; k < rows; ++k) {
       const std::size_t i = base + k;
-      *a_[i] = clamp(*a_[i] + kappa * la_[i]);
-      const double old = *b_[i];
-      *b_[i] = PickIf(split_[i] != 0, clamp(old + kappa * lb_[i]), old);
+      W[a_[i]] = clamp(W[a_[i]] + kappa * la_[i]);
+      const double old = W[b_[i]];
+      W[b_[i]] = PickIf(split_[i] != 0, clamp(old + kappa * lb_[i]), old);
     }
   }
   // Sets every element of the ray to 0.
-  void Zero(int index) const {
+  void Zero(int index, double* W) const {
     const std::size_t base = static_cast<std::size_t>(index) * static_cast<std::size_t>(stride_);
     for (int k = 0; k < rows_[index]; ++k) {
       const std::size_t i = base + k;
-      *a_[i] = 0.0;
-      *b_[i] = PickIf(split_[i] != 0, 0.0, *b_[i]);
+      W[a_[i]] = 0.0;
+      W[b_[i]] = PickIf(split_[i] != 0, 0.0, W[b_[i]]);
     }
   }
 
@@ -141,14 +158,13 @@ class RayRowStore {
     delete[] split_;
     delete[] rows_;
     delete[] squares_;
-    a_ = b_ = nullptr;
+    a_ = b_ = rows_ = nullptr;
     la_ = lb_ = squares_ = nullptr;
     split_ = nullptr;
-    rows_ = nullptr;
   }
 
-  double** a_ = nullptr;
-  double** b_ = nullptr;
+  int* a_ = nullptr;
+  int* b_ = nullptr;
   double* la_ = nullptr;
   double* lb_ = nullptr;
   unsigned char* split_ = nullptr;
@@ -159,6 +175,7 @@ class RayRowStore {
 
 // What the rays of one projection step share.
 struct StepContext {
+  double* W;  // the field, one block of N x N
   const double* const* P;
   double* const* U;
   int c, m;
@@ -174,7 +191,7 @@ void UpdateRay(const RayRowStore& store, int index, int ray, int iteration, int 
   const ArtParameters& a = *x.parameters;
   const int t = x.m - x.c + ray;
   const double y = x.P[p][t];
-  const double e = store.Integral(index);
+  const double e = store.Integral(index, x.W);
   const double q = store.Squares(index);
   double lambda = a.relaxation;
   if (iteration >= a.relaxationFixedUpTo && x.Pmax > 0) {
@@ -188,9 +205,9 @@ void UpdateRay(const RayRowStore& store, int index, int ray, int iteration, int 
   const double kappa = a.weighting * delta;
   if (kappa > kCountedCorrection) *correctionSum += kappa * kappa;
   if (a.zeroCorrection == 1 && std::fabs(y) < kZeroMeasurement)
-    store.Zero(index);
+    store.Zero(index, x.W);
   else
-    store.Correct(index, kappa, a);
+    store.Correct(index, x.W, kappa, a);
 }
 
 // The rays of the projection steps, walked ahead of their use by helper
@@ -207,8 +224,8 @@ class RayPipeline {
   // At most this much memory for the walked rows of kSlots steps.
   static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
-  RayPipeline(double* const* R, int N, int K, const double* angles, long steps)
-      : R_(R), N_(N), c_((N - 1) / 2), K_(K), angles_(angles), steps_(steps) {}
+  RayPipeline(int N, int K, const double* angles, long steps)
+      : N_(N), c_((N - 1) / 2), K_(K), angles_(angles), steps_(steps) {}
   RayPipeline(const RayPipeline&) = delete;
   RayPipeline& operator=(const RayPipeline&) = delete;
   ~RayPipeline() {
@@ -219,8 +236,8 @@ class RayPipeline {
   // Starts helper threads (up to `helpers`); false when none runs (no
   // memory, no thread), and the caller walks every ray itself.
   bool Start(int helpers) {
-    const std::size_t perSlot = static_cast<std::size_t>(N_) * static_cast<std::size_t>(N_) *
-                                (2 * sizeof(double*) + 2 * sizeof(double) + 1);
+    const std::size_t perSlot =
+        static_cast<std::size_t>(N_) * static_cast<std::size_t>(N_) * RayRowStore::kRowBytes;
     if (helpers < 1 || perSlot * kSlots > kMaxBytes) return false;
     for (int k = 0; k < kSlots; ++k) {
       walked_[k] = new (std::nothrow) std::atomic<long>[static_cast<std::size_t>(N_)];
@@ -245,7 +262,7 @@ class RayPipeline {
       *index = i;
       return slots_[slot];
     }
-    own.Fill(0, R_, c_, Angle(g), i - c_);
+    own.Fill(0, N_, Angle(g), i - c_);
     *index = 0;
     return own;
   }
@@ -285,13 +302,12 @@ class RayPipeline {
         // A helper that fell behind skips what the caller has used already.
         if (used_.load(std::memory_order_relaxed) > g || stop_.load(std::memory_order_relaxed))
           break;
-        slots_[slot].Fill(i, R_, c_, theta, i - c_);
+        slots_[slot].Fill(i, N_, theta, i - c_);
         walked_[slot][i].store(g, std::memory_order_release);
       }
     }
   }
 
-  double* const* R_;
   const int N_, c_, K_;
   const double* angles_;
   const long steps_;
@@ -396,17 +412,22 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
     for (int t = 0; t < S; ++t)
       if (std::fabs(P[k][t]) > Pmax) Pmax = std::fabs(P[k][t]);
 
+  // The iterations work on a copy of the field in one block (addressed by
+  // element index), which goes back into R at the end.
+  double** W = tMatrix<double>(N, N);
   double** U = tMatrix<double>(K, S);
   RayRowStore single;  // one ray at a time when no helper walks ahead
-  if (!U || !single.Allocate(1, N)) {
+  if (!W || !U || !single.Allocate(1, N)) {
+    tFreeMatrix(W);
     tFreeMatrix(U);
     return 0;
   }
+  for (int i = 0; i < N; ++i) std::copy(R[i], R[i] + N, W[i]);
   const int limit = *iterations;
-  RayPipeline pipeline(R, N, K, angles, static_cast<long>(limit) * K);
+  RayPipeline pipeline(N, K, angles, static_cast<long>(limit) * K);
   const int helpers = std::min(3, KernelThreadCount() - 1);
   const bool ahead = N >= kMinSideWalkedAhead && pipeline.Start(helpers);
-  const StepContext context{P, U, c, m, Pmax, &parameters};
+  const StepContext context{W[0], P, U, c, m, Pmax, &parameters};
 
   const std::time_t start = std::time(nullptr);
   auto elapsed = [start] { return std::difftime(std::time(nullptr), start); };
@@ -435,7 +456,7 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
         pipeline.Release(g);
       } else {
         for (int i = 0; i < N; ++i) {
-          single.Fill(0, R, c, angles[p], i - c);
+          single.Fill(0, N, angles[p], i - c);
           UpdateRay(single, 0, i, it, p, context, &correction);
         }
       }
@@ -452,7 +473,7 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
       }
     }
     if (parameters.smoothingSize != 0) {
-      SelectiveSmoothing(R, N, parameters.smoothingSize, parameters.smoothingPercent);
+      SelectiveSmoothing(W, N, parameters.smoothingSize, parameters.smoothingPercent);
       if (progress && *progress) {
         smoothingTotal += elapsed() - lastUpdate;
         smoothingPerIteration = smoothingTotal / (it + 1);
@@ -468,6 +489,8 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
       more = false;
   }
   pipeline.Stop();
+  for (int i = 0; i < N; ++i) std::copy(W[i], W[i] + N, R[i]);
+  tFreeMatrix(W);
   *iterations = it;
   *minCorrection = correction;
   *minIterationError = iterationError;
