@@ -201,8 +201,9 @@ PHAX_RAY_INLINE void ComputeRows(const RayGeometry& g, int first, int count, Row
   const int lastMinor = minorCell + g.minor.sides * minorStep;
   const double end = g.end;
   const int lastRow = g.rows - 1;
-  // Axis::Passed written out (an axis that does not move has speed 0 and
-  // first = infinity, which gives u = NaN and so 0 sides).
+  // The number of minor sides passed up to the distance t, a side within
+  // the tolerance after t included (an axis that does not move has speed 0
+  // and first = infinity, which gives u = NaN and so 0 sides).
   auto passed = [=](double t) {
     const double u = (t - minorFirst) * minorSpeed + kTolerance;
     const double n = std::ceil(u > 0 ? u : 0.0);
@@ -235,6 +236,22 @@ PHAX_RAY_INLINE void ComputeRows(const RayGeometry& g, int first, int count, Row
 
 }  // namespace ray_detail
 
+// The rows of a ray in blocks: chunk(rows, first, count, majorIsY) once per
+// block of up to RowChunk::kRows rows (first is the index of its first row,
+// a multiple of 4), with the rows in the chunk's arrays: the major cell, the
+// minor cells A and B, the lengths and the split flag (see WalkRayRows).
+template <class Chunk>
+PHAX_RAY_INLINE void WalkRayChunks(int K, double theta, double p, Chunk&& chunk) {
+  using ray_detail::RowChunk;
+  const ray_detail::RayGeometry g = ray_detail::EnterRay(K, theta, p);
+  RowChunk rows;
+  for (int first = 0; first < g.rows; first += RowChunk::kRows) {
+    const int count = g.rows - first < RowChunk::kRows ? g.rows - first : RowChunk::kRows;
+    ray_detail::ComputeRows(g, first, count, rows);
+    chunk(static_cast<const RowChunk&>(rows), first, count, g.majorIsY);
+  }
+}
+
 // The cells of a ray, row by row along the axis in which it moves fastest
 // (its major axis): each row of that axis holds one cell of the ray (A) or
 // two (A, then B one cell further along the minor axis). The walker calls
@@ -252,22 +269,6 @@ PHAX_RAY_INLINE void ComputeRows(const RayGeometry& g, int first, int count, Row
 // point, so that a ray through a corner moves diagonally without a spurious
 // sliver of a cell, and a ray ends at the square's side. The caller
 // guarantees K >= 0, a finite theta and |p| <= K.
-// The rows of a ray in blocks: chunk(rows, first, count, majorIsY) once per
-// block of up to RowChunk::kRows rows (first is the index of its first row,
-// a multiple of 4), with the rows in the chunk's arrays: the major cell, the
-// minor cells A and B, the lengths and the split flag (see WalkRayRows).
-template <class Chunk>
-PHAX_RAY_INLINE void WalkRayChunks(int K, double theta, double p, Chunk&& chunk) {
-  using ray_detail::RowChunk;
-  const ray_detail::RayGeometry g = ray_detail::EnterRay(K, theta, p);
-  RowChunk rows;
-  for (int first = 0; first < g.rows; first += RowChunk::kRows) {
-    const int count = g.rows - first < RowChunk::kRows ? g.rows - first : RowChunk::kRows;
-    ray_detail::ComputeRows(g, first, count, rows);
-    chunk(static_cast<const RowChunk&>(rows), first, count, g.majorIsY);
-  }
-}
-
 template <class Row>
 PHAX_RAY_INLINE int WalkRayRows(int K, double theta, double p, Row&& row) {
   int cells = 0;
@@ -286,17 +287,6 @@ PHAX_RAY_INLINE int WalkRayRows(int K, double theta, double p, Row&& row) {
                   }
                 });
   return cells;
-}
-
-// The same walk cell by cell: visit(X, Y, length) for every crossed cell in
-// crossing order; returns the number of cells.
-template <class Visit>
-int WalkRay(int K, double theta, double p, Visit&& visit) {
-  return WalkRayRows(K, theta, p,
-                     [&](int, int xa, int ya, double la, int xb, int yb, double lb, bool split) {
-                       visit(xa, ya, la);
-                       if (split) visit(xb, yb, lb);
-                     });
 }
 
 // The sum of the terms of a ray's rows in the one order that every ray
