@@ -195,9 +195,10 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (New, Open, preferences, phase shifting, Hooks):
-  // handled nowhere yet, not passed on, no window opened, nothing checked.
-  for (int id : {1110, 1200, 1932, 1934, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+  // Main-frame commands (New, Open, an empty recent-file slot, phase
+  // shifting, Hooks): handled nowhere yet, not passed on, no window opened,
+  // nothing checked.
+  for (int id : {1110, 1200, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
   // Window commands go to the active frame (which decides; GnuPlot never
   // does anything).
   Send(17100, &Tools());

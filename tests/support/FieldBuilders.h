@@ -55,6 +55,15 @@ inline Grid Values(const DoubleField& f) {
   return v;
 }
 
+// 1D data of the given kind holding the values.
+inline DoubleArray FromValues(const std::vector<double>& values,
+                              std::uint32_t kind = Kind1DGeneral) {
+  DoubleArray a(static_cast<int>(values.size()), false);
+  for (int i = 0; i < a.Length(); ++i) a[i] = values[static_cast<std::size_t>(i)];
+  a.SetKind(kind);
+  return a;
+}
+
 inline std::vector<double> Values(const DoubleArray& a) {
   return std::vector<double>(a.Data(), a.Data() + a.Length());
 }
