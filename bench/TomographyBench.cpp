@@ -2,7 +2,7 @@
 // a 511 x 511 field from 180 projections, forward projection of that field
 // at 180 angles, and one ART iteration on a 255 x 255 field (the kernels
 // need odd sides). Each runs on one worker and on all of them (ART: the
-// calling thread and up to three helpers that walk the rays ahead); beside
+// calling thread and one helper that walks the rays ahead); beside
 // them run straightforward single-threaded references of the same
 // arithmetic.
 // bench/skimage_tomography.py times scikit-image's radon, iradon and
@@ -187,7 +187,7 @@ void ArtIteration255(benchmark::State& state) {
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }
-  state.counters["workers"] = std::min(4, KernelThreadCount());
+  state.counters["workers"] = std::min(2, KernelThreadCount());
   SetKernelThreadCount(0);
 }
 BENCHMARK(ArtIteration255)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

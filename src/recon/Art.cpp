@@ -210,14 +210,15 @@ void UpdateRay(const RayRowStore& store, int index, int ray, int iteration, int 
     store.Correct(index, x.W, kappa, a);
 }
 
-// The rays of the projection steps, walked ahead of their use by helper
-// threads: step g (iteration g / K, step g mod K) goes into slot g mod
-// kSlots, which the helpers may fill once step g - kSlots is used; each
-// helper walks its own range of rays of every step and marks each ray
-// walked. The calling thread never waits for a helper: a ray that is not
-// marked yet it walks itself. The walks do not depend on the field, and the
-// updates that do run in the calling thread in the order of one thread, so
-// the results are the same bits with or without helpers.
+// The rays of the projection steps, walked ahead of their use by a helper
+// thread: step g (iteration g / K, step g mod K) goes into slot g mod
+// kSlots, which the helper may fill once step g - kSlots is used, and each
+// walked ray is marked. The calling thread never waits for the helper: a
+// ray that is not marked yet it walks itself. The walks do not depend on
+// the field, and the updates that do run in the calling thread in the order
+// of one thread, so the results are the same bits with or without the
+// helper. (One helper walks about as fast as the caller updates; more
+// were measured to slow the caller down on a loaded machine.)
 class RayPipeline {
  public:
   static constexpr int kSlots = 4;
@@ -233,25 +234,23 @@ class RayPipeline {
     for (std::atomic<long>*& marks : walked_) delete[] marks;
   }
 
-  // Starts helper threads (up to `helpers`); false when none runs (no
-  // memory, no thread), and the caller walks every ray itself.
-  bool Start(int helpers) {
+  // Starts the helper thread; false when it does not run (no memory, no
+  // thread), and the caller walks every ray itself.
+  bool Start() {
     const std::size_t perSlot =
         static_cast<std::size_t>(N_) * static_cast<std::size_t>(N_) * RayRowStore::kRowBytes;
-    if (helpers < 1 || perSlot * kSlots > kMaxBytes) return false;
+    if (perSlot * kSlots > kMaxBytes) return false;
     for (int k = 0; k < kSlots; ++k) {
       walked_[k] = new (std::nothrow) std::atomic<long>[static_cast<std::size_t>(N_)];
       if (!walked_[k] || !slots_[k].Allocate(N_, N_)) return false;
       for (int i = 0; i < N_; ++i) walked_[k][i].store(-1, std::memory_order_relaxed);
     }
-    for (int h = 0; h < helpers; ++h) {
-      try {
-        threads_.emplace_back([this, h, helpers] { Walk(h, helpers); });
-      } catch (...) {
-        break;  // the rays of a helper that did not start are walked by the caller
-      }
+    try {
+      helper_ = std::thread([this] { Walk(); });
+    } catch (...) {
+      return false;
     }
-    return !threads_.empty();
+    return true;
   }
 
   // The store holding ray i of step g, walked into `own` by the caller when
@@ -280,16 +279,13 @@ class RayPipeline {
       stop_ = true;
     }
     changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
+    if (helper_.joinable()) helper_.join();
   }
 
  private:
   double Angle(long g) const { return angles_[ArtProjectionOrder(static_cast<int>(g % K_), K_)]; }
 
-  void Walk(int helper, int helpers) {
-    const int first = N_ * helper / helpers;
-    const int last = N_ * (helper + 1) / helpers;
+  void Walk() {
     for (long g = 0; g < steps_; ++g) {
       {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -298,8 +294,8 @@ class RayPipeline {
       }
       const int slot = static_cast<int>(g % kSlots);
       const double theta = Angle(g);
-      for (int i = first; i < last; ++i) {
-        // A helper that fell behind skips what the caller has used already.
+      for (int i = 0; i < N_; ++i) {
+        // Fallen behind: the caller has used this step already.
         if (used_.load(std::memory_order_relaxed) > g || stop_.load(std::memory_order_relaxed))
           break;
         slots_[slot].Fill(i, N_, theta, i - c_);
@@ -313,7 +309,7 @@ class RayPipeline {
   const long steps_;
   RayRowStore slots_[kSlots];
   std::atomic<long>* walked_[kSlots] = {nullptr, nullptr, nullptr, nullptr};
-  std::vector<std::thread> threads_;
+  std::thread helper_;
   std::mutex mutex_;
   std::condition_variable changed_;
   // Written under the mutex (so that no wake-up is lost), read without.
@@ -425,8 +421,7 @@ int ArtReconstruction(double* const* R, const double* const* P, int N, int S, in
   for (int i = 0; i < N; ++i) std::copy(R[i], R[i] + N, W[i]);
   const int limit = *iterations;
   RayPipeline pipeline(N, K, angles, static_cast<long>(limit) * K);
-  const int helpers = std::min(3, KernelThreadCount() - 1);
-  const bool ahead = N >= kMinSideWalkedAhead && pipeline.Start(helpers);
+  const bool ahead = N >= kMinSideWalkedAhead && KernelThreadCount() > 1 && pipeline.Start();
   const StepContext context{W[0], P, U, c, m, Pmax, &parameters};
 
   const std::time_t start = std::time(nullptr);
