@@ -157,28 +157,43 @@ double** ConvolutionBackProjection(const double* const* projections, int N, int 
   });
   FreeVector(h);
 
-  // Each worker adds every projection, in projection order, into its own
-  // band of rows, so each element sees the same sums on any number of
-  // workers. Worker 0 reports progress; an abort stops the others.
-  const int workers =
-      std::min(N, WorkersFor(static_cast<long long>(N) * N * K, 1 << 16));
+  // The field is cut into blocks of a few rows that stay in the first-level
+  // cache while every projection, in projection order, is added into them;
+  // the workers take the blocks as they come, so each element sees the same
+  // sums on any number of workers. Worker 0 reports progress, in
+  // projections' worth of finished blocks; an abort stops the others.
+  constexpr int kBlockRows = 8;
+  const int blocks = (N + kBlockRows - 1) / kBlockRows;
+  // Block 0 is worker 0's, so that the calling thread reports at least once.
+  std::atomic<int> nextBlock{1};
+  std::atomic<int> finishedBlocks{0};
   std::atomic<bool> aborted{false};
-  RunWorkers(workers, [&](int w) {
-    const int first = static_cast<int>(static_cast<long long>(N) * w / workers);
-    const int last = static_cast<int>(static_cast<long long>(N) * (w + 1) / workers);
-    for (int k = 0; k < K; ++k) {
-      if (aborted.load(std::memory_order_relaxed)) return;
-      BackProjectRows(convolved[k], field, N, m, k, K, first, last);
-      if (w != 0 || !reporting) continue;
-      int percent;
-      char line1[kProgressLineSize], line2[kProgressLineSize], line3[kProgressLineSize];
-      FormatProjectionProgress(K, k, SecondsSince(start), &percent, line1, line2, line3);
-      if (ShowProgress(progress, "", 1, percent, 3, line1, line2, line3)) {
-        aborted.store(true);
-        return;
-      }
-    }
-  });
+  int reported = 0;  // projections' worth reported so far (worker 0 only)
+  RunWorkers(std::min(blocks, WorkersFor(static_cast<long long>(N) * N * K, 1 << 16)),
+             [&](int w) {
+               for (int b = w == 0 ? 0 : nextBlock.fetch_add(1); b < blocks;
+                    b = nextBlock.fetch_add(1)) {
+                 if (aborted.load(std::memory_order_relaxed)) return;
+                 const int first = b * kBlockRows;
+                 const int last = std::min(N, first + kBlockRows);
+                 for (int k = 0; k < K; ++k)
+                   BackProjectRows(convolved[k], field, N, m, k, K, first, last);
+                 const int done = finishedBlocks.fetch_add(1) + 1;
+                 if (w != 0 || !reporting) continue;
+                 const int worth = static_cast<int>(static_cast<long long>(done) * K / blocks);
+                 if (worth <= reported) continue;
+                 reported = worth;
+                 int percent;
+                 char line1[kProgressLineSize], line2[kProgressLineSize],
+                     line3[kProgressLineSize];
+                 FormatProjectionProgress(K, worth - 1, SecondsSince(start), &percent, line1,
+                                          line2, line3);
+                 if (ShowProgress(progress, "", 1, percent, 3, line1, line2, line3)) {
+                   aborted.store(true);
+                   return;
+                 }
+               }
+             });
   tFreeMatrix(convolved);
   if (aborted.load()) {
     tFreeMatrix(field);
@@ -203,12 +218,14 @@ double** ForwardProjection(const double* const* field, int N, int S, int K, cons
 
   // Every ray is independent: any projection on any worker. Worker 0
   // reports the number of finished projections; an abort stops the others.
-  std::atomic<int> nextProjection{0};
+  // Projection 0 is worker 0's, so that the calling thread reports at least
+  // once.
+  std::atomic<int> nextProjection{1};
   std::atomic<int> finished{0};
   std::atomic<bool> aborted{false};
   const int workers = std::min(K, WorkersFor(static_cast<long long>(S) * S * K, 1 << 16));
   RunWorkers(workers, [&](int w) {
-    for (int k; (k = nextProjection.fetch_add(1)) < K;) {
+    for (int k = w == 0 ? 0 : nextProjection.fetch_add(1); k < K; k = nextProjection.fetch_add(1)) {
       if (aborted.load(std::memory_order_relaxed)) return;
       for (int t = 0; t < S; ++t) result[k][t] = FieldRaySum(field, N, m, angles[k], t - m);
       const int done = finished.fetch_add(1) + 1;

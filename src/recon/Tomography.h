@@ -40,7 +40,8 @@ void BackProjectProjection(const double* q, double* const* field, int N, int m, 
 // S odd, N odd with 1 <= N <= S, K >= 1, 0.5 <= alpha <= 1 and 1 <= a < N.
 // Returns a new matrix (kernel-form tMatrix), or null when the arguments are
 // refused, memory runs out or the user aborts. The projections are only
-// read. Progress once per projection.
+// read. Progress as the projections' worth of the finished blocks of rows
+// (each block takes every projection in turn), at most once per projection.
 double** ConvolutionBackProjection(const double* const* projections, int N, int S, int K,
                                    double alpha, int a, ProgressFrame** progress);
 

@@ -228,37 +228,51 @@ TEST(ConvolutionBackProjection, RefusesArgumentsOutsideItsRange) {
   EXPECT_NE(accepted.rows, nullptr);
 }
 
-TEST(ConvolutionBackProjection, ReportsEachProjectionAndFinishes) {
-  const Matrix p = DiscProjections({{0.0, 0.0, 5.0}}, 4, 21);
+TEST(ConvolutionBackProjection, ReportsProgressInProjectionsAndFinishes) {
+  // The field is done in blocks of rows, each taking every projection; the
+  // progress counts the projections' worth of the blocks done: 61 rows are
+  // 8 blocks, worth 1, 2, 3, 5, 6, 7, 8 and 10 of 10 projections.
+  ThreadCount threads(1);
+  const Matrix p = DiscProjections({{0.0, 0.0, 5.0}}, 10, 61);
   ProgressFrame* frame = nullptr;
   ShowProgress(&frame, "Convolution Back-Projection", 0, 0, 3, "", "", "");
-  Owned field(ConvolutionBackProjection(p.Rows(), 21, 21, 4, 1.0, 1, &frame));
+  Owned field(ConvolutionBackProjection(p.Rows(), 61, 61, 10, 1.0, 1, &frame));
   ASSERT_NE(field.rows, nullptr);
   EXPECT_EQ(frame, nullptr);
   const auto& calls = headless::ProgressCalls();
-  ASSERT_EQ(calls.size(), 6u);  // the opening, four updates, the finish
-  for (int k = 0; k < 4; ++k) {
-    const auto& call = calls[1 + k];
+  const int worth[] = {1, 2, 3, 5, 6, 7, 8, 10};
+  ASSERT_EQ(calls.size(), 10u);  // the opening, eight updates, the finish
+  for (int i = 0; i < 8; ++i) {
+    const auto& call = calls[1 + i];
     EXPECT_EQ(call.mode, 1);
     EXPECT_EQ(call.title, "");
-    EXPECT_EQ(call.percent, 25 * (k + 1));
+    EXPECT_EQ(call.percent, 10 * worth[i]);
     ASSERT_EQ(call.lines.size(), 3u);
-    EXPECT_EQ(call.lines[0], "Projection:                           " + std::to_string(k + 1));
+    char line[kProgressLineSize];
+    std::snprintf(line, sizeof line, "Projection:                         %3d", worth[i]);
+    EXPECT_EQ(call.lines[0], line);
   }
-  EXPECT_EQ(calls[5].mode, 2);
-  EXPECT_EQ(calls[5].percent, 100);
+  EXPECT_EQ(calls[9].mode, 2);
+  EXPECT_EQ(calls[9].percent, 100);
 }
 
 TEST(ConvolutionBackProjection, AbortReturnsNothing) {
-  const Matrix p = DiscProjections({{0.0, 0.0, 5.0}}, 10, 21);
-  headless::AbortAtUpdate(3);
-  ProgressFrame* frame = nullptr;
-  ShowProgress(&frame, "Convolution Back-Projection", 0, 0, 3, "", "", "");
-  EXPECT_EQ(ConvolutionBackProjection(p.Rows(), 21, 21, 10, 1.0, 1, &frame), nullptr);
-  EXPECT_EQ(frame, nullptr);
-  EXPECT_EQ(headless::ProgressCalls().size(), 4u);  // the opening and three updates
-  EXPECT_NE(headless::ProtocolText().find("Calculation Aborted (30%)"), std::string::npos);
-  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+  const Matrix p = DiscProjections({{0.0, 0.0, 5.0}}, 10, 61);
+  for (int threads : {1, 4}) {
+    headless::Reset();
+    ThreadCount count(threads);
+    // With helpers the calling thread may finish only its first block.
+    headless::AbortAtUpdate(threads == 1 ? 3 : 1);
+    ProgressFrame* frame = nullptr;
+    ShowProgress(&frame, "Convolution Back-Projection", 0, 0, 3, "", "", "");
+    EXPECT_EQ(ConvolutionBackProjection(p.Rows(), 61, 61, 10, 1.0, 1, &frame), nullptr);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    if (threads == 1) {
+      EXPECT_EQ(headless::ProgressCalls().size(), 4u);  // the opening and three updates
+      EXPECT_NE(headless::ProtocolText().find("Calculation Aborted (30%)"), std::string::npos);
+    }
+  }
 }
 
 TEST(ProjectionProgress, FormatsCountDurationAndRemainingTime) {
@@ -469,7 +483,7 @@ TEST(ForwardProjection, GivesTheSameBitsOnAnyNumberOfThreadsAndAbortsCleanly) {
   }
   const std::vector<double> before = field.store;
   ThreadCount threads(4);
-  headless::AbortAtUpdate(2);
+  headless::AbortAtUpdate(1);  // the calling thread may finish only its first projection
   ProgressFrame* frame = nullptr;
   ShowProgress(&frame, "Calculation of Projections", 0, 0, 3, "", "", "");
   EXPECT_EQ(ForwardProjection(field.Rows(), N, S, K, angles.data(), &frame), nullptr);
