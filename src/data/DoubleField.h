@@ -314,6 +314,59 @@ class DoubleField : public TypedField<double, DoubleField> {
   // Phase (kind 0x848) re-wrapped into [-pi, pi] relative to the valid value
   // at (x, y), as kind 0x1048; invalid values stay.
   DoubleField Mod2PiFromPhase(int x, int y) const;
+
+  // --- Residues and branch-cut unwrapping ------------------------------------
+  // (phase/Residues.cpp, phase/BranchcutUnwrap.cpp, phase/MatchingCuts.cpp;
+  // the kernels in phase/Residues.h and phase/Branchcuts.h)
+  // The residues of wrapped phase (kind 0x1048) in the whole field or in a
+  // rectangle (inclusive corners in any order, both inside): the invalid
+  // values of the area are replaced by the substitute, the mask bits of its
+  // pixels form its mask. False, the counts untouched, for another kind, a
+  // mask that does not fit the field, a refused rectangle or short memory.
+  bool CountResidues(const ByteArray& mask, double substitute, int* positive, int* negative,
+                     int* border) const;
+  bool CountResiduesInArea(int x0, int y0, int x1, int y1, const ByteArray& mask,
+                           double substitute, int* positive, int* negative, int* border) const;
+  // Branch-cut unwrapping of wrapped phase into phase (kind 0x848): residues
+  // (invalid values replaced by the substitute for the search) are cut to
+  // partners, then the phase is integrated by flood fill from the start
+  // points (a PointList of (x, y) rows), each start point taking its start
+  // phase. Cut pixels are unwrapped from their neighbours (unwrapCuts) or
+  // left invalid; pixels no fill reaches, masked and invalid pixels are
+  // invalid. On request the residue image and the cut mask are handed out.
+  // Empty on failure, with the code of BranchcutError (phase/Branchcuts.h)
+  // in *error; the statistics are written on success: the sum of the squared
+  // cut lengths, the RMS cut length and that sum per valid result pixel.
+  // Every output pointer may be null.
+  //
+  // Nearest neighbour: residues taken in ring order around the scan start
+  // (which must lie in the field), each cut to its nearest partner.
+  DoubleField UnwrapNearestNeighbourBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, int scanX, int scanY,
+      const DoubleArray& startPhases, double substitute, double epsilon, bool unwrapCuts,
+      bool wantResidues, bool wantCutMask, int* error, long long* sumSquares, double* rms,
+      double* perValidPixel, ByteField* residueImage, ByteArray* cutMask) const;
+  // Global minimum-cost matching of all residues and border pixels, after
+  // the border pixels are reduced (mode 0: those among the first
+  // `neighbours` candidates of each residue, 1: the nearest of each residue,
+  // 2: all); a border pixel costs borderCost times the squared distance.
+  // The progress window (already opened by the caller, may be null) shows
+  // the assignment; an abort keeps the cuts assigned so far.
+  DoubleField UnwrapMinimumCostMatchingBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, const DoubleArray& startPhases,
+      int borderCost, int reductionMode, int neighbours, double substitute, double epsilon,
+      bool unwrapCuts, bool wantResidues, bool wantCutMask, int* error, long long* sumSquares,
+      double* rms, double* perValidPixel, ByteField* residueImage, ByteArray* cutMask,
+      ProgressFrame** progress) const;
+  // Local minimum-cost matching among each residue's `partners` nearest
+  // candidates, accepting longer cuts sweep by sweep; an abort in the
+  // progress window rejects the result (code 14).
+  DoubleField UnwrapLocalMinimumCostMatchingBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, const DoubleArray& startPhases,
+      int partners, int borderCost, double substitute, double epsilon, bool unwrapCuts,
+      bool wantResidues, bool wantCutMask, int* error, long long* sumSquares, double* rms,
+      double* perValidPixel, ByteField* residueImage, ByteArray* cutMask,
+      ProgressFrame** progress) const;
   // --- Area filters: convolution, median-type, selective, trigonometric -----
   // Each filters the rectangle (x0, y0, w, h), or the whole field, and
   // returns a copy of the field with the filtered rectangle (empty when
@@ -507,6 +560,30 @@ class DoubleField : public TypedField<double, DoubleField> {
   // beyond 30000 (with the dimension line) or short memory.
   bool ZeroPad(int minWidth, int minHeight);
   bool ZeroPad();
+
+  // --- Complex fields (phase/Fresnel.cpp) -------------------------------------
+  // This field read as a ComplexField (phase/Fft.h): W = width / 2 complex
+  // columns. Empty for an empty field or an odd width.
+  // atan2(imaginary, real) of every value, kind 0x1048.
+  DoubleField ComplexPhase() const;
+  // real^2 + imaginary^2 of every value, kind 0x48.
+  DoubleField ComplexIntensity() const;
+
+  // --- Least squares (phase/Cholesky.cpp) -------------------------------------
+  // A square field that is not frequency data is an n x n matrix, element
+  // (i, j) in row i, column j; only its upper triangle is read.
+  // The Cholesky factor in place (phase/Cholesky.h); false for an empty,
+  // non-square or frequency field, and when the matrix is not positive
+  // definite (with choldc's protocol line). The field is then no longer the
+  // matrix, and after a false answer it must not be solved with.
+  bool Choldc();
+  // x with A x = b from the factor that Choldc left; empty unless the field
+  // is square, not frequency data, and b holds n values.
+  DoubleArray SolveWithFactor(const DoubleArray& b) const;
+  // SolveWithFactor followed by ten passes of iterative refinement against
+  // the undecomposed matrix a (n x n): the residual a x - b, summed in
+  // extended precision, is solved with the factor and subtracted from x.
+  DoubleArray LeastSquaresSolve(const DoubleField& a, const DoubleArray& b) const;
 
  protected:
   std::uint32_t kind = 0x48;

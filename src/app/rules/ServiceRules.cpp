@@ -52,6 +52,44 @@ int ShowFftError(wxWindow* parent, FftErrorCode code) {
   return 1;
 }
 
+NewString BranchcutErrorText(int code) {
+  switch (code) {
+    case 0:
+      return NewString();
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 13:
+      return NewString::Copy("Memory Allocation error");
+    case 7:
+      return NewString::Copy("Bordercost overflow - reduce value");
+    case 8:
+      return NewString::Copy("Not Enough Partners Found - Change Parameters.");
+    case 10:
+      return NewString::Copy("Startpoint(s) Error: Invalid or Masked");
+    case 11:
+      return NewString::Copy("Startpoint(s) Error: Located on Branchcut");
+    case 14:
+      return NewString::Copy("Calculation Aborted - Provisional Result Rejected");
+    default: {
+      char text[64];
+      std::snprintf(text, sizeof text, "Shame on me - Unspecified Error in Unwrap (id = %d)", code);
+      return NewString::Copy(text);
+    }
+  }
+}
+
+int ShowBranchcutError(wxWindow* parent, int code) {
+  const NewString text = BranchcutErrorText(code);
+  if (text.IsNull()) return 0;
+  ShowMessage(parent, text.CStr(), "Error in Branchcut", MessageError);
+  return 1;
+}
+
 NewString FloatingPointErrorText(double value, const char* functionName) {
   const char* format =
       "Invalid Floating Point Value Encountered\nReturn Value of  \"%.16g\"  may result in "

@@ -24,6 +24,14 @@ constexpr const char* kNullMessageText = "Message is a NULL pointer";
 // The text of an FFT error code, null for codes that show nothing.
 const char* FftErrorText(FftErrorCode code);
 
+// The text the 2D-data windows show for a branch-cut error code (the codes
+// of BranchcutError, phase/Branchcuts.h); null for 0. Unknown codes get
+// "Shame on me - Unspecified Error in Unwrap (id = <code>)".
+NewString BranchcutErrorText(int code);
+// Shows that text in an error box titled "Error in Branchcut"; 1 when a box
+// was shown (every code but 0), else 0.
+int ShowBranchcutError(wxWindow* parent, int code);
+
 // The full text of the floating-point report.
 NewString FloatingPointErrorText(double value, const char* functionName);
 
