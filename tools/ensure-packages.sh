@@ -6,8 +6,8 @@
 # lock, a mirror that hiccups) is tried again a few times before giving up.
 set -euo pipefail
 packages=(cmake ninja-build g++ libwxgtk3.2-dev libxpm-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy imagemagick
-  clang libclang-rt-14-dev)
+  libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy python3-skimage
+  imagemagick clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

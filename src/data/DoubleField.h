@@ -16,6 +16,7 @@
 class FilterKernel;
 class IntField;
 class ProgressFrame;
+class TomoData;
 struct Hooks;
 struct HooksSpectralLineData;
 struct SellmeierLinearResult;
@@ -438,6 +439,17 @@ class DoubleField : public TypedField<double, DoubleField> {
                                   int minValidNeighbours, bool keepInvalid,
                                   bool replaceInLastIteration,
                                   ProgressFrame** progress = nullptr) const;
+
+  // --- Projection data (phase/ProjectionData.cpp) -----------------------------
+  // The projections of a square field of phase, tomographic reconstruction
+  // or general 2D data as tomographic input titled "Reconstructed
+  // Projections": nAngles projections of nSamples (odd, at most the width)
+  // ray integrals over the central nSamples x nSamples block, named
+  // "projection%04d.pjn", at the angles (radians) of the given array, or at
+  // i 180 / nAngles degrees when it holds fewer than nAngles values. Empty
+  // when refused, on abort or when memory is short; the field is unchanged.
+  TomoData CalculateProjectionData(int nAngles, int nSamples, const DoubleArray& angles,
+                                   ProgressFrame** progress = nullptr) const;
 
   // --- Display images of 2D data --------------------------------------------
   // Display images follow DisplayIndex: 0..251 the ramp, 252 below, 253 above

@@ -225,6 +225,12 @@ class tEntry {
     return data_[index];
   }
   T& operator[](int index) { return At(index); }
+  // Element index of a list that must not grow: the default element past
+  // the end.
+  const T& operator[](int index) const {
+    index = Abs(index);
+    return index < count_ ? data_[index] : default_;
+  }
 
   // The position of the last used element plus one.
   int GetUsedCount() const {
