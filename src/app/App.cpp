@@ -18,7 +18,6 @@
 #include "data/Services.h"
 #include "windows/OpenDocuments.h"
 
-std::string WorkingFolder;
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
 

@@ -54,11 +54,28 @@ bool IsValueSeparator(int c);
 bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
                      bool (*isFormat)(const char*));
 
+// The sizes that the header of a data file announces after its tag, read as
+// the loader of its variant reads them: the binary header line, or the ASCII
+// header with its number format (isFormat is the loader's test). True when
+// the header is whole, each size lies within the loaders' limits (count 1:
+// a length of 1 to kMaxArrayLength; count 2: sides of 1 to kMaxFieldSide)
+// and the stream holds at least bytesPerValue bytes for each value. The
+// info readers use it, so that they accept every file that the loaders load
+// and refuse every header that the loaders refuse.
+bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
+                       bool (*isFormat)(const char*), int bytesPerValue);
+
 // True for a token that AtodData turns into a number the file meant: one
 // that holds NAN or INF (any case), or begins with an optionally signed
 // digit or decimal point (or comma) and digit. Text after the number (a
 // unit, a percent sign of the format) is allowed.
 bool IsNumericToken(const char* token);
+
+// Reads the next value token: skips value separators and takes the
+// characters up to the next separator (which stays in the stream). Its
+// length, or 0 at the end of the file and for a token longer than 499
+// characters.
+int ReadValueToken(FILE* file, char (&token)[kMaxValueTokenLength + 1]);
 
 // Reads the next value: skips value separators, takes the token up to the
 // next separator and converts it with AtodData. False at the end of the

@@ -2,6 +2,7 @@
 // combination of two fields, the pixels of an image added, and the numerical
 // derivatives. Modulo 2 pi data keep their range under the addition of a
 // constant and the subtraction of another modulo 2 pi field.
+#include "data/Derivatives.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 
@@ -15,16 +16,6 @@ double ReduceOnce(double s) {
   if (s > kPi) return s - kTwoPi;
   if (s < -kPi) return s + kTwoPi;
   return s;
-}
-
-// The end points of a derivative: one-sided three-point differences.
-double FirstDerivative(double v0, double v1, double v2) { return 0.5 * (4.0 * v1 - v2 - 3.0 * v0); }
-double LastDerivative(double vm2, double vm1, double v) {
-  return 0.5 * (vm2 - 4.0 * vm1 + 3.0 * v);
-}
-// An interior point: the central difference divided by a curvature term.
-double InteriorDerivative(double before, double v, double after) {
-  return 0.5 * (after - before) / (1.0 + (before - 2.0 * v + after) / 6.0);
 }
 
 // The result of a derivative: a general field of the source's size and
@@ -128,14 +119,7 @@ DoubleField DoubleField::DifferentiateX() const {
   if (IsEmpty() || kind == Kind2DFrequency || width < 3) return DoubleField();
   DoubleField d = DerivativeField(*this);
   if (!d.IsOk()) return d;
-  const int last = width - 1;
-  for (int y = 0; y < height; ++y) {
-    const double* v = rows[y];
-    double* out = d.rows[y];
-    out[0] = FirstDerivative(v[0], v[1], v[2]);
-    for (int x = 1; x < last; ++x) out[x] = InteriorDerivative(v[x - 1], v[x], v[x + 1]);
-    out[last] = LastDerivative(v[last - 2], v[last - 1], v[last]);
-  }
+  for (int y = 0; y < height; ++y) DifferentiateRow(rows[y], width, d.rows[y]);
   return d;
 }
 

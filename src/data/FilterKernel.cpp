@@ -1,7 +1,6 @@
 #include "data/FilterKernel.h"
 
-#include <locale.h>
-
+#include <cmath>
 #include <cstring>
 
 #include "data/Bases.h"
@@ -14,28 +13,8 @@ namespace {
 
 int Raised(int size) { return size % 2 == 0 ? size + 1 : size; }
 
-// Numbers are written and shown with a '.' whatever the process locale,
-// so that kernel files read back everywhere.
-class CNumbers {
- public:
-  CNumbers() : c_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-    if (c_) previous_ = ::uselocale(c_);
-  }
-  ~CNumbers() {
-    if (!c_) return;
-    ::uselocale(previous_);
-    ::freelocale(c_);
-  }
-  CNumbers(const CNumbers&) = delete;
-  CNumbers& operator=(const CNumbers&) = delete;
-
- private:
-  locale_t c_;
-  locale_t previous_ = static_cast<locale_t>(0);
-};
-
 NewString Printed(const char* format, double a, double b = 0.0) {
-  CNumbers c;
+  CNumericLocale c;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, a, b);
   return NewString::Copy(buffer);
@@ -211,7 +190,7 @@ bool FilterKernel::Write(FILE* file) const {
 bool FilterKernel::WriteFile(FILE* file) const {
   if (!file || IsEmpty()) return false;
   if (!ThisFileWriteId(file, FileCode::FilterKernel)) return false;
-  CNumbers c;
+  CNumericLocale c;
   if (std::fprintf(file, " %d %d %.6g %.6g", width, height, factor, divisor) < 0) return false;
   for (int row = 0; row < height; ++row) {
     if (std::fputc('\n', file) == EOF) return false;
@@ -269,6 +248,17 @@ bool ReadToken(FILE* file, char (&token)[kTokenLength + 1]) {
   return true;
 }
 
+// The next token converted as a kernel value (keywords, products and
+// quotients allowed): false at the end of the file, for a token that is no
+// number (which Atod would read as 0) and for a value that is not finite. A
+// kernel of such values would turn the filtered pixels into junk without a
+// word.
+bool ReadValue(FILE* file, char (&token)[kTokenLength + 1], double* value) {
+  if (!ReadToken(file, token) || !IsNumberTerm(token)) return false;
+  *value = Atod(token);
+  return std::isfinite(*value);
+}
+
 }  // namespace
 
 bool FilterKernel::ReadFile(FILE* file) {
@@ -282,10 +272,8 @@ bool FilterKernel::ReadFile(FILE* file) {
   int h = 0;
   if (!ReadInteger(file, &w) || !ReadInteger(file, &h)) return false;
   char token[kTokenLength + 1];
-  if (!ReadToken(file, token)) return false;
-  const double f = Atod(token);
-  if (!ReadToken(file, token)) return false;
-  const double d = Atod(token);
+  double f, d;
+  if (!ReadValue(file, token, &f) || !ReadValue(file, token, &d)) return false;
 
   // Sizes are checked before anything is allocated; every coefficient needs
   // at least one character of the file.
@@ -299,11 +287,10 @@ bool FilterKernel::ReadFile(FILE* file) {
   // row and column at 0.
   for (int row = 0; row < h; ++row)
     for (int column = 0; column < w; ++column) {
-      if (!ReadToken(file, token)) {
+      if (!ReadValue(file, token, &values[row][column])) {
         Reset();
         return false;
       }
-      values[row][column] = Atod(token);
     }
   factor = f;
   divisor = d;  // as read: 0 counts as no divisor

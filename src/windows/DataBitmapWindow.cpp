@@ -6,11 +6,11 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
-#include "windows/WindowQuestions.h"
 
 DataBitmapWindow* PendingSubtractSource = nullptr;
 DataBitmapWindow* PendingAddSource = nullptr;
@@ -131,8 +131,9 @@ bool DataBitmapWindow::PrepareSave(const char* name) {
   if (writer.asksNumberFormat) {
     const bool integers = FormatIsForIntegers(writer.format);
     const char* current = integers ? image_.GetFormat() : data_.GetFormat();
-    const NewString typed = AskForText(DialogParent(), kNumberFormatPrompt,
-                                       NumberFormatQuestionTitle(writer.format), current, false);
+    const NewString typed = ThisGetTextFromUser(DialogParent(), kNumberFormatPrompt,
+                                                NumberFormatQuestionTitle(writer.format), current,
+                                                1);
     if (!IsUsableNumberFormat(typed.CStr(), integers)) {
       ShowMessage(DialogParent(), NumberFormatRefusal(typed.CStr(), integers).c_str(),
                   NumberFormatQuestionTitle(writer.format), MessageError);
@@ -233,17 +234,20 @@ bool DataBitmapWindow::GetOperationArea(int* x1, int* y1, int* x2, int* y2) {
   if (!PrefDataSelectedAreaChecked() || r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0) return true;
   const WindowKind kind = Kind();
   const char* title = "Picture Operation";
-  std::vector<const char*> choices = {"Apply Picture Operation to SELECTED Area Only",
-                                      "Apply Picture Operation to WHOLE Picture"};
+  const char* choices[2] = {"Apply Picture Operation to SELECTED Area Only",
+                            "Apply Picture Operation to WHOLE Picture"};
   if (IsData2DKind(kind)) {
     title = "2D Data Operation";
-    choices = {"Apply 2D-Data Operation to SELECTED Area Only",
-               "Apply 2D-Data Operation to WHOLE 2D-Data"};
+    choices[0] = "Apply 2D-Data Operation to SELECTED Area Only";
+    choices[1] = "Apply 2D-Data Operation to WHOLE 2D-Data";
   } else if (kind == WindowKind::Image) {
     title = "Image Operation";
-    choices = {"Apply Image Operation to SELECTED Area Only", "Apply Image Operation to WHOLE Image"};
+    choices[0] = "Apply Image Operation to SELECTED Area Only";
+    choices[1] = "Apply Image Operation to WHOLE Image";
   }
-  if (AskForChoice(DataFrame(), title, "Mode", choices, &OperationAreaChoice) < 0) return false;
+  if (ThisGetRadioChoice(DataFrame(), title, "Mode", 2, choices, &OperationAreaChoice, 1,
+                         kValueDialogWithCancel) < 0)
+    return false;
   if (OperationAreaChoice == 0) {
     *x1 = r[0];
     *y1 = r[1];

@@ -6,7 +6,8 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/rules/ServiceRules.h"
+#include "app/Preferences.h"
+#include "app/rules/FileChecks.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FileTypes.h"
@@ -190,14 +191,20 @@ void OpenByTag(MainFrame* frame, const char* name, int filter) {
 }
 
 void Open(MainFrame* frame) {
-  // The selector's filter index is 0-based.
-  int index = openFilterIndex - 1;
-  const NewString chosen = SelectFileToOpen(frame, "Specify a File to Open", &index,
-                                            OpenFileWildcard(), LastOpenFolder.c_str(), nullptr);
+  const NewString chosen =
+      OpenSaveFileSelector(frame, "Specify a File to Open", &openFilterIndex,
+                           LastOpenFolder.c_str(), OpenFileWildcard(), FileSelectorOpen, nullptr);
   if (chosen.IsEmptyText()) return;
-  openFilterIndex = index + 1;
   LastOpenFolder = GetDirectory(chosen.CStr()).CStr();
   OpenByTag(frame, chosen.CStr(), openFilterIndex);
+}
+
+// A recent file opens as Open would open it, without the filter checks.
+void OpenRecentFile(MainFrame* frame, int id) {
+  const char* path = RecentFilePath(id);
+  if (!path || !*path) return;
+  const std::string name = path;
+  OpenByTag(frame, name.c_str(), FilterAll);
 }
 
 // --- New ------------------------------------------------------------------------------------
@@ -274,5 +281,7 @@ void RegisterDocumentCommands() {
   for (int id : {kOpenImage, kOpen2DData, kOpen1DData, kOpenTomographicInput, kOpenFilePool,
                  kOpenGraphicFile})
     RegisterMainCommand(id, [](MainFrame*, int command) { RunOpener(command); });
+  for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id)
+    RegisterMainCommand(id, [](MainFrame* frame, int command) { OpenRecentFile(frame, command); });
   RegisterMainCommand(kNewScaleBar, [](MainFrame*, int) { ShowNewWindow(NewScaleBar()); });
 }

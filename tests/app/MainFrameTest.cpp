@@ -1,6 +1,5 @@
 // The main frame's command road and the exit road.
 #include <gtest/gtest.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -37,7 +36,11 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
   SendCommand(1400);
   // The main frame's own ids never reach the child, also those whose
   // handlers are not built yet. (Open asks for a file: cancelled.)
-  wxTEST_DIALOG(SendCommand(1200), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+  {
+    guitest::ModalScript script;
+    script.CancelFile();
+    SendCommand(1200);
+  }
   SendCommand(8100);
   SendCommand(2620);
   EXPECT_EQ(document->commands, (std::vector<int>{2010, 1400}));

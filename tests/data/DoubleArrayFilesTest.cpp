@@ -16,18 +16,12 @@
 #include "support/TestFiles.h"
 
 using fieldtest::Bits;
+using fieldtest::FromValues;
 using fieldtest::Swapped;
 using fieldtest::Values;
 using testfiles::WriteFile;
 
 namespace {
-
-DoubleArray FromValues(const std::vector<double>& values, std::uint32_t kind = 0x88) {
-  DoubleArray a(static_cast<int>(values.size()), false);
-  for (int i = 0; i < a.Length(); ++i) a[i] = values[static_cast<std::size_t>(i)];
-  a.SetKind(kind);
-  return a;
-}
 
 // Values that stress the conversions: signed zeros, extremes, a denormal,
 // a value with no short decimal form and the special values.

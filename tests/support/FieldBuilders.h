@@ -48,11 +48,28 @@ inline DoubleField Row(const std::vector<double>& values, std::uint32_t kind = K
   return FromRows(Grid{values}, kind);
 }
 
+// w x h samples of the plane z = 2 + 3x - y.
+inline DoubleField TiltedPlane(int w, int h) {
+  DoubleField f(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f[y][x] = 2.0 + 3.0 * x - y;
+  return f;
+}
+
 inline Grid Values(const DoubleField& f) {
   Grid v(f.Height(), std::vector<double>(f.Width()));
   for (int y = 0; y < f.Height(); ++y)
     for (int x = 0; x < f.Width(); ++x) v[y][x] = f[y][x];
   return v;
+}
+
+// 1D data of the given kind holding the values.
+inline DoubleArray FromValues(const std::vector<double>& values,
+                              std::uint32_t kind = Kind1DGeneral) {
+  DoubleArray a(static_cast<int>(values.size()), false);
+  for (int i = 0; i < a.Length(); ++i) a[i] = values[static_cast<std::size_t>(i)];
+  a.SetKind(kind);
+  return a;
 }
 
 inline std::vector<double> Values(const DoubleArray& a) {

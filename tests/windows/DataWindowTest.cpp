@@ -4,18 +4,16 @@
 // the preference says; saving writes every format of the kind, which reads
 // back to the same data, and a refused save leaves the old file alone.
 #include <gtest/gtest.h>
-#include <wx/dialog.h>
-#include <wx/filedlg.h>
-#include <wx/msgdlg.h>
-#include <wx/testing.h>
-#include <wx/textctrl.h>
+#include <wx/filefn.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/DialogBox.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
@@ -35,40 +33,6 @@ namespace {
 using guitest::Pump;
 
 constexpr double kPi = 3.141592653589793;
-
-// --- Scripted answers ------------------------------------------------------------------
-
-// Answers a message box and records its text.
-class AnswerBox : public wxExpectModalBase<wxMessageDialog, AnswerBox> {
- public:
-  AnswerBox(int reply, std::vector<std::string>* seen) : reply_(reply), seen_(seen) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    seen_->emplace_back(box->GetMessage().utf8_str());
-    return reply_;
-  }
-
- private:
-  int reply_;
-  std::vector<std::string>* seen_;
-};
-
-// Types a text into the one-line question and presses OK.
-class TypeText : public wxExpectModalBase<wxDialog, TypeText> {
- public:
-  explicit TypeText(std::string text) : text_(std::move(text)) {}
-
- protected:
-  int OnInvoked(wxDialog* dialog) const override {
-    for (wxWindow* child : dialog->GetChildren())
-      if (auto* field = dynamic_cast<wxTextCtrl*>(child)) field->SetValue(wxString::FromUTF8(text_));
-    return wxID_OK;
-  }
-
- private:
-  std::string text_;
-};
 
 // --- Fixtures ----------------------------------------------------------------------------
 
@@ -152,31 +116,31 @@ class DataWindowTest : public guitest::StartedProgram {
 
   // Open with the file selector answered with the path.
   static DataBitmapWindow* OpenFile(const std::string& path) {
-    wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200), wxExpectModal<wxFileDialog>(path));
+    guitest::ModalScript script;
+    script.File(path, 1);  // "All Supported Formats"
+    MainFrameOrNull()->OnMenuCommand(1200);
     Pump(20);
     return ActiveDataWindow();
   }
 
   // Save As with the selector answered with the path (an existing file is
-  // replaced after the question).
-  static int SaveAs(DataBitmapWindow* window, const std::string& path) {
-    int result = 0;
-    std::vector<std::string> boxes;
-    if (wxFileExists(path)) {
-      wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path),
-                    AnswerBox(wxID_YES, &boxes));
-    } else {
-      wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path));
-    }
-    return result;
+  // replaced after the question); for an ASCII format the number format is
+  // typed.
+  static int SaveAs(DataBitmapWindow* window, const std::string& path,
+                    const char* format = nullptr) {
+    guitest::ModalScript script;
+    script.File(path);
+    if (wxFileExists(path)) script.Message(AnswerYes);
+    if (format) script.Dialog(TypeText(format));
+    return window->SaveAs();
   }
 
-  // The same for an ASCII format, with the number format typed.
-  static int SaveAsAscii(DataBitmapWindow* window, const std::string& path,
-                         const std::string& format) {
-    int result = 0;
-    wxTEST_DIALOG(result = window->SaveAs(), wxExpectModal<wxFileDialog>(path), TypeText(format));
-    return result;
+  // Types a text into the one-line question and presses OK.
+  static std::function<void(guitest::DialogDriver&)> TypeText(std::string text) {
+    return [text](guitest::DialogDriver& d) {
+      d.SetText(0, text);
+      d.Press(DialogOk);
+    };
   }
 
   std::string File(const char* name) const { return dir_.File(name); }
@@ -330,18 +294,20 @@ TEST_F(DataWindowTest, PictureFilesOpenAsImagesOrColourPictures) {
 }
 
 TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
-  std::vector<std::string> boxes;
-  // The tag of a mask file: no kind that Open handles.
+  // The tag of a mask file: no kind that Open handles; a 2D data file whose
+  // values end early; an image chosen under the 2D-data filter.
   testfiles::WriteText(File("m.msk"), "ms 1\n\x01");
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200), wxExpectModal<wxFileDialog>(File("m.msk")),
-                AnswerBox(wxID_OK, &boxes));
-  // A 2D data file whose values end early.
   testfiles::WriteText(File("short.pha"), "ph 4 4\n");
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1200),
-                wxExpectModal<wxFileDialog>(File("short.pha")), AnswerBox(wxID_OK, &boxes));
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "Invalid File or File Format not Recognized");
-  EXPECT_EQ(boxes[1], "Invalid 2D-Data File Encountered");
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(2, 2).WriteBinary(f); }));
+  guitest::ModalScript script;
+  script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
+  for (int i = 0; i < 3; ++i) MainFrameOrNull()->OnMenuCommand(1200);
+  const std::vector<guitest::Shown> boxes = script.Messages();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, "Invalid File or File Format not Recognized");
+  EXPECT_EQ(boxes[0].title, File("m.msk"));
+  EXPECT_EQ(boxes[1].text, "Invalid 2D-Data File Encountered");
+  EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
   EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
@@ -410,10 +376,11 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) 
   MainFrameOrNull()->OnMenuCommand(2221);
   EXPECT_TRUE(window->IsSaved());
   // A family that is not built yet tells so.
-  std::vector<std::string> boxes;
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(14400), AnswerBox(wxID_OK, &boxes));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "\"Median\" is not yet Available.");
+  guitest::ModalScript script;
+  script.Message();
+  MainFrameOrNull()->OnMenuCommand(14400);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text, "\"Median\" is not yet Available.");
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
@@ -460,7 +427,7 @@ TEST_F(DataWindowTest, AnImageSavedInEveryFormatReadsBackTheSame) {
   }
   // ASCII: the number format is asked for, travels with the image and is
   // written into the header.
-  ASSERT_EQ(SaveAsAscii(window, File("b.dat"), "%4d"), 1);
+  ASSERT_EQ(SaveAs(window, File("b.dat"), "%4d"), 1);
   EXPECT_STREQ(window->ImageData().GetFormat(), "%4d");
   EXPECT_NE(testfiles::ReadText(File("b.dat")).find("%4d"), std::string::npos);
   DataBitmapWindow* ascii = OpenFile(File("b.dat"));
@@ -471,7 +438,7 @@ TEST_F(DataWindowTest, AnImageSavedInEveryFormatReadsBackTheSame) {
   const std::vector<unsigned char> raw = testfiles::ReadAll(File("b.bim"));
   ASSERT_EQ(raw.size(), 15u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(raw[i], image[i / 5][i % 5]);
-  ASSERT_EQ(SaveAsAscii(window, File("b.aim"), "%d"), 1);
+  ASSERT_EQ(SaveAs(window, File("b.aim"), "%d"), 1);
   EXPECT_EQ(testfiles::ReadText(File("b.aim")), " 0 37 74 111 148\n 53 90 127 164 201\n 106 143 180 217 254\n");
 }
 
@@ -492,7 +459,7 @@ TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
     reopened->Close();
     Pump(20);
   }
-  ASSERT_EQ(SaveAsAscii(window, File("q.dat"), "%.6g"), 1);
+  ASSERT_EQ(SaveAs(window, File("q.dat"), "%.6g"), 1);
   DataBitmapWindow* ascii = OpenFile(File("q.dat"));
   ASSERT_NE(ascii, nullptr);
   EXPECT_EQ(ascii->Kind(), WindowKind::Phase);
@@ -553,22 +520,23 @@ TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWas) {
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
   const std::string old = "the old file\n";
-  std::vector<std::string> boxes;
+  guitest::ModalScript script;
   // An extension an image cannot be written as.
   testfiles::WriteText(File("x.pha"), old);
-  wxTEST_DIALOG(EXPECT_EQ(window->SaveAs(), 0), wxExpectModal<wxFileDialog>(File("x.pha")),
-                AnswerBox(wxID_YES, &boxes), AnswerBox(wxID_OK, &boxes));
+  script.File(File("x.pha")).Message(AnswerYes).Message();
+  EXPECT_EQ(window->SaveAs(), 0);
   EXPECT_EQ(testfiles::ReadText(File("x.pha")), old);
   // A number format that would read a text: refused before the file is
   // touched.
   testfiles::WriteText(File("x.dat"), old);
-  wxTEST_DIALOG(EXPECT_EQ(window->SaveAs(), 0), wxExpectModal<wxFileDialog>(File("x.dat")),
-                AnswerBox(wxID_YES, &boxes), TypeText("%s"), AnswerBox(wxID_OK, &boxes));
+  script.File(File("x.dat")).Message(AnswerYes).Dialog(TypeText("%s")).Message();
+  EXPECT_EQ(window->SaveAs(), 0);
   EXPECT_EQ(testfiles::ReadText(File("x.dat")), old);
   EXPECT_STREQ(window->ImageData().GetFormat(), "%d") << "the refused format is not kept";
+  const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_EQ(boxes.size(), 4u);
-  EXPECT_EQ(boxes[1], "An Error Occurred While Saving the File!");
-  EXPECT_NE(boxes[3].find("\"%s\" is not Accepted"), std::string::npos) << boxes[3];
+  EXPECT_EQ(boxes[1].text, "An Error Occurred While Saving the File!");
+  EXPECT_NE(boxes[3].text.find("\"%s\" is not Accepted"), std::string::npos) << boxes[3].text;
   EXPECT_EQ(Title(window), "Image:  a.img") << "the window keeps its name";
 }
 
