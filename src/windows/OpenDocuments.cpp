@@ -16,6 +16,7 @@
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "data/Services.h"
+#include "data/TomoData.h"
 #include "windows/DataBitmapWindow.h"
 
 namespace {
@@ -227,7 +228,7 @@ const char* OpenFileWildcard() {
       std::string("All Supported Formats|*.dat;*.img;*.pic;*.bmp;*.pha;*.m2p;*.frq;*tor;*.bin;"
                   "*.pjn;*.abr;*.abl;*.tom;*.fpl;*.xpm|") +
       ImageFileFilter() + "|" + Data2DFileFilter() + "|" + Data1DFileFilter() +
-      "|Tomographic Input (*.tom)|*.tom|File Pool (*.fpl)|*.fpl|" + GraphicFormatsFilter() +
+      "|" + TomographicInputFilter() + "|File Pool (*.fpl)|*.fpl|" + GraphicFormatsFilter() +
       "|All Files (*.*)|*.*";
   return wildcard.c_str();
 }
