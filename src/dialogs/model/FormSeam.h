@@ -1,0 +1,22 @@
+// Where a form meets the display. The program shows a form as a modal
+// ThisDialogBox over its parent (src/dialogs/FormDialog.cpp); the headless
+// tests answer it from a script. Nothing else of the dialogs needs a display.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+namespace dialogkit {
+
+class Form;
+
+// Shows the opened form modally until it ends (OK accepted, Cancel, or the
+// window's close button, which cancels); answers whether it was accepted.
+bool RunForm(Form& form);
+
+// The title of a window ("" for none): the dialogs that report to the
+// protocol head their lines with it.
+std::string WindowTitle(wxWindow* window);
+
+}  // namespace dialogkit
