@@ -66,6 +66,8 @@ enum class Shown { Int, Unsigned, G, G6, G8 };
 
 // Where an item stands. The dialog places items row by row from the top
 // left; the spacing s is the dialog's item spacing.
+constexpr int kBesideAll = -2;
+
 struct Layout {
   bool sameRow = false;  // beside the item before
   int gapAbove = -1;     // above a new row, in pixels; -1: the spacing
@@ -76,7 +78,9 @@ struct Layout {
   // blanks wide, so that their entries start at one x.
   int labelColumn = 0;
   bool labelAbove = false;
-  int columnX = -1;  // starts a new column at this x, at the top
+  // Starts a new column at the top: at this x, or (kBesideAll) one spacing
+  // right of everything placed so far.
+  int columnX = -1;
   // After the dialog has been fitted: 1 takes the place and width of the OK
   // button, 2 that of the Cancel button.
   int half = 0;
@@ -144,7 +148,7 @@ struct Item {
   Item& TotalWidth(int pixels);
   Item& LabelColumn(int blanks);
   Item& LabelAbove();
-  Item& Column(int x);
+  Item& Column(int x = kBesideAll);
   Item& Half(int which);
   Item& AlignRight();
   Item& FullWidth();
