@@ -1,6 +1,7 @@
 #include "app/DialogBox.h"
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -112,14 +113,26 @@ wxButton* ThisDialogBox::AddButton(const char* label, int code, int x, int y, in
   return button;
 }
 
-void ThisDialogBox::AddOkCancelRow(bool withCancel, int distance) {
+wxButton* ThisDialogBox::AddBitmapButton(const wxBitmap& bitmap, int code, int x, int y, int width,
+                                         int height) {
+  auto* button = new wxBitmapButton(this, wxID_ANY, bitmap, wxPoint(x, y), wxSize(width, height),
+                                    wxBU_EXACTFIT | wxBORDER_NONE);
+  // A disabled button shows it greyed, whenever it was disabled.
+  button->SetBitmapDisabled(bitmap.ConvertToDisabled());
+  button->SetSize(x, y, width, height);
+  buttons_.emplace_back(button, code);
+  button->Bind(wxEVT_BUTTON, &ThisDialogBox::OnButton, this);
+  return button;
+}
+
+void ThisDialogBox::AddOkCancelRow(bool withCancel, int distance, const char* okLabel) {
   FitToItems();
   const wxSize client = GetClientSize();
   const int s = spacingH_;
   const int width = (client.GetWidth() - 3 * s) / 2;
   const int y = client.GetHeight() + distance;
   const int okX = withCancel ? s : (client.GetWidth() - width) / 2;
-  AddButton("OK", DialogOk, okX, y, width, kDialogButtonHeight);
+  AddButton(okLabel, DialogOk, okX, y, width, kDialogButtonHeight);
   if (withCancel) AddButton("Cancel", DialogCancel, 2 * s + width, y, width, kDialogButtonHeight);
 }
 
