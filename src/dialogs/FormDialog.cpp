@@ -73,6 +73,8 @@ class FormView {
   void Place(int width, int height);
   void PlaceText(std::size_t index);
   void PlaceChoice(std::size_t index);
+  // An entry (text field or list) with its label at its left or above it.
+  void PlaceEntry(std::size_t index, wxWindow* entry, int naturalWidth, int minimumWidth);
   void PlaceButton(std::size_t index);
   void PlaceGrid(std::size_t index);
   void FinishLayout();
@@ -124,18 +126,39 @@ void FormView::Place(int width, int height) {
 
 void FormView::PlaceText(std::size_t index) {
   const Item& item = form_.ItemAt(index);
-  ItemWindows& w = windows_[index];
   const bool enter = form_.Table().enterIsOk || form_.Table().onEnter.count(item.id) != 0;
   auto* field = new wxTextCtrl(&box_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                enter ? wxTE_PROCESS_ENTER : 0);
   UseFont(field, TextFont);
-  field->SetName(ToWx(ItemWindowName(item)));
-  w.main = field;
   lastField_ = field;
-  const int height = field->GetBestSize().GetHeight();
+  PlaceEntry(index, field, kDefaultFieldWidth, kMinimumFieldWidth);
+}
+
+void FormView::PlaceChoice(std::size_t index) {
+  wxArrayString choices;
+  for (const std::string& choice : form_.ItemAt(index).choices) choices.Add(ToWx(choice));
+  auto* list = new wxChoice(&box_, wxID_ANY, wxDefaultPosition, wxDefaultSize, choices);
+  UseFont(list, TextFont);
+  const int natural = list->GetBestSize().GetWidth();
+  PlaceEntry(index, list, natural, natural);
+}
+
+void FormView::PlaceEntry(std::size_t index, wxWindow* entry, int naturalWidth, int minimumWidth) {
+  const Item& item = form_.ItemAt(index);
+  const Layout& layout = item.layout;
+  ItemWindows& w = windows_[index];
+  entry->SetName(ToWx(ItemWindowName(item)));
+  w.main = entry;
+  const int height = entry->GetBestSize().GetHeight();
+  auto widthBeside = [&](int labelWidth) {
+    if (layout.width > 0) return std::max(minimumWidth, layout.width);
+    if (layout.totalWidth > 0 && labelWidth >= 0)
+      return std::max(minimumWidth, layout.totalWidth - labelWidth);
+    return naturalWidth;
+  };
   if (item.label.empty()) {
-    const int width = item.layout.width > 0 ? item.layout.width : kDefaultFieldWidth;
-    field->SetSize(x_, rowTop_, width, height);
+    const int width = widthBeside(-1);
+    entry->SetSize(x_, rowTop_, width, height);
     Place(width, height);
     return;
   }
@@ -145,59 +168,21 @@ void FormView::PlaceText(std::size_t index) {
   label->SetName(ToWx("label:" + item.label));
   w.label = label;
   const wxSize labelSize = label->GetBestSize();
-  if (item.layout.labelAbove) {
-    const int width = item.layout.width > 0 ? item.layout.width : kDefaultFieldWidth;
+  if (layout.labelAbove) {
+    const int width = widthBeside(-1);
     label->SetSize(x_, rowTop_, labelSize.GetWidth(), labelSize.GetHeight());
-    field->SetSize(x_, rowTop_ + labelSize.GetHeight() + 2, width, height);
+    entry->SetSize(x_, rowTop_ + labelSize.GetHeight() + 2, width, height);
     Place(std::max(width, labelSize.GetWidth()), labelSize.GetHeight() + 2 + height);
     return;
   }
+  // The label at the left, in its column; the entry after a half spacing.
   const int labelWidth = LabelWidth(item, index);
   const int gap = s_ / 2;
-  int width = kDefaultFieldWidth;
-  if (item.layout.width > 0)
-    width = item.layout.width;
-  else if (item.layout.totalWidth > 0)
-    width = std::max(kMinimumFieldWidth, item.layout.totalWidth - labelWidth - gap);
+  const int width = widthBeside(labelWidth + gap);
   const int rowHeight = std::max(height, labelSize.GetHeight());
   label->SetSize(x_, rowTop_ + (rowHeight - labelSize.GetHeight()) / 2, labelWidth,
                  labelSize.GetHeight());
-  field->SetSize(x_ + labelWidth + gap, rowTop_ + (rowHeight - height) / 2, width, height);
-  Place(labelWidth + gap + width, rowHeight);
-}
-
-void FormView::PlaceChoice(std::size_t index) {
-  const Item& item = form_.ItemAt(index);
-  ItemWindows& w = windows_[index];
-  wxArrayString choices;
-  for (const std::string& choice : item.choices) choices.Add(ToWx(choice));
-  auto* list = new wxChoice(&box_, wxID_ANY, wxDefaultPosition, wxDefaultSize, choices);
-  UseFont(list, TextFont);
-  list->SetName(ToWx(ItemWindowName(item)));
-  w.main = list;
-  const wxSize best = list->GetBestSize();
-  auto* label = new wxStaticText(&box_, wxID_ANY, wxEmptyString);
-  UseFont(label, LabelFont);
-  label->SetLabelText(ToWx(item.label));
-  label->SetName(ToWx("label:" + item.label));
-  w.label = label;
-  const wxSize labelSize = label->GetBestSize();
-  if (item.layout.labelAbove) {
-    const int width = std::max(best.GetWidth(), item.layout.width);
-    label->SetSize(x_, rowTop_, labelSize.GetWidth(), labelSize.GetHeight());
-    list->SetSize(x_, rowTop_ + labelSize.GetHeight() + 2, width, best.GetHeight());
-    Place(std::max(width, labelSize.GetWidth()), labelSize.GetHeight() + 2 + best.GetHeight());
-    return;
-  }
-  const int labelWidth = LabelWidth(item, index);
-  const int gap = s_ / 2;
-  int width = std::max(best.GetWidth(), item.layout.width);
-  if (item.layout.totalWidth > 0)
-    width = std::max(best.GetWidth(), item.layout.totalWidth - labelWidth - gap);
-  const int rowHeight = std::max(best.GetHeight(), labelSize.GetHeight());
-  label->SetSize(x_, rowTop_ + (rowHeight - labelSize.GetHeight()) / 2, labelWidth,
-                 labelSize.GetHeight());
-  list->SetSize(x_ + labelWidth + gap, rowTop_, width, best.GetHeight());
+  entry->SetSize(x_ + labelWidth + gap, rowTop_ + (rowHeight - height) / 2, width, height);
   Place(labelWidth + gap + width, rowHeight);
 }
 
@@ -239,10 +224,12 @@ void FormView::PlaceGrid(std::size_t index) {
       if (cellHeight == 0) cellHeight = cell->GetBestSize().GetHeight();
       const int pitchX = item.layout.cellWidth + item.layout.cellGap;
       const int pitchY = cellHeight + item.layout.cellGap;
-      cell->SetSize(x_ + column * pitchX, rowTop_ + row * pitchY, item.layout.cellWidth, cellHeight);
+      cell->SetSize(x_ + column * pitchX, rowTop_ + row * pitchY, item.layout.cellWidth,
+                    cellHeight);
       w.cells.push_back(cell);
     }
-  const int width = item.columns * (item.layout.cellWidth + item.layout.cellGap) - item.layout.cellGap;
+  const int width =
+      item.columns * (item.layout.cellWidth + item.layout.cellGap) - item.layout.cellGap;
   const int height = item.rows * (cellHeight + item.layout.cellGap) - item.layout.cellGap;
   Place(width, height);
 }
@@ -330,7 +317,8 @@ void FormView::Build() {
         group.fullWidth = layout.fullWidth;
         groups_.push_back(group);
         // The items start inside the frame, below its label.
-        const int labelHeight = box_.GetTextExtent(ToWx(item.label.empty() ? " " : item.label)).GetHeight();
+        const int labelHeight =
+            box_.GetTextExtent(ToWx(item.label.empty() ? " " : item.label)).GetHeight();
         rowTop_ = rowBottom_ = rowTop_ + labelHeight + v_;
         rowEmpty_ = true;
         indent_ += s_;
@@ -400,13 +388,16 @@ void FormView::Bind(std::size_t index) {
   if (!main) return;
   switch (item.kind) {
     case ItemKind::Check:
-      main->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
+      main->Bind(wxEVT_CHECKBOX,
+                 [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
       break;
     case ItemKind::Radio:
-      main->Bind(wxEVT_RADIOBOX, [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
+      main->Bind(wxEVT_RADIOBOX,
+                 [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
       break;
     case ItemKind::Choice:
-      main->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
+      main->Bind(wxEVT_CHOICE,
+                 [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
       break;
     case ItemKind::Text:
       if (main->HasFlag(wxTE_PROCESS_ENTER))
@@ -479,7 +470,8 @@ void FormView::Push() {
           radio->SetSelection(state.selection);
         // Enabling the box enables all its choices; a disabled box keeps
         // them all disabled.
-        for (std::size_t c = 0; state.enabled && c < state.choiceEnabled.size() && c < radio->GetCount(); ++c)
+        for (std::size_t c = 0;
+             state.enabled && c < state.choiceEnabled.size() && c < radio->GetCount(); ++c)
           radio->Enable(static_cast<unsigned>(c), state.choiceEnabled[c]);
         break;
       }

@@ -45,7 +45,8 @@ std::string Text(const DialogDriver& d, const std::string& name) {
 }
 
 void Type(const DialogDriver& d, const std::string& name, const std::string& text) {
-  if (wxTextCtrl* field = Named<wxTextCtrl>(d, name)) field->SetValue(wxString::FromUTF8(text.c_str()));
+  if (wxTextCtrl* field = Named<wxTextCtrl>(d, name))
+    field->SetValue(wxString::FromUTF8(text.c_str()));
 }
 
 // A click as the user makes it: the window changes, then its event comes.
@@ -135,9 +136,9 @@ TEST_F(FormDialogTest, BranchcutLocalShowsItsItemsAndRefusesOverTheCaller) {
   });
   script.Message(AnswerOk);
   int partners = -1, createMask = -1;
-  EXPECT_EQ(BranchcutLocalDialog(main, nullptr, &partners, nullptr, nullptr, &createMask, nullptr,
-                                 false),
-            1);
+  EXPECT_EQ(
+      BranchcutLocalDialog(main, nullptr, &partners, nullptr, nullptr, &createMask, nullptr, false),
+      1);
   EXPECT_EQ(partners, 12);
   EXPECT_EQ(createMask, 1);
   const std::vector<guitest::Shown> messages = script.Messages();
@@ -216,7 +217,8 @@ TEST_F(FormDialogTest, SavingOptionsEnableChoicesByTheOfferMask) {
     wxTextCtrl* ascii = Named<wxTextCtrl>(d, "Ascii Format String");
     EXPECT_EQ(ascii->GetPosition().x, cancel->GetPosition().x);
     EXPECT_EQ(ascii->GetSize().GetWidth(), cancel->GetSize().GetWidth());
-    EXPECT_EQ(Named<wxRadioBox>(d, "New Filename")->GetRect().GetRight(), cancel->GetRect().GetRight());
+    EXPECT_EQ(Named<wxRadioBox>(d, "New Filename")->GetRect().GetRight(),
+              cancel->GetRect().GetRight());
     Type(d, "Ascii Format String", "%d");
     d.Press(DialogOk);
     ASSERT_TRUE(d.Dialog().IsModal());
@@ -263,15 +265,16 @@ TEST_F(FormDialogTest, ArtReportsAcceptedParametersUnderTheCallersTitle) {
   });
   int size = 21, limit = 0;
   double lowerLimit = 0;
-  ASSERT_EQ(ARTInputDialog(main, &size, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, &limit, &lowerLimit, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, false),
-            1);
+  ASSERT_EQ(
+      ARTInputDialog(main, &size, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &limit, &lowerLimit, nullptr, nullptr, nullptr, nullptr, nullptr, false),
+      1);
   EXPECT_EQ(size, 21);
   EXPECT_EQ(limit, 1);
   EXPECT_EQ(lowerLimit, -5);
   const std::string protocol = guitest::ProtocolContents();
-  const std::string report = "\"" + title + "\"  ART\n  Size 21x21,  Relaxation Parameter 0.05, "
+  const std::string report = "\"" + title +
+                             "\"  ART\n  Size 21x21,  Relaxation Parameter 0.05, "
                              "fixed up to 100,\n  Maximum Number of Iterations 10,  Weighting "
                              "Factor 0.75,\n  Smoothing matrix 3x3, Smoothing parameter 10,\n  "
                              "Reconstructed data limited between -5 and 1000.";
@@ -314,17 +317,18 @@ TEST_F(FormDialogTest, PhaseShiftingFramesRowsGroupsAndEnter) {
     d.Press(DialogCancel);
   });
   script.Message(AnswerOk);
-  EXPECT_EQ(PhaseShiftingDialog(MainFrameOrNull(), 4, labels, names, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, PhaseTemporal, nullptr, nullptr, nullptr, nullptr,
-                                nullptr),
-            0);
+  EXPECT_EQ(
+      PhaseShiftingDialog(MainFrameOrNull(), 4, labels, names, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, PhaseTemporal, nullptr, nullptr, nullptr, nullptr, nullptr),
+      0);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Invalid Image Selected for Image1 (phi-3a/2)");
   EXPECT_EQ(script.Messages()[0].title, "Phase-Shift: Image Files");
 }
 
 TEST_F(FormDialogTest, PhaseShiftingSpeckleVariants) {
-  const char* const speckle[] = {"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°", "Object Frame"};
+  const char* const speckle[] = {"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°",
+                                 "Object Frame"};
   const char* const pool[] = {"Images taken from Filepool"};
   NewString names[5];
   ModalScript script;
@@ -336,7 +340,8 @@ TEST_F(FormDialogTest, PhaseShiftingSpeckleVariants) {
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(width->GetCount(), 15u);
     EXPECT_EQ(width->GetSelection(), 1);
-    EXPECT_FALSE(Named<wxCheckBox>(d, "Preliminary Subtraction of Object Interferogram")->IsEnabled());
+    EXPECT_FALSE(
+        Named<wxCheckBox>(d, "Preliminary Subtraction of Object Interferogram")->IsEnabled());
     d.Press(DialogCancel);
   });
   EXPECT_EQ(PhaseShiftingDialog(MainFrameOrNull(), 5, speckle, names, nullptr, nullptr, nullptr,
@@ -373,7 +378,8 @@ TEST_F(FormDialogTest, FilterKernelGridFollowsTheChoice) {
     auto shownCells = [&] {
       int shown = 0;
       for (int row = 0; row < kKernelGridSide; ++row)
-        for (int column = 0; column < kKernelGridSide; ++column) shown += cell(row, column)->IsShown();
+        for (int column = 0; column < kKernelGridSide; ++column)
+          shown += cell(row, column)->IsShown();
       return shown;
     };
     EXPECT_EQ(shownCells(), 9);

@@ -57,8 +57,14 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
           .Real(&r.smoothingPercent, Shown::G8),
       Field(ArtWeighting, "Weighting Faktor for Restrictions [0,1]", 5)
           .Real(&r.weighting, Shown::G8),
-      CheckItem(ArtZeroCorrection, "Apply Zero Correction").Keeps(&r.zeroCorrection).RememberOnClick().Gap(5),
-      CheckItem(ArtLimitCorrection, "Apply Limit Correction").Keeps(&r.limitCorrection).RememberOnClick().Gap(5),
+      CheckItem(ArtZeroCorrection, "Apply Zero Correction")
+          .Keeps(&r.zeroCorrection)
+          .RememberOnClick()
+          .Gap(5),
+      CheckItem(ArtLimitCorrection, "Apply Limit Correction")
+          .Keeps(&r.limitCorrection)
+          .RememberOnClick()
+          .Gap(5),
       Field(ArtLowerLimit, "Lower Limit of Reconstructed Values", 5).Real(&r.lowerLimit, Shown::G8),
       Field(ArtUpperLimit, "Upper Limit of Reconstructed Values", 2).Real(&r.upperLimit, Shown::G8),
       CheckItem(ArtPrecalculated, "Initialize with Precalculated Data")
@@ -67,24 +73,44 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
           .Gap(12),
       ButtonItem(ArtBrowse, "Browse ...").SameRow().AlignRight(),
       // Taken over at every OK, before the checks, whatever its state.
-      TextItem(ArtFileName, "").PathName(&r.fileName).Width(kFieldWidth).Gap(6).ReadWhenDisabled().StoreAtOk(),
+      TextItem(ArtFileName, "")
+          .PathName(&r.fileName)
+          .Width(kFieldWidth)
+          .Gap(6)
+          .ReadWhenDisabled()
+          .StoreAtOk(),
   };
   t.okRowGap = 5;
   t.rules = {
       {ArtSize, -1, [sizeEditable](const Form&) { return sizeEditable; }, {}},
-      {ArtLowerLimit, -1, [](const Form& f) { return f.State(ArtLimitCorrection).checked; }, {ArtLimitCorrection}},
-      {ArtUpperLimit, -1, [](const Form& f) { return f.State(ArtLimitCorrection).checked; }, {ArtLimitCorrection}},
-      {ArtFileName, -1, [](const Form& f) { return f.State(ArtPrecalculated).checked; }, {ArtPrecalculated}},
-      {ArtBrowse, -1, [](const Form& f) { return f.State(ArtPrecalculated).checked; }, {ArtPrecalculated}},
+      {ArtLowerLimit,
+       -1,
+       [](const Form& f) { return f.State(ArtLimitCorrection).checked; },
+       {ArtLimitCorrection}},
+      {ArtUpperLimit,
+       -1,
+       [](const Form& f) { return f.State(ArtLimitCorrection).checked; },
+       {ArtLimitCorrection}},
+      {ArtFileName,
+       -1,
+       [](const Form& f) { return f.State(ArtPrecalculated).checked; },
+       {ArtPrecalculated}},
+      {ArtBrowse,
+       -1,
+       [](const Form& f) { return f.State(ArtPrecalculated).checked; },
+       {ArtPrecalculated}},
   };
   t.checks = {
-      Require(ArtSize, [](const Values& v) { return v.Int(ArtSize) > 0 && v.Int(ArtSize) % 2 == 1; },
-              "Size of Reconstructed 2D-Data must be Odd and > 0"),
-      Require(ArtSize, [callerSize](const Values& v) { return v.Int(ArtSize) <= callerSize; },
-              "Size of Reconstructed 2D-Data Exceeds Size of Projection File"),
-      Require(ArtRelaxation,
-              [](const Values& v) { return v.Real(ArtRelaxation) > 0 && v.Real(ArtRelaxation) <= 1; },
-              "Relaxation Parameter must be > 0 and <= 1"),
+      Require(
+          ArtSize, [](const Values& v) { return v.Int(ArtSize) > 0 && v.Int(ArtSize) % 2 == 1; },
+          "Size of Reconstructed 2D-Data must be Odd and > 0"),
+      Require(
+          ArtSize, [callerSize](const Values& v) { return v.Int(ArtSize) <= callerSize; },
+          "Size of Reconstructed 2D-Data Exceeds Size of Projection File"),
+      Require(
+          ArtRelaxation,
+          [](const Values& v) { return v.Real(ArtRelaxation) > 0 && v.Real(ArtRelaxation) <= 1; },
+          "Relaxation Parameter must be > 0 and <= 1"),
       IntAtLeast(ArtIterations, 1, "Number of Iterations must be > 0"),
       IntAtLeast(ArtAdjustment, 0, "RP Adjustment after Iteration Number must be >= 0"),
       // Shown as it stands, the doubled percent sign included.
@@ -101,10 +127,13 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
             return FillIn("Size of Smoothing Matrix must be Odd and >= 3 and <= %d",
                           {ShowInt(static_cast<long long>(v.Int(ArtSize)) - 2)});
           })),
-      Require(ArtMinCorrection, [](const Values& v) { return !NaNOrBelow(v.Real(ArtMinCorrection), 0); },
-              "Minimum Correction Sum must be >= 0"),
-      Require(ArtMinError, [](const Values& v) { return !NaNOrBelow(v.Real(ArtMinError), 0); },
-              "Minimum Iteration Error must be >= 0"),
+      Require(
+          ArtMinCorrection,
+          [](const Values& v) { return !NaNOrBelow(v.Real(ArtMinCorrection), 0); },
+          "Minimum Correction Sum must be >= 0"),
+      Require(
+          ArtMinError, [](const Values& v) { return !NaNOrBelow(v.Real(ArtMinError), 0); },
+          "Minimum Iteration Error must be >= 0"),
       RealWithin(ArtWeighting, 0, 1, "Weighting Faktor for Restrictions must be >= 0 and <= 1"),
       Custom([&r](Form& f, const Values&) {
         if (!r.precalculated || IsExistingAbsoluteFile(r.fileName.c_str())) return true;
@@ -114,9 +143,9 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
   t.onButton[ArtBrowse] = [&r](Form& f) {
     static int filterIndex = 1;
     const NewString folder = GetDirectory(r.fileName.c_str());
-    const NewString chosen =
-        OpenSaveFileSelector(f.Parent(), "Please Specify a Precalculated File", &filterIndex,
-                             folder.CStr(), Data2DFileFilter(), FileSelectorOpen, r.fileName.c_str());
+    const NewString chosen = OpenSaveFileSelector(f.Parent(), "Please Specify a Precalculated File",
+                                                  &filterIndex, folder.CStr(), Data2DFileFilter(),
+                                                  FileSelectorOpen, r.fileName.c_str());
     if (chosen.IsNull()) return;
     const std::string name = SlashPath(chosen.Get());
     if (!IsExistingAbsoluteFile(name.c_str())) {
@@ -158,9 +187,7 @@ int ARTInputDialog(wxWindow* parent, int* size, double* relaxation, int* fixedUp
                    double* lowerLimit, double* upperLimit, int* zeroCorrection, double* weighting,
                    int* precalculated, const char** fileName, bool sizeEditable) {
   const std::string title = WindowTitle(parent);
-  Form form(parent, ArtInputTable(AID, size ? *size : 0, sizeEditable, title));
-  form.Open();
-  if (!RunForm(form)) return 0;
+  if (!ShowDialog(parent, ArtInputTable(AID, size ? *size : 0, sizeEditable, title))) return 0;
   Hand(size, AID.size);
   Hand(relaxation, AID.relaxation);
   Hand(fixedUpTo, AID.fixedUpTo);

@@ -30,7 +30,8 @@ Item Field(int id, const char* label, int totalWidth) {
 // the two that would open extra windows are disabled.
 template <class Record>
 void AddCheckBoxes(DialogTable& table, Record& r, bool inFilePool) {
-  table.items.push_back(CheckItem(BranchcutSetInvalid, "Set Branchcuts to Invalid").Keeps(&r.setInvalid));
+  table.items.push_back(
+      CheckItem(BranchcutSetInvalid, "Set Branchcuts to Invalid").Keeps(&r.setInvalid));
   table.items.push_back(
       CheckItem(BranchcutShowResidues, "Show Residues in Extra Image").Keeps(&r.showResidues));
   table.items.push_back(
@@ -89,9 +90,11 @@ DialogTable BranchcutGlobalTable(BranchcutGlobalRecord& r, bool inFilePool) {
       Field(BranchcutNeighbours, "Number of Neighbours ", w).Int(&r.neighbours),
   };
   AddCheckBoxes(table, r, inFilePool);
-  table.rules.push_back({BranchcutNeighbours, -1,
-                         [](const Form& f) { return f.State(BranchcutReductionMode).selection == 0; },
-                         {BranchcutReductionMode}});
+  table.rules.push_back(
+      {BranchcutNeighbours,
+       -1,
+       [](const Form& f) { return f.State(BranchcutReductionMode).selection == 0; },
+       {BranchcutReductionMode}});
   table.checks = {
       CostFactorCheck(),
       SubstituteCheck(),
@@ -126,7 +129,8 @@ DialogTable BranchcutNearestTable(BranchcutNearestRecord& r, int width, int heig
   };
   AddCheckBoxes(table, r, inFilePool);
   auto typedStart = [](const Form& f) { return !f.State(BranchcutLastPoint).checked; };
-  table.rules.push_back({BranchcutLastPoint, -1, [points](const Form&) { return points >= 2; }, {}});
+  table.rules.push_back(
+      {BranchcutLastPoint, -1, [points](const Form&) { return points >= 2; }, {}});
   table.rules.push_back({BranchcutScanX, -1, typedStart, {BranchcutLastPoint}});
   table.rules.push_back({BranchcutScanY, -1, typedStart, {BranchcutLastPoint}});
   // Unchecking shows the remembered start again (fitted to the data); what
@@ -141,7 +145,9 @@ DialogTable BranchcutNearestTable(BranchcutNearestRecord& r, int width, int heig
       SubstituteCheck(),
       Require(
           BranchcutScanX,
-          [width](const Values& v) { return v.Int(BranchcutScanX) >= 0 && v.Int(BranchcutScanX) <= width - 1; },
+          [width](const Values& v) {
+            return v.Int(BranchcutScanX) >= 0 && v.Int(BranchcutScanX) <= width - 1;
+          },
           MessageText([width](const Values&) {
             return FillIn("Scan Start Point Coordinate x must be >0 and <%d", {ShowInt(width)});
           })),
@@ -159,9 +165,7 @@ DialogTable BranchcutNearestTable(BranchcutNearestRecord& r, int width, int heig
 
 int BranchcutLocalDialog(wxWindow* parent, double* substitute, int* partners, int* costFactor,
                          int* setInvalid, int* createMask, int* showResidues, bool inFilePool) {
-  Form form(parent, BranchcutLocalTable(BCL, inFilePool));
-  form.Open();
-  if (!RunForm(form)) return 0;
+  if (!ShowDialog(parent, BranchcutLocalTable(BCL, inFilePool))) return 0;
   Hand(substitute, BCL.substitute);
   Hand(partners, BCL.partners);
   Hand(costFactor, BCL.costFactor);
@@ -171,12 +175,10 @@ int BranchcutLocalDialog(wxWindow* parent, double* substitute, int* partners, in
   return 1;
 }
 
-int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor,
-                          int* reductionMode, int* neighbours, int* setInvalid, int* createMask,
-                          int* showResidues, bool inFilePool) {
-  Form form(parent, BranchcutGlobalTable(BCG, inFilePool));
-  form.Open();
-  if (!RunForm(form)) return 0;
+int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor, int* reductionMode,
+                          int* neighbours, int* setInvalid, int* createMask, int* showResidues,
+                          bool inFilePool) {
+  if (!ShowDialog(parent, BranchcutGlobalTable(BCG, inFilePool))) return 0;
   Hand(substitute, BCG.substitute);
   Hand(costFactor, BCG.costFactor);
   Hand(reductionMode, BCG.reductionMode);
@@ -190,9 +192,7 @@ int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor,
 int BranchcutNearestDialog(wxWindow* parent, double* substitute, int* lastPoint, int* scanX,
                            int* scanY, int* setInvalid, int* createMask, int* showResidues,
                            int width, int height, int points, bool inFilePool) {
-  Form form(parent, BranchcutNearestTable(BCN, width, height, points, inFilePool));
-  form.Open();
-  if (!RunForm(form)) return 0;
+  if (!ShowDialog(parent, BranchcutNearestTable(BCN, width, height, points, inFilePool))) return 0;
   Hand(substitute, BCN.substitute);
   Hand(lastPoint, BCN.lastPoint);
   Hand(scanX, BCN.scanX);

@@ -78,9 +78,9 @@ dialogkit::DialogTable BranchcutNearestTable(BranchcutNearestRecord& record, int
 // outputs, each to its pointer when one is given.
 int BranchcutLocalDialog(wxWindow* parent, double* substitute, int* partners, int* costFactor,
                          int* setInvalid, int* createMask, int* showResidues, bool inFilePool);
-int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor,
-                          int* reductionMode, int* neighbours, int* setInvalid, int* createMask,
-                          int* showResidues, bool inFilePool);
+int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor, int* reductionMode,
+                          int* neighbours, int* setInvalid, int* createMask, int* showResidues,
+                          bool inFilePool);
 int BranchcutNearestDialog(wxWindow* parent, double* substitute, int* lastPoint, int* scanX,
                            int* scanY, int* setInvalid, int* createMask, int* showResidues,
                            int width, int height, int points, bool inFilePool);

@@ -108,7 +108,9 @@ DialogTable FilterKernelTable(FilterKernelRecord& r) {
           .LabelColumn(6)
           .TotalWidth(kColumnWidth)
           .Gap(kSpacing),
-      CheckItem(KernelAbsolute, "Use Absolute Value of Sum").Keeps(&r.useAbsolute).Gap(2 * kSpacing),
+      CheckItem(KernelAbsolute, "Use Absolute Value of Sum")
+          .Keeps(&r.useAbsolute)
+          .Gap(2 * kSpacing),
       // Its start value is always 1; it is read only by "Set Value".
       TextItem(KernelSetValueText, "").Width(kHalfColumn).Gap(4 * kSpacing),
       ButtonItem(KernelSetValue, "Set Value").Width(kHalfColumn).SameRow(),
@@ -143,9 +145,9 @@ DialogTable FilterKernelTable(FilterKernelRecord& r) {
   t.onButton[KernelSave] = [&r](Form& f) {
     ReadKernel(f, r);
     NewString name;
-    const SaveResult saved = SaveFileCheck(
-        f.Parent(), &name, FilterKernelSaveFilter(r.editing),
-        [&r](FILE* file, const char*) { return r.editing.Write(file); });
+    const SaveResult saved =
+        SaveFileCheck(f.Parent(), &name, FilterKernelSaveFilter(r.editing),
+                      [&r](FILE* file, const char*) { return r.editing.Write(file); });
     if (saved == SaveResult::WriteFailed) f.Refuse("An Error Occurred While Saving the File!");
   };
   t.onButton[KernelSetValue] = [&r](Form& f) {

@@ -9,6 +9,7 @@
 
 #include "data/Numbers.h"
 #include "data/Services.h"
+#include "dialogs/model/FormSeam.h"
 
 namespace dialogkit {
 
@@ -125,8 +126,8 @@ Item MakeItem(int id, ItemKind kind, std::string label) {
   // A disabled check box, radio box or choice shows its remembered state,
   // so reading it is the same as not reading it; a disabled text field may
   // hold anything.
-  item.readWhenDisabled = kind == ItemKind::Check || kind == ItemKind::Radio ||
-                          kind == ItemKind::Choice;
+  item.readWhenDisabled =
+      kind == ItemKind::Check || kind == ItemKind::Radio || kind == ItemKind::Choice;
   return item;
 }
 
@@ -140,7 +141,9 @@ int AnonymousId() {
 }  // namespace
 
 Item TextItem(int id, std::string label) { return MakeItem(id, ItemKind::Text, std::move(label)); }
-Item CheckItem(int id, std::string label) { return MakeItem(id, ItemKind::Check, std::move(label)); }
+Item CheckItem(int id, std::string label) {
+  return MakeItem(id, ItemKind::Check, std::move(label));
+}
 Item RadioItem(int id, std::string label, std::vector<std::string> choices) {
   Item item = MakeItem(id, ItemKind::Radio, std::move(label));
   item.choices = std::move(choices);
@@ -170,7 +173,9 @@ Item GridItem(int id, int rows, int columns, int cellWidth, int cellGap) {
   item.layout.cellGap = cellGap;
   return item;
 }
-Item GroupItem(std::string label) { return MakeItem(AnonymousId(), ItemKind::Group, std::move(label)); }
+Item GroupItem(std::string label) {
+  return MakeItem(AnonymousId(), ItemKind::Group, std::move(label));
+}
 Item GroupEndItem() { return MakeItem(AnonymousId(), ItemKind::GroupEnd, ""); }
 Item BlankItem() { return MakeItem(AnonymousId(), ItemKind::Blank, ""); }
 
@@ -493,13 +498,18 @@ void Form::Ok() {
 }
 
 bool Form::Refuse(const std::string& text, const char* caption) const {
-  ShowMessage(parent_, text.c_str(), caption ? caption : table_.errorCaption.c_str(),
-              MessageError);
+  ShowMessage(parent_, text.c_str(), caption ? caption : table_.errorCaption.c_str(), MessageError);
   return false;
 }
 
 int Form::Ask(const std::string& text, const char* caption) const {
   return ShowMessage(parent_, text.c_str(), caption, MessageQuestionYesNo);
+}
+
+bool ShowDialog(wxWindow* parent, DialogTable table) {
+  Form form(parent, std::move(table));
+  form.Open();
+  return RunForm(form);
 }
 
 // --- Checks ---------------------------------------------------------------------------
@@ -515,10 +525,8 @@ Check Require(int id, std::function<bool(const Values&)> passes, MessageText mes
 
 Check Require(int id, std::function<bool(const Values&)> passes, const char* message,
               const char* caption) {
-  return Require(id, std::move(passes), MessageText([message](const Values&) {
-                   return std::string(message);
-                 }),
-                 caption);
+  return Require(id, std::move(passes),
+                 MessageText([message](const Values&) { return std::string(message); }), caption);
 }
 
 Check IntAtLeast(int id, int minimum, const char* message, const char* caption) {

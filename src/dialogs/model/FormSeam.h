@@ -10,10 +10,15 @@ class wxWindow;
 namespace dialogkit {
 
 class Form;
+struct DialogTable;
 
 // Shows the opened form modally until it ends (OK accepted, Cancel, or the
 // window's close button, which cancels); answers whether it was accepted.
 bool RunForm(Form& form);
+
+// One opening of a dialog: the form of the table over the parent, opened
+// and run; whether it was accepted.
+bool ShowDialog(wxWindow* parent, DialogTable table);
 
 // The title of a window ("" for none): the dialogs that report to the
 // protocol head their lines with it.

@@ -41,16 +41,16 @@ struct ImageSizes {
 
 }  // namespace
 
-DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
-                               const char* const* rowLabels, NewString* names, int applyMaskIn,
-                               double visibilityIn, int imaxIminIn, int method) {
+DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount, const char* const* rowLabels,
+                               NewString* names, int applyMaskIn, double visibilityIn,
+                               int imaxIminIn, int method) {
   const int n = fileCount;
   const bool inPool = n == 1;
   const bool speckle = method != PhaseTemporal;
   const bool split = speckle && n > 1;
   // 8800 and 8810 may leave out the object frame (the last row).
-  const bool optionalObject = !inPool && (method == PhaseSpeckleDifference ||
-                                          method == PhaseSpeckleSubtraction);
+  const bool optionalObject =
+      !inPool && (method == PhaseSpeckleDifference || method == PhaseSpeckleSubtraction);
   auto label = [rowLabels](int row) { return std::string(rowLabels[row] ? rowLabels[row] : ""); };
 
   DialogTable t;
@@ -59,15 +59,17 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
   if (method == PhaseSpeckleFourPlusOne) {
     const int half = (404 - 8) / 2;
     t.items.push_back(GroupItem("Neighbourhood Definitions for Fit").FullWidth());
-    t.items.push_back(ChoiceItem(PhaseNeighbourhoodWidth, "Neighbourhood Width ", NeighbourhoodSizes())
-                          .Keeps(&r.widthIndex)
-                          .KeepsMapped(&r.neighbourhoodWidth, 2, 3)
-                          .TotalWidth(half));
-    t.items.push_back(ChoiceItem(PhaseNeighbourhoodHeight, "Neighbourhood Height", NeighbourhoodSizes())
-                          .Keeps(&r.heightIndex)
-                          .KeepsMapped(&r.neighbourhoodHeight, 2, 3)
-                          .TotalWidth(half)
-                          .SameRow());
+    t.items.push_back(
+        ChoiceItem(PhaseNeighbourhoodWidth, "Neighbourhood Width ", NeighbourhoodSizes())
+            .Keeps(&r.widthIndex)
+            .KeepsMapped(&r.neighbourhoodWidth, 2, 3)
+            .TotalWidth(half));
+    t.items.push_back(
+        ChoiceItem(PhaseNeighbourhoodHeight, "Neighbourhood Height", NeighbourhoodSizes())
+            .Keeps(&r.heightIndex)
+            .KeepsMapped(&r.neighbourhoodHeight, 2, 3)
+            .TotalWidth(half)
+            .SameRow());
     t.items.push_back(
         TextItem(PhaseMinValid, "Minimum Valid Phases in Neighbourhood").Int(&r.minValidPhases));
     t.items.push_back(GroupEndItem());
@@ -102,7 +104,8 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
                         .LabelColumn(kLabelColumn)
                         .Width(kFieldWidth));
   t.items.push_back(BlankItem());
-  t.items.push_back(CheckItem(PhaseApplyMask, "Apply Mask File").Keeps(&r.applyMask).RememberOnClick());
+  t.items.push_back(
+      CheckItem(PhaseApplyMask, "Apply Mask File").Keeps(&r.applyMask).RememberOnClick());
   // Remembered at an accepted OK only while the mask is applied (the field is
   // read only while it is enabled).
   t.items.push_back(TextItem(PhaseMaskFile, "Mask File      ")
@@ -130,7 +133,8 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
     t.rules.push_back({PhaseRow + n - 1, -1, subtracted, {PhaseSubtraction}});
     t.rules.push_back({PhaseRowBrowse + n - 1, -1, subtracted, {PhaseSubtraction}});
   }
-  if (split && method == PhaseSpeckleFourPlusOne) t.rules.push_back({PhaseSubtraction, -1, off, {}});
+  if (split && method == PhaseSpeckleFourPlusOne)
+    t.rules.push_back({PhaseSubtraction, -1, off, {}});
   if (!(visibilityIn >= 0)) t.rules.push_back({PhaseVisibility, -1, off, {}});
   if (imaxIminIn < 0) t.rules.push_back({PhaseImaxImin, -1, off, {}});
   if (applyMaskIn == 0) t.rules.push_back({PhaseApplyMask, -1, off, {}});
@@ -150,9 +154,9 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
     };
   for (int row = 0; row < n; ++row)
     t.onButton[PhaseRowBrowse + row] = [&r, row, names](Form& f) {
-      const NewString chosen =
-          OpenSaveFileSelector(f.Parent(), "Please Specify an Image File", &r.imageFilterIndex,
-                               r.browseFolder.c_str(), ImageFileFilter(), FileSelectorOpen, nullptr);
+      const NewString chosen = OpenSaveFileSelector(f.Parent(), "Please Specify an Image File",
+                                                    &r.imageFilterIndex, r.browseFolder.c_str(),
+                                                    ImageFileFilter(), FileSelectorOpen, nullptr);
       if (chosen.IsNull()) return;
       const std::string name = SlashPath(chosen.Get());
       if (!IsExistingAbsoluteFile(name.c_str())) return;
@@ -203,7 +207,8 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
     return true;
   }));
   if (method == PhaseSpeckleFourPlusOne) {
-    t.checks.push_back(IntAtLeast(PhaseMinValid, 1, "Minimum Number of Valid Neighbours must be > 0.",
+    t.checks.push_back(IntAtLeast(PhaseMinValid, 1,
+                                  "Minimum Number of Valid Neighbours must be > 0.",
                                   "Error in Filter Parameter"));
     t.checks.push_back(Require(
         PhaseMinValid,
@@ -231,10 +236,10 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount,
       return f.Refuse("The Selected Mask File is too Small", kMaskFileCaption);
     return true;
   }));
-  t.checks.push_back(RealWithin(PhaseVisibility, 0, 100,
-                                "The Minimal Visibility must be in the Range 0-100%", kMaskCaption));
-  t.checks.push_back(IntAtLeast(PhaseImaxImin, 0, "The Minimal Value for Imax-Imin must be > 0",
-                                kMaskCaption));
+  t.checks.push_back(RealWithin(
+      PhaseVisibility, 0, 100, "The Minimal Visibility must be in the Range 0-100%", kMaskCaption));
+  t.checks.push_back(
+      IntAtLeast(PhaseImaxImin, 0, "The Minimal Value for Imax-Imin must be > 0", kMaskCaption));
   t.onAccept = [&r, n, names](Form&, const Values&) {
     r.maskedValue = InvalidValuePositive;
     // Rows that took no part hand on what the caller passed or Browse chose.
@@ -251,12 +256,11 @@ int PhaseShiftingDialog(wxWindow* parent, int fileCount, const char* const* rowL
   if (fileCount < 1 || fileCount > kMaxPhaseFrames || !rowLabels || (fileCount > 1 && !names))
     return 0;
   const bool inPool = fileCount == 1;
-  Form form(parent, PhaseShiftingTable(SFD, fileCount, rowLabels, inPool ? nullptr : names,
-                                       applyMask ? *applyMask : 1,
-                                       minVisibility ? *minVisibility : 0.0,
-                                       minImaxImin ? *minImaxImin : 0, method));
-  form.Open();
-  if (!RunForm(form)) return 0;
+  if (!ShowDialog(parent, PhaseShiftingTable(SFD, fileCount, rowLabels, inPool ? nullptr : names,
+                                             applyMask ? *applyMask : 1,
+                                             minVisibility ? *minVisibility : 0.0,
+                                             minImaxImin ? *minImaxImin : 0, method)))
+    return 0;
   if (maskFileName) *maskFileName = SFD.maskFileName.c_str();
   Hand(applyMask, SFD.applyMask);
   Hand(maskedValue, SFD.maskedValue);

@@ -28,7 +28,7 @@ struct PhaseShiftingRecord {
   std::string names[kMaxPhaseFrames];
   std::string maskFileName;
   int applyMask = 0;
-  double maskedValue = 0.0;  // the invalid value once accepted
+  double maskedValue = 0.0;    // the invalid value once accepted
   double minVisibility = 0.0;  // percent
   int minImaxImin = 0;         // grey levels
   // The neighbourhood of the fit (2 * index + 3 pixels, odd).

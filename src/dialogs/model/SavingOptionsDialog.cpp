@@ -62,8 +62,16 @@ DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& r, std::string& star
           .SameRow(),
       // Both texts go back to the caller whatever the choices; the format is
       // taken (and checked) only while it is in use.
-      TextItem(SavingStarText, "* in New Filename").Words(&star).LabelAbove().Half(1).ReadWhenDisabled(),
-      TextItem(SavingAsciiText, "Ascii Format String").Words(&asciiFormat).LabelAbove().Half(2).SameRow(),
+      TextItem(SavingStarText, "* in New Filename")
+          .Words(&star)
+          .LabelAbove()
+          .Half(1)
+          .ReadWhenDisabled(),
+      TextItem(SavingAsciiText, "Ascii Format String")
+          .Words(&asciiFormat)
+          .LabelAbove()
+          .Half(2)
+          .SameRow(),
   };
 
   t.onOpen = [offer](Form& f) {
@@ -77,17 +85,24 @@ DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& r, std::string& star
     return SavingOptionsEnabling(offer, f.State(SavingModeBox).selection,
                                  f.State(SavingFormatBox).selection);
   };
+  t.rules.push_back({SavingModeBox,
+                     SaveOverwrite,
+                     [offer](const Form&) { return Has(offer, OfferOverwrite); },
+                     {}});
   t.rules.push_back(
-      {SavingModeBox, SaveOverwrite, [offer](const Form&) { return Has(offer, OfferOverwrite); }, {}});
-  t.rules.push_back({SavingFormatBox, -1, [enabling](const Form& f) { return enabling(f).format; }, triggers});
+      {SavingFormatBox, -1, [enabling](const Form& f) { return enabling(f).format; }, triggers});
   for (int choice = 0; choice < 5; ++choice)
     t.rules.push_back({SavingFormatBox, choice,
                        [enabling, choice](const Form& f) { return enabling(f).choices[choice]; },
                        triggers});
-  t.rules.push_back({SavingNameBox, -1, [enabling](const Form& f) { return enabling(f).newName; }, triggers});
-  t.rules.push_back({SavingStarText, -1, [enabling](const Form& f) { return enabling(f).starText; }, triggers});
-  t.rules.push_back({SavingImageTypeBox, -1, [enabling](const Form& f) { return enabling(f).imageType; }, triggers});
-  t.rules.push_back({SavingAsciiText, -1, [enabling](const Form& f) { return enabling(f).asciiFormat; }, triggers});
+  t.rules.push_back(
+      {SavingNameBox, -1, [enabling](const Form& f) { return enabling(f).newName; }, triggers});
+  t.rules.push_back(
+      {SavingStarText, -1, [enabling](const Form& f) { return enabling(f).starText; }, triggers});
+  t.rules.push_back({SavingImageTypeBox, -1,
+                     [enabling](const Form& f) { return enabling(f).imageType; }, triggers});
+  t.rules.push_back({SavingAsciiText, -1,
+                     [enabling](const Form& f) { return enabling(f).asciiFormat; }, triggers});
 
   t.checks = {
       // New files named like their inputs, in the inputs' folder, would
@@ -128,10 +143,9 @@ int FilePoolSavingOptionsDialog(wxWindow* parent, int* savingMode, int* format, 
                                 unsigned offer, const char* outputFolder, AsciiValues values) {
   std::string star = starText ? *starText : std::string();
   std::string ascii = asciiFormat ? *asciiFormat : std::string();
-  Form form(parent, FilePoolSavingOptionsTable(FilePoolSaving, star, ascii, offer, outputFolder,
-                                               values));
-  form.Open();
-  if (!RunForm(form)) return 0;
+  if (!ShowDialog(parent, FilePoolSavingOptionsTable(FilePoolSaving, star, ascii, offer,
+                                                     outputFolder, values)))
+    return 0;
   Hand(savingMode, FilePoolSaving.savingMode);
   Hand(format, FilePoolSaving.format);
   Hand(nameMode, FilePoolSaving.nameMode);

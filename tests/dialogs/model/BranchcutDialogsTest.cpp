@@ -73,9 +73,9 @@ TEST_F(BranchcutDialogsTest, FirstOpeningsShowTheStartValues) {
     EXPECT_FALSE(f.State(Id(f, "Scan-Startpoint is Last in Multiple Points Selection")).checked);
     f.Close();
   });
-  EXPECT_EQ(BranchcutLocalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 false),
-            0);
+  EXPECT_EQ(
+      BranchcutLocalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false),
+      0);
   EXPECT_EQ(BranchcutGlobalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, false),
             0);
@@ -101,7 +101,10 @@ TEST_F(BranchcutDialogsTest, LocalEntriesAgainstOutputsOrTheFirstMessage) {
       {{{"Number of Partners", " 1"}}, nullptr, 0.0, 1, 2},
       // The first failure in the order of the checks, not of the rows.
       {{{"Number of Partners", "0"}, {"Border-Costfactor", "0"}, {"Invalids Substitute", "9"}},
-       partners, 0, 0, 0},
+       partners,
+       0,
+       0,
+       0},
       {{{"Border-Costfactor", "0"}, {"Invalids Substitute", "9"}}, cost, 0, 0, 0},
       {{{"Border-Costfactor", "1"}}, nullptr, 0.0, 7, 1},
       {{{"Invalids Substitute", "PI"}}, nullptr, kPi, 7, 2},
@@ -174,14 +177,14 @@ TEST_F(BranchcutDialogsTest, AcceptedValuesAreTheNextStartValuesAndOnlyGivenPoin
     f.Press(1);
   });
   int partners = -1;
-  EXPECT_EQ(BranchcutLocalDialog(nullptr, nullptr, &partners, nullptr, nullptr, nullptr, nullptr,
-                                 false),
-            1);
+  EXPECT_EQ(
+      BranchcutLocalDialog(nullptr, nullptr, &partners, nullptr, nullptr, nullptr, nullptr, false),
+      1);
   EXPECT_EQ(partners, 3);
   partners = -1;
-  EXPECT_EQ(BranchcutLocalDialog(nullptr, nullptr, &partners, nullptr, nullptr, nullptr, nullptr,
-                                 false),
-            0);
+  EXPECT_EQ(
+      BranchcutLocalDialog(nullptr, nullptr, &partners, nullptr, nullptr, nullptr, nullptr, false),
+      0);
   EXPECT_EQ(partners, -1);
   int createMask = -1;
   EXPECT_EQ(BranchcutLocalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, &createMask, nullptr,
@@ -206,9 +209,12 @@ TEST_F(BranchcutDialogsTest, GlobalNeighboursCountOnlyWithModeZero) {
       // Order: cost factor, substitute, neighbours.
       {0,
        {{"Number of Neighbours ", "0"}, {"Invalids Substitute ", "7"}, {"Border-Costfactor ", "0"}},
-       "The Cost Factor for Connection to Border Must be >0", 7},
-      {0, {{"Number of Neighbours ", "0"}, {"Invalids Substitute ", "7"}},
-       "The Substitution Value for Invalids must be between -Pi and +Pi", 7},
+       "The Cost Factor for Connection to Border Must be >0",
+       7},
+      {0,
+       {{"Number of Neighbours ", "0"}, {"Invalids Substitute ", "7"}},
+       "The Substitution Value for Invalids must be between -Pi and +Pi",
+       7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -355,9 +361,8 @@ TEST_F(BranchcutDialogsTest, FilePoolRunKeepsTheWindowCheckBoxesAsRemembered) {
     f.Press(1);
   });
   int residues = -1, mask = -1;
-  EXPECT_EQ(BranchcutLocalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, &mask, &residues,
-                                 true),
-            1);
+  EXPECT_EQ(
+      BranchcutLocalDialog(nullptr, nullptr, nullptr, nullptr, nullptr, &mask, &residues, true), 1);
   EXPECT_EQ(residues, 1);
   EXPECT_EQ(mask, 0);
 }

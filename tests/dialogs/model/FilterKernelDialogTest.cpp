@@ -87,13 +87,13 @@ TEST_F(FilterKernelDialogTest, EachChoiceShowsItsKernelCentred) {
     bool editable;
     const char* factor;
   } cases[] = {
-      {32, {0, 0, 13, 13}, true, "1"},   // New Kernel (13x13)
-      {27, {5, 5, 3, 3}, true, "1"},     // New Kernel (3x3)
-      {30, {2, 2, 9, 9}, true, "1"},     // New Kernel (9x9)
+      {32, {0, 0, 13, 13}, true, "1"},     // New Kernel (13x13)
+      {27, {5, 5, 3, 3}, true, "1"},       // New Kernel (3x3)
+      {30, {2, 2, 9, 9}, true, "1"},       // New Kernel (9x9)
       {13, {4, 5, 5, 3}, false, nullptr},  // Match Edge Enh. Vert. (3x5): 3 wide, 5 high
       {14, {5, 4, 3, 5}, false, nullptr},  // Match Edge Enh. Horiz. (5x3)
       {4, {3, 3, 7, 7}, false, nullptr},   // Lowpass (7x7)
-      {26, {5, 5, 3, 3}, true, "1/9"},   // User Defined: the remembered kernel
+      {26, {5, 5, 3, 3}, true, "1/9"},     // User Defined: the remembered kernel
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(FilterKernelNames[c.entry]);
@@ -195,7 +195,8 @@ TEST_F(FilterKernelDialogTest, APredefinedKernelIsShownThenEditedAsUserDefined) 
   const FilterKernel& highpass = *PredefinedFilterKernels()[7];
   ASSERT_EQ(kernel.Width(), highpass.Width());
   for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column) EXPECT_EQ(kernel[row][column], highpass[row][column]);
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(kernel[row][column], highpass[row][column]);
   EXPECT_EQ(FilterKernelDialog(nullptr, kernel, nullptr, nullptr, nullptr), 0);
 }
 
@@ -203,7 +204,7 @@ TEST_F(FilterKernelDialogTest, RepeatMustBePositive) {
   const struct {
     const char* repeat;
     bool accepted;
-  } cases[] = {{"0", false}, {"-3", false}, {"many", false}, {"", false},
+  } cases[] = {{"0", false}, {"-3", false}, {"many", false},    {"", false},
                {"1", true},  {"2.7", true}, {" 40 times", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.repeat);

@@ -19,11 +19,21 @@ TEST(FormKitNumbers, LeadingIntReadsAsAtoiWithoutOverflow) {
     const char* text;
     int value;
   } cases[] = {
-      {"7", 7},          {"7.9", 7},      {"12abc", 12},     {"abc", 0},
-      {"", 0},           {"  -3", -3},    {"\t+4", 4},       {"- 4", 0},
-      {"0x10", 0},       {"-0", 0},       {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX},            {"99999999999999999999", INT_MAX},
-      {"-2147483648", INT_MIN},           {"-99999999999", INT_MIN},
+      {"7", 7},
+      {"7.9", 7},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"  -3", -3},
+      {"\t+4", 4},
+      {"- 4", 0},
+      {"0x10", 0},
+      {"-0", 0},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999", INT_MIN},
       {"1e3", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(LeadingInt(c.text), c.value) << '"' << c.text << '"';
@@ -36,10 +46,14 @@ TEST(FormKitNumbers, StartValuesInTheirFormats) {
     Shown how;
     const char* text;
   } cases[] = {
-      {5, Shown::Int, "5"},           {-7, Shown::Int, "-7"},
-      {0, Shown::Unsigned, "0"},      {1e-5, Shown::G, "1e-05"},
-      {0.0, Shown::G6, "0"},          {2.0943951023931953, Shown::G6, "2.0944"},
-      {0.05, Shown::G8, "0.05"},      {-1000, Shown::G8, "-1000"},
+      {5, Shown::Int, "5"},
+      {-7, Shown::Int, "-7"},
+      {0, Shown::Unsigned, "0"},
+      {1e-5, Shown::G, "1e-05"},
+      {0.0, Shown::G6, "0"},
+      {2.0943951023931953, Shown::G6, "2.0944"},
+      {0.05, Shown::G8, "0.05"},
+      {-1000, Shown::G8, "-1000"},
       {0.123456789, Shown::G8, "0.12345679"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShowNumber(c.value, c.how), c.text);

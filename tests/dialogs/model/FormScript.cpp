@@ -59,8 +59,7 @@ wxWindow* WindowTitled(const std::string& title) {
   return const_cast<wxWindow*>(window);
 }
 
-void TypeAll(dialogkit::Form& form,
-             const std::vector<std::pair<std::string, std::string>>& texts) {
+void TypeAll(dialogkit::Form& form, const std::vector<std::pair<std::string, std::string>>& texts) {
   for (const auto& [label, text] : texts) form.Type(Id(form, label), text);
   form.Press(1);
 }

@@ -46,8 +46,7 @@ wxWindow* WindowTitled(const std::string& title);
 
 // Shorthands for an action.
 // Types the texts (by label) and presses OK.
-void TypeAll(dialogkit::Form& form,
-             const std::vector<std::pair<std::string, std::string>>& texts);
+void TypeAll(dialogkit::Form& form, const std::vector<std::pair<std::string, std::string>>& texts);
 // The id of a label; fails the test when there is none.
 int Id(const dialogkit::Form& form, const std::string& label);
 

@@ -21,7 +21,8 @@ using formscript::Script;
 
 const char* const kNinety[] = {" 45°", "135°", "225°"};
 const char* const kSpeckle4[] = {"  0°", " 90°", "180°", "270°", "Object Frame"};
-const char* const kSpeckle41[] = {"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°", "Object Frame"};
+const char* const kSpeckle41[] = {"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°",
+                                  "Object Frame"};
 const char* const kPool[] = {"Images taken from Filepool"};
 
 // The outputs of one call, with marks that the dialog never writes.
@@ -58,8 +59,8 @@ class PhaseShiftingTest : public testing::Test {
 
   int Call(int n, const char* const* labels, NewString* names, Outputs& o, int method) {
     return PhaseShiftingDialog(nullptr, n, labels, names, &o.mask, &o.apply, &o.masked,
-                               &o.visibility, &o.imax, method, &o.subtraction, &o.width,
-                               &o.height, &o.minValid, &o.poolMode);
+                               &o.visibility, &o.imax, method, &o.subtraction, &o.width, &o.height,
+                               &o.minValid, &o.poolMode);
   }
 
   // The messages shown, as "caption: text".
@@ -120,13 +121,15 @@ TEST_F(PhaseShiftingTest, FramesAreCheckedInOrder) {
   testfiles::WriteText(text, "hello");
   const struct {
     std::vector<std::string> rows;
-    const char* last;     // the last message, "caption: text"
-    int namesWritten;     // rows copied to the caller's array before the failure
+    const char* last;  // the last message, "caption: text"
+    int namesWritten;  // rows copied to the caller's array before the failure
   } cases[] = {
       {{a, wide, b}, "Phase-Shift: Image Files: The Selected Images don't have the Same Size", 2},
       {{a, b, wide}, "Phase-Shift: Image Files: The Selected Images don't have the Same Size", 3},
       {{a, text, b}, "Phase-Shift: Image Files: Invalid Image Selected for 135°", 2},
-      {{a, b, dir.File("missing.img")}, "Phase-Shift: Image Files: Invalid Image Selected for 225°", 3},
+      {{a, b, dir.File("missing.img")},
+       "Phase-Shift: Image Files: Invalid Image Selected for 225°",
+       3},
       // An empty row is no selection: refused at once, no file selector.
       {{"", a, b}, "Phase-Shift: Image Files: Invalid Image Selected for  45°", 1},
       {{a, "", b}, "Phase-Shift: Image Files: Invalid Image Selected for 135°", 2},
@@ -148,8 +151,7 @@ TEST_F(PhaseShiftingTest, FramesAreCheckedInOrder) {
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown().back(), c.last);
     EXPECT_TRUE(headless::SelectorCalls().empty());
-    for (int row = 0; row < 3; ++row)
-      EXPECT_EQ(!names[row].IsNull(), row < c.namesWritten) << row;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(!names[row].IsNull(), row < c.namesWritten) << row;
     // Nothing remembered.
     EXPECT_TRUE(SFD.names[0].empty());
   }
@@ -173,9 +175,12 @@ TEST_F(PhaseShiftingTest, MaskAndThresholds) {
       {true, "", "0", "0", "Phase-Shift: Mask File: The Selected Mask File is Invalid"},
       {false, small, "0", "0", nullptr},
       {false, "", "100", "0", nullptr},
-      {false, "", "100.5", "0", "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
-      {false, "", "-1", "0", "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
-      {false, "", "nan", "0", "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
+      {false, "", "100.5", "0",
+       "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
+      {false, "", "-1", "0",
+       "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
+      {false, "", "nan", "0",
+       "Phase-Shift: Mask: The Minimal Visibility must be in the Range 0-100%"},
       {false, "", "50/2", "0", nullptr},
       {false, "", "0", "-1", "Phase-Shift: Mask: The Minimal Value for Imax-Imin must be > 0"},
       {false, "", "0", "abc", nullptr},
@@ -192,7 +197,10 @@ TEST_F(PhaseShiftingTest, MaskAndThresholds) {
     script.Then([&](Form& f) {
       f.SetCheck(PhaseApplyMask, k.apply);
       EXPECT_EQ(f.State(PhaseMaskFile).enabled, k.apply);
-      formscript::TypeAll(f, {{" 45°", a}, {"135°", b}, {"225°", c}, {"Mask File      ", k.mask},
+      formscript::TypeAll(f, {{" 45°", a},
+                              {"135°", b},
+                              {"225°", c},
+                              {"Mask File      ", k.mask},
                               {"Minimal Required Visibilility (%)", k.visibility},
                               {"Minimal Value for Imax-Imin", k.imax}});
       if (!f.Ended()) f.Press(4);
@@ -218,8 +226,8 @@ TEST_F(PhaseShiftingTest, MaskAndThresholds) {
 }
 
 TEST_F(PhaseShiftingTest, ObjectFrameTakesPartOnlyWithSubtraction) {
-  const std::string r0 = Image("r0.img", 5, 5), r1 = Image("r1.img", 5, 5), r2 = Image("r2.img", 5, 5),
-                    r3 = Image("r3.img", 5, 5);
+  const std::string r0 = Image("r0.img", 5, 5), r1 = Image("r1.img", 5, 5),
+                    r2 = Image("r2.img", 5, 5), r3 = Image("r3.img", 5, 5);
   NewString names[5];
   Script script;
   script.Then([&](Form& f) {
@@ -229,8 +237,9 @@ TEST_F(PhaseShiftingTest, ObjectFrameTakesPartOnlyWithSubtraction) {
     EXPECT_FALSE(f.State(PhaseRow + 4).enabled);
     EXPECT_FALSE(f.State(PhaseRowBrowse + 4).enabled);
     // Not part of the check: anything may stand there.
-    formscript::TypeAll(f, {{"  0°", r0}, {" 90°", r1}, {"180°", r2}, {"270°", r3},
-                            {"Object Frame", "no such file"}});
+    formscript::TypeAll(
+        f,
+        {{"  0°", r0}, {" 90°", r1}, {"180°", r2}, {"270°", r3}, {"Object Frame", "no such file"}});
   });
   Outputs o;
   ASSERT_EQ(Call(5, kSpeckle4, names, o, PhaseSpeckleSubtraction), 1);
@@ -290,7 +299,8 @@ TEST_F(PhaseShiftingTest, NeighbourhoodOfTheFourPlusOneMethod) {
       f.Select(PhaseNeighbourhoodWidth, c.widthIndex);
       f.Select(PhaseNeighbourhoodHeight, c.heightIndex);
       f.Type(PhaseMinValid, c.minimum);
-      for (int row = 0; row < 5; ++row) f.Type(PhaseRow + row, frames[static_cast<std::size_t>(row)]);
+      for (int row = 0; row < 5; ++row)
+        f.Type(PhaseRow + row, frames[static_cast<std::size_t>(row)]);
       f.Press(1);
       if (!f.Ended()) f.Press(4);
     });

@@ -192,8 +192,8 @@ TEST_F(SavingOptionsTest, AcceptedChoicesReachTheCallerAndTheNextOpening) {
     f.Press(4);
   });
   int mode = -1, format = -1, name = -1, image = -1;
-  ASSERT_EQ(FilePoolSavingOptionsDialog(nullptr, &mode, &format, &name, &image, &star, &ascii,
-                                        0x1F, nullptr, AsciiValues::Integer),
+  ASSERT_EQ(FilePoolSavingOptionsDialog(nullptr, &mode, &format, &name, &image, &star, &ascii, 0x1F,
+                                        nullptr, AsciiValues::Integer),
             1);
   EXPECT_EQ(mode, SaveAsNewFile);
   EXPECT_EQ(format, SaveBinary);
@@ -219,14 +219,14 @@ TEST_F(SavingOptionsTest, TheAsciiFormatHoldsOneConversionOfTheDataType) {
     const char* format;
     bool accepted;
   } cases[] = {
-      {AsciiValues::Integer, "%d", true},       {AsciiValues::Integer, "%3d", true},
-      {AsciiValues::Integer, "v=%x;", true},    {AsciiValues::Integer, "%.6g", false},
-      {AsciiValues::Integer, "%d %d", false},   {AsciiValues::Integer, "%s", false},
-      {AsciiValues::Integer, "%n", false},      {AsciiValues::Integer, "", false},
-      {AsciiValues::Integer, "100%", false},    {AsciiValues::Real, "%.6g", true},
-      {AsciiValues::Real, "%12.4e", true},      {AsciiValues::Real, "%lf", true},
-      {AsciiValues::Real, "%d", false},         {AsciiValues::Real, "%.6g%n", false},
-      {AsciiValues::Real, "%*g", false},        {AsciiValues::Real, "%g%%", true},
+      {AsciiValues::Integer, "%d", true},     {AsciiValues::Integer, "%3d", true},
+      {AsciiValues::Integer, "v=%x;", true},  {AsciiValues::Integer, "%.6g", false},
+      {AsciiValues::Integer, "%d %d", false}, {AsciiValues::Integer, "%s", false},
+      {AsciiValues::Integer, "%n", false},    {AsciiValues::Integer, "", false},
+      {AsciiValues::Integer, "100%", false},  {AsciiValues::Real, "%.6g", true},
+      {AsciiValues::Real, "%12.4e", true},    {AsciiValues::Real, "%lf", true},
+      {AsciiValues::Real, "%d", false},       {AsciiValues::Real, "%.6g%n", false},
+      {AsciiValues::Real, "%*g", false},      {AsciiValues::Real, "%g%%", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -267,12 +267,9 @@ TEST_F(SavingOptionsTest, NewFilesThatWouldReplaceTheirInputsAreRefused) {
     const char* folder;
     bool accepted;
   } cases[] = {
-      {SaveAsNewFile, "", nullptr, false},
-      {SaveAsNewFile, "", "", false},
-      {SaveAsNewFile, "", "/pool/results", true},
-      {SaveAsNewFile, "_1", nullptr, true},
-      {SaveAsNewFile, " ", nullptr, true},
-      {SaveOverwrite, "", nullptr, true},
+      {SaveAsNewFile, "", nullptr, false},        {SaveAsNewFile, "", "", false},
+      {SaveAsNewFile, "", "/pool/results", true}, {SaveAsNewFile, "_1", nullptr, true},
+      {SaveAsNewFile, " ", nullptr, true},        {SaveOverwrite, "", nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.star + "' " + (c.folder ? c.folder : "(none)"));
@@ -286,9 +283,9 @@ TEST_F(SavingOptionsTest, NewFilesThatWouldReplaceTheirInputsAreRefused) {
       f.Press(1);
       if (!f.Ended()) f.Press(4);
     });
-    const int result = FilePoolSavingOptionsDialog(nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                   &typed, &ascii, 0x1F, c.folder,
-                                                   AsciiValues::Real);
+    const int result =
+        FilePoolSavingOptionsDialog(nullptr, nullptr, nullptr, nullptr, nullptr, &typed, &ascii,
+                                    0x1F, c.folder, AsciiValues::Real);
     EXPECT_EQ(result, c.accepted ? 1 : 0);
     if (!c.accepted) {
       ASSERT_EQ(headless::Messages().size(), 1u);
