@@ -51,6 +51,16 @@ Check CostFactorCheck() {
   return IntAtLeast(BranchcutCostFactor, 1, "The Cost Factor for Connection to Border Must be >0");
 }
 
+// The values every member of the family hands back.
+template <class Record>
+void HandFamily(const Record& r, double* substitute, int* setInvalid, int* createMask,
+                int* showResidues) {
+  Hand(substitute, r.substitute);
+  Hand(setInvalid, r.setInvalid);
+  Hand(createMask, r.createMask);
+  Hand(showResidues, r.showResidues);
+}
+
 constexpr const char* kStrayLocal = "\n BC Local Button Callback Error";
 constexpr const char* kStrayOther = "\n BCUnwrap Global Button Callback error";
 
@@ -166,12 +176,9 @@ DialogTable BranchcutNearestTable(BranchcutNearestRecord& r, int width, int heig
 int BranchcutLocalDialog(wxWindow* parent, double* substitute, int* partners, int* costFactor,
                          int* setInvalid, int* createMask, int* showResidues, bool inFilePool) {
   if (!ShowDialog(parent, BranchcutLocalTable(BCL, inFilePool))) return 0;
-  Hand(substitute, BCL.substitute);
   Hand(partners, BCL.partners);
   Hand(costFactor, BCL.costFactor);
-  Hand(setInvalid, BCL.setInvalid);
-  Hand(createMask, BCL.createMask);
-  Hand(showResidues, BCL.showResidues);
+  HandFamily(BCL, substitute, setInvalid, createMask, showResidues);
   return 1;
 }
 
@@ -179,13 +186,10 @@ int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor,
                           int* neighbours, int* setInvalid, int* createMask, int* showResidues,
                           bool inFilePool) {
   if (!ShowDialog(parent, BranchcutGlobalTable(BCG, inFilePool))) return 0;
-  Hand(substitute, BCG.substitute);
   Hand(costFactor, BCG.costFactor);
   Hand(reductionMode, BCG.reductionMode);
   Hand(neighbours, BCG.neighbours);
-  Hand(setInvalid, BCG.setInvalid);
-  Hand(createMask, BCG.createMask);
-  Hand(showResidues, BCG.showResidues);
+  HandFamily(BCG, substitute, setInvalid, createMask, showResidues);
   return 1;
 }
 
@@ -193,12 +197,9 @@ int BranchcutNearestDialog(wxWindow* parent, double* substitute, int* lastPoint,
                            int* scanY, int* setInvalid, int* createMask, int* showResidues,
                            int width, int height, int points, bool inFilePool) {
   if (!ShowDialog(parent, BranchcutNearestTable(BCN, width, height, points, inFilePool))) return 0;
-  Hand(substitute, BCN.substitute);
   Hand(lastPoint, BCN.lastPoint);
   Hand(scanX, BCN.scanX);
   Hand(scanY, BCN.scanY);
-  Hand(setInvalid, BCN.setInvalid);
-  Hand(createMask, BCN.createMask);
-  Hand(showResidues, BCN.showResidues);
+  HandFamily(BCN, substitute, setInvalid, createMask, showResidues);
   return 1;
 }
