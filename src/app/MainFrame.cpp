@@ -18,6 +18,7 @@
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
+#include "data/OwnedTypes.h"
 #include "data/Services.h"
 
 MainWindow* TheMainWindow = nullptr;
@@ -93,7 +94,8 @@ void SearchStartupFiles(MainMenuBar& bar) {
   const std::string cfg = ProgramFilePath("phax.cfg");
   SetPreferencesPath(cfg);
   ProtocolPrintf("\nSearching for Configuration File \"%s\"", cfg.c_str());
-  if (FILE* file = std::fopen(cfg.c_str(), "rb")) {
+  // Regular files only: a FIFO of that name would stop the start-up for good.
+  if (FILE* file = OpenRegularFileForReading(cfg.c_str())) {
     const bool read = Readers().readPreferences ? Readers().readPreferences(file)
                                                 : ReadPreferences(&bar, file);
     if (read)
@@ -107,7 +109,7 @@ void SearchStartupFiles(MainMenuBar& bar) {
 
   const std::string ini = ProgramFilePath("phax.ini");
   ProtocolPrintf("\nSearching for Ini-File \"%s\"", ini.c_str());
-  FILE* file = std::fopen(ini.c_str(), "rb");
+  FILE* file = OpenRegularFileForReading(ini.c_str());
   if (!file) {
     ProtocolPrintf(" - not found");
     return;

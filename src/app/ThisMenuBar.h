@@ -30,6 +30,7 @@ class ThisMenuBar : public wxMenuBar, public MenuSwitch {
   // From now on Enable and Check reach the tools of the bar.
   void SetButtonBar(wxToolBar* bar, const std::vector<int>& toolIds);
 
+  using wxMenuBar::Enable;
   void Enable(int id, bool flag) override;
   void Check(int id, bool flag) override;
   using wxMenuBar::IsChecked;

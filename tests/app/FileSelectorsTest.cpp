@@ -244,4 +244,20 @@ TEST_F(FileSelectorsTest, ProtocolSaveAsAsksBeforeReplacingAFile) {
   }
 }
 
+TEST_F(FileSelectorsTest, ProtocolSaveAsOnAFullDiskKeepsTheOldFile) {
+  // Replacing a file in place would announce the save and leave the file
+  // empty; the save through a temporary file fails and keeps it whole.
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  ProtocolPrintf("\nA protocol that does not fit");
+  ModalScript script;
+  script.File(disk.Target()).Message(AnswerYes).Message(AnswerOk);
+  MainFrameOrNull()->OnMenuCommand(1820);
+  EXPECT_EQ(ReadText(disk.Target()), "old bytes");
+  EXPECT_EQ(disk.Files(), 2);
+  EXPECT_FALSE(ProtocolWindow->protocolSaved);
+  ASSERT_EQ(script.Messages().size(), 2u);
+  EXPECT_EQ(script.Messages()[1].text, "An Error Occurred while Saving the Protocol File");
+}
+
 }  // namespace

@@ -274,11 +274,15 @@ FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, con
     refusal = "Directory Specified: Cannot Open a Directory.";
   else if (!Exists(name))
     refusal = "Cannot Open the Specified File: File Does not Exist.";
+  else if (!IsRegularFile(name))
+    // A FIFO would block the open for good, a device never ends.
+    refusal = "Cannot Open the Specified File: Not a Regular File.";
   if (refusal) {
     ShowMessage(parent, refusal, name, MessageError);
     return nullptr;
   }
-  FILE* file = std::fopen(name, mode ? mode : "rb");
+  // Reading opens regular files only, checked on the opened file itself.
+  FILE* file = FilePtr(name, mode ? mode : "rb").Release();
   SetRememberedOpenFolder(GetDirectory(name).CStr());
   if (!file) {
     ShowMessage(parent, "Cannot Open the Specified File: Open Error.", name, MessageError);

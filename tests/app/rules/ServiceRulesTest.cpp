@@ -74,7 +74,7 @@ class OpenFileCheckTest : public testing::Test {
   std::string file_;
 };
 
-TEST_F(OpenFileCheckTest, GivenNamesAreCheckedWithTheDocumentedMessages) {
+TEST_F(OpenFileCheckTest, GivenNamesAreCheckedWithTheirMessages) {
   const struct {
     std::string name;
     const char* message;
