@@ -101,7 +101,7 @@ class FormDialogTest : public guitest::StartedProgram {
     BCG = BranchcutGlobalRecord();
     BCN = BranchcutNearestRecord();
     FilePoolSaving = SavingOptionsRecord();
-    AID = ArtParameters();
+    AID = ArtInputRecord();
     SFD = PhaseShiftingRecord();
     FKD = FilterKernelRecord();
   }

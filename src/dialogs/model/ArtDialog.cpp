@@ -11,7 +11,19 @@
 
 using namespace dialogkit;
 
-ArtParameters AID;
+ArtInputRecord AID;
+
+ArtInputRecord::ArtInputRecord() {
+  parameters.relaxation = 0.05;
+  parameters.relaxationFixedUpTo = 100;
+  parameters.smoothingSize = 0;
+  parameters.smoothingPercent = 10.0;
+  parameters.limitCorrection = 0;
+  parameters.lower = -1000.0;
+  parameters.upper = 1000.0;
+  parameters.zeroCorrection = 0;
+  parameters.weighting = 0.75;
+}
 
 namespace {
 
@@ -30,7 +42,7 @@ bool NaNOrBelow(double value, double limit) { return !(value >= limit); }
 
 }  // namespace
 
-DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
+DialogTable ArtInputTable(ArtInputRecord& r, int callerSize, bool sizeEditable,
                           const std::string& parentTitle) {
   DialogTable t;
   t.title = "Algebraic Reconstruction Technique";
@@ -46,27 +58,27 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
   t.items = {
       Field(ArtSize, "Size of Reconstructed 2D-Data", -1).Int(&r.size),
       Field(ArtIterations, "Maximum Number of Iterations", 5).Int(&r.maxIterations),
-      Field(ArtRelaxation, "Relaxation Parameter RP", 5).Real(&r.relaxation, Shown::G8),
-      Field(ArtAdjustment, "RP Adjustment after Iteration Number", 5).Int(&r.fixedUpTo),
+      Field(ArtRelaxation, "Relaxation Parameter RP", 5).Real(&r.parameters.relaxation, Shown::G8),
+      Field(ArtAdjustment, "RP Adjustment after Iteration Number", 5).Int(&r.parameters.relaxationFixedUpTo),
       Field(ArtMinCorrection, "Minimum Correction (Break off Condition)", 5)
           .Real(&r.minCorrection, Shown::G8),
       Field(ArtMinError, "Minimum Iteration Error (Break off Condition)", 5)
           .Real(&r.minIterationError, Shown::G8),
-      Field(ArtSmoothingSize, "Size of Smoothing Matrix", 5).Int(&r.smoothingSize),
+      Field(ArtSmoothingSize, "Size of Smoothing Matrix", 5).Int(&r.parameters.smoothingSize),
       Field(ArtSmoothingPercent, "Selective Smoothing Parameter (%)", 5)
-          .Real(&r.smoothingPercent, Shown::G8),
+          .Real(&r.parameters.smoothingPercent, Shown::G8),
       Field(ArtWeighting, "Weighting Faktor for Restrictions [0,1]", 5)
-          .Real(&r.weighting, Shown::G8),
+          .Real(&r.parameters.weighting, Shown::G8),
       CheckItem(ArtZeroCorrection, "Apply Zero Correction")
-          .Keeps(&r.zeroCorrection)
+          .Keeps(&r.parameters.zeroCorrection)
           .RememberOnClick()
           .Gap(5),
       CheckItem(ArtLimitCorrection, "Apply Limit Correction")
-          .Keeps(&r.limitCorrection)
+          .Keeps(&r.parameters.limitCorrection)
           .RememberOnClick()
           .Gap(5),
-      Field(ArtLowerLimit, "Lower Limit of Reconstructed Values", 5).Real(&r.lowerLimit, Shown::G8),
-      Field(ArtUpperLimit, "Upper Limit of Reconstructed Values", 2).Real(&r.upperLimit, Shown::G8),
+      Field(ArtLowerLimit, "Lower Limit of Reconstructed Values", 5).Real(&r.parameters.lower, Shown::G8),
+      Field(ArtUpperLimit, "Upper Limit of Reconstructed Values", 2).Real(&r.parameters.upper, Shown::G8),
       CheckItem(ArtPrecalculated, "Initialize with Precalculated Data")
           .Keeps(&r.precalculated)
           .RememberOnClick()
@@ -158,14 +170,15 @@ DialogTable ArtInputTable(ArtParameters& r, int callerSize, bool sizeEditable,
   return t;
 }
 
-std::string ArtProtocolText(const ArtParameters& p, const std::string& title) {
+std::string ArtProtocolText(const ArtInputRecord& r, const std::string& title) {
+  const ArtParameters& p = r.parameters;
   CNumericLocale locale;
   char line[512];
   std::string text = "\n\"" + title + "\"  ART\n";
   std::snprintf(line, sizeof line,
                 "  Size %dx%d,  Relaxation Parameter %.6g, fixed up to %d,\n"
                 "  Maximum Number of Iterations %d,  Weighting Factor %g",
-                p.size, p.size, p.relaxation, p.fixedUpTo, p.maxIterations, p.weighting);
+                r.size, r.size, p.relaxation, p.relaxationFixedUpTo, r.maxIterations, p.weighting);
   text += line;
   if (p.smoothingSize != 0) {
     std::snprintf(line, sizeof line, ",\n  Smoothing matrix %dx%d, Smoothing parameter %.6g",
@@ -174,7 +187,7 @@ std::string ArtProtocolText(const ArtParameters& p, const std::string& title) {
   }
   if (p.limitCorrection) {
     std::snprintf(line, sizeof line, ",\n  Reconstructed data limited between %.6g and %.6g",
-                  p.lowerLimit, p.upperLimit);
+                  p.lower, p.upper);
     text += line;
   }
   if (p.zeroCorrection) text += ",\n  Zero correction activated";
@@ -188,19 +201,20 @@ int ARTInputDialog(wxWindow* parent, int* size, double* relaxation, int* fixedUp
                    int* precalculated, const char** fileName, bool sizeEditable) {
   const std::string title = WindowTitle(parent);
   if (!ShowDialog(parent, ArtInputTable(AID, size ? *size : 0, sizeEditable, title))) return 0;
+  const ArtParameters& p = AID.parameters;
   Hand(size, AID.size);
-  Hand(relaxation, AID.relaxation);
-  Hand(fixedUpTo, AID.fixedUpTo);
+  Hand(relaxation, p.relaxation);
+  Hand(fixedUpTo, p.relaxationFixedUpTo);
   Hand(maxIterations, AID.maxIterations);
   Hand(minCorrection, AID.minCorrection);
   Hand(minIterationError, AID.minIterationError);
-  Hand(smoothingSize, AID.smoothingSize);
-  Hand(smoothingPercent, AID.smoothingPercent);
-  Hand(limitCorrection, AID.limitCorrection);
-  Hand(lowerLimit, AID.lowerLimit);
-  Hand(upperLimit, AID.upperLimit);
-  Hand(zeroCorrection, AID.zeroCorrection);
-  Hand(weighting, AID.weighting);
+  Hand(smoothingSize, p.smoothingSize);
+  Hand(smoothingPercent, p.smoothingPercent);
+  Hand(limitCorrection, p.limitCorrection);
+  Hand(lowerLimit, p.lower);
+  Hand(upperLimit, p.upper);
+  Hand(zeroCorrection, p.zeroCorrection);
+  Hand(weighting, p.weighting);
   Hand(precalculated, AID.precalculated);
   if (fileName) *fileName = AID.fileName.c_str();
   ProtocolPrintf("%s", ArtProtocolText(AID, title).c_str());

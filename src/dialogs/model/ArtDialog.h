@@ -8,31 +8,29 @@
 
 #include <string>
 
+#include "data/TomoData.h"
 #include "dialogs/model/FormKit.h"
 
 class wxWindow;
 
-// The parameters of one ART reconstruction, as the dialog remembers them.
-struct ArtParameters {
+// What the dialog remembers: the parameters of one ART reconstruction (the
+// reconstruction's own record among them).
+struct ArtInputRecord {
+  ArtInputRecord();
   int size = 0;  // odd; the caller's size at every call
   int maxIterations = 10;
-  double relaxation = 0.05;  // 0 < RP <= 1
-  int fixedUpTo = 100;       // RP is adjusted after this iteration
   double minCorrection = 0.0;
   double minIterationError = 0.0;
-  int smoothingSize = 0;  // 0 no smoothing, else odd and >= 3
-  double smoothingPercent = 10.0;
-  int limitCorrection = 0;
-  double lowerLimit = -1000.0;
-  double upperLimit = 1000.0;
-  int zeroCorrection = 0;
-  double weighting = 0.75;  // of restrictions, 0 to 1
+  // RP (first 0.05), adjusted after iteration 100; no smoothing (10 % when
+  // it is asked for); limits -1000 and 1000, off; no zero correction;
+  // weighting 0.75.
+  ArtParameters parameters;
   int precalculated = 0;
   // The precalculated 2D data; made from the first caller's title.
   bool hasFileName = false;
   std::string fileName;
 };
-extern ArtParameters AID;
+extern ArtInputRecord AID;
 
 enum ArtItem : int {
   ArtSize = 1,
@@ -56,11 +54,11 @@ enum ArtItem : int {
 // The table over the remembered parameters for a caller's size (the start
 // value and the largest size allowed); parentTitle names the first default
 // file name.
-dialogkit::DialogTable ArtInputTable(ArtParameters& record, int callerSize, bool sizeEditable,
+dialogkit::DialogTable ArtInputTable(ArtInputRecord& record, int callerSize, bool sizeEditable,
                                      const std::string& parentTitle);
 
 // The protocol report of accepted parameters, headed by the caller's title.
-std::string ArtProtocolText(const ArtParameters& parameters, const std::string& title);
+std::string ArtProtocolText(const ArtInputRecord& record, const std::string& title);
 
 // 1 for OK, after every output that is given has been written and the
 // parameters reported in the protocol; 0 for Cancel, with nothing written.

@@ -45,7 +45,7 @@ int Call(wxWindow* parent, Outputs& o, bool sizeEditable = true) {
 
 class ArtDialogTest : public testing::Test {
  protected:
-  void SetUp() override { AID = ArtParameters(); }
+  void SetUp() override { AID = ArtInputRecord(); }
   wxWindow* window = formscript::WindowTitled("/data/run7/flame.tom");
 };
 
@@ -179,7 +179,7 @@ TEST_F(ArtDialogTest, EntriesAgainstTheFirstFailedCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts.front().first + " = " + c.texts.front().second);
     headless::Reset();
-    AID = ArtParameters();
+    AID = ArtInputRecord();
     Script script;
     script.Then([&](Form& f) {
       formscript::TypeAll(f, c.texts);
@@ -195,7 +195,7 @@ TEST_F(ArtDialogTest, EntriesAgainstTheFirstFailedCheck) {
       EXPECT_EQ(headless::Messages()[0].title, "Error in ART");
       EXPECT_EQ(headless::Messages()[0].type, MessageError);
       EXPECT_EQ(AID.maxIterations, 10);
-      EXPECT_EQ(AID.relaxation, 0.05);
+      EXPECT_EQ(AID.parameters.relaxation, 0.05);
     } else {
       EXPECT_TRUE(headless::Messages().empty());
     }
@@ -265,8 +265,8 @@ TEST_F(ArtDialogTest, AcceptedParametersAreReturnedRememberedAndReported) {
 }
 
 TEST_F(ArtDialogTest, ProtocolOfThePlainParameters) {
-  AID.relaxation = 1.0 / 3;
-  AID.weighting = 1e-7;
+  AID.parameters.relaxation = 1.0 / 3;
+  AID.parameters.weighting = 1e-7;
   EXPECT_EQ(ArtProtocolText(AID, "proj.abl"),
             "\n\"proj.abl\"  ART\n"
             "  Size 0x0,  Relaxation Parameter 0.333333, fixed up to 100,\n"
@@ -317,7 +317,7 @@ TEST_F(ArtDialogTest, CheckBoxesAreRememberedAtTheClick) {
   Outputs o;
   o.size = 5;
   EXPECT_EQ(Call(window, o), 0);
-  EXPECT_EQ(AID.limitCorrection, 1);
+  EXPECT_EQ(AID.parameters.limitCorrection, 1);
   EXPECT_EQ(AID.precalculated, 0);
   EXPECT_EQ(Call(window, o), 0);
 }
