@@ -406,13 +406,8 @@ void Form::Click(int id) {
 void Form::Remember(int id) {
   Values values;
   values.items_ = &table_.items;
-  const Item& item = ItemOf(id);
-  const ItemState& state = State(id);
-  Values::Entry entry;
-  entry.read = true;
-  entry.i = item.kind == ItemKind::Check ? (state.checked ? 1 : 0) : state.selection;
-  values.entries_[id] = entry;
-  Store(item, values);
+  const std::size_t index = IndexOf(id);
+  if (ReadItem(index, &values)) Store(table_.items[index], values);
 }
 
 void Form::Press(int code) {
@@ -447,34 +442,36 @@ void Form::Close() {
   accepted_ = false;
 }
 
+bool Form::ReadItem(std::size_t index, Values* values) const {
+  const Item& item = table_.items[index];
+  const ItemState& state = states_[index];
+  Values::Entry entry;
+  entry.read = true;
+  switch (item.kind) {
+    case ItemKind::Text:
+      entry.s = item.reading == Reading::Path ? SlashPath(state.text) : state.text;
+      entry.i = LeadingInt(state.text.c_str());
+      entry.d = item.reading == Reading::Real ? Atod(state.text.c_str()) : entry.i;
+      break;
+    case ItemKind::Check:
+      entry.d = entry.i = state.checked ? 1 : 0;
+      break;
+    case ItemKind::Radio:
+    case ItemKind::Choice:
+      entry.d = entry.i = state.selection;
+      break;
+    default:
+      return false;
+  }
+  values->entries_[item.id] = entry;
+  return true;
+}
+
 Values Form::Read() const {
   Values values;
   values.items_ = &table_.items;
-  for (std::size_t i = 0; i < table_.items.size(); ++i) {
-    const Item& item = table_.items[i];
-    const ItemState& state = states_[i];
-    if (!state.enabled && !item.readWhenDisabled) continue;
-    Values::Entry entry;
-    entry.read = true;
-    switch (item.kind) {
-      case ItemKind::Text:
-        entry.s = item.reading == Reading::Path ? SlashPath(state.text) : state.text;
-        entry.i = LeadingInt(state.text.c_str());
-        entry.d = item.reading == Reading::Real ? Atod(state.text.c_str()) : entry.i;
-        break;
-      case ItemKind::Check:
-        entry.i = state.checked ? 1 : 0;
-        break;
-      case ItemKind::Radio:
-      case ItemKind::Choice:
-        entry.i = state.selection;
-        break;
-      default:
-        continue;
-    }
-    entry.d = item.kind == ItemKind::Text ? entry.d : entry.i;
-    values.entries_[item.id] = entry;
-  }
+  for (std::size_t i = 0; i < table_.items.size(); ++i)
+    if (states_[i].enabled || table_.items[i].readWhenDisabled) ReadItem(i, &values);
   return values;
 }
 

@@ -311,6 +311,8 @@ class Form {
 
  private:
   std::size_t IndexOf(int id) const;
+  // Reads the item whatever its state; false for items without an entry.
+  bool ReadItem(std::size_t index, Values* values) const;
   void Ok();
   void ApplyRules(int trigger, bool all);
   void Store(const Item& item, const Values& values);
