@@ -108,18 +108,22 @@ wxButton* ThisDialogBox::AddButton(const char* label, int code, int x, int y, in
   UseFont(button, TextFont);
   // The font may change the button's own idea of its size.
   button->SetSize(x, y, width, height);
-  buttons_.emplace_back(button, code);
-  button->Bind(wxEVT_BUTTON, &ThisDialogBox::OnButton, this);
-  return button;
+  return Register(button, code);
 }
 
 wxButton* ThisDialogBox::AddBitmapButton(const wxBitmap& bitmap, int code, int x, int y, int width,
                                          int height) {
+  // Flat: the padding of a framed button would hide the picture in a button
+  // as small as a text field.
   auto* button = new wxBitmapButton(this, wxID_ANY, bitmap, wxPoint(x, y), wxSize(width, height),
                                     wxBU_EXACTFIT | wxBORDER_NONE);
-  // A disabled button shows it greyed, whenever it was disabled.
+  // Greyed whenever the button is disabled.
   button->SetBitmapDisabled(bitmap.ConvertToDisabled());
   button->SetSize(x, y, width, height);
+  return Register(button, code);
+}
+
+wxButton* ThisDialogBox::Register(wxButton* button, int code) {
   buttons_.emplace_back(button, code);
   button->Bind(wxEVT_BUTTON, &ThisDialogBox::OnButton, this);
   return button;

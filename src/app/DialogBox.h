@@ -109,6 +109,8 @@ class ThisDialogBox : public wxDialog {
  private:
   wxDECLARE_CLASS(ThisDialogBox);
 
+  // Gives the button its code and its press.
+  wxButton* Register(wxButton* button, int code);
   void OnButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
