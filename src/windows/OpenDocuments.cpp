@@ -17,6 +17,7 @@
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "data/TomoData.h"
+#include "dialogs/model/InterferogramDialog.h"
 #include "windows/DataBitmapWindow.h"
 
 namespace {
@@ -221,6 +222,41 @@ ChildWindow* NewScaleBar() {
   return new DataBitmapWindow(ByteField(), std::move(ramp), name.CStr(), DefaultGreyPalette());
 }
 
+// The simulated interferograms: the phase shift kept between calls and the
+// name of the next one in the working folder.
+double interferogramPhaseShift = 0.0;
+std::string nextInterferogramName = "/Interferogram00.img";
+
+ChildWindow* NewInterferogram(MainFrame* frame) {
+  int minimum = 0, maximum = 0, width = 0, height = 0, shape = 0, absolute = 0;
+  double fringes = 0, amplitude = 0, density = 0;
+  if (!InterferogramDialog(frame, &minimum, &maximum, &interferogramPhaseShift, &fringes, &width,
+                           &height, &shape, &amplitude, &density, &absolute))
+    return nullptr;
+  wxBusyCursor busy;
+  // The visibility counts only for fringes without a maximum grey level,
+  // which the dialog never gives.
+  const double visibility = 1.0;
+  ByteField image = ByteField::SimulatedInterferogram(
+      width, height, fringes, static_cast<unsigned char>(minimum),
+      static_cast<unsigned char>(maximum), visibility, interferogramPhaseShift, shape);
+  if (image.IsOk()) image.AddNoise(density, amplitude, absolute != 0);
+  ByteField display = image.ToDisplayImage(0, 255);
+  if (!image.IsOk() || !display.IsOk()) {
+    ProtocolPrintf(
+        "\nInternal Error Creating new Interferogram\nimin = %d, imax = %d, w = %d, h = %d, "
+        "fringeMode = %d\nnoiseMode = %d, nFringe = %g, vis = %g, phishift = %g\nnoise = %g, "
+        "density = %g",
+        minimum, maximum, width, height, shape, absolute, fringes, visibility,
+        interferogramPhaseShift, amplitude, density);
+    return nullptr;
+  }
+  const std::string name = (WorkingFolder == "/" ? "" : WorkingFolder) + nextInterferogramName;
+  nextInterferogramName = NextNumberedFileName(nextInterferogramName.c_str()).CStr();
+  return new DataBitmapWindow(std::move(image), std::move(display), name.c_str(),
+                              BuiltInPalette(kGreyPalette));
+}
+
 }  // namespace
 
 const char* OpenFileWildcard() {
@@ -285,4 +321,6 @@ void RegisterDocumentCommands() {
   for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id)
     RegisterMainCommand(id, [](MainFrame* frame, int command) { OpenRecentFile(frame, command); });
   RegisterMainCommand(kNewScaleBar, [](MainFrame*, int) { ShowNewWindow(NewScaleBar()); });
+  RegisterMainCommand(kNewInterferogram,
+                      [](MainFrame* frame, int) { ShowNewWindow(NewInterferogram(frame)); });
 }

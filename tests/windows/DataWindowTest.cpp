@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -309,6 +310,58 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   EXPECT_EQ(boxes[1].text, "Invalid 2D-Data File Encountered");
   EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
   EXPECT_EQ(ActiveDataWindow(), nullptr);
+}
+
+// --- New ---------------------------------------------------------------------------------
+
+TEST_F(DataWindowTest, NewScaleBarAndSimulatedInterferograms) {
+  MainFrameOrNull()->OnMenuCommand(1160);
+  DataBitmapWindow* bar = ActiveDataWindow();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Kind(), WindowKind::Picture);
+  EXPECT_EQ(Title(bar), "256 Colour Picture:  bar.bmp");
+  ASSERT_EQ(bar->Width(), 128);
+  ASSERT_EQ(bar->Height(), 256);
+  EXPECT_EQ(bar->DisplayPicture()[0][0], 0);
+  EXPECT_EQ(bar->DisplayPicture()[255][127], 255);
+  EXPECT_EQ(bar->DisplayPicture()[100][50], 100);
+  EXPECT_TRUE(bar->IsSaved());
+  EXPECT_FALSE(bar->IsNamed());
+
+  // Two interferograms in a row are numbered in the working folder.
+  for (const char* name : {"Interferogram00.img", "Interferogram01.img"}) {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Interferogram");
+      d.SetText(1, "64");  // width
+      d.SetText(2, "32");  // height
+      d.Press(DialogOk);
+    });
+    MainFrameOrNull()->OnMenuCommand(1170);
+    DataBitmapWindow* fringes = ActiveDataWindow();
+    ASSERT_NE(fringes, nullptr);
+    EXPECT_EQ(fringes->Kind(), WindowKind::Image);
+    EXPECT_EQ(Title(fringes), std::string("Image:  ") + name);
+    EXPECT_EQ(fringes->Width(), 64);
+    EXPECT_EQ(fringes->Height(), 32);
+    // Twenty vertical fringes from 0 to 255: every column is one grey, and
+    // the greys span the range.
+    const ByteField& image = fringes->ImageData();
+    int lowest = 255, highest = 0;
+    for (int x = 0; x < 64; ++x) {
+      EXPECT_EQ(image[31][x], image[0][x]) << x;
+      lowest = std::min<int>(lowest, image[0][x]);
+      highest = std::max<int>(highest, image[0][x]);
+    }
+    EXPECT_LT(lowest, 20);
+    EXPECT_GT(highest, 235);
+  }
+  // Cancel makes nothing.
+  guitest::ModalScript script;
+  script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+  DataBitmapWindow* before = ActiveDataWindow();
+  MainFrameOrNull()->OnMenuCommand(1170);
+  EXPECT_EQ(ActiveDataWindow(), before);
 }
 
 // --- Commands and the result tail ----------------------------------------------------------
