@@ -37,12 +37,12 @@ void DataBitmapFrame::RefreshMenus() {
 void DataBitmapFrame::OnMenuCommand(int id) {
   DataBitmapWindow* window = DataOwner();
   if (!window) return;
-  const DataCommand* command = FindDataCommand(id);
+  const CommandEntry* command = FindDataCommand(id);
   // A command that does not fit the window does nothing, as its greyed
   // item says.
   if (command && !IsDataCommandAvailable(*command, window->CommandState())) return;
-  if (!command || command->family == DataCommandFamily::PictureWindow ||
-      command->family == DataCommandFamily::Document) {
+  if (!command || command->data == DataCommandFamily::PictureWindow ||
+      command->data == DataCommandFamily::Document) {
     BitmapFrame::OnMenuCommand(id);
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/MenuTable.h"
+#include "app/commands/CommandTable.h"
 #include "data/Services.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
@@ -43,16 +43,16 @@ DataCommandHandler FamilyHandler(DataCommandFamily family) {
   return nullptr;
 }
 
-void RunFamilyCommand(const DataCommand& command, CommandOutcome& outcome) {
-  if (command.family == DataCommandFamily::NoCommand) return;
-  if (DataCommandHandler handler = FamilyHandler(command.family))
+void RunFamilyCommand(const CommandEntry& command, CommandOutcome& outcome) {
+  if (command.data == DataCommandFamily::NoCommand) return;
+  if (DataCommandHandler handler = FamilyHandler(command.data))
     handler(outcome, command.id);
   else
     ReportCommandNotAvailable(outcome, command.id);
 }
 
 void ReportCommandNotAvailable(CommandOutcome& outcome, int id) {
-  const MenuEntry* entry = FindMenuEntry(id);
+  const CommandEntry* entry = FindCommand(id);
   const std::string label = entry ? LabelWithoutMnemonics(entry->label) : std::to_string(id);
   const std::string text = "\"" + label + "\" is not yet Available.";
   ShowMessage(outcome.window.DataFrame(), text.c_str(), outcome.window.DisplayTitle().c_str(),

@@ -15,7 +15,7 @@ DataCommandHandler FamilyHandler(DataCommandFamily family);
 
 // Runs the command of a row that belongs to a family of its own (not the
 // picture-window and document commands of the base frames).
-void RunFamilyCommand(const DataCommand& command, CommandOutcome& outcome);
+void RunFamilyCommand(const CommandEntry& command, CommandOutcome& outcome);
 
 // Tells the user that the command of the id is not available yet.
 void ReportCommandNotAvailable(CommandOutcome& outcome, int id);

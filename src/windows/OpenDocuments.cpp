@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/Preferences.h"
+#include "app/commands/CommandTable.h"
 #include "app/rules/FileChecks.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -257,6 +258,31 @@ ChildWindow* NewInterferogram(MainFrame* frame) {
                               BuiltInPalette(kGreyPalette));
 }
 
+void RunDocumentCommand(MainFrame* frame, int id) {
+  switch (id) {
+    case kOpen:
+      Open(frame);
+      break;
+    case kOpenImage:
+    case kOpen2DData:
+    case kOpen1DData:
+    case kOpenTomographicInput:
+    case kOpenFilePool:
+    case kOpenGraphicFile:
+      RunOpener(id);
+      break;
+    case kNewScaleBar:
+      ShowNewWindow(NewScaleBar());
+      break;
+    case kNewInterferogram:
+      ShowNewWindow(NewInterferogram(frame));
+      break;
+    default:
+      if (id >= kFirstRecentFile && id <= kLastRecentFile) OpenRecentFile(frame, id);
+      break;
+  }
+}
+
 }  // namespace
 
 const char* OpenFileWildcard() {
@@ -314,13 +340,8 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
 }
 
 void RegisterDocumentCommands() {
-  RegisterMainCommand(kOpen, [](MainFrame* frame, int) { Open(frame); });
-  for (int id : {kOpenImage, kOpen2DData, kOpen1DData, kOpenTomographicInput, kOpenFilePool,
-                 kOpenGraphicFile})
-    RegisterMainCommand(id, [](MainFrame*, int command) { RunOpener(command); });
-  for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id)
-    RegisterMainCommand(id, [](MainFrame* frame, int command) { OpenRecentFile(frame, command); });
-  RegisterMainCommand(kNewScaleBar, [](MainFrame*, int) { ShowNewWindow(NewScaleBar()); });
-  RegisterMainCommand(kNewInterferogram,
-                      [](MainFrame* frame, int) { ShowNewWindow(NewInterferogram(frame)); });
+  // Every document command of the command table comes here; New of the
+  // kinds whose windows come later does nothing yet.
+  for (const CommandEntry& entry : CommandEntries())
+    if (entry.main == MainFamily::Documents) RegisterMainCommand(entry.id, RunDocumentCommand);
 }

@@ -160,14 +160,24 @@ TEST(DataWindowMenus, CheckMarksShowTheWindowsSettingsAndWhatIsArmedInIt) {
   EXPECT_EQ(states, expected);
 }
 
-TEST(DataWindowMenus, EveryCommandHasOneRowAndAFamily) {
-  std::set<int> seen;
-  for (const DataCommand& command : DataCommands()) {
-    EXPECT_TRUE(seen.insert(command.id).second) << command.id << " twice";
-    EXPECT_EQ(FindDataCommand(command.id), &command);
-  }
+TEST(DataWindowMenus, TheDataWindowRunsExactlyItsOwnCommands) {
+  // Every command of the data window's families, and nothing else.
+  const Ids expected =
+      Join({kEvery, kNotUnderHooks, kLowPass, kZoom, kRotateMirror, kImageMenu, k2DMenu,
+            kChangeType, kMaskGroup, kImageInformation,
+            {1610, 1630, 2700, 2251, 2252, 2253, 2551, 2552, 2553, 2560, 3500, 3520, 3540,
+             14200, 14300, 14400, 14500, 14550, 14560, 14600, 14700, 7100, 5100, 5600, 6100,
+             6210, 6220, 6300, 6410, 6420, 6430, 6440, 6605, 6700, 6810, 6815, 6820, 6830, 6930,
+             6940, 8900, 8910, 9110, 9120, 9130, 9200, 9310, 9320, 9410, 9420, 9500, 9510, 9520,
+             9530, 9610, 9620, 9630, 9700, 9800, 9900, 10800, 16100, 16200, 16300, 16400,
+             17100}});
+  Ids runs;
+  for (const CommandEntry& entry : CommandEntries())
+    if (FindDataCommand(entry.id)) runs.insert(entry.id);
+  EXPECT_EQ(runs, expected);
   EXPECT_EQ(FindDataCommand(2310), nullptr) << "a 1D command";
   EXPECT_EQ(FindDataCommand(1200), nullptr) << "a main-frame command";
+  EXPECT_EQ(FindDataCommand(2150), nullptr) << "a file-pool command";
 }
 
 }  // namespace
