@@ -51,7 +51,7 @@ void DataBitmapCanvas::RefreshStatus() {
   if (!window || window->Width() <= 0 || window->Height() <= 0) return;
   UpdateModeText();
   UpdateDataReadout(Readout(), window->CanvasFields(), nullptr, PixelPoint{});
-  UpdateStatusLine(kNoPointer, kNoPointer);
+  UpdateStatusLine(std::nullopt);
 }
 
 // --- Mask shapes -----------------------------------------------------------------------

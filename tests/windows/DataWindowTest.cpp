@@ -5,6 +5,7 @@
 // back to the same data, and a refused save leaves the old file alone.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "support/TestFiles.h"
+#include "windows/BitmapCanvas.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -458,6 +460,85 @@ TEST_F(DataWindowTest, ARedrawnPictureKeepsTheMaskAndTheSavedFlag) {
     EXPECT_EQ(window->DisplayPicture()[0][0], DisplayBelowRange);
     EXPECT_EQ(window->DisplayPicture()[0][5], DisplayAboveRange);
   }
+}
+
+// --- The canvas ----------------------------------------------------------------------------
+
+std::string StatusField(int i) {
+  return std::string(MainFrameOrNull()->GetStatusBar()->GetStatusText(i).utf8_str());
+}
+
+void Mouse(BitmapCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
+           bool rightHeld = false) {
+  wxMouseEvent event(type);
+  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
+  event.SetLeftDown(leftHeld || type == wxEVT_LEFT_DOWN);
+  event.SetRightDown(rightHeld || type == wxEVT_RIGHT_DOWN);
+  event.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(DataWindowTest, TheCanvasShowsCentredFrequenciesTheModeAndTheValues) {
+  DoubleField field(8, 4, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
+  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  ASSERT_NE(window, nullptr);
+  auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
+  // The zero frequency (4, 2) of the 9 x 5 picture is (0:0); the value
+  // shown is the display index there.
+  Mouse(canvas, wxEVT_MOTION, 4, 2);
+  EXPECT_EQ(StatusField(3), "(0:0)  " + std::to_string(window->DisplayPicture()[2][4]));
+  EXPECT_EQ(StatusField(2), "9x5  R  S13");
+  Mouse(canvas, wxEVT_MOTION, 0, 0);
+  EXPECT_EQ(StatusField(3).substr(0, 7), "(-4:-2)");
+  // A mode change without a pointer: the mode text follows, the pointer
+  // field stays.
+  window->Settings().pen = MaskPen{false, 7};
+  canvas->RefreshStatus();
+  EXPECT_EQ(StatusField(2), "9x5  R  C7");
+  EXPECT_EQ(StatusField(3).substr(0, 7), "(-4:-2)");
+}
+
+TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered) {
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
+    return TestData(40, 30, Kind2DPhase, 0.0, 1.0, 0.5).WriteBinary(f);
+  }));
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
+  // The disc pen of radius 6 close to the edge masks nothing; inside it
+  // masks its disc; the square pen near the edge masks what lies inside.
+  window->Settings().pen = MaskPen{false, 13};
+  Mouse(canvas, wxEVT_RIGHT_DOWN, 3, 15);
+  Mouse(canvas, wxEVT_RIGHT_UP, 3, 15);
+  EXPECT_TRUE(window->CurrentMask().IsOk());
+  EXPECT_EQ(window->DisplayPicture()[15][3], RampIndex(3.0 - 7.5, -14.5, 39.0));
+  Mouse(canvas, wxEVT_RIGHT_DOWN, 20, 15);
+  Mouse(canvas, wxEVT_MOTION, 26, 15, false, true);
+  Mouse(canvas, wxEVT_RIGHT_UP, 26, 15);
+  EXPECT_EQ(window->DisplayPicture()[15][14], 255);
+  EXPECT_EQ(window->DisplayPicture()[15][32], 255) << "the drag painted at its end";
+  EXPECT_EQ(window->DisplayPicture()[15][33], RampIndex(33.0 - 7.5, -14.5, 39.0));
+  window->Settings().pen = MaskPen{true, 13};
+  Mouse(canvas, wxEVT_RIGHT_DOWN, 1, 1);
+  Mouse(canvas, wxEVT_RIGHT_UP, 1, 1);
+  EXPECT_EQ(window->DisplayPicture()[0][0], 255);
+  EXPECT_EQ(window->DisplayPicture()[7][7], 255);
+  EXPECT_NE(window->DisplayPicture()[8][8], 255);
+  // What is shown follows at once: the bitmap's pixel is the mask colour.
+  const Palette& palette = window->DisplayPalette();
+  EXPECT_EQ(PixelOf(window->Bitmap().ConvertToImage(), 0, 0), ColourOf(palette, 255));
+
+  // Crosshairs: the last three placements, newest first, with their values.
+  MainFrameOrNull()->OnMenuCommand(2630);
+  for (int p : {10, 20, 25, 5}) {
+    Mouse(canvas, wxEVT_LEFT_DOWN, p, p);
+    Mouse(canvas, wxEVT_LEFT_UP, p, p);
+  }
+  EXPECT_EQ(StatusField(1), "[5:5, 2.5]  [25:25, 12.5]  [20:20, 10]");
+  MainFrameOrNull()->OnMenuCommand(2620);
 }
 
 // --- Saving -------------------------------------------------------------------------------------
