@@ -108,6 +108,7 @@ class DataWindowTest : public guitest::StartedProgram {
     SetPreference(1920, true);
     SetPreference(1921, true);
     SetPreference(1927, false);
+    MainFrameOrNull()->OnMenuCommand(2620);  // the draw mode is the program's
   }
 
   static void SetPreference(int id, bool on) { CheckMenuItem(id, on); }
@@ -538,7 +539,6 @@ TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered)
     Mouse(canvas, wxEVT_LEFT_UP, p, p);
   }
   EXPECT_EQ(StatusField(1), "[5:5, 2.5]  [25:25, 12.5]  [20:20, 10]");
-  MainFrameOrNull()->OnMenuCommand(2620);
 }
 
 // --- Saving -------------------------------------------------------------------------------------
