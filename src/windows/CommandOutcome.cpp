@@ -18,24 +18,25 @@ CommandOutcome::~CommandOutcome() {
   ReturnLentFields();
 }
 
+namespace {
+
+// The window's field as the working field: a copy for a new window, else
+// the field itself, lent.
+template <class Field>
+Field& StartFrom(Field& windowField, Field& working, bool copy, bool* lent) {
+  working = windowField.ToResult(copy);
+  *lent = !copy;
+  return working;
+}
+
+}  // namespace
+
 DoubleField& CommandOutcome::StartFromWindowData() {
-  if (dataNewWindow) {
-    data = window.Data().Copy();
-  } else {
-    data = window.Data().ToResult(false);
-    lentData_ = true;
-  }
-  return data;
+  return StartFrom(window.Data(), data, dataNewWindow, &lentData_);
 }
 
 ByteField& CommandOutcome::StartFromWindowImage() {
-  if (imageNewWindow) {
-    image = window.ImageData().Copy();
-  } else {
-    image = window.ImageData().ToResult(false);
-    lentImage_ = true;
-  }
-  return image;
+  return StartFrom(window.ImageData(), image, imageNewWindow, &lentImage_);
 }
 
 void CommandOutcome::ReturnLentFields() {

@@ -120,38 +120,31 @@ DataBitmapWindow* MakeResultWindow(CommandOutcome& o, const ResultAction& action
   ResultName name =
       ResultWindowName(action.naming, source.FileName(), o.resultName.CStr(), o.namePart);
   const char* constructorName = name.replaceExtension ? nullptr : name.name.CStr();
-  DataBitmapWindow* made = nullptr;
+  // The display picture: the one given (R1, R2, R5, R6), the image given as
+  // the picture of the data (R3, R4), or one made from a single result.
+  ByteField display;
   switch (action.rule) {
-    case ResultRule::R1:
-    case ResultRule::R2:
-      o.data.SetFormat(source.Data().GetFormat());
-      made = new DataBitmapWindow(std::move(o.data), std::move(o.display), constructorName, o.palette);
-      break;
     case ResultRule::R3:
     case ResultRule::R4:
-      o.data.SetFormat(source.Data().GetFormat());
-      made = new DataBitmapWindow(std::move(o.data), std::move(o.image), constructorName, o.palette);
-      break;
-    case ResultRule::R5:
-    case ResultRule::R6:
-      o.image.SetFormat(source.ImageData().GetFormat());
-      made = new DataBitmapWindow(std::move(o.image), std::move(o.display), constructorName, o.palette);
+      display = std::move(o.image);
       break;
     case ResultRule::R8:
-    case ResultRule::R9: {
-      ByteField display = SingleResultDisplay(o, action.rule);
-      if (!display.IsOk()) return nullptr;
-      if (action.rule == ResultRule::R8) {
-        o.image.SetFormat(source.ImageData().GetFormat());
-        made = new DataBitmapWindow(std::move(o.image), std::move(display), constructorName, o.palette);
-      } else {
-        o.data.SetFormat(source.Data().GetFormat());
-        made = new DataBitmapWindow(std::move(o.data), std::move(display), constructorName, o.palette);
-      }
+    case ResultRule::R9:
+      display = SingleResultDisplay(o, action.rule);
       break;
-    }
     default:
-      return nullptr;
+      display = std::move(o.display);
+      break;
+  }
+  if (!display.IsOk()) return nullptr;
+  // The result takes the number format of the source's field of its type.
+  DataBitmapWindow* made = nullptr;
+  if (action.target == ResultTarget::NewDataWindow) {
+    o.data.SetFormat(source.Data().GetFormat());
+    made = new DataBitmapWindow(std::move(o.data), std::move(display), constructorName, o.palette);
+  } else {
+    o.image.SetFormat(source.ImageData().GetFormat());
+    made = new DataBitmapWindow(std::move(o.image), std::move(display), constructorName, o.palette);
   }
   if (made->IsOk()) {
     if (name.replaceExtension) made->SetFileName(name.name.CStr(), true);

@@ -57,29 +57,23 @@ const Palette& BuiltInPalette(int number) { return *PredefinedPalettes()[number]
 
 // --- What the main frame does with a window a command produced ----------------------
 
-void ShowOpenedWindow(ChildWindow* window) {
+// An opened file is shown as named and saved, a new document as saved and
+// not named; a window that is not OK is deleted (its constructor has told
+// the user).
+void ShowProducedWindow(ChildWindow* window, bool opened) {
   if (!window) return;
   if (!window->IsOk()) {
     delete window;
     return;
   }
-  ProtocolPrintf("\nOpening File ...");
-  window->Show(true);
-  window->SetNamed(true);
+  ProtocolPrintf(opened ? "\nOpening File ..." : "\nCreating New File ...");
   window->SetSaved(true);
+  window->SetNamed(opened);
+  window->Show(true);
 }
 
-void ShowNewWindow(ChildWindow* window) {
-  if (!window) return;
-  if (!window->IsOk()) {
-    delete window;
-    return;
-  }
-  ProtocolPrintf("\nCreating New File ...");
-  window->SetSaved(true);
-  window->SetNamed(false);
-  window->Show(true);
-}
+void ShowOpenedWindow(ChildWindow* window) { ShowProducedWindow(window, true); }
+void ShowNewWindow(ChildWindow* window) { ShowProducedWindow(window, false); }
 
 // A loader that opened the file but found it invalid clears the name: the
 // message of the kind is shown, titled with the name that was tried.

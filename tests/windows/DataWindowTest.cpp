@@ -25,6 +25,7 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
+#include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/DataBitmapCanvas.h"
@@ -73,30 +74,13 @@ wxColour PixelOf(const wxImage& image, int x, int y) {
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-Palette ColourPalette() {
-  Palette palette;
-  palette.type = 0;
-  for (int i = 0; i < 256; ++i) {
-    palette.red[i] = static_cast<unsigned char>(i);
-    palette.green[i] = static_cast<unsigned char>(255 - i);
-    palette.blue[i] = static_cast<unsigned char>((7 * i) % 256);
-  }
-  return palette;
-}
-
+// Equal sizes and equal values (NaN never equals).
 bool SameValues(const DoubleField& a, const DoubleField& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a[y][x] != b[y][x]) return false;
-  return true;
+  return fieldtest::Values(a) == fieldtest::Values(b);
 }
 
 bool SamePixels(const ByteField& a, const ByteField& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a[y], b[y], static_cast<std::size_t>(a.Width())) != 0) return false;
-  return true;
+  return fieldtest::PixelsOf(a) == fieldtest::PixelsOf(b);
 }
 
 class DataWindowTest : public guitest::StartedProgram {
@@ -273,7 +257,7 @@ TEST_F(DataWindowTest, FrequencyDataShowTheirSpectrumCentredOnTheZeroFrequency) 
 
 TEST_F(DataWindowTest, PictureFilesOpenAsImagesOrColourPictures) {
   const ByteField pixels = TestImage(7, 5);
-  const Palette colours = ColourPalette();
+  const Palette colours = fieldtest::Distinct();
   ASSERT_TRUE(testfiles::WriteFile(File("c.bmp"), [&](FILE* f) { return WriteBmpFile(f, pixels, colours); }));
   DataBitmapWindow* picture = OpenFile(File("c.bmp"));
   ASSERT_NE(picture, nullptr);
@@ -621,7 +605,7 @@ TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
 
 TEST_F(DataWindowTest, PicturesAndStepFunctionsSaveAsPaletteBitmaps) {
   const ByteField pixels = TestImage(7, 5);
-  const Palette colours = ColourPalette();
+  const Palette colours = fieldtest::Distinct();
   ASSERT_TRUE(testfiles::WriteFile(File("c.bmp"), [&](FILE* f) { return WriteBmpFile(f, pixels, colours); }));
   DataBitmapWindow* picture = OpenFile(File("c.bmp"));
   ASSERT_NE(picture, nullptr);
