@@ -16,6 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/Data1DDocuments.h"
 
 std::string WorkingFolder;
 std::string InvalidSubstitutionText;
@@ -72,6 +73,7 @@ bool ThisApp::OnInit() {
   InitPredefinedPalettes();
 
   new MainWindow();
+  RegisterDataArrayDocumentCommands();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -14,17 +14,17 @@ std::vector<TickMark> PlotTicks(const PlotRect& p) {
   std::vector<TickMark> ticks;
   const int midY = h / 2 + top;
   const int midX = (w - 1) / 2 + left;
-  ticks.push_back({{left, midY, left + 5, midY}, false});
-  ticks.push_back({{right - 5, midY, right, midY}, false});
-  ticks.push_back({{midX, top, midX, top + 5}, false});
-  ticks.push_back({{midX, bottom - 5, midX, bottom}, false});
+  ticks.push_back({{left, midY, left + 4, midY}, false});
+  ticks.push_back({{right - 4, midY, right, midY}, false});
+  ticks.push_back({{midX, top, midX, top + 4}, false});
+  ticks.push_back({{midX, bottom - 4, midX, bottom}, false});
   for (int i : {1, 2, 3, 5, 6, 7}) {
     const int y = i * h / 8 + top;
     const int x = i * (w - 1) / 8 + left;
-    ticks.push_back({{left, y, left + 2, y}, true});
-    ticks.push_back({{right - 2, y, right, y}, true});
-    ticks.push_back({{x, top, x, top + 2}, true});
-    ticks.push_back({{x, bottom - 2, x, bottom}, true});
+    ticks.push_back({{left, y, left + 1, y}, true});
+    ticks.push_back({{right - 1, y, right, y}, true});
+    ticks.push_back({{x, top, x, top + 1}, true});
+    ticks.push_back({{x, bottom - 1, x, bottom}, true});
   }
   return ticks;
 }

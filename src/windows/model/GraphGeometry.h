@@ -29,8 +29,10 @@ struct LineSegment {
   }
 };
 
-// A tick mark: the four middle ticks are 5 pixels long and drawn with the
-// canvas's pen; the eighths (without the middle) are 2 pixels long and grey.
+// A tick mark, from the plot border inwards: the four middle ticks are 5
+// pixels long and drawn with the canvas's pen; the eighths (without the
+// middle) are 2 pixels long and grey. Both ends of a tick's line are pixels
+// of it.
 struct TickMark {
   LineSegment line;
   bool grey = false;

@@ -116,6 +116,9 @@ class ProfileMarkers {
   bool DragLeft(int x, bool rightButton);
   bool DragRight(int x, bool rightButton);
 
+  // The data now hold n samples; the markers stay where they are (the
+  // moves are then checked against the new length).
+  void SetLength(int n) { n_ = n < 0 ? 0 : n; }
   // The data now hold n samples: when a marker lies outside them, the
   // markers start again (L = 0, C = (n - 1) / 2, R = 2 C); true then.
   bool FitToLength(int n);

@@ -27,12 +27,12 @@ TEST(PlotTicks, MiddleTicksAndEighthsOfAKnownPlot) {
   const std::vector<TickMark> ticks = PlotTicks(plot);
   ASSERT_EQ(ticks.size(), 4u + 6u * 4u);
 
-  // Middle ticks, 5 pixels long, in the canvas's pen: rows at top + h / 2,
-  // columns at left + (w - 1) / 2.
-  EXPECT_EQ(ticks[0].line, (LineSegment{80, 158, 85, 158}));
-  EXPECT_EQ(ticks[1].line, (LineSegment{175, 158, 180, 158}));
-  EXPECT_EQ(ticks[2].line, (LineSegment{130, 30, 130, 35}));
-  EXPECT_EQ(ticks[3].line, (LineSegment{130, 280, 130, 285}));
+  // Middle ticks, 5 pixels long (both ends included), in the canvas's pen:
+  // rows at top + h / 2, columns at left + (w - 1) / 2.
+  EXPECT_EQ(ticks[0].line, (LineSegment{80, 158, 84, 158}));
+  EXPECT_EQ(ticks[1].line, (LineSegment{176, 158, 180, 158}));
+  EXPECT_EQ(ticks[2].line, (LineSegment{130, 30, 130, 34}));
+  EXPECT_EQ(ticks[3].line, (LineSegment{130, 281, 130, 285}));
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(ticks[static_cast<std::size_t>(i)].grey);
 
   // The eighths, 2 pixels long and grey: rows top + 32, 64, 96, 160, 192,
@@ -43,11 +43,11 @@ TEST(PlotTicks, MiddleTicksAndEighthsOfAKnownPlot) {
     EXPECT_TRUE(t.grey);
     if (t.line.y1 == t.line.y2) {
       rows.insert(t.line.y1);
-      EXPECT_EQ(t.line.x2 - t.line.x1, 2);
+      EXPECT_EQ(t.line.x2 - t.line.x1, 1) << "2 pixels";
       EXPECT_TRUE(t.line.x1 == 80 || t.line.x2 == 180) << "on the left or right border";
     } else {
       columns.insert(t.line.x1);
-      EXPECT_EQ(t.line.y2 - t.line.y1, 2);
+      EXPECT_EQ(t.line.y2 - t.line.y1, 1) << "2 pixels";
       EXPECT_TRUE(t.line.y1 == 30 || t.line.y2 == 285) << "on the top or bottom border";
     }
   }
