@@ -69,7 +69,8 @@ void DataWindow::ComputeLevels() {
 
 // --- DataFrame -------------------------------------------------------------------------------
 
-DataFrame::DataFrame(DataWindow* owner) : ChildFrame(owner) {}
+DataFrame::DataFrame(DataWindow* owner, int width, int height)
+    : ChildFrame(owner, width, height) {}
 
 DataWindow* DataFrame::DataOwner() const { return static_cast<DataWindow*>(Owner()); }
 

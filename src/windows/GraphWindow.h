@@ -40,7 +40,9 @@ class DataWindow : public ChildWindow {
 
 class DataFrame : public ChildFrame {
  public:
-  explicit DataFrame(DataWindow* owner);
+  // The frame starts at a client size of width x height; the window sizes
+  // it to its graph.
+  explicit DataFrame(DataWindow* owner, int width = 40, int height = 30);
 
   // Runs one 1D data command with the preference read now and leaves its
   // result in the frame (it shows nothing); other ids go to ChildFrame.

@@ -135,7 +135,7 @@ void ProjectionWindow::ArrangeFrame(bool create) {
   if (!frame_ || !canvas_ || !panel_) return;
   canvas_->SetAxis();
   canvas_->EnablePainting(false);
-  const int h = panel_->Field(1)->GetSize().GetHeight();
+  const int h = panel_->Field(1)->GetBestSize().GetHeight();
   if (create) {
     panel_->SetMinSize(wxSize(-1, h + 8));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -173,7 +173,9 @@ void ProjectionWindow::DataChanged() {
 
 // --- The frame -------------------------------------------------------------------------------
 
-ProjectionFrame::ProjectionFrame(ProjectionWindow* window) : DataFrame(window) {
+// Room for the marker fields from the start: the window sizes the frame to
+// its graph.
+ProjectionFrame::ProjectionFrame(ProjectionWindow* window) : DataFrame(window, 300, 360) {
   OnActivate(true);
 }
 
@@ -582,6 +584,7 @@ ProjectionPanel::ProjectionPanel(wxWindow* frame, ProjectionWindow* window)
     fields_[i] = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                 wxSize(60, -1), wxTE_PROCESS_ENTER);
     if (TextFont) fields_[i]->SetFont(*TextFont);
+    fields_[i]->SetMinSize(wxSize(60, fields_[i]->GetBestSize().GetHeight()));
     fields_[i]->SetClientData(reinterpret_cast<void*>(static_cast<wxIntPtr>(i + 1)));
     fields_[i]->Bind(wxEVT_TEXT_ENTER, &ProjectionPanel::OnMarkerText, this);
     sizer->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);

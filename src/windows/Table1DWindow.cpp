@@ -113,7 +113,7 @@ DataWindow1D::DataWindow1D(DoubleArray& data, const char* name) : mode_(DataTabl
   panel_ = new GridPanel(frame_, this, GridPanel::DataTableForm, nullptr, nullptr, &own);
   Build(nullptr);
   SetFileName(name, false);
-  if (own.IsEmpty()) MarkNotOk();
+  if (panel_->RowCount() < 1) MarkNotOk();
 }
 
 void DataWindow1D::Build(ChildFrame* parentFrame) {
@@ -129,29 +129,29 @@ void DataWindow1D::Build(ChildFrame* parentFrame) {
 void DataWindow1D::BlockParent() {
   // The parent ignores commands and refuses to close while its data or
   // angles are being edited.
-  Parent()->Enable(false);
+  blockedParent_ = Parent();
+  blockedParent_->Enable(false);
   BlockWindow(parentFrame_);
-  parentBlocked_ = true;
 }
 
 void DataWindow1D::ParentGone() {
   // The parent's frame goes with it: it must not keep the blocking handler.
-  if (parentBlocked_) UnblockWindow(parentFrame_);
-  parentBlocked_ = false;
+  if (blockedParent_) UnblockWindow(parentFrame_);
+  blockedParent_ = nullptr;
 }
 
 DataWindow1D::~DataWindow1D() {
-  if (!parentBlocked_) return;
+  // The close road has taken this window off its parent's dependants by
+  // now; the parent is remembered for giving it back its commands.
+  if (!blockedParent_) return;
   UnblockWindow(parentFrame_);
-  // A parent that closed its dependants first keeps its state; the data
-  // editor enables the parent again only when no other dependant is left.
-  ChildWindow* parent = Parent();
-  if (!parent) return;
+  // The data editor enables the parent again only when no other dependant
+  // is left.
   if (mode_ == DataEditor) {
-    for (ChildWindow* other : parent->Dependants())
+    for (ChildWindow* other : blockedParent_->Dependants())
       if (other != this) return;
   }
-  parent->Enable(true);
+  blockedParent_->Enable(true);
 }
 
 int DataWindow1D::WriteFile(FILE* file, const char* name) {
@@ -161,7 +161,7 @@ int DataWindow1D::WriteFile(FILE* file, const char* name) {
   for (int row = 0; row < panel_->RowCount(); ++row) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    if (std::fprintf(file, format, Atod(panel_->CellValue(row).c_str())) < 0) return 0;
+    if (std::fprintf(file, format, CellValue(panel_->CellString(row).c_str())) < 0) return 0;
 #pragma GCC diagnostic pop
     if (std::fputc('\n', file) == EOF) return 0;
   }
@@ -244,7 +244,7 @@ GridPanel::GridPanel(wxWindow* parent, ChildWindow* owner, Form form, DoubleArra
     FillAngles();
   } else {
     const DoubleArray* values = external ? external : ownData;
-    for (int row = 0; row < rows_; ++row) SetCellValue(row, CellText((*values)[row]));
+    for (int row = 0; row < rows_; ++row) SetCellString(row, CellText((*values)[row]));
   }
   // The table keeps its own copy of the data.
   if (ownData) ownData->Reset();
@@ -287,25 +287,25 @@ GridPanel::GridPanel(wxWindow* parent, ChildWindow* owner, Form form, DoubleArra
   GotoCell(0, 0);
 }
 
-std::string GridPanel::CellValue(int row) const {
+std::string GridPanel::CellString(int row) const {
   return std::string(grid_->GetCellValue(row, 0).utf8_str());
 }
 
-void GridPanel::SetCellValue(int row, const std::string& text) {
+void GridPanel::SetCellString(int row, const std::string& text) {
   grid_->SetCellValue(row, 0, Wx(text));
 }
 
 std::vector<std::string> GridPanel::ColumnTexts() const {
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(rows_));
-  for (int row = 0; row < rows_; ++row) texts.push_back(CellValue(row));
+  for (int row = 0; row < rows_; ++row) texts.push_back(CellString(row));
   return texts;
 }
 
 DoubleArray GridPanel::GetValues() const {
   DoubleArray values(rows_, false);
   if (values.IsEmpty()) return values;
-  for (int row = 0; row < rows_; ++row) values[row] = Atod(CellValue(row).c_str());
+  for (int row = 0; row < rows_; ++row) values[row] = CellValue(CellString(row).c_str());
   return values;
 }
 
@@ -319,7 +319,7 @@ void GridPanel::GotoCell(int row, int column) {
 bool GridPanel::PasteValues(const DoubleArray& values) {
   if (values.IsEmpty()) return false;
   const RowRange range = PasteRows(rows_, grid_->GetGridCursorRow(), values.Length());
-  for (int i = 0; i < range.Count(); ++i) SetCellValue(range.first + i, CellText(values[i]));
+  for (int i = 0; i < range.Count(); ++i) SetCellString(range.first + i, CellText(values[i]));
   if (range.Count() > 0) GotoCell(range.first, 0);
   return true;
 }
@@ -328,7 +328,7 @@ void GridPanel::FillAngles() {
   if (!projections_) return;
   const int rows = std::min(rows_, projections_->Count());
   for (int row = 0; row < rows; ++row) {
-    SetCellValue(row, FormatText("%g", projections_->Angle(row)));
+    SetCellString(row, FormatText("%g", projections_->Angle(row)));
     grid_->SetCellValue(row, 1, Wx(projections_->Name(row)));
   }
 }
@@ -451,7 +451,7 @@ void GridPanel::LoadAngles() {
   const std::vector<double> values = ReadAngleValues(file, rows_);
   std::fclose(file);
   for (int row = 0; row < rows_; ++row)
-    SetCellValue(row, CellText(values[static_cast<std::size_t>(row)]));
+    SetCellString(row, CellText(values[static_cast<std::size_t>(row)]));
   GotoCell(0, 0);
 }
 

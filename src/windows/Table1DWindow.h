@@ -60,7 +60,8 @@ class DataWindow1D : public ChildWindow {
 
   Mode mode_;
   ChildFrame* parentFrame_ = nullptr;
-  bool parentBlocked_ = false;
+  // The parent blocked while this window edits it; null once it is gone.
+  ChildWindow* blockedParent_ = nullptr;
   DataFrame1D* frame_ = nullptr;
   GridPanel* panel_ = nullptr;
 };
@@ -86,8 +87,8 @@ class GridPanel : public wxPanel {
   // The value of every row (Atod of the cell's text).
   DoubleArray GetValues() const;
   std::vector<std::string> ColumnTexts() const;
-  std::string CellValue(int row) const;
-  void SetCellValue(int row, const std::string& text);
+  std::string CellString(int row) const;
+  void SetCellString(int row, const std::string& text);
   // Moves the cursor to a cell (rows outside the table go to row 0) and
   // scrolls it into view.
   void GotoCell(int row, int column);

@@ -1,6 +1,7 @@
 #include "windows/model/Table1DModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -10,6 +11,19 @@
 #include "windows/model/StatusTexts.h"
 
 std::string CellText(double value) { return ValueName(value, 8); }
+
+double CellValue(const char* text) {
+  if (!text) return InvalidValuePositive;
+  std::string upper = text;
+  bool digit = false;
+  for (char& c : upper) {
+    digit = digit || (c >= '0' && c <= '9');
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  for (const char* word : {"MAX", "MIN", "PI", "INF", "NAN", "INVALID"})
+    if (upper.find(word) != std::string::npos) return Atod(text);
+  return digit ? Atod(text) : InvalidValuePositive;
+}
 
 std::string ColumnCopyText(const std::vector<std::string>& cells) {
   std::size_t size = 0;

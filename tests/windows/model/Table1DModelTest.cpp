@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,6 +24,26 @@ TEST(Table1D, CellTexts) {
   EXPECT_EQ(CellText(kInf), "+Infinity");
   EXPECT_EQ(CellText(-kInf), "-Infinity");
   EXPECT_EQ(CellText(kNaN), "Invalid");
+}
+
+TEST(Table1D, ACellWithoutANumberIsInvalidNotZero) {
+  struct Case {
+    const char* text;
+    double value;  // NaN: invalid
+  };
+  const Case cases[] = {{"12.5", 12.5}, {" -3 ", -3},  {"1,5", 1.5},   {"2*3", 6},
+                        {"pi/2", 1.5707963267948966}, {"max", MaxMarker}, {"inf", kInf},
+                        {"abc", kNaN}, {"", kNaN},    {"  ", kNaN},   {"nan", kNaN},
+                        {"Invalid", kNaN}, {"0", 0},  {"7x", 7}};
+  for (const Case& c : cases) {
+    const double v = CellValue(c.text);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(IsNaN(v)) << c.text;
+    } else {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  EXPECT_TRUE(IsNaN(CellValue(nullptr)));
 }
 
 TEST(Table1D, CopyTextHoldsEveryCellWhateverItsLength) {
