@@ -80,7 +80,9 @@ void HistogramPanel::Arrange() {
   canvas_->SetSize(wxRect(canvasAt, canvasSize));
   const int canvasBottom = canvasAt.y + canvasSize.y;
   const int canvasRight = canvasAt.x + canvasSize.x;
-  auto place = [](wxWindow* item, int x, int y) { item->Move(x, y); };
+  auto place = [](wxWindow* item, int x, int y) {
+    item->SetSize(wxRect(wxPoint(x, y), item->GetBestSize()));
+  };
   const wxSize xStart = labels_[0]->GetBestSize();
   const wxSize xEnd = labels_[2]->GetBestSize();
   place(labels_[0], canvasAt.x + 4 - xStart.x / 2, canvasBottom + 6);
@@ -92,7 +94,8 @@ void HistogramPanel::Arrange() {
     const wxSize size = label->GetBestSize();
     place(label, canvasAt.x - size.x, yCentres[i] - size.y / 2);
   }
-  const int readoutTop = canvasBottom + 12 + xStart.y;
+  // The read-outs lie between the x labels, 12 pixels below the canvas.
+  const int readoutTop = canvasBottom + 12;
   readouts_[0]->SetSize(wxRect(wxPoint(canvasAt.x + 15, readoutTop), wxSize(100, -1)));
   readouts_[1]->SetSize(
       wxRect(wxPoint(canvasRight - xEnd.x / 2 - 15 - 100, readoutTop), wxSize(100, -1)));
@@ -170,7 +173,7 @@ int HistogramWindow::WriteFile(FILE* file, const char* name) {
 
 // --- The frame -----------------------------------------------------------------------------------------
 
-HistogramFrame::HistogramFrame(HistogramWindow* window) : ChildFrame(window) { OnActivate(true); }
+HistogramFrame::HistogramFrame(HistogramWindow* window) : ChildFrame(window) {}
 
 void HistogramFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);

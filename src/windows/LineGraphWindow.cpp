@@ -106,7 +106,7 @@ void LineInfoWindow::UpdateStatus() {
 
 // --- The frame ------------------------------------------------------------------------------
 
-LineInfoFrame::LineInfoFrame(LineInfoWindow* window) : DataFrame(window) { OnActivate(true); }
+LineInfoFrame::LineInfoFrame(LineInfoWindow* window) : DataFrame(window) {}
 
 void LineInfoFrame::OnActivate(bool active) {
   DataFrame::OnActivate(active);

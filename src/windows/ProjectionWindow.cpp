@@ -155,7 +155,9 @@ void ProjectionWindow::ArrangeFrame(bool create) {
   int maxWidth = 0, maxHeight = 0;
   frame_->GetMaximumClientSize(&maxWidth, &maxHeight);
   const GraphFrameSize fit = FitGraphFrame(fullWidth_, kGraphFullHeight, h + 9, maxWidth);
-  frame_->SetClientSize(fit.clientWidth, fit.clientHeight);
+  // A short profile still shows all three marker fields.
+  const int fieldsWidth = panel_->FieldsWidth();
+  frame_->SetClientSize(std::max(fit.clientWidth, fieldsWidth), fit.clientHeight);
   frame_->Layout();
 }
 
@@ -175,9 +177,7 @@ void ProjectionWindow::DataChanged() {
 
 // Room for the marker fields from the start: the window sizes the frame to
 // its graph.
-ProjectionFrame::ProjectionFrame(ProjectionWindow* window) : DataFrame(window, 300, 360) {
-  OnActivate(true);
-}
+ProjectionFrame::ProjectionFrame(ProjectionWindow* window) : DataFrame(window, 300, 360) {}
 
 void ProjectionFrame::OnActivate(bool active) {
   DataFrame::OnActivate(active);
@@ -595,6 +595,13 @@ ProjectionPanel::ProjectionPanel(wxWindow* frame, ProjectionWindow* window)
 
 ProjectionPanel::~ProjectionPanel() {
   if (window_) window_->ForgetPanel();
+}
+
+int ProjectionPanel::FieldsWidth() const {
+  // From the font's metrics, which do not change once the panel is shown.
+  int width = 10 + 2 * 20 + 10;
+  for (const char* label : {"L", "C", "R"}) width += GetTextExtent(label).GetWidth() + 4 + 60;
+  return width;
 }
 
 void ProjectionPanel::ShowMarkers(int left, int centre, int right) {

@@ -165,6 +165,8 @@ class ProjectionPanel : public wxPanel {
   wxTextCtrl* Field(int index) const { return fields_[index]; }
   // Writes the markers into the fields.
   void ShowMarkers(int left, int centre, int right);
+  // The width the three labelled fields need.
+  int FieldsWidth() const;
   void ForgetWindow() { window_ = nullptr; }
 
  private:

@@ -171,7 +171,7 @@ int DataWindow1D::WriteFile(FILE* file, const char* name) {
 
 // --- The frame ---------------------------------------------------------------------------------
 
-DataFrame1D::DataFrame1D(DataWindow1D* window) : ChildFrame(window) { OnActivate(true); }
+DataFrame1D::DataFrame1D(DataWindow1D* window) : ChildFrame(window) {}
 
 void DataFrame1D::OnActivate(bool active) {
   ChildFrame::OnActivate(active);

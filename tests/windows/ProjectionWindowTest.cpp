@@ -119,6 +119,7 @@ TEST_F(ProjectionTest, OpensWithTheKindsTitleAndPaintsCurveAndMarkers) {
   EXPECT_TRUE(graphtest::RowsWithColour(image, 110, 31, 284, *wxBLACK).empty());
   EXPECT_EQ(PixelOf(image, 150, 30), *wxBLACK);
   EXPECT_FALSE(graphtest::RowsWithColour(image, 100, 31, 284, *wxBLACK).empty());
+  Screenshot("projection");
 
   // Abel kinds: their titles, colours and menus.
   ProjectionWindow* abel = Open(Bump(51), "a.abl", Kind1DAbelIntegral);
@@ -131,7 +132,6 @@ TEST_F(ProjectionTest, OpensWithTheKindsTitleAndPaintsCurveAndMarkers) {
   window->GraphFrame()->OnActivate(true);
   EXPECT_FALSE(bar->IsEnabled(2382)) << "no Determine Center for projections";
   EXPECT_FALSE(bar->IsEnabled(7210));
-  Screenshot("projection");
 }
 
 TEST_F(ProjectionTest, TypedMarkersFollowTheRulesOfTheKind) {
