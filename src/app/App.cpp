@@ -18,7 +18,6 @@
 #include "data/Services.h"
 #include "windows/Data1DDocuments.h"
 
-std::string WorkingFolder;
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
 
