@@ -98,6 +98,17 @@ DataWindow1D::DataWindow1D(ChildWindow* parent, DoubleArray* data, const char* n
 
 DataWindow1D::DataWindow1D(ChildWindow* parent, ProjectionAngleList* projections)
     : ChildWindow(parent), mode_(AngleEditor) {
+  BuildAngleEditor(projections);
+}
+
+DataWindow1D::DataWindow1D(ChildWindow* parent, tEntry<tomoProjection>* projections, int count)
+    : ChildWindow(parent), mode_(AngleEditor) {
+  if (projections) listAngles_ = std::make_unique<TomoProjectionAngles>(*projections, count);
+  BuildAngleEditor(listAngles_.get());
+}
+
+void DataWindow1D::BuildAngleEditor(ProjectionAngleList* projections) {
+  ChildWindow* parent = Parent();
   parentFrame_ = FrameOf(parent);
   SetTitlePrefix("Projections:  ");
   frame_ = new DataFrame1D(this);
@@ -493,6 +504,12 @@ void GridPanel::Goto() {
 }
 
 // --- The dialog ------------------------------------------------------------------------------------
+
+int EditProjectionAngles(wxWindow* parent, tEntry<tomoProjection>* projections, int count) {
+  if (!projections) return 0;
+  TomoProjectionAngles angles(*projections, count);
+  return EditProjectionAngles(parent, &angles);
+}
 
 int EditProjectionAngles(wxWindow* parent, ProjectionAngleList* projections) {
   if (!projections || projections->Count() < 1) return 0;

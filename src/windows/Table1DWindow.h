@@ -14,6 +14,7 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class DataWindow1D : public ChildWindow {
   // The editor of the projections' angles, a dependant of parent (named by
   // the parent's file name) that blocks it.
   DataWindow1D(ChildWindow* parent, ProjectionAngleList* projections);
+  // The same for the first count projections of a tomographic input.
+  DataWindow1D(ChildWindow* parent, tEntry<tomoProjection>* projections, int count);
   // A table of its own: the data are taken over (the caller's array is left
   // empty).
   DataWindow1D(DoubleArray& data, const char* name);
@@ -56,9 +59,12 @@ class DataWindow1D : public ChildWindow {
 
  private:
   void Build(ChildFrame* parentFrame);
+  void BuildAngleEditor(ProjectionAngleList* projections);
   void BlockParent();
 
   Mode mode_;
+  // The angles of a tomographic input's list, when the window edits one.
+  std::unique_ptr<TomoProjectionAngles> listAngles_;
   ChildFrame* parentFrame_ = nullptr;
   // The parent blocked while this window edits it; null once it is gone.
   ChildWindow* blockedParent_ = nullptr;
@@ -139,3 +145,4 @@ enum GridButtonCode : int {
 // Cancel. Angles stored by an Ok that was then refused for equal values
 // stay stored.
 int EditProjectionAngles(wxWindow* parent, ProjectionAngleList* projections);
+int EditProjectionAngles(wxWindow* parent, tEntry<tomoProjection>* projections, int count);

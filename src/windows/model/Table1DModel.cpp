@@ -73,6 +73,14 @@ std::vector<double> ReadAngleValues(FILE* file, int count) {
 
 // --- The projection angles -------------------------------------------------------------------
 
+TomoProjectionAngles::TomoProjectionAngles(tEntry<tomoProjection>& list, int count)
+    : list_(list), count_(std::max(0, std::min(count, list.Count()))) {}
+
+void TomoProjectionAngles::SortByAngle() {
+  const int used = list_.GetUsedCount();
+  if (used >= 2) list_.Sort(0, used - 1);
+}
+
 bool IsAngleInRange(double degrees) { return degrees >= 0.0 && degrees <= 180.0; }
 
 AngleCheck ApplyAngles(ProjectionAngleList& list, const std::vector<double>& values,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/TomoData.h"
+
 // The text of a value cell: "%.8g", or "+Infinity", "-Infinity", "Invalid".
 std::string CellText(double value);
 
@@ -55,6 +57,23 @@ class ProjectionAngleList {
   virtual std::string Name(int i) const = 0;
   // Sorts the projections by angle, equal angles by name.
   virtual void SortByAngle() = 0;
+};
+
+// The first count projections of a tomographic input's list; sorting
+// sorts the list's used projections (at least two) with the list's own
+// sort.
+class TomoProjectionAngles : public ProjectionAngleList {
+ public:
+  TomoProjectionAngles(tEntry<tomoProjection>& list, int count);
+  int Count() const override { return count_; }
+  double Angle(int i) const override { return list_[i].angle; }
+  void SetAngle(int i, double degrees) override { list_.At(i).angle = degrees; }
+  std::string Name(int i) const override { return list_[i].name.CStr(); }
+  void SortByAngle() override;
+
+ private:
+  tEntry<tomoProjection>& list_;
+  int count_;
 };
 
 // An angle is usable from 0 to 180 degrees; a text that is no number (NaN)

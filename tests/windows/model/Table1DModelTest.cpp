@@ -212,4 +212,27 @@ TEST(AngleEditor, TheFirstPairOfEqualAnglesIsReported) {
   EXPECT_EQ(zeros.row, 2);
 }
 
+TEST(AngleEditor, TheProjectionsOfATomographicInputSortWithTheirNamesAndData) {
+  tEntry<tomoProjection> list;
+  const char* names[] = {"p0.pjn", "p1.pjn", "p2.pjn"};
+  for (int i = 0; i < 3; ++i) {
+    tomoProjection& p = list.At(i);
+    p.name = NewString::Copy(names[i]);
+    p.data = DoubleArray(static_cast<double>(i), 4);
+  }
+  // Only the first two are edited; the third keeps its free angle.
+  TomoProjectionAngles angles(list, 2);
+  ASSERT_EQ(angles.Count(), 2);
+  EXPECT_EQ(angles.Name(1), "p1.pjn");
+  const AngleCheck check = ApplyAngles(angles, {120, 30}, AngleEditorForm::TableWindow);
+  EXPECT_EQ(check.status, AngleCheck::Accepted);
+  EXPECT_EQ(list[0].angle, 30.0);
+  EXPECT_STREQ(list[0].name.CStr(), "p1.pjn");
+  EXPECT_EQ(list[0].data[0], 1.0) << "the data move with the angle";
+  EXPECT_EQ(list[1].angle, 120.0);
+  EXPECT_STREQ(list[1].name.CStr(), "p0.pjn");
+  EXPECT_EQ(list[2].angle, tomoProjection::kFreeAngle);
+  EXPECT_EQ(TomoProjectionAngles(list, 10).Count(), 3) << "no more than the list holds";
+}
+
 }  // namespace
