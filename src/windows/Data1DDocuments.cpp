@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -54,8 +55,8 @@ ChildWindow* NewDataArrayDocument(wxWindow* parent, int id) {
   static NewString lastEntry = NewString::Copy("512");
   const std::uint32_t kind = KindOfNewCommand(id);
   if (kind == 0) return nullptr;
-  NewString entry = AskText1D(parent, "Please Enter the Number n of Data Points  (1 <= n)",
-                              "Number of Data Points", lastEntry.CStr(), true);
+  NewString entry = ThisGetTextFromUser(parent, "Please Enter the Number n of Data Points  (1 <= n)",
+                              "Number of Data Points", lastEntry.CStr(), 3);
   if (entry.IsNull()) return nullptr;
   const int n = LeadingInteger(entry.CStr());
   if (n < 1) {

@@ -1,16 +1,9 @@
-// The questions the windows of 1D data ask the user: a line of text, and
-// the number format of an ASCII file.
+// The number format of an ASCII file, as the windows of 1D data ask it.
 #pragma once
 
 #include "data/OwnedTypes.h"
 
 class wxWindow;
-
-// Asks for one line of text below the prompt (one line of the dialog per
-// '\n'), the field holding the default text, OK and, when asked for,
-// Cancel. The text entered, or no text on Cancel.
-NewString AskText1D(wxWindow* parent, const char* prompt, const char* title,
-                    const char* defaultText, bool withCancel);
 
 // Asks for the C number format of an ASCII file ("Please Enter the C-Format
 // String how the Ascii Data should be Saved", OK only), starting with the

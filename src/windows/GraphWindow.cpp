@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/Data1DDialogs.h"
@@ -65,6 +66,28 @@ void ShowOrDelete(ChildWindow* window) {
 void DataWindow::ComputeLevels() {
   levels_ = data_.ScaleToLevels(255, MinMarker, MaxMarker);
   displayLength_ = levels_.Length();
+}
+
+void DataWindow::SetKindName(const char* name, bool replaceExtension, std::string prefix,
+                             const char* extension) {
+  // The base keeps a pointer to the prefix.
+  titlePrefix_ = std::move(prefix);
+  SetTitlePrefix(titlePrefix_.c_str());
+  SetDefaultExtension(extension);
+  ChildWindow::SetFileName(name, replaceExtension);
+}
+
+int DataWindow::WriteData(FILE* file, const char* name, Data1DWindow window) {
+  const Data1DWriter writer = Choose1DWriter(window, name);
+  if (writer.code == 0) return 0;
+  if (writer.asksFormat) {
+    const NewString format = AskNumberFormat1D(DialogParent(), "Saving File", data_.GetFormat());
+    data_.SetFormat(format.CStr());
+  }
+  const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";
+  if (!data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText)) return 0;
+  SetFileName(name, false);
+  return writer.result;
 }
 
 // --- DataFrame -------------------------------------------------------------------------------
@@ -128,9 +151,9 @@ bool DataFrame::RunDataCommand(int id, bool newWindow) {
     case kCmd1DRescale: {
       char length[32];
       std::snprintf(length, sizeof length, "%d", data.Length());
-      const NewString text = AskText1D(
+      const NewString text = ThisGetTextFromUser(
           this, "Please Enter the Desired Number of New Data Points to Rescale",
-          window->DisplayTitle().c_str(), length, true);
+          window->DisplayTitle().c_str(), length, 3);
       if (text.IsNull()) return true;
       wxBusyCursor busy;
       take(Resample1D(data, text.CStr()));
@@ -171,7 +194,7 @@ void DataFrame::AskConstant(int id, bool newWindow) {
   const char* prompt =
       id == kCmd1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
   NewString& last = LastConstantText(id);
-  NewString text = AskText1D(this, prompt, window->DisplayTitle().c_str(), last.CStr(), true);
+  NewString text = ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(), last.CStr(), 3);
   if (text.IsNull()) return;
   // The entry becomes the next default before it is converted, so a text
   // that does not convert is offered again.

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "data/DoubleArray.h"
 #include "data/SmallArrays.h"
 #include "windows/ChildFrame.h"
 #include "windows/model/ChildWindow.h"
+#include "windows/model/Data1DModel.h"
 
 class TickCanvas;
 
@@ -30,12 +32,28 @@ class DataWindow : public ChildWindow {
   // The canvas that draws the data (null while there is none).
   virtual TickCanvas* GraphCanvas() const = 0;
 
+  // The save filter of the data's kind.
+  const char* GetFileWildcard() const override { return Data1DSaveFilter(data_); }
+
  protected:
   DataWindow() : ChildWindow(nullptr) {}
+
+  // Names the window with the title prefix and default extension of its
+  // kind.
+  void SetKindName(const char* name, bool replaceExtension, std::string prefix,
+                   const char* extension);
+  // Writes the data as the window kind writes a file of the name's
+  // extension: 0 for an extension it does not write or a failing writer;
+  // the number format is asked for the ASCII files and kept by the data.
+  // The window takes the name after writing.
+  int WriteData(FILE* file, const char* name, Data1DWindow window);
 
   DoubleArray data_;
   IntArray levels_;
   int displayLength_ = 0;
+
+ private:
+  std::string titlePrefix_;
 };
 
 class DataFrame : public ChildFrame {

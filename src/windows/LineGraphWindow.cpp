@@ -54,25 +54,11 @@ LineInfoWindow::~LineInfoWindow() {
 TickCanvas* LineInfoWindow::GraphCanvas() const { return canvas_; }
 
 void LineInfoWindow::SetFileName(const char* name, bool replaceExtension) {
-  titlePrefix_ = LineGraphTitlePrefix(zoom_);
-  SetTitlePrefix(titlePrefix_.c_str());
-  SetDefaultExtension(".dat");
-  ChildWindow::SetFileName(name, replaceExtension);
+  SetKindName(name, replaceExtension, LineGraphTitlePrefix(zoom_), ".dat");
 }
 
-const char* LineInfoWindow::GetFileWildcard() const { return Data1DSaveFilter(data_); }
-
 int LineInfoWindow::WriteFile(FILE* file, const char* name) {
-  const Data1DWriter writer = Choose1DWriter(Data1DWindow::LineGraph, name);
-  if (writer.code == 0) return 0;
-  if (writer.asksFormat) {
-    const NewString format = AskNumberFormat1D(DialogParent(), "Saving File", data_.GetFormat());
-    data_.SetFormat(format.CStr());
-  }
-  const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";
-  if (!data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText)) return 0;
-  SetFileName(name, false);
-  return writer.result;
+  return WriteData(file, name, Data1DWindow::LineGraph);
 }
 
 void LineInfoWindow::Arrange() {

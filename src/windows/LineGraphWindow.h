@@ -24,7 +24,6 @@ class LineInfoWindow : public DataWindow {
 
   // "Line Graph:  " or "Line Graph [k:1]:  ", extension ".dat".
   void SetFileName(const char* name, bool replaceExtension) override;
-  const char* GetFileWildcard() const override;
   // By the name's extension: "dat" tagged ASCII, "asc" raw ASCII (both ask
   // the number format, which the data keep), "b1d" raw binary, "bin"
   // tagged binary; 0 for any other.
@@ -49,7 +48,6 @@ class LineInfoWindow : public DataWindow {
   void Arrange();
 
   int zoom_ = 1;
-  std::string titlePrefix_;
   int width_ = 0;
   int height_ = 0;
   bool sized_ = false;

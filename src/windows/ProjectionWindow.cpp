@@ -100,25 +100,11 @@ TickCanvas* ProjectionWindow::GraphCanvas() const { return canvas_; }
 
 void ProjectionWindow::SetFileName(const char* name, bool replaceExtension) {
   const ProfileKindInfo& kind = ProfileKindOf(data_.Kind());
-  titlePrefix_ = kind.titlePrefix;
-  SetTitlePrefix(titlePrefix_.c_str());
-  SetDefaultExtension(kind.extension);
-  ChildWindow::SetFileName(name, replaceExtension);
+  SetKindName(name, replaceExtension, kind.titlePrefix, kind.extension);
 }
 
-const char* ProjectionWindow::GetFileWildcard() const { return Data1DSaveFilter(data_); }
-
 int ProjectionWindow::WriteFile(FILE* file, const char* name) {
-  const Data1DWriter writer = Choose1DWriter(Data1DWindow::Projection, name);
-  if (writer.code == 0) return 0;
-  if (writer.asksFormat) {
-    const NewString format = AskNumberFormat1D(DialogParent(), "Saving File", data_.GetFormat());
-    data_.SetFormat(format.CStr());
-  }
-  const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";
-  if (!data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText)) return 0;
-  SetFileName(name, false);
-  return writer.result;
+  return WriteData(file, name, Data1DWindow::Projection);
 }
 
 void ProjectionWindow::UpdateMarkerTexts() {

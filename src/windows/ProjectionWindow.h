@@ -42,7 +42,6 @@ class ProjectionWindow : public DataWindow {
 
   // Title prefix and default extension by the kind, then the base.
   void SetFileName(const char* name, bool replaceExtension) override;
-  const char* GetFileWildcard() const override;
   // By the name's extension in lower case: "dat" tagged ASCII and "asc" raw
   // ASCII (both ask the number format, which the data keep), "pjn", "abl",
   // "abr" tagged binary of the data's kind, "b1d" raw binary; 0 for any
@@ -69,7 +68,6 @@ class ProjectionWindow : public DataWindow {
   void ForgetPanel() { panel_ = nullptr; }
 
  private:
-  std::string titlePrefix_;
   int fullWidth_ = 0;
   bool scrollRangeSet_ = false;
   ProjectionFrame* frame_ = nullptr;

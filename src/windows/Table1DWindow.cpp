@@ -1,7 +1,6 @@
 #include "windows/Table1DWindow.h"
 
 #include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -9,11 +8,14 @@
 
 #include "app/App.h"
 #include "app/Blocking.h"
+#include "app/DialogBox.h"
 #include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
 #include "app/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
-#include "data/AtomicSave.h"
+#include "app/WxText.h"
+#include "app/rules/FileChecks.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -21,7 +23,6 @@
 #include "windows/GraphWindow.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/model/Data1DModel.h"
-#include "windows/model/DocumentServices.h"
 #include "windows/model/StatusTexts.h"
 
 namespace {
@@ -43,8 +44,6 @@ NewString& AnglesFormat() {
   return format;
 }
 int loadAnglesFilterIndex = 0;
-
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The cells of the grid: the texts of one or two columns, the rows
 // labelled from 0.
@@ -167,15 +166,7 @@ DataWindow1D::~DataWindow1D() {
 
 int DataWindow1D::WriteFile(FILE* file, const char* name) {
   TableFormat() = AskNumberFormat1D(DialogParent(), "Saving File", TableFormat().CStr());
-  const char* format = SafeDoubleFormat(TableFormat().CStr());
-  CNumericLocale cLocale;
-  for (int row = 0; row < panel_->RowCount(); ++row) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    if (std::fprintf(file, format, CellValue(panel_->CellString(row).c_str())) < 0) return 0;
-#pragma GCC diagnostic pop
-    if (std::fputc('\n', file) == EOF) return 0;
-  }
+  if (!panel_->GetValues().WriteAsciiValues(file, TableFormat().CStr(), '\n')) return 0;
   SetFileName(name, false);
   return 1;
 }
@@ -299,11 +290,11 @@ GridPanel::GridPanel(wxWindow* parent, ChildWindow* owner, Form form, DoubleArra
 }
 
 std::string GridPanel::CellString(int row) const {
-  return std::string(grid_->GetCellValue(row, 0).utf8_str());
+  return FromWx(grid_->GetCellValue(row, 0));
 }
 
 void GridPanel::SetCellString(int row, const std::string& text) {
-  grid_->SetCellValue(row, 0, Wx(text));
+  grid_->SetCellValue(row, 0, ToWx(text));
 }
 
 std::vector<std::string> GridPanel::ColumnTexts() const {
@@ -340,7 +331,7 @@ void GridPanel::FillAngles() {
   const int rows = std::min(rows_, projections_->Count());
   for (int row = 0; row < rows; ++row) {
     SetCellString(row, FormatText("%g", projections_->Angle(row)));
-    grid_->SetCellValue(row, 1, Wx(projections_->Name(row)));
+    grid_->SetCellValue(row, 1, ToWx(projections_->Name(row)));
   }
 }
 
@@ -435,13 +426,8 @@ void GridPanel::Cancel() {
 
 void GridPanel::CloseTable() {
   if (form_ == AngleDialogForm) {
-    if (auto* dialog = dynamic_cast<wxDialog*>(TableFrame())) {
-      const int code = dialogResult_ ? wxID_OK : wxID_CANCEL;
-      if (dialog->IsModal())
-        dialog->EndModal(code);
-      else
-        dialog->SetReturnCode(code);
-    }
+    if (auto* dialog = dynamic_cast<ThisDialogBox*>(TableFrame()))
+      dialog->EndDialogWith(dialogResult_ ? DialogOk : DialogCancel);
     return;
   }
   if (owner_) owner_->Close();
@@ -467,29 +453,14 @@ void GridPanel::LoadAngles() {
 }
 
 void GridPanel::SaveAngles() {
-  const std::string title = TableTitle();
-  const NewString name = AskDocumentSaveName(TableFrame(), title.c_str(), kAngleFilter);
-  if (name.IsEmptyText()) return;
-  AnglesFormat() = AskNumberFormat1D(TableFrame(), "Saving Angles", AnglesFormat().CStr());
-  const char* format = SafeDoubleFormat(AnglesFormat().CStr());
-  const DoubleArray values = GetValues();
-  std::string error;
-  // Written beside the old file and renamed over it: a failed save keeps it.
-  const bool saved = SaveFileAtomically(
-      name.CStr(),
-      [&](FILE* file) {
-        CNumericLocale cLocale;
-        for (int row = 0; row < values.Length(); ++row) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-          if (std::fprintf(file, format, values[row]) < 0 || std::fputc('\n', file) == EOF)
-            return false;
-#pragma GCC diagnostic pop
-        }
-        return true;
-      },
-      &error);
-  if (!saved)
+  NewString name = NewString::Copy(TableTitle().c_str());
+  const SaveResult result =
+      SaveFileCheck(TableFrame(), &name, kAngleFilter, [this](FILE* file, const char*) {
+        AnglesFormat() = AskNumberFormat1D(TableFrame(), "Saving Angles", AnglesFormat().CStr());
+        return GetValues().WriteAsciiValues(file, AnglesFormat().CStr(), '\n');
+      });
+  // The old file under the name is kept when writing failed.
+  if (result == SaveResult::WriteFailed)
     ShowMessage(TableFrame(), "An Error Occured while Saving Angles to File", name.CStr(),
                 MessageError);
 }
@@ -497,7 +468,7 @@ void GridPanel::SaveAngles() {
 void GridPanel::Goto() {
   const std::string title = TableTitle();
   const NewString text =
-      AskText1D(TableFrame(), GotoPrompt(rows_).c_str(), title.c_str(), "", true);
+      ThisGetTextFromUser(TableFrame(), GotoPrompt(rows_).c_str(), title.c_str(), "", 3);
   if (text.IsNull()) return;
   const int row = GotoRow(text.CStr(), rows_);
   if (row >= 0) GotoCell(row, 0);
@@ -513,17 +484,15 @@ int EditProjectionAngles(wxWindow* parent, tEntry<tomoProjection>* projections, 
 
 int EditProjectionAngles(wxWindow* parent, ProjectionAngleList* projections) {
   if (!projections || projections->Count() < 1) return 0;
-  wxWindow* owner = parent ? parent : MainFrameOrNull();
-  WindowBlock block(owner);
-  wxDialog dialog(owner, wxID_ANY, "Projection Angles");
+  ThisDialogBox dialog(parent, "Projection Angles", true);
   auto* panel =
       new GridPanel(&dialog, nullptr, GridPanel::AngleDialogForm, nullptr, projections, nullptr);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(panel, 1, wxEXPAND | wxALL, kSpacing);
-  dialog.SetSizer(sizer);
-  dialog.SetClientSize(panel->GetSize() + wxSize(2 * kSpacing, 2 * kSpacing));
-  dialog.Layout();
-  dialog.Centre();
+  // The panel with the dialog's spacings around it.
+  const wxSize size = panel->GetSize();
+  dialog.NewLine();
+  dialog.Place(panel);
+  panel->SetSize(dialog.HorizontalSpacing(), dialog.VerticalSpacing(), size.GetWidth(),
+                 size.GetHeight());
   dialog.ShowModal();
   return panel->DialogResult();
 }

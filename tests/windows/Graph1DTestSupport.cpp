@@ -1,6 +1,7 @@
 #include "windows/Graph1DTestSupport.h"
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 
 #include <cstdlib>
@@ -9,33 +10,39 @@
 #include "app/MainFrame.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
+#include "windows/Data1DDocuments.h"
 #include "windows/GraphWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TickCanvas.h"
 
 namespace graphtest {
 
-int AnswerBox::OnInvoked(wxMessageDialog* box) const {
-  if (seen_) {
-    seen_->messages.emplace_back(box->GetMessage().utf8_str());
-    seen_->titles.emplace_back(box->GetTitle().utf8_str());
-  }
-  return reply_;
+void EnterText(guitest::ModalScript& script, const std::string& text, Entries* seen, bool cancel) {
+  script.Dialog([text, seen, cancel](guitest::DialogDriver& dialog) {
+    if (seen) {
+      std::string prompt;
+      for (wxStaticText* line : dialog.Labels()) {
+        if (!prompt.empty()) prompt += "\n";
+        prompt += line->GetLabel().utf8_str();
+      }
+      seen->prompts.push_back(prompt);
+      seen->defaults.emplace_back(dialog.Text(0)->GetValue().utf8_str());
+    }
+    dialog.SetText(0, text);
+    dialog.Press(cancel ? DialogCancel : DialogOk);
+  });
 }
 
-int AnswerText::OnInvoked(wxTextEntryDialog* dialog) const {
-  if (seen_) {
-    // The prompt's lines are the dialog's static texts.
-    std::string prompt;
-    for (wxStaticText* line : ChildrenOf<wxStaticText>(dialog)) {
-      if (!prompt.empty()) prompt += "\n";
-      prompt += line->GetLabel().utf8_str();
-    }
-    seen_->prompts.push_back(prompt);
-    seen_->defaults.emplace_back(dialog->GetValue().utf8_str());
-  }
-  dialog->SetValue(wxString::FromUTF8(text_.c_str()));
-  return reply_;
+std::vector<std::string> MessageTexts(const guitest::ModalScript& script) {
+  std::vector<std::string> texts;
+  for (const guitest::Shown& shown : script.Messages()) texts.push_back(shown.text);
+  return texts;
+}
+
+std::vector<std::string> MessageTitles(const guitest::ModalScript& script) {
+  std::vector<std::string> titles;
+  for (const guitest::Shown& shown : script.Messages()) titles.push_back(shown.title);
+  return titles;
 }
 
 void Mouse(TickCanvas* canvas, wxEventType type, int x, int y, bool left, bool right) {
@@ -109,6 +116,13 @@ void Graph1DTest::TearDown() {
   PendingTomoInputTarget = nullptr;
   WorkingFolder = savedWorkingFolder_;
   StartedProgram::TearDown();
+}
+
+ChildWindow* Graph1DTest::OpenDocument(const std::string& path) {
+  ChildWindow* window = OpenDataArrayDocument(path.c_str());
+  ShowOpenedDocument(window);
+  guitest::Pump(30);
+  return window;
 }
 
 void Graph1DTest::Screenshot(const std::string& name) {

@@ -1,88 +1,43 @@
 // Helpers of the tests of the 1D windows: answers for their text entries,
-// message boxes and dialogs, mouse events in canvas coordinates, the status
+// mouse events in canvas coordinates, the status
 // line, files of 1D data written by the core, and the pixels of a rendered
 // graph.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <wx/dialog.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
-#include <wx/radiobox.h>
-#include <wx/testing.h>
-#include <wx/textctrl.h>
-#include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GuiTestSupport.h"
 #include "data/DoubleArray.h"
 #include "support/TestFiles.h"
+#include "windows/model/ChildWindow.h"
 
 class TickCanvas;
 
 namespace graphtest {
 
-// What the answered boxes and entries showed.
-struct Seen {
-  std::vector<std::string> messages;  // message texts
-  std::vector<std::string> titles;    // message titles
-  std::vector<std::string> prompts;   // text entry prompts
-  std::vector<std::string> defaults;  // text entry start values
+// What the answered text entries showed: their prompts (the lines joined
+// by '\n') and their start values.
+struct Entries {
+  std::vector<std::string> prompts;
+  std::vector<std::string> defaults;
 };
 
-// Answers a message box with a button id and records its text and title.
-class AnswerBox : public wxExpectModalBase<wxMessageDialog, AnswerBox> {
- public:
-  AnswerBox(int reply, Seen* seen) : reply_(reply), seen_(seen) {}
+// Queues the answer of the next text entry: it is recorded, the text
+// entered and OK pressed (Cancel with cancel).
+void EnterText(guitest::ModalScript& script, const std::string& text, Entries* seen = nullptr,
+               bool cancel = false);
 
- protected:
-  int OnInvoked(wxMessageDialog* box) const override;
-
- private:
-  int reply_;
-  Seen* seen_;
-};
-
-// Answers a text entry with a text (OK) or Cancel.
-class AnswerText : public wxExpectModalBase<wxTextEntryDialog, AnswerText> {
- public:
-  AnswerText(std::string text, Seen* seen, int reply = wxID_OK)
-      : text_(std::move(text)), seen_(seen), reply_(reply) {}
-
- protected:
-  int OnInvoked(wxTextEntryDialog* dialog) const override;
-
- private:
-  std::string text_;
-  Seen* seen_;
-  int reply_;
-};
-
-// Runs an action on a dialog of the program and answers with the reply, or
-// (kDialogsOwnAnswer) with the code the dialog set for itself.
-constexpr int kDialogsOwnAnswer = -12345;
-class AnswerDialog : public wxExpectModalBase<wxDialog, AnswerDialog> {
- public:
-  AnswerDialog(std::function<void(wxDialog*)> action, int reply)
-      : action_(std::move(action)), reply_(reply) {}
-
- protected:
-  int OnInvoked(wxDialog* dialog) const override {
-    // Message boxes and text entries have answers of their own.
-    if (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<wxTextEntryDialog*>(dialog))
-      return wxID_NONE;
-    if (action_) action_(dialog);
-    return reply_ == kDialogsOwnAnswer ? dialog->GetReturnCode() : reply_;
-  }
-
- private:
-  std::function<void(wxDialog*)> action_;
-  int reply_;
-};
+// The texts and titles of the message boxes a script answered.
+std::vector<std::string> MessageTexts(const guitest::ModalScript& script);
+std::vector<std::string> MessageTitles(const guitest::ModalScript& script);
 
 // The children of a window of a type, in creation order.
 template <class T>
@@ -126,6 +81,28 @@ class Graph1DTest : public guitest::StartedProgram {
   void TearDown() override;
   const std::string& Folder() const { return folder_->Path(); }
   std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
+  // Writes the values with the core's writer and opens the file as the
+  // main frame does; null (a failure) when that gave no window of the kind.
+  template <class Window>
+  Window* OpenFile(const std::vector<double>& values, const std::string& name,
+                   std::uint32_t kind, FileTypeCode code = FileCode::Binary) {
+    const std::string path = WriteDataFile(PathOf(name), values, kind, code);
+    auto* window = dynamic_cast<Window*>(OpenDocument(path));
+    EXPECT_NE(window, nullptr) << path;
+    return window;
+  }
+  // The windows shown in frames of a kind, in creation order.
+  template <class Frame>
+  static auto OpenWindows() {
+    std::vector<decltype(std::declval<Frame&>().Window())> windows;
+    for (wxWindow* top : wxTopLevelWindows) {
+      auto* frame = dynamic_cast<Frame*>(top);
+      if (frame && !frame->IsBeingDeleted() && frame->Window()) windows.push_back(frame->Window());
+    }
+    return windows;
+  }
+  // Opens a 1D data file and shows its window.
+  static ChildWindow* OpenDocument(const std::string& path);
   // Saves a screenshot of the screen when PHAX_SCREENSHOTS names a folder.
   void Screenshot(const std::string& name);
 

@@ -19,12 +19,12 @@
 
 namespace {
 
-using graphtest::AnswerBox;
-using graphtest::AnswerText;
+using graphtest::EnterText;
+using graphtest::Entries;
 using graphtest::ExpectSameValues;
 using graphtest::Mouse;
 using graphtest::PixelOf;
-using graphtest::Seen;
+using graphtest::MessageTexts;
 using guitest::Pump;
 
 // An image of 64 x 32 pixels whose value is x + 2 y (0 .. 125): bins 0 to
@@ -143,15 +143,21 @@ TEST_F(HistogramTest, CopyTableGraphAndSaving) {
   ExpectSameValues(static_cast<LineInfoWindow*>(reopened)->Data(),
                    graphtest::ValuesOf(window->Panel()->Data()));
   delete reopened;
-  Seen seen;
-  wxTEST_DIALOG(saveUnder(PathOf("h.asc")), AnswerText("%.3e", &seen));
-  EXPECT_EQ(testfiles::ReadText(PathOf("h.asc")).rfind("4.883e-04\n4.883e-04\n9.766e-04\n", 0), 0u);
-  wxTEST_DIALOG(saveUnder(PathOf("h.dat")), AnswerText("%g", &seen));
-  EXPECT_EQ(seen.defaults.back(), "%.6g") << "the format is not kept";
-  seen = Seen();
-  wxTEST_DIALOG(saveUnder(PathOf("h.pjn")), AnswerBox(wxID_OK, &seen));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "An Error Occurred While Saving the File!");
+  Entries entries;
+  {
+    guitest::ModalScript script;
+    EnterText(script, "%.3e", &entries);
+    EnterText(script, "%g", &entries);
+    script.Message();
+    saveUnder(PathOf("h.asc"));
+    EXPECT_EQ(testfiles::ReadText(PathOf("h.asc")).rfind("4.883e-04\n4.883e-04\n9.766e-04\n", 0),
+              0u);
+    saveUnder(PathOf("h.dat"));
+    EXPECT_EQ(entries.defaults.back(), "%.6g") << "the format is not kept";
+    saveUnder(PathOf("h.pjn"));
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"An Error Occurred While Saving the File!"});
+  }
 }
 
 }  // namespace

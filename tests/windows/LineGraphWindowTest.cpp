@@ -25,12 +25,13 @@
 
 namespace {
 
-using graphtest::AnswerBox;
-using graphtest::AnswerText;
+using graphtest::EnterText;
+using graphtest::Entries;
 using graphtest::ExpectSameValues;
 using graphtest::Mouse;
 using graphtest::PixelOf;
-using graphtest::Seen;
+using graphtest::MessageTexts;
+using graphtest::MessageTitles;
 using graphtest::StatusField;
 using guitest::Pump;
 using guitest::PumpUntil;
@@ -69,25 +70,9 @@ class LineGraphTest : public graphtest::Graph1DTest {
 
   LineInfoWindow* Open(const std::vector<double>& values, const std::string& name,
                        FileTypeCode code = FileCode::Binary) {
-    const std::string path =
-        graphtest::WriteDataFile(PathOf(name), values, Kind1DGeneral, code);
-    auto* window = dynamic_cast<LineInfoWindow*>(OpenDataArrayDocument(path.c_str()));
-    EXPECT_NE(window, nullptr);
-    if (!window) return nullptr;
-    ShowOpenedDocument(window);
-    Pump(30);
-    return window;
+    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral, code);
   }
-
-  // The line graphs that are open, in creation order.
-  static std::vector<LineInfoWindow*> LineGraphs() {
-    std::vector<LineInfoWindow*> windows;
-    for (wxWindow* top : wxTopLevelWindows) {
-      auto* frame = dynamic_cast<LineInfoFrame*>(top);
-      if (frame && !frame->IsBeingDeleted() && frame->Window()) windows.push_back(frame->Window());
-    }
-    return windows;
-  }
+  static std::vector<LineInfoWindow*> LineGraphs() { return OpenWindows<LineInfoFrame>(); }
 };
 
 TEST_F(LineGraphTest, OpensFromTheCoresFileAndDrawsTheCurveWithBreaks) {
@@ -174,22 +159,29 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
   ASSERT_NE(window, nullptr);
   InvalidSubstitutionText = "n/a";
 
-  // Tagged ASCII with a format of 17 digits reads back bit for bit; a
-  // format with a string conversion is refused and asked again, with the
-  // last accepted one offered.
-  Seen seen;
+  // Save As: tagged ASCII with a format of 17 digits reads back bit for
+  // bit; a format with a string conversion is refused and asked again,
+  // with the last accepted one offered.
   const std::string dat = PathOf("values.DAT");
-
-  wxTEST_DIALOG(SaveUnder(window, dat), AnswerText("%s", &seen), AnswerBox(wxID_OK, &seen),
-                AnswerText("%.17g", &seen));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0],
-            "The C-Format String \"%s\" is not Accepted.\nIt must hold exactly one Floating "
-            "Point Conversion, e.g. \"%.6g\".");
-  ASSERT_EQ(seen.prompts.size(), 2u);
-  EXPECT_EQ(seen.prompts[0], "Please Enter the C-Format String how the Ascii Data should be Saved");
-  EXPECT_EQ(seen.defaults[0], "%.6g");
-  EXPECT_EQ(seen.defaults[1], "%.6g") << "the last accepted format";
+  {
+    guitest::ModalScript script;
+    Entries entries;
+    script.File(dat);
+    EnterText(script, "%s", &entries);
+    script.Message();
+    EnterText(script, "%.17g", &entries);
+    window->GraphFrame()->OnMenuCommand(1500);
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(script.Seen()[0].request.title, "Please Specify a Filename to Save");
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"The C-Format String \"%s\" is not Accepted.\nIt must hold "
+                                       "exactly one Floating Point Conversion, e.g. \"%.6g\"."});
+    ASSERT_EQ(entries.prompts.size(), 2u);
+    EXPECT_EQ(entries.prompts[0],
+              "Please Enter the C-Format String how the Ascii Data should be Saved");
+    EXPECT_EQ(entries.defaults[0], "%.6g");
+    EXPECT_EQ(entries.defaults[1], "%.6g") << "the last accepted format";
+  }
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Line Graph:  values.DAT");
   EXPECT_STREQ(window->Data().GetFormat(), "%.17g");
   ChildWindow* reopened = OpenDataArrayDocument(dat.c_str());
@@ -207,7 +199,11 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
 
   // Raw ASCII: one value a line, invalid values as the substitution text.
   const std::string asc = PathOf("raw.asc");
-  wxTEST_DIALOG(SaveUnder(window, asc), AnswerText("%.3g", nullptr));
+  {
+    guitest::ModalScript script;
+    EnterText(script, "%.3g");
+    SaveUnder(window, asc);
+  }
   EXPECT_EQ(testfiles::ReadText(asc), "0.333\n-2.5e-300\n7\nn/a\n1e+300\nn/a\n");
   InvalidSubstitutionText.clear();
 
@@ -224,10 +220,13 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
 
   // An extension the line graph does not write: refused, nothing written.
   const std::string txt = PathOf("values.txt");
-  seen = Seen();
-  wxTEST_DIALOG(SaveUnder(window, txt), AnswerBox(wxID_OK, &seen));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "An Error Occurred While Saving the File!");
+  {
+    guitest::ModalScript script;
+    script.Message();
+    SaveUnder(window, txt);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"An Error Occurred While Saving the File!"});
+  }
   EXPECT_FALSE(wxFileExists(txt));
 }
 
@@ -277,29 +276,47 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
 
   // A refused operation opens no window; in place the data come back
   // unchanged. "nan" is reported as it is converted.
-  Seen seen;
-  wxTEST_DIALOG(frame->OnMenuCommand(2310), AnswerText("nan", &seen), AnswerBox(wxID_OK, &seen));
+  Entries entries;
+  {
+    guitest::ModalScript script;
+    EnterText(script, "nan", &entries);
+    script.Message();
+    frame->OnMenuCommand(2310);
+    EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Floating Point Error"});
+  }
   EXPECT_EQ(LineGraphs().size(), 2u);
-  ASSERT_EQ(seen.titles.size(), 1u);
-  EXPECT_EQ(seen.titles[0], "Floating Point Error");
   graphtest::SetNewWindowPreference(false);
-  wxTEST_DIALOG(frame->OnMenuCommand(2310), AnswerText("nan", &seen), AnswerBox(wxID_OK, &seen));
+  {
+    guitest::ModalScript script;
+    EnterText(script, "nan", &entries);
+    script.Message();
+    frame->OnMenuCommand(2310);
+  }
   ExpectSameValues(window->Data(), {-5, -5, -5, 5});
-  EXPECT_EQ(seen.defaults.back(), "nan") << "the refused entry is offered again";
+  EXPECT_EQ(entries.defaults.back(), "nan") << "the refused entry is offered again";
+  EXPECT_EQ(entries.prompts.back(), "Enter a Constant to Add");
 
   // A constant: the entry is remembered for the next time.
-  wxTEST_DIALOG(frame->OnMenuCommand(2320), AnswerText("-2*3", &seen));
-  ExpectSameValues(window->Data(), {30, 30, 30, -30});
-  wxTEST_DIALOG(frame->OnMenuCommand(2320), AnswerText("1", &seen, wxID_CANCEL));
-  EXPECT_EQ(seen.defaults.back(), "-2*3");
+  {
+    guitest::ModalScript script;
+    EnterText(script, "-2*3", &entries);
+    EnterText(script, "1", &entries, true);
+    frame->OnMenuCommand(2320);
+    ExpectSameValues(window->Data(), {30, 30, 30, -30});
+    frame->OnMenuCommand(2320);
+  }
+  EXPECT_EQ(entries.defaults.back(), "-2*3");
   SCOPED_TRACE("Cancel changes nothing");
   ExpectSameValues(window->Data(), {30, 30, 30, -30});
 
   // The sum goes to a message and the protocol.
-  seen = Seen();
-  wxTEST_DIALOG(frame->OnMenuCommand(10400), AnswerBox(wxID_OK, &seen));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "\"Line Graph:  shift.bin\"  Sum: 60");
+  {
+    guitest::ModalScript script;
+    script.Message();
+    frame->OnMenuCommand(10400);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"\"Line Graph:  shift.bin\"  Sum: 60"});
+  }
   EXPECT_NE(guitest::ProtocolContents().find("\n\"Line Graph:  shift.bin\"  Sum: 60\n"),
             std::string::npos);
 }

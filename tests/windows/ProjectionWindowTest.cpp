@@ -4,6 +4,7 @@
 // place or in new windows, the change of kind, saving, the subtraction of a
 // second window and the click-to-add of a waiting window.
 #include <gtest/gtest.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -24,13 +25,13 @@
 
 namespace {
 
-using graphtest::AnswerBox;
-using graphtest::AnswerDialog;
-using graphtest::AnswerText;
+using graphtest::EnterText;
+using graphtest::Entries;
 using graphtest::ExpectSameValues;
 using graphtest::Mouse;
 using graphtest::PixelOf;
-using graphtest::Seen;
+using graphtest::MessageTexts;
+using graphtest::MessageTitles;
 using graphtest::StatusField;
 using guitest::Pump;
 using guitest::PumpUntil;
@@ -52,23 +53,9 @@ class ProjectionTest : public graphtest::Graph1DTest {
  protected:
   ProjectionWindow* Open(const std::vector<double>& values, const std::string& name,
                          std::uint32_t kind, FileTypeCode code = FileCode::Binary) {
-    const std::string path = graphtest::WriteDataFile(PathOf(name), values, kind, code);
-    auto* window = dynamic_cast<ProjectionWindow*>(OpenDataArrayDocument(path.c_str()));
-    EXPECT_NE(window, nullptr);
-    if (!window) return nullptr;
-    ShowOpenedDocument(window);
-    Pump(30);
-    return window;
+    return OpenFile<ProjectionWindow>(values, name, kind, code);
   }
-
-  static std::vector<ProjectionWindow*> Profiles() {
-    std::vector<ProjectionWindow*> windows;
-    for (wxWindow* top : wxTopLevelWindows) {
-      auto* frame = dynamic_cast<ProjectionFrame*>(top);
-      if (frame && !frame->IsBeingDeleted() && frame->Window()) windows.push_back(frame->Window());
-    }
-    return windows;
-  }
+  static std::vector<ProjectionWindow*> Profiles() { return OpenWindows<ProjectionFrame>(); }
 
   static void Type(ProjectionWindow* window, int field, const std::string& text) {
     wxTextCtrl* control = window->Panel()->Field(field);
@@ -274,25 +261,76 @@ TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {
   abel->GraphFrame()->OnMenuCommand(2382);
   ExpectMarkers(abel, 0, 60, 100);
 
-  // The scaling dialog refuses a factor of 25, then takes 2: 202 samples.
-  Seen seen;
-  auto setValue = [](const char* text) {
-    return [text](wxDialog* dialog) {
-      graphtest::ChildrenOf<wxTextCtrl>(dialog).at(0)->SetValue(text);
-    };
-  };
-  wxTEST_DIALOG(abel->GraphFrame()->OnMenuCommand(2365), AnswerDialog(setValue("25"), wxID_OK),
-                AnswerBox(wxID_OK, &seen), AnswerDialog(setValue("2"), wxID_OK));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "Scale Factor must be >= 0.1 and <= 10");
-  EXPECT_EQ(seen.titles[0], "Invalid Value");
+  // The scaling dialog refuses a factor of 25 and stays open; 2 gives 202
+  // samples.
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.Dialog().GetTitle(), "Scaling Value");
+      EXPECT_EQ(dialog.Radio(0)->GetSelection(), 0);
+      EXPECT_EQ(dialog.Text(0)->GetValue(), "1");
+      dialog.SetText(0, "25");
+      dialog.Press(DialogOk);
+      EXPECT_TRUE(dialog.Dialog().IsModal()) << "refused: still open";
+      dialog.SetText(0, "2");
+      dialog.Press(DialogOk);
+    });
+    script.Message();
+    abel->GraphFrame()->OnMenuCommand(2365);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"Scale Factor must be >= 0.1 and <= 10"});
+    EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Invalid Value"});
+  }
   EXPECT_EQ(abel->Data().Length(), 202);
   EXPECT_EQ(abel->Data()[0], 0.0);
-  // The next call starts from the accepted factor.
-  wxTEST_DIALOG(abel->GraphFrame()->OnMenuCommand(2365), AnswerDialog([](wxDialog* dialog) {
-                  EXPECT_EQ(graphtest::ChildrenOf<wxTextCtrl>(dialog).at(0)->GetValue(), "2");
-                }, wxID_CANCEL));
-  EXPECT_EQ(abel->Data().Length(), 202);
+  // The next call starts from the accepted factor; a total width of 50.
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.Text(0)->GetValue(), "2");
+      dialog.Radio(0)->SetSelection(1);
+      dialog.SetText(0, "50.9");
+      dialog.Press(DialogOk);
+    });
+    abel->GraphFrame()->OnMenuCommand(2365);
+  }
+  EXPECT_EQ(abel->Data().Length(), 50);
+}
+
+TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
+  ProjectionWindow* window =
+      Open({0, 1, kNaN, 3, kInf, 5, -kInf, 7}, "i.pjn", Kind1DProjection);
+  ASSERT_NE(window, nullptr);
+  // Fixed values: "max" and "min" are the largest and smallest valid value.
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.Dialog().GetTitle(), "Substitute Invalid Values");
+      EXPECT_FALSE(dialog.Text(0)->IsEnabled()) << "spline mode at first";
+      EXPECT_EQ(dialog.Text(0)->GetValue(), "max");
+      dialog.Radio(0)->SetSelection(1);
+      dialog.SetText(2, "-1");
+      dialog.Press(DialogOk);
+    });
+    window->GraphFrame()->OnMenuCommand(2330);
+  }
+  ExpectSameValues(window->Data(), {0, 1, -1, 3, 7, 5, 0, 7});
+  // The spline through the valid values fills the gaps on the line.
+  window->Data()[2] = kNaN;
+  window->Data()[4] = kNaN;
+  window->Data()[6] = 6;
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& dialog) {
+      EXPECT_EQ(dialog.Radio(0)->GetSelection(), 1) << "the mode of the last OK";
+      EXPECT_EQ(dialog.Text(2)->GetValue(), "-1");
+      dialog.Radio(0)->SetSelection(0);
+      dialog.Press(DialogOk);
+    });
+    window->GraphFrame()->OnMenuCommand(2330);
+  }
+  ASSERT_EQ(window->Data().Length(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(window->Data()[i], i, 1e-12) << i;
 }
 
 TEST_F(ProjectionTest, ChangeFiletypeRenamesByTheExtension) {
@@ -336,9 +374,11 @@ TEST_F(ProjectionTest, SavingByExtensionAndReopening) {
 
   // "DAT" asks the format and writes tagged ASCII of the kind.
   const std::string dat = PathOf("s3.DAT");
-  Seen seen;
-  wxTEST_DIALOG(saveUnder(dat), AnswerText("%.17g", &seen));
-  ASSERT_EQ(seen.prompts.size(), 1u);
+  {
+    guitest::ModalScript script;
+    EnterText(script, "%.17g");
+    saveUnder(dat);
+  }
   reopened = dynamic_cast<ProjectionWindow*>(OpenDataArrayDocument(dat.c_str()));
   ASSERT_NE(reopened, nullptr);
   ExpectSameValues(reopened->Data(), values);
@@ -347,10 +387,12 @@ TEST_F(ProjectionTest, SavingByExtensionAndReopening) {
 
   // "bin" is not a profile's file; "txt" neither.
   for (const char* name : {"s4.bin", "s5.txt"}) {
-    seen = Seen();
-    wxTEST_DIALOG(saveUnder(PathOf(name)), AnswerBox(wxID_OK, &seen));
-    ASSERT_EQ(seen.messages.size(), 1u) << name;
-    EXPECT_EQ(seen.messages[0], "An Error Occurred While Saving the File!");
+    guitest::ModalScript script;
+    script.Message();
+    saveUnder(PathOf(name));
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"An Error Occurred While Saving the File!"})
+        << name;
     EXPECT_FALSE(wxFileExists(PathOf(name)));
   }
 }
@@ -444,18 +486,27 @@ TEST_F(ProjectionTest, AbelCommandsReachTheRegisteredMethodWithTheMarkers) {
 }
 
 TEST_F(ProjectionTest, NewOneDimensionalDataAsksTheLength) {
-  Seen seen;
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1132), AnswerText("0", &seen),
-                AnswerBox(wxID_OK, &seen));
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "Invalid Number of Data Points Entered!");
-  EXPECT_EQ(seen.titles[0], "Error in New 1D-Data Window");
-  EXPECT_EQ(seen.defaults[0], "512");
+  Entries entries;
+  {
+    guitest::ModalScript script;
+    EnterText(script, "0", &entries);
+    script.Message();
+    MainFrameOrNull()->OnMenuCommand(1132);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"Invalid Number of Data Points Entered!"});
+    EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Error in New 1D-Data Window"});
+  }
+  EXPECT_EQ(entries.defaults[0], "512");
   EXPECT_TRUE(Profiles().empty());
 
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1132), AnswerText("64", &seen));
-  EXPECT_EQ(seen.prompts.back(), "Please Enter the Number n of Data Points  (1 <= n)");
-  EXPECT_EQ(seen.defaults.back(), "512") << "a refused entry is not remembered";
+  {
+    guitest::ModalScript script;
+    EnterText(script, "64", &entries);
+    MainFrameOrNull()->OnMenuCommand(1132);
+    EXPECT_EQ(script.Seen().at(0).title, "Number of Data Points");
+  }
+  EXPECT_EQ(entries.prompts.back(), "Please Enter the Number n of Data Points  (1 <= n)");
+  EXPECT_EQ(entries.defaults.back(), "512") << "a refused entry is not remembered";
   const std::vector<ProjectionWindow*> windows = Profiles();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0]->Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
@@ -465,21 +516,23 @@ TEST_F(ProjectionTest, NewOneDimensionalDataAsksTheLength) {
   EXPECT_TRUE(windows[0]->IsNamed());
   EXPECT_TRUE(windows[0]->IsSaved());
 
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(1131), AnswerText("3", &seen, wxID_CANCEL));
-  EXPECT_EQ(seen.defaults.back(), "64");
+  {
+    guitest::ModalScript script;
+    EnterText(script, "3", &entries, true);
+    MainFrameOrNull()->OnMenuCommand(1131);
+  }
+  EXPECT_EQ(entries.defaults.back(), "64");
   EXPECT_EQ(Profiles().size(), 1u);
 }
 
 TEST_F(ProjectionTest, AFileWithoutOneDimensionalDataIsRefused) {
   const std::string path = PathOf("bad.pjn");
   testfiles::WriteText(path, "pj 10\n");  // the tag, a header, no values
-  Seen seen;
-  ChildWindow* window = nullptr;
-  wxTEST_DIALOG(window = OpenDataArrayDocument(path.c_str()), AnswerBox(wxID_OK, &seen));
-  EXPECT_EQ(window, nullptr);
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "Invalid 1D-Data File Encountered");
-  EXPECT_EQ(seen.titles[0], path);
+  guitest::ModalScript script;
+  script.Message();
+  EXPECT_EQ(OpenDataArrayDocument(path.c_str()), nullptr);
+  EXPECT_EQ(MessageTexts(script), std::vector<std::string>{"Invalid 1D-Data File Encountered"});
+  EXPECT_EQ(MessageTitles(script), std::vector<std::string>{path});
 }
 
 }  // namespace

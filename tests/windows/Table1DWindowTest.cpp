@@ -18,59 +18,24 @@
 #include "windows/Graph1DTestSupport.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
+#include "windows/model/FakeProjections.h"
 
 namespace {
 
-using graphtest::AnswerBox;
-using graphtest::AnswerDialog;
-using graphtest::AnswerText;
+using graphtest::EnterText;
+using graphtest::Entries;
 using graphtest::ExpectSameValues;
-using graphtest::Seen;
+using graphtest::MessageTexts;
+using graphtest::MessageTitles;
 using guitest::Pump;
 using guitest::PumpUntil;
-
-// The table windows that are open, in creation order.
-std::vector<DataWindow1D*> Tables() {
-  std::vector<DataWindow1D*> tables;
-  for (wxWindow* top : wxTopLevelWindows) {
-    auto* frame = dynamic_cast<DataFrame1D*>(top);
-    if (frame && !frame->IsBeingDeleted() && frame->Window()) tables.push_back(frame->Window());
-  }
-  return tables;
-}
-
-// The projections of a tomographic input as the angle editor sees them.
-class Projections : public ProjectionAngleList {
- public:
-  struct Entry {
-    double angle;
-    std::string name;
-  };
-  explicit Projections(std::vector<Entry> entries) : entries_(std::move(entries)) {}
-  int Count() const override { return static_cast<int>(entries_.size()); }
-  double Angle(int i) const override { return entries_[static_cast<std::size_t>(i)].angle; }
-  void SetAngle(int i, double degrees) override {
-    entries_[static_cast<std::size_t>(i)].angle = degrees;
-  }
-  std::string Name(int i) const override { return entries_[static_cast<std::size_t>(i)].name; }
-  void SortByAngle() override {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-      return a.angle < b.angle || (a.angle == b.angle && a.name < b.name);
-    });
-  }
-  std::vector<Entry> entries_;
-};
 
 class TableTest : public graphtest::Graph1DTest {
  protected:
   LineInfoWindow* OpenLineGraph(const std::vector<double>& values, const std::string& name) {
-    const std::string path =
-        graphtest::WriteDataFile(PathOf(name), values, Kind1DGeneral, FileCode::Binary);
-    auto* window = dynamic_cast<LineInfoWindow*>(OpenDataArrayDocument(path.c_str()));
-    ShowOpenedDocument(window);
-    Pump(30);
-    return window;
+    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral);
   }
+  static std::vector<DataWindow1D*> Tables() { return OpenWindows<DataFrame1D>(); }
   static std::string Cell(DataWindow1D* table, int row, int column = 0) {
     return std::string(table->Panel()->Grid()->GetCellValue(row, column).utf8_str());
   }
@@ -164,12 +129,17 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
             "0.5\r\n0.33333333\r\n-2e-09\r\n" + longCell + "\r\n5\r\n");
 
   // "Goto ..." takes a row of the table only.
-  Seen seen;
-  wxTEST_DIALOG(table->Panel()->Press(kGridGoto), AnswerText("7", &seen));
-  EXPECT_EQ(seen.prompts[0], "Please Enter a Cell Number (0-4)");
-  EXPECT_EQ(table->Panel()->Grid()->GetGridCursorRow(), 0);
-  wxTEST_DIALOG(table->Panel()->Press(kGridGoto), AnswerText("3", &seen));
-  EXPECT_EQ(table->Panel()->Grid()->GetGridCursorRow(), 3);
+  Entries entries;
+  {
+    guitest::ModalScript script;
+    EnterText(script, "7", &entries);
+    EnterText(script, "3", &entries);
+    table->Panel()->Press(kGridGoto);
+    EXPECT_EQ(table->Panel()->Grid()->GetGridCursorRow(), 0);
+    table->Panel()->Press(kGridGoto);
+    EXPECT_EQ(table->Panel()->Grid()->GetGridCursorRow(), 3);
+  }
+  EXPECT_EQ(entries.prompts[0], "Please Enter a Cell Number (0-4)");
 
   // Pasted values fill from the current row as far as the rows reach.
   SetCopied1DDataName("/elsewhere/copied.dat");
@@ -190,17 +160,22 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
   // Saved as raw ASCII values with the format asked (kept for the run).
   table->SetFileName(PathOf("table.asc").c_str(), false);
   table->SetNamed(true);
-  wxTEST_DIALOG(frame->OnMenuCommand(1400), AnswerText("%.2f", &seen));
-  EXPECT_EQ(seen.defaults.back(), "%.6g");
-  EXPECT_EQ(testfiles::ReadText(PathOf("table.asc")), "0.50\n0.33\n-0.00\n10.00\n11.00\n");
-  wxTEST_DIALOG(frame->OnMenuCommand(1400), AnswerText("%.1f", &seen));
-  EXPECT_EQ(seen.defaults.back(), "%.2f");
+  {
+    guitest::ModalScript script;
+    EnterText(script, "%.2f", &entries);
+    EnterText(script, "%.1f", &entries);
+    frame->OnMenuCommand(1400);
+    EXPECT_EQ(entries.defaults.back(), "%.6g");
+    EXPECT_EQ(testfiles::ReadText(PathOf("table.asc")), "0.50\n0.33\n-0.00\n10.00\n11.00\n");
+    frame->OnMenuCommand(1400);
+    EXPECT_EQ(entries.defaults.back(), "%.2f");
+  }
 }
 
 TEST_F(TableTest, TheAngleEditorSortsAndRefusesAnglesOutOfRangeOrInOrder) {
   LineInfoWindow* owner = OpenLineGraph({0, 1}, "tomo.bin");
   ASSERT_NE(owner, nullptr);
-  Projections projections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}});
+  FakeProjections projections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}});
   auto* editor = new DataWindow1D(owner, &projections);
   ASSERT_TRUE(editor->IsOk());
   editor->Show(true);
@@ -215,26 +190,34 @@ TEST_F(TableTest, TheAngleEditorSortsAndRefusesAnglesOutOfRangeOrInOrder) {
   Screenshot("angle-editor");
 
   // 180.5 and a text that is no number are refused with the row.
-  Seen seen;
-  SetCell(editor, 0, "90");
-  SetCell(editor, 1, "180.5");
-  SetCell(editor, 2, "45");
-  wxTEST_DIALOG(editor->Panel()->Press(kGridOk), AnswerBox(wxID_OK, &seen));
-  SetCell(editor, 1, "abc");
-  wxTEST_DIALOG(editor->Panel()->Press(kGridOk), AnswerBox(wxID_OK, &seen));
-  ASSERT_EQ(seen.messages.size(), 2u);
-  EXPECT_EQ(seen.messages[0], "Cell 1 Invalid\nAngle MUST be in a Range from 0\xC2\xB0 to 180\xC2\xB0");
-  EXPECT_EQ(seen.messages[1], seen.messages[0]);
-  EXPECT_EQ(seen.titles[0], "Invalid Angle");
+  {
+    guitest::ModalScript script;
+    script.Message().Message();
+    SetCell(editor, 0, "90");
+    SetCell(editor, 1, "180.5");
+    SetCell(editor, 2, "45");
+    editor->Panel()->Press(kGridOk);
+    SetCell(editor, 1, "abc");
+    editor->Panel()->Press(kGridOk);
+    const std::string range = "Cell 1 Invalid\nAngle MUST be in a Range from 0\xC2\xB0 to 180\xC2\xB0";
+    EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{range, range}));
+    EXPECT_EQ(MessageTitles(script).at(0), "Invalid Angle");
+  }
   EXPECT_EQ(grid->GetGridCursorRow(), 1);
-  EXPECT_EQ(projections.entries_[0].angle, 90.0) << "rows before the refusal stay stored";
+  EXPECT_EQ(projections.entries[0].angle, 90.0) << "rows before the refusal stay stored";
 
   // Equal angles are refused after sorting, on the later row.
-  SetCell(editor, 0, "45");
-  SetCell(editor, 1, "0");
-  SetCell(editor, 2, "45");
-  wxTEST_DIALOG(editor->Panel()->Press(kGridOk), AnswerBox(wxID_OK, &seen));
-  EXPECT_EQ(seen.messages.back(), "Cell 2 Invalid\nAngle MUST be Greater than Preceeding Angle");
+  {
+    guitest::ModalScript script;
+    script.Message();
+    SetCell(editor, 0, "45");
+    SetCell(editor, 1, "0");
+    SetCell(editor, 2, "45");
+    editor->Panel()->Press(kGridOk);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{
+                  "Cell 2 Invalid\nAngle MUST be Greater than Preceeding Angle"});
+  }
   EXPECT_EQ(Cell(editor, 0), "0");
   EXPECT_EQ(Cell(editor, 0, 1), "b.pjn") << "the cells show the sorted projections";
 
@@ -246,56 +229,90 @@ TEST_F(TableTest, TheAngleEditorSortsAndRefusesAnglesOutOfRangeOrInOrder) {
   wxWeakRef<wxFrame> frame(editor->TableFrame());
   editor->Panel()->Press(kGridOk);
   EXPECT_TRUE(PumpUntil([&] { return !frame; }));
-  ASSERT_EQ(projections.entries_.size(), 3u);
-  EXPECT_EQ(projections.entries_[0].angle, 0.0);
-  EXPECT_EQ(projections.entries_[0].name, "a.pjn");
-  EXPECT_EQ(projections.entries_[1].angle, 45.0);
-  EXPECT_EQ(projections.entries_[1].name, "c.pjn");
-  EXPECT_EQ(projections.entries_[2].angle, 90.0);
-  EXPECT_EQ(projections.entries_[2].name, "b.pjn");
+  ASSERT_EQ(projections.entries.size(), 3u);
+  EXPECT_EQ(projections.entries[0].angle, 0.0);
+  EXPECT_EQ(projections.entries[0].name, "a.pjn");
+  EXPECT_EQ(projections.entries[1].angle, 45.0);
+  EXPECT_EQ(projections.entries[1].name, "c.pjn");
+  EXPECT_EQ(projections.entries[2].angle, 90.0);
+  EXPECT_EQ(projections.entries[2].name, "b.pjn");
   EXPECT_FALSE(IsBlocked(owner->GraphFrame()));
 }
 
 TEST_F(TableTest, TheDialogKeepsTheOrderAndRefusesEqualAngles) {
-  Projections projections({{360, "a"}, {360, "b"}, {360, "c"}});
-  auto setAndOk = [](std::vector<const char*> cells) {
-    return [cells](wxDialog* dialog) {
-      GridPanel* panel = graphtest::ChildrenOf<GridPanel>(dialog).at(0);
-      for (std::size_t i = 0; i < cells.size(); ++i)
-        panel->Grid()->SetCellValue(static_cast<int>(i), 0, cells[i]);
-      panel->Press(kGridOk);
-    };
+  FakeProjections projections({{360, "a"}, {360, "b"}, {360, "c"}});
+  auto setAndOk = [](guitest::DialogDriver& dialog, std::vector<const char*> cells) {
+    GridPanel* panel = graphtest::ChildrenOf<GridPanel>(&dialog.Dialog()).at(0);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      panel->Grid()->SetCellValue(static_cast<int>(i), 0, cells[i]);
+    panel->Press(kGridOk);
   };
-  Seen seen;
-  int result = -1;
   // 10, 20, 10: refused for rows 2 and 0 (the angles stay stored), then
   // 90, 0, 45 accepted in this order.
-  wxTEST_DIALOG(result = EditProjectionAngles(MainFrameOrNull(), &projections),
-                AnswerDialog(
-                    [&](wxDialog* dialog) {
-                      EXPECT_EQ(dialog->GetTitle(), "Projection Angles");
-                      setAndOk({"10", "20", "10"})(dialog);
-                      EXPECT_EQ(projections.entries_[2].angle, 10.0);
-                      setAndOk({"90", "0", "45"})(dialog);
-                    },
-                    graphtest::kDialogsOwnAnswer),
-                AnswerBox(wxID_OK, &seen));
-  EXPECT_EQ(result, 1);
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0], "Cell 2 Invalid\nAngle has the Same Value as Cell 0");
-  EXPECT_EQ(projections.entries_[0].angle, 90.0);
-  EXPECT_EQ(projections.entries_[1].angle, 0.0);
-  EXPECT_EQ(projections.entries_[2].angle, 45.0);
-  EXPECT_EQ(projections.entries_[0].name, "a");
+  {
+    guitest::ModalScript script;
+    script.Dialog([&](guitest::DialogDriver& dialog) {
+      setAndOk(dialog, {"10", "20", "10"});
+      EXPECT_EQ(projections.entries[2].angle, 10.0);
+      setAndOk(dialog, {"90", "0", "45"});
+    });
+    script.Message();
+    EXPECT_EQ(EditProjectionAngles(MainFrameOrNull(), &projections), 1);
+    EXPECT_EQ(script.Seen().at(0).title, "Projection Angles");
+    EXPECT_TRUE(script.Seen().at(0).parentBlocked);
+    EXPECT_EQ(MessageTexts(script),
+              std::vector<std::string>{"Cell 2 Invalid\nAngle has the Same Value as Cell 0"});
+    EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Invalid Angle"});
+  }
+  EXPECT_EQ(projections.entries[0].angle, 90.0);
+  EXPECT_EQ(projections.entries[1].angle, 0.0);
+  EXPECT_EQ(projections.entries[2].angle, 45.0);
+  EXPECT_EQ(projections.entries[0].name, "a");
 
-  // Cancel answers 0.
-  wxTEST_DIALOG(result = EditProjectionAngles(nullptr, &projections),
-                AnswerDialog(
-                    [](wxDialog* dialog) {
-                      graphtest::ChildrenOf<GridPanel>(dialog).at(0)->Press(kGridCancel);
-                    },
-                    graphtest::kDialogsOwnAnswer));
-  EXPECT_EQ(result, 0);
+  // Cancel and the close box answer 0.
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& dialog) {
+      graphtest::ChildrenOf<GridPanel>(&dialog.Dialog()).at(0)->Press(kGridCancel);
+    });
+    script.Dialog([](guitest::DialogDriver& dialog) { dialog.CloseBox(); });
+    EXPECT_EQ(EditProjectionAngles(nullptr, &projections), 0);
+    EXPECT_EQ(EditProjectionAngles(nullptr, &projections), 0);
+  }
+}
+
+TEST_F(TableTest, AnglesLoadFromAFileAndSaveWithTheirFormat) {
+  LineInfoWindow* owner = OpenLineGraph({0, 1}, "tomo.bin");
+  ASSERT_NE(owner, nullptr);
+  FakeProjections projections({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}});
+  auto* editor = new DataWindow1D(owner, &projections);
+  editor->Show(true);
+  Pump(30);
+  const std::string file = PathOf("angles.asc");
+  testfiles::WriteText(file, "0;30:60");
+  {
+    guitest::ModalScript script;
+    script.File(file);
+    editor->Panel()->Press(kGridLoadAngles);
+    EXPECT_EQ(script.Seen().at(0).request.title, "Please Specify a File to Open");
+  }
+  EXPECT_EQ(Cell(editor, 0), "0");
+  EXPECT_EQ(Cell(editor, 1), "30");
+  EXPECT_EQ(Cell(editor, 2), "60");
+  EXPECT_EQ(Cell(editor, 3), "Invalid");
+  EXPECT_EQ(projections.entries[0].angle, 1.0) << "stored only by a later Ok";
+
+  SetCell(editor, 3, "90");
+  const std::string saved = PathOf("saved.asc");
+  Entries entries;
+  {
+    guitest::ModalScript script;
+    script.File(saved);
+    EnterText(script, "%.1f", &entries);
+    editor->Panel()->Press(kGridSaveAngles);
+  }
+  EXPECT_EQ(entries.defaults.at(0), "%.6g");
+  EXPECT_EQ(testfiles::ReadText(saved), "0.0\n30.0\n60.0\n90.0\n");
 }
 
 }  // namespace

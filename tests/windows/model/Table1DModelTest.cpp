@@ -11,6 +11,7 @@
 
 #include "data/Numbers.h"
 #include "support/TestFiles.h"
+#include "windows/model/FakeProjections.h"
 #include "windows/model/Table1DModel.h"
 
 namespace {
@@ -111,41 +112,7 @@ TEST(Table1D, AnglesAreReadOnePerRowAndMissingRowsAreInvalid) {
   EXPECT_EQ(more[2], MaxMarker);
 }
 
-// The projections of a tomographic input, as the angle editor sees them.
-class Projections : public ProjectionAngleList {
- public:
-  struct Entry {
-    double angle;
-    std::string name;
-  };
-  explicit Projections(std::vector<Entry> entries) : entries_(std::move(entries)) {}
-  int Count() const override { return static_cast<int>(entries_.size()); }
-  double Angle(int i) const override { return entries_[static_cast<std::size_t>(i)].angle; }
-  void SetAngle(int i, double degrees) override {
-    entries_[static_cast<std::size_t>(i)].angle = degrees;
-  }
-  std::string Name(int i) const override { return entries_[static_cast<std::size_t>(i)].name; }
-  void SortByAngle() override {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-      return a.angle < b.angle || (a.angle == b.angle && a.name < b.name);
-    });
-  }
-  std::vector<double> Angles() const {
-    std::vector<double> a;
-    for (const Entry& e : entries_) a.push_back(e.angle);
-    return a;
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> n;
-    for (const Entry& e : entries_) n.push_back(e.name);
-    return n;
-  }
-
- private:
-  std::vector<Entry> entries_;
-};
-
-Projections Three() { return Projections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}}); }
+FakeProjections Three() { return FakeProjections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}}); }
 
 TEST(AngleEditor, ChecksOfTheTableWindowAndOfTheDialog) {
   using F = AngleEditorForm;
@@ -181,7 +148,7 @@ TEST(AngleEditor, ChecksOfTheTableWindowAndOfTheDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Projections list = Three();
+    FakeProjections list = Three();
     const AngleCheck check = ApplyAngles(list, c.cells, c.form);
     EXPECT_EQ(check.status, c.status);
     EXPECT_EQ(check.row, c.row);
@@ -192,7 +159,7 @@ TEST(AngleEditor, ChecksOfTheTableWindowAndOfTheDialog) {
 }
 
 TEST(AngleEditor, SortingMovesTheNamesWithTheirAngles) {
-  Projections list = Three();
+  FakeProjections list = Three();
   ASSERT_EQ(ApplyAngles(list, {90, 0, 45}, AngleEditorForm::TableWindow).status,
             AngleCheck::Accepted);
   EXPECT_EQ(list.Names(), (std::vector<std::string>{"b.pjn", "c.pjn", "a.pjn"}));
@@ -200,7 +167,7 @@ TEST(AngleEditor, SortingMovesTheNamesWithTheirAngles) {
 
 TEST(AngleEditor, TheFirstPairOfEqualAnglesIsReported) {
   // i ascending, then j: rows 1 and 4 come before rows 2 and 3.
-  Projections list({{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}, {0, "e"}});
+  FakeProjections list({{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}, {0, "e"}});
   const AngleCheck check = ApplyAngles(list, {5, 7, 9, 9, 7}, AngleEditorForm::Dialog);
   EXPECT_EQ(check.status, AngleCheck::Duplicate);
   EXPECT_EQ(check.other, 1);
