@@ -182,7 +182,7 @@ bool DataFrame::RunDataCommand(int id, bool newWindow) {
 
 void DataFrame::Paste() {
   DataWindow* window = DataOwner();
-  DoubleArray pasted(ClipboardText().Get());
+  DoubleArray pasted = PastedValues(ClipboardText().Get());
   if (pasted.IsEmpty()) return;
   window->Data() = std::move(pasted);
   window->SetFileName(GetCopied1DDataName(), false);

@@ -297,7 +297,7 @@ void ProjectionFrame::ChangeKind(int id) {
 
 void ProjectionFrame::Paste() {
   ProjectionWindow* window = Window();
-  DoubleArray pasted(ClipboardText().Get());
+  DoubleArray pasted = PastedValues(ClipboardText().Get());
   if (pasted.IsEmpty()) return;
   pasted.SetKind(window->Data().Kind());
   window->Data() = std::move(pasted);

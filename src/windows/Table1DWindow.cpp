@@ -198,7 +198,7 @@ void DataFrame1D::OnMenuCommand(int id) {
       return;
     }
     case kCmd1DPaste: {
-      const DoubleArray values(ClipboardText().Get());
+      const DoubleArray values = PastedValues(ClipboardText().Get());
       if (!panel->PasteValues(values)) return;
       if (window->GetMode() == DataWindow1D::DataTable)
         window->SetFileName(GetCopied1DDataName(), false);

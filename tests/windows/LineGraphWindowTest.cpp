@@ -153,6 +153,40 @@ TEST_F(LineGraphTest, ADragMovesTheMarkerAndTheStatusLineFollows) {
   EXPECT_EQ(StatusField(3).rfind("(299:270)  ", 0), 0u);
 }
 
+TEST_F(LineGraphTest, ALostCaptureEndsTheDragAndAWaitingGraphTakesTheCurve) {
+  LineInfoWindow* window = Open({1, 2, 3, 4, 5, 6, 7, 8, 9}, "short.bin");
+  ASSERT_NE(window, nullptr);
+  LineInfoPanelCanvas* canvas = window->Canvas();
+  Mouse(canvas, wxEVT_LEFT_DOWN, 80 + 4, 100);
+  ASSERT_TRUE(canvas->Marker().Dragging());
+  EXPECT_TRUE(canvas->HasCapture());
+  wxMouseCaptureLostEvent lost(canvas->GetId());
+  lost.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(lost);
+  EXPECT_FALSE(canvas->Marker().Dragging());
+  Mouse(canvas, wxEVT_MOTION, 80 + 8, 100, true);
+  EXPECT_EQ(canvas->Marker().Position(), 4) << "no drag after the capture was lost";
+  if (canvas->HasCapture()) canvas->ReleaseMouse();
+
+  struct Collector : CurveCollector {
+    void AddCurve(const DoubleArray& data, const char* name) override {
+      length = data.Length();
+      this->name = name;
+    }
+    void FinishAdding() override { PendingMultiLineTarget = nullptr; }
+    int length = 0;
+    std::string name;
+  } collector;
+  PendingMultiLineTarget = &collector;
+  Mouse(canvas, wxEVT_MOTION, 80 + 2, 100);
+  EXPECT_EQ(StatusField(0), "Left Click to Add 1D-Data to Multiple Graph Window");
+  Mouse(canvas, wxEVT_LEFT_DOWN, 80 + 2, 100);
+  EXPECT_EQ(collector.length, 9);
+  EXPECT_EQ(collector.name, window->FileName());
+  EXPECT_EQ(canvas->Marker().Position(), 4) << "the adding click moves no marker";
+  EXPECT_FALSE(canvas->HasCapture());
+}
+
 TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
   const std::vector<double> values = {1.0 / 3.0, -2.5e-300, 7, kNaN, 1e300, -kInf};
   LineInfoWindow* window = Open(values, "values.bin");

@@ -250,6 +250,33 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
   EXPECT_EQ(window->Data()[0], 0.0);
   EXPECT_EQ(window->Data()[20], 0.0);
   EXPECT_EQ(window->Data()[10], 400.0 - 900.0);  // 400 less the line at its middle
+
+  // Line Graph takes the marked range only.
+  Type(window, 0, "5");
+  ExpectMarkers(window, 5, 10, 15);
+  window->GraphFrame()->OnMenuCommand(10120);
+  auto* graph = dynamic_cast<LineInfoFrame*>(ActiveChildFrame());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Window()->Data().Length(), 11);
+  EXPECT_EQ(graph->Window()->Data()[5], window->Data()[10]);
+}
+
+TEST_F(ProjectionTest, PasteKeepsTheKindAndTheNameAndBringsTheMarkersInside) {
+  ProjectionWindow* window = Open(Bump(41), "k.abl", Kind1DAbelIntegral);
+  ASSERT_NE(window, nullptr);
+  Type(window, 0, "12");
+  ExpectMarkers(window, 12, 20, 40);
+  ASSERT_TRUE(CopyTextToClipboard("1 2 3 4 5 6 7 8 9 10 11"));
+  window->GraphFrame()->OnMenuCommand(2020);
+  ExpectSameValues(window->Data(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  EXPECT_EQ(window->Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
+  EXPECT_EQ(window->GraphFrame()->GetTitle(), "Integral Abel:  k.abl");
+  // L = 0 is accepted, C = 5 is too near it, R = 10 too: then every marker
+  // outside the data starts again.
+  ExpectMarkers(window, 0, 5, 10);
+  ASSERT_TRUE(CopyTextToClipboard("no numbers"));
+  window->GraphFrame()->OnMenuCommand(2020);
+  EXPECT_EQ(window->Data().Length(), 11);
 }
 
 TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {

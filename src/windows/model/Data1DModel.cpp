@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/DataFileIO.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "windows/model/StatusTexts.h"
+#include "windows/model/Table1DModel.h"
 
 namespace {
 
@@ -88,6 +90,15 @@ ResultPlacement PlaceResult(bool hasResult, bool ok, bool newWindow) {
   if (!hasResult) return ResultPlacement::Nothing;
   if (newWindow) return ok ? ResultPlacement::NewWindow : ResultPlacement::Nothing;
   return ResultPlacement::InPlace;
+}
+
+DoubleArray PastedValues(const char* text) {
+  bool number = false;
+  if (text)
+    ForEachValueToken(text, [&number](const char* token) {
+      number = number || TextHoldsNumber(token);
+    });
+  return number ? DoubleArray(text) : DoubleArray();
 }
 
 std::string SumText(const char* caption, double sum) {

@@ -90,6 +90,12 @@ Data1DOutcome Resample1D(const DoubleArray& data, const char* lengthText);
 enum class ResultPlacement { Nothing, NewWindow, InPlace };
 ResultPlacement PlaceResult(bool hasResult, bool ok, bool newWindow);
 
+// The values of a pasted text (DoubleArray's text parser); empty, so that
+// nothing is replaced, when no token of the text holds a number (a digit
+// or a word Atod reads, as MAX or INF): text copied by accident is not
+// taken for zeros.
+DoubleArray PastedValues(const char* text);
+
 // The text of Sum: "\"<caption>\"  Sum: %.10g".
 std::string SumText(const char* caption, double sum);
 

@@ -12,17 +12,22 @@
 
 std::string CellText(double value) { return ValueName(value, 8); }
 
-double CellValue(const char* text) {
-  if (!text) return InvalidValuePositive;
+bool TextHoldsNumber(const char* text) {
+  if (!text) return false;
   std::string upper = text;
   bool digit = false;
   for (char& c : upper) {
     digit = digit || (c >= '0' && c <= '9');
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+  if (digit) return true;
   for (const char* word : {"MAX", "MIN", "PI", "INF", "NAN", "INVALID"})
-    if (upper.find(word) != std::string::npos) return Atod(text);
-  return digit ? Atod(text) : InvalidValuePositive;
+    if (upper.find(word) != std::string::npos) return true;
+  return false;
+}
+
+double CellValue(const char* text) {
+  return TextHoldsNumber(text) ? Atod(text) : InvalidValuePositive;
 }
 
 std::string ColumnCopyText(const std::vector<std::string>& cells) {

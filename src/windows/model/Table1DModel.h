@@ -12,10 +12,12 @@
 // The text of a value cell: "%.8g", or "+Infinity", "-Infinity", "Invalid".
 std::string CellText(double value);
 
-// The value of a cell's text by Atod; a text that holds no number (no
-// digit and none of the words Atod reads: MAX, MIN, PI, INF, NAN, INVALID)
-// is the invalid value, not 0, so that a typing error is never taken for
-// an angle of 0 degrees.
+// True when a text holds a number for Atod: a digit, or one of the words
+// Atod reads (MAX, MIN, PI, INF, NAN, INVALID).
+bool TextHoldsNumber(const char* text);
+// The value of a cell's text by Atod; a text that holds no number is the
+// invalid value, not 0, so that a typing error is never taken for an angle
+// of 0 degrees.
 double CellValue(const char* text);
 
 // The clipboard text of a column: every cell followed by CR LF, as long as

@@ -126,6 +126,16 @@ TEST(Data1DCommands, WhereAResultGoes) {
         << c.hasResult << c.ok << c.newWindow;
 }
 
+TEST(Data1DCommands, PastedTextWithoutANumberReplacesNothing) {
+  ExpectSame(PastedValues("1.5;2:3\r\n4e2"), {1.5, 2, 3, 400});
+  ExpectSame(PastedValues("max -inf nan"), {MaxMarker, -kInf, kNaN});
+  // Words beside numbers are read as Atod reads them.
+  ExpectSame(PastedValues("x = 3"), {0, 0, 3});
+  EXPECT_TRUE(PastedValues("no numbers here").IsEmpty());
+  EXPECT_TRUE(PastedValues(" \n\t").IsEmpty());
+  EXPECT_TRUE(PastedValues(nullptr).IsEmpty());
+}
+
 TEST(Data1DCommands, SumText) {
   EXPECT_EQ(SumText("Line Graph:  a.dat", 1.0 / 3.0), "\"Line Graph:  a.dat\"  Sum: 0.3333333333");
   EXPECT_EQ(SumText(nullptr, 12), "\"\"  Sum: 12");
