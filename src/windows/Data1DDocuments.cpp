@@ -55,8 +55,9 @@ ChildWindow* NewDataArrayDocument(wxWindow* parent, int id) {
   static NewString lastEntry = NewString::Copy("512");
   const std::uint32_t kind = KindOfNewCommand(id);
   if (kind == 0) return nullptr;
-  NewString entry = ThisGetTextFromUser(parent, "Please Enter the Number n of Data Points  (1 <= n)",
-                              "Number of Data Points", lastEntry.CStr(), 3);
+  NewString entry =
+      ThisGetTextFromUser(parent, "Please Enter the Number n of Data Points  (1 <= n)",
+                          "Number of Data Points", lastEntry.CStr(), 3);
   if (entry.IsNull()) return nullptr;
   const int n = LeadingInteger(entry.CStr());
   if (n < 1) {

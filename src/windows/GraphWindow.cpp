@@ -194,7 +194,8 @@ void DataFrame::AskConstant(int id, bool newWindow) {
   const char* prompt =
       id == kCmd1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
   NewString& last = LastConstantText(id);
-  NewString text = ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(), last.CStr(), 3);
+  NewString text =
+      ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(), last.CStr(), 3);
   if (text.IsNull()) return;
   // The entry becomes the next default before it is converted, so a text
   // that does not convert is offered again.

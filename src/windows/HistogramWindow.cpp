@@ -30,7 +30,7 @@ const PlotRect kHistogramPlot{0, 0, 256, 200};
 
 }  // namespace
 
-// --- The panel ------------------------------------------------------------------------------------
+// --- The panel -----------------------------------------------------------------------------------
 
 HistogramPanel::HistogramPanel(wxWindow* parent, DoubleArray& histogram,
                                MarkerFunction markerFunction)
@@ -46,7 +46,8 @@ HistogramPanel::HistogramPanel(wxWindow* parent, DoubleArray& histogram,
     if (TextFont) readout->SetFont(*TextFont);
   }
   const double maximum = data_.GetMaximum();
-  const std::string texts[5] = {"0", "0", FormatText("%u", static_cast<unsigned>(std::max(bins_ - 1, 0))),
+  const std::string texts[5] = {"0", "0",
+                                FormatText("%u", static_cast<unsigned>(std::max(bins_ - 1, 0))),
                                 FormatText("%.3g", maximum), FormatText("%.3g", maximum * 0.5)};
   for (int i = 0; i < 5; ++i)
     labels_[i] = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(texts[i].c_str()));
@@ -76,7 +77,8 @@ void HistogramPanel::Arrange() {
   const wxSize client = GetClientSize();
   const wxSize canvasSize(bins_ + 2, kHistogramLevels + 2);
   // The canvas's centre lies 15 pixels right of and above the panel's.
-  const wxPoint canvasAt(client.x / 2 + 15 - canvasSize.x / 2, client.y / 2 - 15 - canvasSize.y / 2);
+  const wxPoint canvasAt(client.x / 2 + 15 - canvasSize.x / 2,
+                         client.y / 2 - 15 - canvasSize.y / 2);
   canvas_->SetSize(wxRect(canvasAt, canvasSize));
   const int canvasBottom = canvasAt.y + canvasSize.y;
   const int canvasRight = canvasAt.x + canvasSize.x;
@@ -101,7 +103,7 @@ void HistogramPanel::Arrange() {
       wxRect(wxPoint(canvasRight - xEnd.x / 2 - 15 - 100, readoutTop), wxSize(100, -1)));
 }
 
-// --- The canvas ---------------------------------------------------------------------------------------
+// --- The canvas ----------------------------------------------------------------------------------
 
 HistogramPanelCanvas::HistogramPanelCanvas(HistogramPanel* panel)
     : TickCanvas(panel, kHistogramPlot), panel_(panel), markers_(panel->BinCount()) {
@@ -140,7 +142,7 @@ void HistogramPanelCanvas::HandleMouse(wxMouseEvent& event) {
   panel_->UpdateReadouts();
 }
 
-// --- The window ---------------------------------------------------------------------------------------
+// --- The window ----------------------------------------------------------------------------------
 
 HistogramWindow::HistogramWindow(DoubleArray& histogram, const char* name) {
   frame_ = new HistogramFrame(this);
@@ -171,7 +173,7 @@ int HistogramWindow::WriteFile(FILE* file, const char* name) {
   return writer.result;
 }
 
-// --- The frame -----------------------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 HistogramFrame::HistogramFrame(HistogramWindow* window) : ChildFrame(window) {}
 
@@ -180,7 +182,8 @@ void HistogramFrame::OnActivate(bool active) {
   HistogramWindow* window = Window();
   if (!window) return;
   if (!active) {
-    if (window->Panel() && window->Panel()->Canvas()) window->Panel()->Canvas()->ReleasePressCapture();
+    if (window->Panel() && window->Panel()->Canvas())
+      window->Panel()->Canvas()->ReleasePressCapture();
     return;
   }
   ThisMenuBar* bar = TheMenuBar();

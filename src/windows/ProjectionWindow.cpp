@@ -227,7 +227,8 @@ void ProjectionFrame::OnMenuCommand(int id) {
       double a = 0, errorA = 0, b = 0, errorB = 0;
       result(data.RemoveFittedLinearTilt(left_, right_, &a, &errorA, &b, &errorB));
       if (result_.IsOk())
-        ProtocolPrintf("\nFitted Line y = a + bx: a = %g +- %g, b = %g +- %g", a, errorA, b, errorB);
+        ProtocolPrintf("\nFitted Line y = a + bx: a = %g +- %g, b = %g +- %g", a, errorA, b,
+                       errorB);
       break;
     }
     case kCmd1DClip:

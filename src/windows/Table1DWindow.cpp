@@ -474,7 +474,7 @@ void GridPanel::Goto() {
   if (row >= 0) GotoCell(row, 0);
 }
 
-// --- The dialog ------------------------------------------------------------------------------------
+// --- The dialog ----------------------------------------------------------------------------------
 
 int EditProjectionAngles(wxWindow* parent, tEntry<tomoProjection>* projections, int count) {
   if (!projections) return 0;

@@ -48,7 +48,8 @@ double Frequency(int v) {
 }
 
 std::string Text(wxWindow* window) {
-  if (auto* text = dynamic_cast<wxTextCtrl*>(window)) return std::string(text->GetValue().utf8_str());
+  if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+    return std::string(text->GetValue().utf8_str());
   return std::string(static_cast<wxStaticText*>(window)->GetLabel().utf8_str());
 }
 
@@ -91,7 +92,8 @@ TEST_F(HistogramTest, AnImageHistogramWithItsMarkersAndLabels) {
   EXPECT_FALSE(graphtest::RowsWithColour(image, 200, 195, 199, blue).empty())
       << "empty bins lie on the bottom row";
   bool top = false;
-  for (int x = 61; x <= 64; ++x) top = top || !graphtest::RowsWithColour(image, x, 0, 6, blue).empty();
+  for (int x = 61; x <= 64; ++x)
+    top = top || !graphtest::RowsWithColour(image, x, 0, 6, blue).empty();
   EXPECT_TRUE(top) << "the bins 62 and 63 of 32 pixels reach the top";
   EXPECT_EQ(graphtest::RowsWithColour(image, 0, 0, 199, wxColour(255, 0, 0)).size(), 200u);
   EXPECT_EQ(graphtest::RowsWithColour(image, 255, 0, 199, wxColour(255, 0, 0)).size(), 200u);

@@ -97,7 +97,8 @@ TEST_F(LineGraphTest, OpensFromTheCoresFileAndDrawsTheCurveWithBreaks) {
     // The NaN and its neighbours, and the marker's column.
     if ((i >= 99 && i <= 101) || i == 149) continue;
     const int row = 285 - LevelOf(values[static_cast<std::size_t>(i)], minimum, maximum);
-    const std::vector<int> rows = graphtest::RowsWithColour(image, 80 + i, row - 1, row + 1, kBlack);
+    const std::vector<int> rows =
+        graphtest::RowsWithColour(image, 80 + i, row - 1, row + 1, kBlack);
     EXPECT_FALSE(rows.empty()) << "sample " << i << " at row " << row;
   }
   // The NaN at 100 breaks the curve: nothing is drawn in its column inside

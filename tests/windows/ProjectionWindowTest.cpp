@@ -114,7 +114,8 @@ TEST_F(ProjectionTest, OpensWithTheKindsTitleAndPaintsCurveAndMarkers) {
   EXPECT_EQ(abel->GraphFrame()->GetTitle(), "Integral Abel:  a.abl");
   EXPECT_EQ(PixelOf(graphtest::Render(abel->Canvas()), 85, 100), wxColour(250, 215, 205));
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {7210, 7220, 7300, 7600, 2382, 2385, 2364, 1706, 10120}) EXPECT_TRUE(bar->IsEnabled(id)) << id;
+  for (int id : {7210, 7220, 7300, 7600, 2382, 2385, 2364, 1706, 10120})
+    EXPECT_TRUE(bar->IsEnabled(id)) << id;
   for (int id : {7100, 2395, 1701}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
   window->GraphFrame()->OnActivate(true);
   EXPECT_FALSE(bar->IsEnabled(2382)) << "no Determine Center for projections";

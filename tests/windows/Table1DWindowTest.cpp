@@ -199,7 +199,8 @@ TEST_F(TableTest, TheAngleEditorSortsAndRefusesAnglesOutOfRangeOrInOrder) {
     editor->Panel()->Press(kGridOk);
     SetCell(editor, 1, "abc");
     editor->Panel()->Press(kGridOk);
-    const std::string range = "Cell 1 Invalid\nAngle MUST be in a Range from 0\xC2\xB0 to 180\xC2\xB0";
+    const std::string range =
+        "Cell 1 Invalid\nAngle MUST be in a Range from 0\xC2\xB0 to 180\xC2\xB0";
     EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{range, range}));
     EXPECT_EQ(MessageTitles(script).at(0), "Invalid Angle");
   }

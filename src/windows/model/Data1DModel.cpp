@@ -235,7 +235,8 @@ std::string HistogramReadoutText(int bin, double value) {
 
 std::string ScalingValueRefusal(double value, int method) {
   // Written so that NaN fails both checks.
-  if (method == 0) return value >= 0.1 && value <= 10.0 ? "" : "Scale Factor must be >= 0.1 and <= 10";
+  if (method == 0)
+    return value >= 0.1 && value <= 10.0 ? "" : "Scale Factor must be >= 0.1 and <= 10";
   return value > 0.0 ? "" : "New Width must be > 0";
 }
 

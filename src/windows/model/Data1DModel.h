@@ -157,7 +157,7 @@ constexpr const char* kNumberFormatPrompt =
 bool IsAcceptedNumberFormat(const char* format);
 std::string NumberFormatRefusal(const char* format);
 
-// --- Status texts ---------------------------------------------------------------------------------
+// --- Status texts --------------------------------------------------------------------------------
 
 // The value at index i, NaN outside the data (so that nothing is read
 // there and the text says "Invalid").

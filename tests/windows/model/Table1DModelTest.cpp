@@ -112,7 +112,9 @@ TEST(Table1D, AnglesAreReadOnePerRowAndMissingRowsAreInvalid) {
   EXPECT_EQ(more[2], MaxMarker);
 }
 
-FakeProjections Three() { return FakeProjections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}}); }
+FakeProjections Three() {
+  return FakeProjections({{360, "a.pjn"}, {360, "b.pjn"}, {360, "c.pjn"}});
+}
 
 TEST(AngleEditor, ChecksOfTheTableWindowAndOfTheDialog) {
   using F = AngleEditorForm;
