@@ -1,6 +1,7 @@
 #include "app/DialogBox.h"
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -107,19 +108,35 @@ wxButton* ThisDialogBox::AddButton(const char* label, int code, int x, int y, in
   UseFont(button, TextFont);
   // The font may change the button's own idea of its size.
   button->SetSize(x, y, width, height);
+  return Register(button, code);
+}
+
+wxButton* ThisDialogBox::AddBitmapButton(const wxBitmap& bitmap, int code, int x, int y, int width,
+                                         int height) {
+  // Flat: the padding of a framed button would hide the picture in a button
+  // as small as a text field.
+  auto* button = new wxBitmapButton(this, wxID_ANY, bitmap, wxPoint(x, y), wxSize(width, height),
+                                    wxBU_EXACTFIT | wxBORDER_NONE);
+  // Greyed whenever the button is disabled.
+  button->SetBitmapDisabled(bitmap.ConvertToDisabled());
+  button->SetSize(x, y, width, height);
+  return Register(button, code);
+}
+
+wxButton* ThisDialogBox::Register(wxButton* button, int code) {
   buttons_.emplace_back(button, code);
   button->Bind(wxEVT_BUTTON, &ThisDialogBox::OnButton, this);
   return button;
 }
 
-void ThisDialogBox::AddOkCancelRow(bool withCancel, int distance) {
+void ThisDialogBox::AddOkCancelRow(bool withCancel, int distance, const char* okLabel) {
   FitToItems();
   const wxSize client = GetClientSize();
   const int s = spacingH_;
   const int width = (client.GetWidth() - 3 * s) / 2;
   const int y = client.GetHeight() + distance;
   const int okX = withCancel ? s : (client.GetWidth() - width) / 2;
-  AddButton("OK", DialogOk, okX, y, width, kDialogButtonHeight);
+  AddButton(okLabel, DialogOk, okX, y, width, kDialogButtonHeight);
   if (withCancel) AddButton("Cancel", DialogCancel, 2 * s + width, y, width, kDialogButtonHeight);
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class wxBitmap;
 class wxButton;
 class wxRadioBox;
 class wxStaticText;
@@ -64,13 +65,16 @@ class ThisDialogBox : public wxDialog {
   wxRadioBox* AddRadioBox(const char* label, const std::vector<std::string>& choices, int rows);
   // A button with its code (TextFont) at (x, y); a press runs the callback.
   wxButton* AddButton(const char* label, int code, int x, int y, int width, int height);
+  // The same with a picture in place of a label (the Browse buttons).
+  wxButton* AddBitmapButton(const wxBitmap& bitmap, int code, int x, int y, int width, int height);
   // The OK (DialogOk) and, when wanted, Cancel (DialogCancel) row below the
   // items: the dialog is fitted (FitToItems), and with its client width w
   // and height h each button is (w - 3s) / 2 wide and kDialogButtonHeight
   // high, its top at h + distance (h already holds the standard spacing
   // below the items); OK at s and Cancel after it, or OK alone in the
-  // middle.
-  void AddOkCancelRow(bool withCancel, int distance);
+  // middle. okLabel names the OK button ("Continue ->" where a dialog
+  // follows).
+  void AddOkCancelRow(bool withCancel, int distance, const char* okLabel = "OK");
 
   // Sets the client size to the items' extent plus the spacing s at the
   // right and the standard vertical spacing at the bottom; never narrower
@@ -105,6 +109,8 @@ class ThisDialogBox : public wxDialog {
  private:
   wxDECLARE_CLASS(ThisDialogBox);
 
+  // Gives the button its code and its press.
+  wxButton* Register(wxButton* button, int code);
   void OnButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
