@@ -9,7 +9,7 @@
 #include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/Data1DDialogs.h"
+#include "dialogs/model/Data1DDialogs.h"
 #include "windows/Data1DQuestions.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"

@@ -17,7 +17,7 @@
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/Data1DDialogs.h"
+#include "dialogs/model/Data1DDialogs.h"
 #include "windows/Data1DQuestions.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/model/Data1DModel.h"

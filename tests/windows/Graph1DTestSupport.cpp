@@ -1,5 +1,6 @@
 #include "windows/Graph1DTestSupport.h"
 
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/statusbr.h>
@@ -31,6 +32,15 @@ void EnterText(guitest::ModalScript& script, const std::string& text, Entries* s
     dialog.SetText(0, text);
     dialog.Press(cancel ? DialogCancel : DialogOk);
   });
+}
+
+void ClickRadio(wxRadioBox* radio, int selection) {
+  ASSERT_NE(radio, nullptr);
+  radio->SetSelection(selection);
+  wxCommandEvent click(wxEVT_RADIOBOX, radio->GetId());
+  click.SetEventObject(radio);
+  click.SetInt(selection);
+  radio->ProcessWindowEvent(click);
 }
 
 std::vector<std::string> MessageTexts(const guitest::ModalScript& script) {

@@ -20,6 +20,7 @@
 #include "windows/model/ChildWindow.h"
 
 class TickCanvas;
+class wxRadioBox;
 
 namespace graphtest {
 
@@ -34,6 +35,9 @@ struct Entries {
 // entered and OK pressed (Cancel with cancel).
 void EnterText(guitest::ModalScript& script, const std::string& text, Entries* seen = nullptr,
                bool cancel = false);
+
+// Chooses a radio box's entry as a click does (the dialog hears of it).
+void ClickRadio(wxRadioBox* radio, int selection);
 
 // The texts and titles of the message boxes a script answered.
 std::vector<std::string> MessageTexts(const guitest::ModalScript& script);

@@ -316,7 +316,7 @@ TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {
     guitest::ModalScript script;
     script.Dialog([](guitest::DialogDriver& dialog) {
       EXPECT_EQ(dialog.Text(0)->GetValue(), "2");
-      dialog.Radio(0)->SetSelection(1);
+      graphtest::ClickRadio(dialog.Radio(0), 1);
       dialog.SetText(0, "50.9");
       dialog.Press(DialogOk);
     });
@@ -336,7 +336,7 @@ TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
       EXPECT_EQ(dialog.Dialog().GetTitle(), "Substitute Invalid Values");
       EXPECT_FALSE(dialog.Text(0)->IsEnabled()) << "spline mode at first";
       EXPECT_EQ(dialog.Text(0)->GetValue(), "max");
-      dialog.Radio(0)->SetSelection(1);
+      graphtest::ClickRadio(dialog.Radio(0), 1);
       dialog.SetText(2, "-1");
       dialog.Press(DialogOk);
     });
@@ -352,7 +352,7 @@ TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
     script.Dialog([](guitest::DialogDriver& dialog) {
       EXPECT_EQ(dialog.Radio(0)->GetSelection(), 1) << "the mode of the last OK";
       EXPECT_EQ(dialog.Text(2)->GetValue(), "-1");
-      dialog.Radio(0)->SetSelection(0);
+      graphtest::ClickRadio(dialog.Radio(0), 0);
       dialog.Press(DialogOk);
     });
     window->GraphFrame()->OnMenuCommand(2330);

@@ -233,13 +233,6 @@ std::string HistogramReadoutText(int bin, double value) {
 
 // --- Rescale -----------------------------------------------------------------------------------
 
-std::string ScalingValueRefusal(double value, int method) {
-  // Written so that NaN fails both checks.
-  if (method == 0)
-    return value >= 0.1 && value <= 10.0 ? "" : "Scale Factor must be >= 0.1 and <= 10";
-  return value > 0.0 ? "" : "New Width must be > 0";
-}
-
 int RescaledLength(int n, double value, int method) {
   const double length = method == 0 ? std::floor(n * value + 0.5) : std::floor(value);
   if (!(length >= 1.0 && length <= kMaxArrayLength)) return 0;

@@ -175,10 +175,8 @@ std::string HistogramReadoutText(int bin, double value);
 
 // --- The rescale of a profile ------------------------------------------------------------------
 
-// The scaling dialog's value checked for its method (0 scale factor, 1 new
-// total width): "" when accepted, else the message ("Scale Factor must be
-// >= 0.1 and <= 10", "New Width must be > 0"); NaN fails both.
-std::string ScalingValueRefusal(double value, int method);
-// The new length: n x factor + 0.5 truncated, or the width truncated; 0
-// when that is no possible length.
+// The new length of a profile of n samples rescaled by the scaling
+// dialog's value: method 0 (a scale factor) n x factor + 0.5 truncated,
+// method 1 (the new total width) the width truncated; 0 when that is no
+// possible length.
 int RescaledLength(int n, double value, int method);

@@ -294,35 +294,20 @@ TEST(Texts1D, StatusFieldsNameInvalidValues) {
   EXPECT_EQ(ProfileMarkerText(DoubleArray(), 0, 0, 0), "(0, Invalid)  (0, Invalid)  (0, Invalid)");
 }
 
-TEST(Rescale1D, ScalingValueChecksAndTheNewLength) {
+TEST(Rescale1D, TheNewLengthOfARescaledProfile) {
   struct Case {
     double value;
     int method;
-    const char* refusal;
     int length;  // of 100 samples
   };
   const Case cases[] = {
-      {1, 0, "", 100},
-      {0.1, 0, "", 10},
-      {10, 0, "", 1000},
-      {0.125, 0, "", 13},  // 12.5 + 0.5: halves round up
-      {0, 0, "Scale Factor must be >= 0.1 and <= 10", 0},
-      {-2, 0, "Scale Factor must be >= 0.1 and <= 10", 0},
-      {25, 0, "Scale Factor must be >= 0.1 and <= 10", 2500},
-      {MaxMarker, 0, "Scale Factor must be >= 0.1 and <= 10", 0},
-      {kNaN, 0, "Scale Factor must be >= 0.1 and <= 10", 0},
-      {250.9, 1, "", 250},
-      {0.5, 1, "", 0},  // accepted, truncated to no length
-      {0, 1, "New Width must be > 0", 0},
-      {-3, 1, "New Width must be > 0", 0},
-      {kNaN, 1, "New Width must be > 0", 0},
-      {MaxMarker, 1, "", 0},  // accepted, but no array is that long
+      {1, 0, 100},     {0.1, 0, 10}, {10, 0, 1000}, {0.125, 0, 13},  // 12.5 + 0.5: halves round up
+      {25, 0, 2500},   {MaxMarker, 0, 0}, {kNaN, 0, 0}, {-2, 0, 0},
+      {250.9, 1, 250}, {0.5, 1, 0},  // truncated to no length
+      {0, 1, 0},       {kNaN, 1, 0}, {MaxMarker, 1, 0},  // no array is that long
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(ScalingValueRefusal(c.value, c.method), c.refusal);
-    EXPECT_EQ(RescaledLength(100, c.value, c.method), c.length);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(RescaledLength(100, c.value, c.method), c.length) << c.value << " " << c.method;
 }
 
 }  // namespace
