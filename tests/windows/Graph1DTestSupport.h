@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ class TickCanvas;
 class wxRadioBox;
 
 namespace graphtest {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
 
 // What the answered text entries showed: their prompts (the lines joined
 // by '\n') and their start values.

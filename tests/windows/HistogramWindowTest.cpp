@@ -19,12 +19,7 @@
 
 namespace {
 
-using graphtest::EnterText;
-using graphtest::Entries;
-using graphtest::ExpectSameValues;
-using graphtest::Mouse;
-using graphtest::PixelOf;
-using graphtest::MessageTexts;
+using namespace graphtest;
 using guitest::Pump;
 
 // An image of 64 x 32 pixels whose value is x + 2 y (0 .. 125): bins 0 to

@@ -25,19 +25,10 @@
 
 namespace {
 
-using graphtest::EnterText;
-using graphtest::Entries;
-using graphtest::ExpectSameValues;
-using graphtest::Mouse;
-using graphtest::PixelOf;
-using graphtest::MessageTexts;
-using graphtest::MessageTitles;
-using graphtest::StatusField;
+using namespace graphtest;
 using guitest::Pump;
 using guitest::PumpUntil;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 const wxColour kBlack(0, 0, 0);
 const wxColour kRose(255, 0, 127);
 

@@ -22,11 +22,7 @@
 
 namespace {
 
-using graphtest::EnterText;
-using graphtest::Entries;
-using graphtest::ExpectSameValues;
-using graphtest::MessageTexts;
-using graphtest::MessageTitles;
+using namespace graphtest;
 using guitest::Pump;
 using guitest::PumpUntil;
 
