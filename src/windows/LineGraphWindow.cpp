@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/MenuModel.h"
+#include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/NumberFormat.h"
@@ -84,7 +85,8 @@ void LineInfoWindow::Rebuild() {
 }
 
 void LineInfoWindow::UpdateStatus() {
-  if (!canvas_ || displayLength_ < 1) return;
+  // The status line belongs to the active window.
+  if (!canvas_ || displayLength_ < 1 || ActiveChildFrame() != frame_) return;
   const int marker = canvas_->Marker().Position();
   SetStatusText(GraphSizeText(displayLength_).c_str(), 2);
   SetStatusText(LineGraphMarkerText(marker, zoom_, ValueAt(data_, marker)).c_str(), 1);
