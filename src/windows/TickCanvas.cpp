@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/SharedObjects.h"
+#include "data/Services.h"
 #include "windows/model/Data1DModel.h"
 
 const wxColour kGraphGrey(128, 128, 128);
@@ -30,6 +31,8 @@ TickCanvas::TickCanvas(wxWindow* parent, const PlotRect& plot)
   for (const auto& type : mouseEvents) Bind(type, &TickCanvas::OnMouse, this);
   Bind(wxEVT_CHAR, &TickCanvas::OnChar, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &TickCanvas::OnCaptureLost, this);
+  ProtocolPrintf("\n left = %d, right = %d, top = %d, bottom = %d, w = %d, h = %d", plot.left,
+                 plot.Right(), plot.top, plot.Bottom(), plot.width, plot.height);
 }
 
 TickCanvas::~TickCanvas() { ReleasePressCapture(); }

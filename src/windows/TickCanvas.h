@@ -26,6 +26,7 @@ class wxDC;
 
 class TickCanvas : public wxScrolledCanvas {
  public:
+  // Writes the plot's edges and size to the protocol.
   TickCanvas(wxWindow* parent, const PlotRect& plot);
   ~TickCanvas() override;
 

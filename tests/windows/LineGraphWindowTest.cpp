@@ -77,6 +77,9 @@ TEST_F(LineGraphTest, OpensFromTheCoresFileAndDrawsTheCurveWithBreaks) {
   // 300 samples: the canvas of 462 x 318 fits, with a 3-pixel margin.
   EXPECT_EQ(window->GraphFrame()->GetClientSize(), wxSize(465, 321));
   EXPECT_EQ(StatusField(2), "300x256");
+  EXPECT_NE(guitest::ProtocolContents().find(
+                "\n left = 80, right = 379, top = 30, bottom = 285, w = 300, h = 256"),
+            std::string::npos);
 
   const wxImage image = graphtest::Render(window->Canvas());
   double minimum = values[0], maximum = values[0];
