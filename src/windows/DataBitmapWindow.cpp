@@ -11,6 +11,7 @@
 #include "data/Services.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
+#include "windows/NumberFormatQuestion.h"
 
 DataBitmapWindow* PendingSubtractSource = nullptr;
 DataBitmapWindow* PendingAddSource = nullptr;
@@ -131,21 +132,15 @@ bool DataBitmapWindow::PrepareSave(const char* name) {
   if (writer.asksNumberFormat) {
     const bool integers = FormatIsForIntegers(writer.format);
     const char* current = integers ? image_.GetFormat() : data_.GetFormat();
-    const NewString typed = ThisGetTextFromUser(DialogParent(), kNumberFormatPrompt,
-                                                NumberFormatQuestionTitle(writer.format), current,
-                                                1);
-    if (!IsUsableNumberFormat(typed.CStr(), integers)) {
-      ShowMessage(DialogParent(), NumberFormatRefusal(typed.CStr(), integers).c_str(),
-                  NumberFormatQuestionTitle(writer.format), MessageError);
-      return false;
-    }
+    format = AskNumberFormat(DialogParent(), NumberFormatQuestionTitle(writer.format), current,
+                             integers)
+                 .CStr();
     // The format travels with the field: the default of the next save and
     // the format of the file's header.
     if (integers)
-      image_.SetFormat(typed.CStr());
+      image_.SetFormat(format.c_str());
     else
-      data_.SetFormat(typed.CStr());
-    format = typed.CStr();
+      data_.SetFormat(format.c_str());
   }
   plannedName_ = name;
   plannedWriter_ = writer;

@@ -19,6 +19,7 @@
 #include "data/Services.h"
 #include "data/TomoData.h"
 #include "dialogs/model/InterferogramDialog.h"
+#include "windows/Data1DDocuments.h"
 #include "windows/DataBitmapWindow.h"
 
 namespace {
@@ -31,6 +32,9 @@ enum DocumentCommand : int {
   kOpenTomographicInput = 1240,
   kOpenFilePool = 1250,
   kOpenGraphicFile = 1260,
+  kNew1DProjection = 1131,
+  kNew1DAbelIntegral = 1132,
+  kNew1DAbelReconstruction = 1133,
   kNewScaleBar = 1160,
   kNewInterferogram = 1170,
   kFirstRecentFile = 1951,
@@ -56,24 +60,6 @@ int graphicFilterIndex = 0;
 const Palette& BuiltInPalette(int number) { return *PredefinedPalettes()[number]; }
 
 // --- What the main frame does with a window a command produced ----------------------
-
-// An opened file is shown as named and saved, a new document as saved and
-// not named; a window that is not OK is deleted (its constructor has told
-// the user).
-void ShowProducedWindow(ChildWindow* window, bool opened) {
-  if (!window) return;
-  if (!window->IsOk()) {
-    delete window;
-    return;
-  }
-  ProtocolPrintf(opened ? "\nOpening File ..." : "\nCreating New File ...");
-  window->SetSaved(true);
-  window->SetNamed(opened);
-  window->Show(true);
-}
-
-void ShowOpenedWindow(ChildWindow* window) { ShowProducedWindow(window, true); }
-void ShowNewWindow(ChildWindow* window) { ShowProducedWindow(window, false); }
 
 // A loader that opened the file but found it invalid clears the name: the
 // message of the kind is shown, titled with the name that was tried.
@@ -126,18 +112,18 @@ void RunOpener(int id) {
   NewString name = std::move(currentFileName);
   switch (id) {
     case kOpenImage:
-      ShowOpenedWindow(OpenImageFile(std::move(name)));
+      ShowOpenedDocument(OpenImageFile(std::move(name)));
       break;
     case kOpen2DData:
-      ShowOpenedWindow(Open2DDataFile(std::move(name)));
+      ShowOpenedDocument(Open2DDataFile(std::move(name)));
       break;
     case kOpenGraphicFile: {
       wxBusyCursor busy;
-      ShowOpenedWindow(OpenGraphicFile(name.CStr()));
+      ShowOpenedDocument(OpenGraphicFile(name.CStr()));
       break;
     }
     case kOpen1DData:
-      ReportKindNotAvailable(name.CStr(), "1D-Data");
+      ShowOpenedDocument(OpenDataArrayDocument(name.CStr()));
       break;
     case kOpenTomographicInput:
       ReportKindNotAvailable(name.CStr(), "Tomographic Input");
@@ -265,11 +251,17 @@ void RunDocumentCommand(MainFrame* frame, int id) {
     case kOpenGraphicFile:
       RunOpener(id);
       break;
+    case kNew1DProjection:
+    case kNew1DAbelIntegral:
+    case kNew1DAbelReconstruction:
+      // Opened, not new: named and saved, so that Save writes it at once.
+      ShowOpenedDocument(NewDataArrayDocument(frame, id));
+      break;
     case kNewScaleBar:
-      ShowNewWindow(NewScaleBar());
+      ShowNewDocument(NewScaleBar());
       break;
     case kNewInterferogram:
-      ShowNewWindow(NewInterferogram(frame));
+      ShowNewDocument(NewInterferogram(frame));
       break;
     default:
       if (id >= kFirstRecentFile && id <= kLastRecentFile) OpenRecentFile(frame, id);
@@ -278,6 +270,28 @@ void RunDocumentCommand(MainFrame* frame, int id) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opened file is shown as named and saved, a new document as saved and
+// not named; a window that is not OK is deleted (its constructor has told
+// the user).
+void ShowProducedWindow(ChildWindow* window, bool opened) {
+  if (!window) return;
+  if (!window->IsOk()) {
+    delete window;
+    return;
+  }
+  ProtocolPrintf(opened ? "\nOpening File ..." : "\nCreating New File ...");
+  window->SetSaved(true);
+  window->SetNamed(opened);
+  window->Show(true);
+}
+
+}  // namespace
+
+void ShowOpenedDocument(ChildWindow* window) { ShowProducedWindow(window, true); }
+void ShowNewDocument(ChildWindow* window) { ShowProducedWindow(window, false); }
 
 const char* OpenFileWildcard() {
   static const std::string wildcard =

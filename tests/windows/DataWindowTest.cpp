@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/ByteField.h"
+#include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/ImageFiles.h"
 #include "data/Numbers.h"
@@ -31,6 +33,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/ProjectionWindow.h"
 
 namespace {
 
@@ -297,6 +300,22 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   EXPECT_EQ(boxes[1].text, "Invalid 2D-Data File Encountered");
   EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
   EXPECT_EQ(ActiveDataWindow(), nullptr);
+}
+
+TEST_F(DataWindowTest, OpenHandsOneDimensionalDataToTheirWindow) {
+  DoubleArray profile(5, true);
+  profile.SetKind(Kind1DProjection);
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pjn"), [&](FILE* f) { return profile.WriteBinary(f); }));
+  guitest::ModalScript script;
+  script.File(File("p.pjn"), 1);
+  MainFrameOrNull()->OnMenuCommand(1200);
+  auto* opened = dynamic_cast<ProjectionWindow*>(
+      dynamic_cast<ChildFrame*>(ActiveChildFrame()) ? dynamic_cast<ChildFrame*>(ActiveChildFrame())->Owner()
+                                                    : nullptr);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->IsNamed());
+  EXPECT_TRUE(opened->IsSaved());
+  EXPECT_EQ(opened->FileName(), File("p.pjn"));
 }
 
 // --- New ---------------------------------------------------------------------------------
@@ -633,7 +652,7 @@ TEST_F(DataWindowTest, PicturesAndStepFunctionsSaveAsPaletteBitmaps) {
   EXPECT_TRUE(SamePixels(reopened->DisplayPicture(), orders));
 }
 
-TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWas) {
+TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWasAndAnUnusableFormatIsAskedAgain) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(4, 4).WriteBinary(f); }));
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
@@ -644,18 +663,24 @@ TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWas) {
   script.File(File("x.pha")).Message(AnswerYes).Message();
   EXPECT_EQ(window->SaveAs(), 0);
   EXPECT_EQ(testfiles::ReadText(File("x.pha")), old);
-  // A number format that would read a text: refused before the file is
-  // touched.
+  // A number format that would read a text is refused and asked again
+  // before the file is touched.
   testfiles::WriteText(File("x.dat"), old);
-  script.File(File("x.dat")).Message(AnswerYes).Dialog(TypeText("%s")).Message();
-  EXPECT_EQ(window->SaveAs(), 0);
-  EXPECT_EQ(testfiles::ReadText(File("x.dat")), old);
-  EXPECT_STREQ(window->ImageData().GetFormat(), "%d") << "the refused format is not kept";
+  script.File(File("x.dat")).Message(AnswerYes).Dialog(TypeText("%s")).Message()
+      .Dialog([&](guitest::DialogDriver& d) {
+        EXPECT_EQ(testfiles::ReadText(File("x.dat")), old) << "nothing written yet";
+        EXPECT_EQ(d.Text(0)->GetValue(), "%d") << "the last accepted format again";
+        d.SetText(0, "%4d");
+        d.Press(DialogOk);
+      });
+  EXPECT_EQ(window->SaveAs(), 1);
+  EXPECT_STREQ(window->ImageData().GetFormat(), "%4d");
+  EXPECT_EQ(testfiles::ReadText(File("x.dat")).substr(0, 2), "IG");
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[1].text, "An Error Occurred While Saving the File!");
   EXPECT_NE(boxes[3].text.find("\"%s\" is not Accepted"), std::string::npos) << boxes[3].text;
-  EXPECT_EQ(Title(window), "Image:  a.img") << "the window keeps its name";
+  EXPECT_EQ(Title(window), "Image:  x.dat") << "the saved name";
 }
 
 }  // namespace

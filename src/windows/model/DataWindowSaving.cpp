@@ -103,19 +103,6 @@ const char* NumberFormatQuestionTitle(SaveFormat format) {
   return FormatIsForIntegers(format) ? "Saving Image" : "Saving 2D-Data";
 }
 
-bool IsUsableNumberFormat(const char* format, bool integers) {
-  return integers ? IsSafeIntFormat(format) : IsSafeDoubleFormat(format);
-}
-
-std::string NumberFormatRefusal(const char* format, bool integers) {
-  std::string text = "The C-Format String \"";
-  text += format ? format : "";
-  text += integers ? "\" is not Accepted.\nIt must hold exactly one Integer Conversion, e.g. \"%d\"."
-                   : "\" is not Accepted.\nIt must hold exactly one Floating Point Conversion, "
-                     "e.g. \"%.6g\".";
-  return text;
-}
-
 bool WriteDataWindowFile(FILE* file, const SaveWriter& writer, const DoubleField& data,
                          const ByteField& image, const ByteField& display, const Palette& palette,
                          const char* format, char separator, const char* invalidText) {

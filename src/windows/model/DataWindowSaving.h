@@ -62,17 +62,8 @@ bool CanSaveDataWindowName(const char* fileName);
 
 // The ASCII formats of images write integers, those of 2D data doubles.
 bool FormatIsForIntegers(SaveFormat format);
-// The prompt and title of the number-format question.
-constexpr const char* kNumberFormatPrompt =
-    "Please Enter the C-Format String how the Ascii Data should be Saved";
+// The title of the number-format question (windows/model/NumberFormats.h).
 const char* NumberFormatQuestionTitle(SaveFormat format);
-// A typed number format is used only when it holds exactly one conversion
-// of the values' type (an integer conversion for images, a floating-point
-// one for 2D data), with any plain text and "%%" around it; otherwise it
-// reaches no output and the save is refused with this message.
-bool IsUsableNumberFormat(const char* format, bool integers);
-// The refusal of a number format that fails that check.
-std::string NumberFormatRefusal(const char* format, bool integers);
 
 // Runs the writer of the choice on the window's fields into an open file;
 // false when the field it needs is empty or writing failed. format is the

@@ -16,6 +16,7 @@
 #include "support/TestFiles.h"
 #include "windows/model/DataWindowKind.h"
 #include "windows/model/DataWindowSaving.h"
+#include "windows/model/NumberFormats.h"
 
 namespace {
 
