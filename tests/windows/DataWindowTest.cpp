@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/statusbr.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -423,6 +424,38 @@ TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
   EXPECT_FALSE(result->Settings().pen.square);
   EXPECT_EQ(result->Settings().pen.width, 7);
   EXPECT_FALSE(result->IsSaved());
+}
+
+TEST_F(DataWindowTest, WithTheSelectedAreaPreferenceTheUserChoosesTheArea) {
+  // v = 2x - 0.5y on 6 x 4: minimum -1.5 at (0, 3).
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
+    return TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5).WriteBinary(f);
+  }));
+  SetPreference(1921, false);
+  SetPreference(1927, true);
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(1, 0, 2, 1); });
+  OperationAreaChoice = 0;
+  guitest::ModalScript script;
+  script.Dialog([](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "2D Data Operation");
+    EXPECT_EQ(d.Radio(0)->GetSelection(), 0) << "the selected area first";
+    EXPECT_EQ(d.Radio(0)->GetString(1), "Apply 2D-Data Operation to WHOLE 2D-Data");
+    d.Press(DialogOk);
+  });
+  MainFrameOrNull()->OnMenuCommand(2221);
+  // The whole field's minimum is subtracted inside the rectangle only.
+  DoubleField expected = TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5);
+  for (int y = 0; y <= 1; ++y)
+    for (int x = 1; x <= 2; ++x) expected[y][x] += 1.5;
+  EXPECT_TRUE(SameValues(window->Data(), expected));
+  // Cancel leaves the window as it was.
+  script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+  window->SetSaved(true);
+  MainFrameOrNull()->OnMenuCommand(2221);
+  EXPECT_TRUE(SameValues(window->Data(), expected));
+  EXPECT_TRUE(window->IsSaved());
 }
 
 TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) {
