@@ -87,6 +87,31 @@ bool SamePixels(const ByteField& a, const ByteField& b) {
   return fieldtest::PixelsOf(a) == fieldtest::PixelsOf(b);
 }
 
+// An uncompressed BMP of 2 x 1 pixels with the given bits per pixel (4:
+// 16 colours, 24: true colour), all pixels 0.
+std::vector<unsigned char> Bmp(int bits) {
+  const int colours = bits <= 8 ? 1 << bits : 0;
+  const int offset = 54 + 4 * colours;
+  const int row = (bits * 2 + 31) / 32 * 4;  // padded to 4 bytes
+  const int size = offset + row;
+  std::vector<unsigned char> b(static_cast<std::size_t>(size), 0);
+  auto put = [&b](int at, int value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, size, 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, 2, 4);  // width
+  put(22, 1, 4);  // height
+  put(26, 1, 2);
+  put(28, bits, 2);
+  put(34, row, 4);
+  put(46, colours, 4);
+  return b;
+}
+
 class DataWindowTest : public guitest::StartedProgram {
  protected:
   void SetUp() override {
@@ -293,13 +318,21 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(2, 2).WriteBinary(f); }));
   guitest::ModalScript script;
   script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
-  for (int i = 0; i < 3; ++i) MainFrameOrNull()->OnMenuCommand(1200);
+  // A 4-bit BMP, which no reader takes, and a 24-bit one, whose colour
+  // picture window does not exist yet.
+  testfiles::WriteAll(File("four.bmp"), Bmp(4));
+  testfiles::WriteAll(File("true.bmp"), Bmp(24));
+  script.File(File("four.bmp"), 1).Message().File(File("true.bmp"), 1).Message();
+  for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
   const std::vector<guitest::Shown> boxes = script.Messages();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 5u);
   EXPECT_EQ(boxes[0].text, "Invalid File or File Format not Recognized");
   EXPECT_EQ(boxes[0].title, File("m.msk"));
   EXPECT_EQ(boxes[1].text, "Invalid 2D-Data File Encountered");
   EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
+  EXPECT_EQ(boxes[3].text, "Invalid Graphic File Encountered");
+  EXPECT_EQ(boxes[3].title, File("four.bmp"));
+  EXPECT_EQ(boxes[4].text, "Colour Picture Windows are not yet Available.");
   EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
