@@ -25,7 +25,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
     {DataCommandFamily::ClipPaletteGeometry,  nullptr},
     {DataCommandFamily::Mask,                 nullptr},
-    {DataCommandFamily::FourierTransform,     nullptr},
+    {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
     {DataCommandFamily::FresnelProjection,    nullptr},
     {DataCommandFamily::SpatialPhaseShifting, nullptr},
     {DataCommandFamily::Unwrapping,           nullptr},
