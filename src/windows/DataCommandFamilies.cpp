@@ -26,7 +26,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::ClipPaletteGeometry,  nullptr},
     {DataCommandFamily::Mask,                 nullptr},
     {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
-    {DataCommandFamily::FresnelProjection,    nullptr},
+    {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
     {DataCommandFamily::SpatialPhaseShifting, nullptr},
     {DataCommandFamily::Unwrapping,           nullptr},
     {DataCommandFamily::LineData,             nullptr},

@@ -23,3 +23,4 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
+void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
