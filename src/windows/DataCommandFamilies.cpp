@@ -29,7 +29,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
     {DataCommandFamily::SpatialPhaseShifting, nullptr},
     {DataCommandFamily::Unwrapping,           nullptr},
-    {DataCommandFamily::LineData,             nullptr},
+    {DataCommandFamily::LineData,             RunLineDataCommand},
     {DataCommandFamily::Hooks,                nullptr},
     {DataCommandFamily::Information,          nullptr},
 };

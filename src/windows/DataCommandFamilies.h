@@ -24,3 +24,4 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
+void RunLineDataCommand(CommandOutcome& outcome, int id);

@@ -33,6 +33,10 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
 
+// With PHAX_SCREENSHOTS naming a folder: the whole virtual display as
+// <folder>/<name>.png.
+void Screenshot(const std::string& name);
+
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"
 // lie) is a fresh temporary folder for each test.

@@ -1,7 +1,5 @@
 #include "windows/DataCommandTestSupport.h"
 
-#include <cstdlib>
-
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
@@ -61,15 +59,6 @@ DataBitmapWindow* DataCommandTest::OpenData(const char* name, const DoubleField&
 
 std::string DataCommandTest::Fixture(const char* name) {
   return std::string(PHAX_TEST_SOURCE_DIR) + "/windows/fixtures/" + name;
-}
-
-void DataCommandTest::ScreenShot(const char* name) {
-  const char* folder = std::getenv("PHAX_WINDOW_SHOTS");
-  if (!folder || !*folder) return;
-  Pump(300);
-  const std::string command =
-      std::string("import -window root '") + folder + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace guitest

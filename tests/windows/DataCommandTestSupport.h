@@ -38,9 +38,6 @@ class DataCommandTest : public StartedProgram {
   std::string File(const char* name) const { return dir_.File(name); }
   // A file of tests/windows/fixtures.
   static std::string Fixture(const char* name);
-  // With PHAX_WINDOW_SHOTS naming a folder: the whole virtual display as
-  // <folder>/<name>.png.
-  static void ScreenShot(const char* name);
 
   testfiles::TempDir dir_;
 };

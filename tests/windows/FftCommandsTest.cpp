@@ -477,7 +477,7 @@ TEST_F(FftCommandsTest, ScreenshotOfASpectrumWithADrawnMask) {
   ASSERT_TRUE(canvas->MaskSquare(0, 0, n / 2 + 1, n + 1));
   ASSERT_TRUE(canvas->MaskDisc(n / 2 + 12, n / 2, 10));
   spectrum->DataFrame()->Move(830, 150);
-  ScreenShot("spectrum-with-mask");
+  guitest::Screenshot("spectrum-with-mask");
 }
 
 }  // namespace

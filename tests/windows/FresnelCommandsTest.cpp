@@ -324,7 +324,7 @@ TEST_F(FresnelCommandsTest, ScreenshotOfAReconstruction) {
     d.Press(DialogOk);
   });
   RunIn(intensity, 3500);
-  ScreenShot("fresnel-reconstruction");
+  guitest::Screenshot("fresnel-reconstruction");
 }
 
 }  // namespace
