@@ -30,8 +30,12 @@ std::string PadLabel(const char* lead, int size) {
   return text;
 }
 
+// The number fields line up right of a label column of 29 characters.
+constexpr int kLabelColumn = 29;
+constexpr int kFieldWidth = 120;
+
 Item Field(int id, const char* label) {
-  return TextItem(id, label).TotalWidth(kItemWidth);
+  return TextItem(id, label).LabelColumn(kLabelColumn).Width(kFieldWidth);
 }
 
 }  // namespace
@@ -71,11 +75,11 @@ DialogTable FresnelTransformTable(FresnelRecord& r, int width, int height, bool 
                           .Width(kItemWidth)
                           .Gap(kExtraBreak));
     t.items.push_back(Field(FresnelAngle, "Angle to z-Axis (°)").Real(&r.angle, Shown::G));
-    t.items.push_back(TextItem(FresnelSourceX, "Source x,y,z (m)           ")
-                          .Real(&r.sourceX, Shown::G)
-                          .TotalWidth(kItemWidth / 2));
-    t.items.push_back(TextItem(FresnelSourceY, "").Real(&r.sourceY, Shown::G).SameRow());
-    t.items.push_back(TextItem(FresnelSourceZ, "").Real(&r.sourceZ, Shown::G).SameRow());
+    t.items.push_back(Field(FresnelSourceX, "Source x,y,z (m)           ").Real(&r.sourceX, Shown::G));
+    t.items.push_back(
+        TextItem(FresnelSourceY, "").Real(&r.sourceY, Shown::G).Width(kFieldWidth).SameRow());
+    t.items.push_back(
+        TextItem(FresnelSourceZ, "").Real(&r.sourceZ, Shown::G).Width(kFieldWidth).SameRow());
   }
   t.items.push_back(
       Field(FresnelAmplitude, "Reference Amplitude          ").Real(&r.amplitude, Shown::G));
