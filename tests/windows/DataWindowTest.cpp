@@ -34,6 +34,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 
 namespace {
@@ -112,34 +113,8 @@ std::vector<unsigned char> Bmp(int bits) {
   return b;
 }
 
-class DataWindowTest : public guitest::StartedProgram {
+class DataWindowTest : public guitest::DataCommandTest {
  protected:
-  void SetUp() override {
-    StartedProgram::SetUp();
-    WorkingFolder = dir_.Path();
-    LastOpenFolder = dir_.Path();
-    SetPreference(1920, true);
-    SetPreference(1921, true);
-    SetPreference(1927, false);
-    MainFrameOrNull()->OnMenuCommand(2620);  // the draw mode is the program's
-  }
-
-  static void SetPreference(int id, bool on) { CheckMenuItem(id, on); }
-
-  static DataBitmapWindow* ActiveDataWindow() {
-    auto* frame = dynamic_cast<DataBitmapFrame*>(ActiveChildFrame());
-    return frame ? frame->DataOwner() : nullptr;
-  }
-
-  // Open with the file selector answered with the path.
-  static DataBitmapWindow* OpenFile(const std::string& path) {
-    guitest::ModalScript script;
-    script.File(path, 1);  // "All Supported Formats"
-    MainFrameOrNull()->OnMenuCommand(1200);
-    Pump(20);
-    return ActiveDataWindow();
-  }
-
   // Save As with the selector answered with the path (an existing file is
   // replaced after the question); for an ASCII format the number format is
   // typed.
@@ -159,14 +134,6 @@ class DataWindowTest : public guitest::StartedProgram {
       d.Press(DialogOk);
     };
   }
-
-  std::string File(const char* name) const { return dir_.File(name); }
-
-  static std::string Title(const DataBitmapWindow* window) {
-    return std::string(window->DataFrame()->GetTitle().utf8_str());
-  }
-
-  testfiles::TempDir dir_;
 };
 
 // --- Opening ------------------------------------------------------------------------------

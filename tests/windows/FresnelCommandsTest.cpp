@@ -20,6 +20,7 @@
 #include "dialogs/model/FresnelDialog.h"
 #include "phase/Fresnel.h"
 #include "support/FieldBuilders.h"
+#include "support/Holograms.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"
@@ -28,6 +29,9 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
+using hologramtest::Brightest;
+using hologramtest::Peak;
+using hologramtest::PointSourceHologram;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -84,35 +88,6 @@ FresnelParameters Camera(double distance) {
   p.DRec = distance;
   p.Amplitude = 100;
   p.SuppressZeroOrder = true;
-  return p;
-}
-
-// The in-line hologram |1 + 0.5 exp(i k r)|^2 of a point at (xo, yo) from
-// the top-left pixel, a distance d in front of the camera, in 8 bits.
-ByteField PointSourceHologram(int w, int h, const FresnelParameters& p, double xo, double yo,
-                              double d) {
-  const double k = 2 * kPi / p.Lambda;
-  ByteField image(w, h, false);
-  for (int iy = 0; iy < h; ++iy)
-    for (int ix = 0; ix < w; ++ix) {
-      const double dx = ix * p.DetectDX - xo, dy = iy * p.DetectDY - yo;
-      const double phase = k * std::sqrt(dx * dx + dy * dy + d * d);
-      const double re = 1 + 0.5 * std::cos(phase), im = 0.5 * std::sin(phase);
-      image[iy][ix] = static_cast<unsigned char>(std::lround(100 * (re * re + im * im)));
-    }
-  return image;
-}
-
-struct Peak {
-  int x = -1, y = -1;
-  double value = 0;
-};
-
-Peak Brightest(const DoubleField& f) {
-  Peak p;
-  for (int y = 0; y < f.Height(); ++y)
-    for (int x = 0; x < f.Width(); ++x)
-      if (f[y][x] > p.value) p = {x, y, f[y][x]};
   return p;
 }
 
