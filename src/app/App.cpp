@@ -18,9 +18,6 @@
 #include "data/Services.h"
 #include "windows/Data1DDocuments.h"
 
-std::string InvalidSubstitutionText;
-char AsciiDelimiter = ' ';
-
 namespace {
 std::string copied1DDataName;
 bool hasCopied1DDataName = false;
