@@ -234,6 +234,7 @@ void FormView::PlaceGrid(std::size_t index) {
       auto* header = new wxStaticText(&box_, wxID_ANY, wxEmptyString);
       UseFont(header, LabelFont);
       header->SetLabelText(ToWx(item.headers[column]));
+      header->SetName(ToWx("header:#" + std::to_string(item.id) + ":" + std::to_string(column)));
       const wxSize size = header->GetBestSize();
       // Centred over its column.
       header->SetSize(left + static_cast<int>(column) * pitchX + (layout.cellWidth - size.GetWidth()) / 2,
