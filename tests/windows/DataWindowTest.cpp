@@ -28,6 +28,8 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "dialogs/model/PointDialogs.h"
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
@@ -608,6 +610,140 @@ TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered)
     Mouse(canvas, wxEVT_LEFT_UP, p, p);
   }
   EXPECT_EQ(StatusField(1), "[5:5, 2.5]  [25:25, 12.5]  [20:20, 10]");
+}
+
+// --- Selections by coordinates ------------------------------------------------------------
+
+// Answers the point-coordinates dialog with two points after checking the
+// corners it offers.
+std::function<void(guitest::DialogDriver&)> TwoPoints(const std::string& offered,
+                                                      std::vector<std::string> typed) {
+  return [offered, typed](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+    EXPECT_NE(d.Dialog().FindWindow(wxString::FromUTF8(offered.c_str())), nullptr)
+        << "no line \"" << offered << "\"";
+    for (int i = 0; i < 4; ++i) d.SetText(i, typed[static_cast<std::size_t>(i)]);
+    d.Press(DialogOk);
+  };
+}
+
+// Answers the multiple-point dialog with the points, row by row.
+std::function<void(guitest::DialogDriver&)> PointRows(std::vector<std::pair<int, int>> points) {
+  return [points](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Define Coordinates X,Y");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      d.SetText(static_cast<int>(2 * i), std::to_string(points[i].first));
+      d.SetText(static_cast<int>(2 * i + 1), std::to_string(points[i].second));
+    }
+    d.Press(DialogOk);
+  };
+}
+
+std::vector<std::pair<int, int>> ListOf(const PointList& list) {
+  std::vector<std::pair<int, int>> points;
+  for (int i = 0; list.IsOk() && i < list.Height(); ++i) points.emplace_back(list[i][0], list[i][1]);
+  return points;
+}
+
+TEST_F(DataWindowTest, FrequencyDataAskForARectangleInTheirCentredCoordinates) {
+  PointCoordinatesEntries = PointCoordinatesRecord();
+  DoubleField field(8, 4, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
+  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  ASSERT_NE(window, nullptr);
+  // The 9 x 5 picture centred on its zero frequency at pixel (4, 2).
+  guitest::ModalScript script;
+  script.Dialog(TwoPoints("Valid Coordinates:  [-4:-2] [4:2]", {"1", "2", "-4", "0"}));
+  int x1, y1, x2, y2;
+  ASSERT_TRUE(window->Canvas()->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
+  EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{0, 2, 5, 4}));
+}
+
+TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) {
+  PointCoordinatesEntries = PointCoordinatesRecord();
+  MultiplePointEntries = MultiplePointRecord();
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(40, 30).WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  BitmapCanvas* canvas = window->Canvas();
+  MainFrame* main = MainFrameOrNull();
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(2635));
+  int x1, y1, x2, y2;
+  {
+    // Rectangle: two points within the picture's pixels, ordered when read.
+    guitest::ModalScript script;
+    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
+    EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{5, 6, 30, 20}));
+    EXPECT_EQ(StatusField(1).substr(0, 15), "[30:20] [5:6]  ");
+    EXPECT_EQ(script.Seen()[0].parent, window->DataFrame());
+  }
+  {
+    // Line: the typed direction; the window takes the new mode, and Cancel
+    // before that changes nothing.
+    main->OnMenuCommand(2610);
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Rectangle);
+    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetSelectedLine(&x1, &y1, &x2, &y2));
+    EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{30, 20, 5, 6}));
+  }
+  {
+    // Polygon: fewer than four rows are refused and the old selection
+    // stays; four rows are three vertices and the marked point.
+    main->OnMenuCommand(2625);
+    guitest::ModalScript script;
+    script.Dialog(PointRows({{1, 1}, {20, 2}, {10, 25}}));
+    script.Message(AnswerOk);
+    main->OnMenuCommand(2635);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "At Least Four Points have to be Defined for Polygon Draw Mode");
+    EXPECT_EQ(script.Messages()[0].title, "Coordinate Error");
+    EXPECT_EQ(script.Messages()[0].type, MessageError);
+    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Line);
+    // The list entered last is offered again.
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(std::string(d.Text(4)->GetValue().utf8_str()), "10");
+      d.SetText(6, "12");
+      d.SetText(7, "8");
+      d.Press(DialogOk);
+    });
+    main->OnMenuCommand(2635);
+    EXPECT_TRUE(canvas->Selection().PolygonClosed());
+    EXPECT_EQ(canvas->Selection().Points().size(), 3u);
+    EXPECT_EQ(canvas->Selection().MarkedPoint(), (PixelPoint{12, 8}));
+    // Edited again: the dialog starts from the canvas's list.
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(std::string(d.Text(6)->GetValue().utf8_str()), "12");
+      d.Press(DialogCancel);
+    });
+    main->OnMenuCommand(2635);
+  }
+  {
+    // Multiple points, any number of them: the window still holds the
+    // polygon, whose rows are offered.
+    main->OnMenuCommand(2627);
+    guitest::ModalScript script;
+    script.Dialog(PointRows({{39, 29}, {0, 0}}));
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
+              (std::vector<std::pair<int, int>>{{39, 29}, {0, 0}, {10, 25}, {12, 8}}));
+    script.Dialog([](guitest::DialogDriver& d) {
+      d.Press(MultiplePointClear);
+      d.SetText(0, "3");
+      d.SetText(1, "4");
+      d.Press(DialogOk);
+    });
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()), (std::vector<std::pair<int, int>>{{3, 4}}));
+  }
+  main->OnMenuCommand(2620);
 }
 
 // --- Saving -------------------------------------------------------------------------------------
