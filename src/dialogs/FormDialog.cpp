@@ -237,8 +237,9 @@ void FormView::PlaceGrid(std::size_t index) {
       header->SetName(ToWx("header:#" + std::to_string(item.id) + ":" + std::to_string(column)));
       const wxSize size = header->GetBestSize();
       // Centred over its column.
-      header->SetSize(left + static_cast<int>(column) * pitchX + (layout.cellWidth - size.GetWidth()) / 2,
-                      top, size.GetWidth(), size.GetHeight());
+      header->SetSize(
+          left + static_cast<int>(column) * pitchX + (layout.cellWidth - size.GetWidth()) / 2, top,
+          size.GetWidth(), size.GetHeight());
       headerHeight = std::max(headerHeight, size.GetHeight());
     }
     top += headerHeight + v_;
@@ -604,9 +605,8 @@ std::string DocumentNameOf(wxWindow* window) {
 std::optional<std::string> AskTextFromUser(wxWindow* parent, const std::string& prompt,
                                            const std::string& title, const std::string& start,
                                            bool okOnly) {
-  const NewString text =
-      ThisGetTextFromUser(parent, prompt.c_str(), title.c_str(), start.c_str(),
-                          okOnly ? 1 : 1 | kValueDialogWithCancel);
+  const NewString text = ThisGetTextFromUser(parent, prompt.c_str(), title.c_str(), start.c_str(),
+                                             okOnly ? 1 : 1 | kValueDialogWithCancel);
   if (text.IsNull()) return std::nullopt;
   return std::string(text.CStr());
 }

@@ -12,7 +12,9 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/GuiTestSupport.h"
 
@@ -79,6 +81,20 @@ inline void Screenshot(const std::string& name) {
   guitest::Pump(400);
   const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Answers the point-coordinates dialog: checks that it offers the line of
+// valid corners given, types x1, y1, x2, y2 and presses OK.
+inline std::function<void(DialogDriver&)> AnswerTwoPoints(const std::string& offered,
+                                                          std::vector<std::string> typed) {
+  return [offered, typed](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+    EXPECT_NE(d.Dialog().FindWindow(wxString::FromUTF8(offered.c_str())), nullptr)
+        << "no line \"" << offered << "\"";
+    for (std::size_t i = 0; i < 4 && i < typed.size(); ++i)
+      d.SetText(static_cast<int>(i), typed[i]);
+    d.Press(DialogOk);
+  };
 }
 
 }  // namespace dialogwindows

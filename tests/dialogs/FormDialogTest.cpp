@@ -19,8 +19,8 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "dialogs/DialogWindows.h"
 #include "data/Services.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/BranchcutDialogs.h"
 #include "dialogs/model/FilterKernelDialog.h"

@@ -37,12 +37,14 @@ wxTextCtrl* GridCell(const DialogDriver& d, int row, int column) {
   return Named<wxTextCtrl>(d, CellName(row, column));
 }
 std::string RowLabel(const DialogDriver& d, int row) {
-  const std::string name = "label:#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(row);
+  const std::string name =
+      "label:#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(row);
   wxStaticText* label = Named<wxStaticText>(d, name);
   return label ? std::string(label->GetLabel().utf8_str()) : std::string();
 }
 std::string Header(const DialogDriver& d, int column) {
-  const std::string name = "header:#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(column);
+  const std::string name =
+      "header:#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(column);
   wxStaticText* header = Named<wxStaticText>(d, name);
   return header ? std::string(header->GetLabel().utf8_str()) : std::string();
 }
@@ -195,8 +197,8 @@ TEST_F(PointDialogsShownTest, MultiplePointsPageThroughTheButtons) {
   });
   PointList points;
   DoubleArray none;
-  ASSERT_EQ(MultiplePointSelectionDialog(MainFrameOrNull(), points, none, false, true, 0, 0, 99, 49),
-            1);
+  ASSERT_EQ(
+      MultiplePointSelectionDialog(MainFrameOrNull(), points, none, false, true, 0, 0, 99, 49), 1);
   ASSERT_EQ(points.Height(), 11);
   EXPECT_EQ(points[10][0], 99);
   EXPECT_EQ(points[10][1], 49);
@@ -242,10 +244,11 @@ TEST_F(PointDialogsShownTest, ValuesAreEditedBesideFixedCoordinatesAndSavedInThe
   });
   PointList points = MakePoints(3);
   DoubleArray values = MakeValues(3);
-  ASSERT_EQ(MultiplePointSelectionDialog(MainFrameOrNull(), points, values, false, true, 0, 0, 9, 9),
-            1);
+  ASSERT_EQ(
+      MultiplePointSelectionDialog(MainFrameOrNull(), points, values, false, true, 0, 0, 9, 9), 1);
   EXPECT_EQ(values[1], 0.125);
-  EXPECT_EQ(testfiles::ReadText(file), " 0.000 0.000 0.000\n 1.000 2.000 0.125\n 2.000 4.000 1.000\n");
+  EXPECT_EQ(testfiles::ReadText(file),
+            " 0.000 0.000 0.000\n 1.000 2.000 0.125\n 2.000 4.000 1.000\n");
 }
 
 TEST_F(PointDialogsShownTest, ReviewOffersOnlyOkAndSave) {
@@ -264,9 +267,9 @@ TEST_F(PointDialogsShownTest, ReviewOffersOnlyOkAndSave) {
   });
   PointList points = MakePoints(12);
   DoubleArray values = MakeValues(12);
-  EXPECT_EQ(MultiplePointSelectionDialog(MainFrameOrNull(), points, values, false, false, 0, 0, 99,
-                                         99),
-            0);
+  EXPECT_EQ(
+      MultiplePointSelectionDialog(MainFrameOrNull(), points, values, false, false, 0, 0, 99, 99),
+      0);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // back to the same data, and a refused save leaves the old file alone.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
-#include <wx/statusbr.h>
 #include <wx/radiobox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/model/MultiplePointDialog.h"
 #include "dialogs/model/PointDialogs.h"
 #include "support/FieldBuilders.h"
@@ -40,6 +41,7 @@
 
 namespace {
 
+using dialogwindows::AnswerTwoPoints;
 using guitest::Pump;
 
 constexpr double kPi = 3.141592653589793;
@@ -163,6 +165,18 @@ class DataWindowTest : public guitest::StartedProgram {
   }
 
   std::string File(const char* name) const { return dir_.File(name); }
+
+  // The spectrum of v(x, y) = x + 3y on 8 x 4 pixels: a 9 x 5 picture with
+  // its zero frequency at pixel (4, 2).
+  DataBitmapWindow* OpenFrequencyData() const {
+    DoubleField field(8, 4, false);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
+    if (!testfiles::WriteFile(File("s.frq"),
+                              [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }))
+      return nullptr;
+    return OpenFile(File("s.frq"));
+  }
 
   static std::string Title(const DataBitmapWindow* window) {
     return std::string(window->DataFrame()->GetTitle().utf8_str());
@@ -551,11 +565,7 @@ void Mouse(BitmapCanvas* canvas, wxEventType type, int x, int y, bool leftHeld =
 }
 
 TEST_F(DataWindowTest, TheCanvasShowsCentredFrequenciesTheModeAndTheValues) {
-  DoubleField field(8, 4, false);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
-  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }));
-  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  DataBitmapWindow* window = OpenFrequencyData();
   ASSERT_NE(window, nullptr);
   auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
   // The zero frequency (4, 2) of the 9 x 5 picture is (0:0); the value
@@ -614,19 +624,6 @@ TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered)
 
 // --- Selections by coordinates ------------------------------------------------------------
 
-// Answers the point-coordinates dialog with two points after checking the
-// corners it offers.
-std::function<void(guitest::DialogDriver&)> TwoPoints(const std::string& offered,
-                                                      std::vector<std::string> typed) {
-  return [offered, typed](guitest::DialogDriver& d) {
-    EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
-    EXPECT_NE(d.Dialog().FindWindow(wxString::FromUTF8(offered.c_str())), nullptr)
-        << "no line \"" << offered << "\"";
-    for (int i = 0; i < 4; ++i) d.SetText(i, typed[static_cast<std::size_t>(i)]);
-    d.Press(DialogOk);
-  };
-}
-
 // Answers the multiple-point dialog with the points, row by row.
 std::function<void(guitest::DialogDriver&)> PointRows(std::vector<std::pair<int, int>> points) {
   return [points](guitest::DialogDriver& d) {
@@ -641,21 +638,18 @@ std::function<void(guitest::DialogDriver&)> PointRows(std::vector<std::pair<int,
 
 std::vector<std::pair<int, int>> ListOf(const PointList& list) {
   std::vector<std::pair<int, int>> points;
-  for (int i = 0; list.IsOk() && i < list.Height(); ++i) points.emplace_back(list[i][0], list[i][1]);
+  for (int i = 0; list.IsOk() && i < list.Height(); ++i)
+    points.emplace_back(list[i][0], list[i][1]);
   return points;
 }
 
 TEST_F(DataWindowTest, FrequencyDataAskForARectangleInTheirCentredCoordinates) {
   PointCoordinatesEntries = PointCoordinatesRecord();
-  DoubleField field(8, 4, false);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
-  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }));
-  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  DataBitmapWindow* window = OpenFrequencyData();
   ASSERT_NE(window, nullptr);
   // The 9 x 5 picture centred on its zero frequency at pixel (4, 2).
   guitest::ModalScript script;
-  script.Dialog(TwoPoints("Valid Coordinates:  [-4:-2] [4:2]", {"1", "2", "-4", "0"}));
+  script.Dialog(AnswerTwoPoints("Valid Coordinates:  [-4:-2] [4:2]", {"1", "2", "-4", "0"}));
   int x1, y1, x2, y2;
   ASSERT_TRUE(window->Canvas()->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
   EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{0, 2, 5, 4}));
@@ -664,7 +658,8 @@ TEST_F(DataWindowTest, FrequencyDataAskForARectangleInTheirCentredCoordinates) {
 TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) {
   PointCoordinatesEntries = PointCoordinatesRecord();
   MultiplePointEntries = MultiplePointRecord();
-  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(40, 30).WriteBinary(f); }));
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"),
+                                   [&](FILE* f) { return TestImage(40, 30).WriteBinary(f); }));
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
   BitmapCanvas* canvas = window->Canvas();
@@ -674,7 +669,7 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
   {
     // Rectangle: two points within the picture's pixels, ordered when read.
     guitest::ModalScript script;
-    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
     main->OnMenuCommand(2635);
     ASSERT_TRUE(canvas->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{5, 6, 30, 20}));
@@ -689,7 +684,7 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
     script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
     main->OnMenuCommand(2635);
     EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Rectangle);
-    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
     main->OnMenuCommand(2635);
     ASSERT_TRUE(canvas->Selection().GetSelectedLine(&x1, &y1, &x2, &y2));
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{30, 20, 5, 6}));
@@ -703,7 +698,8 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
     script.Message(AnswerOk);
     main->OnMenuCommand(2635);
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text, "At Least Four Points have to be Defined for Polygon Draw Mode");
+    EXPECT_EQ(script.Messages()[0].text,
+              "At Least Four Points have to be Defined for Polygon Draw Mode");
     EXPECT_EQ(script.Messages()[0].title, "Coordinate Error");
     EXPECT_EQ(script.Messages()[0].type, MessageError);
     EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Line);
@@ -741,7 +737,8 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
       d.Press(DialogOk);
     });
     main->OnMenuCommand(2635);
-    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()), (std::vector<std::pair<int, int>>{{3, 4}}));
+    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
+              (std::vector<std::pair<int, int>>{{3, 4}}));
   }
   main->OnMenuCommand(2620);
 }

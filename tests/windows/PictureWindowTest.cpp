@@ -4,10 +4,10 @@
 // the clipboard show them, and the frames close through the deferred road.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
-#include <wx/radiobox.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/weakref.h>
@@ -21,6 +21,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/model/MultiplePointDialog.h"
 #include "dialogs/model/PointDialogs.h"
 #include "windows/BitmapCanvas.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using dialogwindows::AnswerTwoPoints;
 using guitest::Pump;
 using guitest::PumpUntil;
 
@@ -445,19 +447,6 @@ TEST_F(PictureWindowTest, DoubleClickClosesAPolygonOnThisPlatform) {
 // The corners x1, y1, x2, y2 as one vector.
 std::vector<int> Corners(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2}; }
 
-// Answers the point-coordinates dialog with two points after checking the
-// corners it offers.
-std::function<void(guitest::DialogDriver&)> TwoPoints(const std::string& offered,
-                                                      std::vector<std::string> typed) {
-  return [offered, typed](guitest::DialogDriver& d) {
-    EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
-    EXPECT_NE(d.Dialog().FindWindow(wxString::FromUTF8(offered.c_str())), nullptr)
-        << "no line \"" << offered << "\"";
-    for (int i = 0; i < 4; ++i) d.SetText(i, typed[static_cast<std::size_t>(i)]);
-    d.Press(DialogOk);
-  };
-}
-
 TEST_F(PictureWindowTest, ARectangleIsAskedForWhenNoneIsDrawnAndAlwaysComesOrdered) {
   BitmapWindow* window = OpenPicture(120, 90);
   BitmapCanvas* canvas = window->Canvas();
@@ -466,14 +455,14 @@ TEST_F(PictureWindowTest, ARectangleIsAskedForWhenNoneIsDrawnAndAlwaysComesOrder
     // Nothing drawn: the dialog offers the picture's corners; the answer is
     // ordered.
     guitest::ModalScript script;
-    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
     ASSERT_TRUE(canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
     EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(10, 20, 50, 40));
     ASSERT_EQ(script.Seen().size(), 1u);
     EXPECT_EQ(script.Seen()[0].parent, window->PictureFrame());
     EXPECT_TRUE(script.Seen()[0].parentBlocked);
     // Asked directly, the points come as entered.
-    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
     ASSERT_TRUE(canvas->AskRectangle(&x1, &y1, &x2, &y2));
     EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(50, 40, 10, 20));
   }
@@ -527,7 +516,8 @@ TEST_F(PictureWindowTest, ALineKeepsItsDirectionAndIsAskedForWhenItsEndsCoincide
   int x1, y1, x2, y2;
   {
     guitest::ModalScript script;
-    ASSERT_TRUE(canvas->ChangeSelection([](SelectionModel& s) { return s.SetLine(50, 40, 10, 20); }));
+    ASSERT_TRUE(
+        canvas->ChangeSelection([](SelectionModel& s) { return s.SetLine(50, 40, 10, 20); }));
     ASSERT_TRUE(canvas->GetLineOrAsk(&x1, &y1, &x2, &y2));
     EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(50, 40, 10, 20));
     EXPECT_TRUE(script.Seen().empty());
@@ -535,7 +525,7 @@ TEST_F(PictureWindowTest, ALineKeepsItsDirectionAndIsAskedForWhenItsEndsCoincide
   {
     guitest::ModalScript script;
     canvas->ChangeSelection([](SelectionModel& s) { return s.SetLine(7, 8, 7, 8); });
-    script.Dialog(TwoPoints("Valid Coordinates:  [0:0] [119:89]", {"90", "5", "3", "80"}));
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"90", "5", "3", "80"}));
     ASSERT_TRUE(canvas->GetLineOrAsk(&x1, &y1, &x2, &y2));
     EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(90, 5, 3, 80)) << "the typed direction";
     canvas->ClearSelection();

@@ -46,7 +46,7 @@ enum class ItemKind {
   Choice,    // a drop-down list
   Button,    // a push button with its DialogButtonCode
   Grid,      // rows x columns of small text cells, with optional headers
-            // over the columns and labels at the left of the rows
+             // over the columns and labels at the left of the rows
   Static,    // a line of text
   Group,     // a labelled frame around the items up to its GroupEnd
   GroupEnd,  //

@@ -30,7 +30,9 @@ constexpr int kNarrowCell = 110;
 constexpr int kCellGap = 3;
 
 // The number of rows for n points: a multiple of ten, at least ten.
-int RowsFor(int n) { return std::max(kPointPageRows, (n + kPointPageRows - 1) / kPointPageRows * kPointPageRows); }
+int RowsFor(int n) {
+  return std::max(kPointPageRows, (n + kPointPageRows - 1) / kPointPageRows * kPointPageRows);
+}
 
 std::string Numbered(const char* before, int number, const char* after = "") {
   return before + ShowInt(number) + after;
@@ -44,8 +46,8 @@ std::string RowLabel(int number) {
 
 // "<c>-Value of Point <n> must be >= <low> and <= <high>".
 std::string OutOfRange(char c, int number, int low, int high) {
-  return std::string(1, c) + "-Value of Point " + ShowInt(number) + " must be >= " +
-         ShowInt(low) + " and <= " + ShowInt(high);
+  return std::string(1, c) + "-Value of Point " + ShowInt(number) + " must be >= " + ShowInt(low) +
+         " and <= " + ShowInt(high);
 }
 
 bool IsNegativeNaN(double value) { return std::isnan(value) && std::signbit(value); }
@@ -92,8 +94,8 @@ MultiplePointSession::MultiplePointSession(MultiplePointRecord& record, const Po
   for (int i = 0; i < n; ++i) {
     double& z = table_[static_cast<std::size_t>(i)].z;
     if (record_.valuesRemembered && (!valuesGiven_ || askRemembered)) {
-      const int kept = std::min({n, record_.rememberedValueCount,
-                                 static_cast<int>(record_.accepted.size())});
+      const int kept =
+          std::min({n, record_.rememberedValueCount, static_cast<int>(record_.accepted.size())});
       z = i < kept ? record_.accepted[static_cast<std::size_t>(i)].z : 0.0;
     } else if (askRemembered || !valuesGiven_) {
       z = 0.0;
@@ -195,9 +197,7 @@ void MultiplePointSession::FillPage(Form& f) const {
   }
 }
 
-
-MultiplePointSession::RowText MultiplePointSession::ReadRow(Form& f, int i,
-                                                          PointEntry* row) const {
+MultiplePointSession::RowText MultiplePointSession::ReadRow(Form& f, int i, PointEntry* row) const {
   const std::string& x = Cell(f, i, 0);
   const std::string& y = Cell(f, i, 1);
   const std::string z = valuesGiven_ ? Cell(f, i, 2) : std::string();
@@ -221,8 +221,9 @@ bool MultiplePointSession::CheckPoints(const Form& f, const PointEntry* rows, in
     if (!(p.z >= 0.0 && p.z <= 255.0))
       return f.Refuse(OutOfRange('z', number, 0, 255), kInvalidPoint);
     if (std::floor(p.z) != p.z)
-      return f.Refuse(Numbered("Error in point ", number, "\nNo floating point data allowed for images"),
-                      kInvalidPoint);
+      return f.Refuse(
+          Numbered("Error in point ", number, "\nNo floating point data allowed for images"),
+          kInvalidPoint);
   }
   return true;
 }
@@ -269,8 +270,9 @@ bool MultiplePointSession::CheckList(Form& f) {
     if (IsEmptyRow(table_[static_cast<std::size_t>(j)])) {
       if (!inLastPage) {
         pageStart_ = j / kPointPageRows * kPointPageRows;
-        return f.Refuse(Numbered("OK-check Error in point ", j + 1, ": All Entries Must be Completed"),
-                        kInvalidPoint);
+        return f.Refuse(
+            Numbered("OK-check Error in point ", j + 1, ": All Entries Must be Completed"),
+            kInvalidPoint);
       }
       ++empty;
     } else if (inLastPage && empty > 0) {
@@ -368,8 +370,8 @@ void MultiplePointSession::Load(Form& f) {
   const std::string hint =
       PointListDefaultName(DocumentNameOf(f.Parent()), CoordinateMode() ? "XY" : "Z");
   NewString name;
-  const FilePtr file(OpenFileCheck(window, &name, &record_.loadFilterIndex, kWildcard, "rb",
-                                   hint.c_str()));
+  const FilePtr file(
+      OpenFileCheck(window, &name, &record_.loadFilterIndex, kWildcard, "rb", hint.c_str()));
   // OpenFileCheck has told the user why there is no file.
   if (!file.Get()) return;
   std::vector<std::string> tokens;

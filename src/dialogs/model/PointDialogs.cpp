@@ -1,5 +1,6 @@
 #include "dialogs/model/PointDialogs.h"
 
+#include <array>
 #include <string>
 
 #include "dialogs/model/FormSeam.h"
@@ -45,10 +46,31 @@ Item CoordinateField(int id, const char* label, int* remembered, int width) {
   return TextItem(id, label).Int(remembered).LabelColumn(2).Width(width);
 }
 
-// Shows the caller's start value where it passes, else leaves the
-// remembered one.
-void ProposeStart(Form& f, int id, int value, int lowest) {
-  if (value >= lowest) f.Type(id, ShowInt(value));
+// The six coordinates a caller hands in and gets back.
+using Six = std::array<int, 6>;
+
+Six SixOf(const int values[6]) {
+  return {values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+// The caller's values; false when a pointer is missing.
+bool TakeSix(int* const (&out)[6], Six* values) {
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (!out[i]) return false;
+    (*values)[i] = *out[i];
+  }
+  return true;
+}
+
+void GiveSix(int* const (&out)[6], const Six& values) {
+  for (std::size_t i = 0; i < 6; ++i) *out[i] = values[i];
+}
+
+// Each field shows the caller's start value where it is not below its
+// lowest value, else keeps the remembered one.
+void ProposeStarts(Form& f, const Six& ids, const Six& proposed, const Six& lowest) {
+  for (std::size_t i = 0; i < 6; ++i)
+    if (proposed[i] >= lowest[i]) f.Type(ids[i], ShowInt(proposed[i]));
 }
 
 }  // namespace
@@ -109,15 +131,17 @@ DialogTable ThreePointSelectionTable(ThreePointRecord& r, const int start[6], in
       CoordinateField(PointY3, "y3", &r.y[2], kWidth).SameRow(),
   };
   t.okRowGap = 7;
-  const int proposed[6] = {start[0], start[1], start[2], start[3], start[4], start[5]};
-  t.onOpen = [proposed, lowX, lowY](Form& f) {
-    const int ids[6] = {PointX1, PointY1, PointX2, PointY2, PointX3, PointY3};
-    for (int i = 0; i < 6; ++i) ProposeStart(f, ids[i], proposed[i], i % 2 == 0 ? lowX : lowY);
+  t.onOpen = [proposed = SixOf(start), lowX, lowY](Form& f) {
+    ProposeStarts(f, {PointX1, PointY1, PointX2, PointY2, PointX3, PointY3}, proposed,
+                  {lowX, lowY, lowX, lowY, lowX, lowY});
   };
   t.checks = {
-      IntWithin(PointX1, "x1", lowX, xmax), IntWithin(PointY1, "y1", lowY, ymax),
-      IntWithin(PointX2, "x2", lowX, xmax), IntWithin(PointY2, "y2", lowY, ymax),
-      IntWithin(PointX3, "x3", lowX, xmax), IntWithin(PointY3, "y3", lowY, ymax),
+      IntWithin(PointX1, "x1", lowX, xmax),
+      IntWithin(PointY1, "y1", lowY, ymax),
+      IntWithin(PointX2, "x2", lowX, xmax),
+      IntWithin(PointY2, "y2", lowY, ymax),
+      IntWithin(PointX3, "x3", lowX, xmax),
+      IntWithin(PointY3, "y3", lowY, ymax),
       Custom([](Form& f, const Values& v) {
         // 64-bit: the differences of a symmetric range reach twice the
         // largest coordinate, and their products leave the int range.
@@ -132,18 +156,13 @@ DialogTable ThreePointSelectionTable(ThreePointRecord& r, const int start[6], in
 
 int ThreePointSelectionDialog(wxWindow* parent, int* x1, int* y1, int* x2, int* y2, int* x3,
                               int* y3, int xmax, int ymax, bool symmetric) {
-  int* out[6] = {x1, y1, x2, y2, x3, y3};
-  int start[6];
-  for (int i = 0; i < 6; ++i) {
-    if (!out[i]) return 0;
-    start[i] = *out[i];
-  }
+  int* const out[6] = {x1, y1, x2, y2, x3, y3};
+  Six start;
+  if (!TakeSix(out, &start)) return 0;
   ThreePointRecord& r = ThreePointEntries;
-  if (!ShowDialog(parent, ThreePointSelectionTable(r, start, xmax, ymax, symmetric))) return 0;
-  for (int i = 0; i < 3; ++i) {
-    *out[2 * i] = r.x[i];
-    *out[2 * i + 1] = r.y[i];
-  }
+  if (!ShowDialog(parent, ThreePointSelectionTable(r, start.data(), xmax, ymax, symmetric)))
+    return 0;
+  GiveSix(out, {r.x[0], r.y[0], r.x[1], r.y[1], r.x[2], r.y[2]});
   return 1;
 }
 
@@ -177,20 +196,20 @@ DialogTable InsertImageDataTable(InsertImageDataRecord& r, const int start[6], b
       field(InsertDestinationY, "y", &r.destinationY, 2),
   };
   if (withMode)
-    t.items.push_back(RadioItem(InsertMode, "Insert Mode of Source Area",
-                                {"  Insert WHOLE Source Area  ",
-                                 "  Insert Only MASKED Values of Source Area",
-                                 "  Insert Only UNMASKED Values of Source Area",
-                                 "  Copy Only the MASK but NOT the Values",
-                                 "  Copy Only the INVERTED MASK but NOT the Values"})
-                          .Keeps(&r.mode)
-                          .Gap(kParagraphGap * 2));
+    t.items.push_back(
+        RadioItem(InsertMode, "Insert Mode of Source Area",
+                  {"  Insert WHOLE Source Area  ", "  Insert Only MASKED Values of Source Area",
+                   "  Insert Only UNMASKED Values of Source Area",
+                   "  Copy Only the MASK but NOT the Values",
+                   "  Copy Only the INVERTED MASK but NOT the Values"})
+            .Keeps(&r.mode)
+            .Gap(kParagraphGap * 2));
   t.okRowGap = 2;
-  const int proposed[6] = {start[0], start[1], start[2], start[3], start[4], start[5]};
-  t.onOpen = [proposed](Form& f) {
-    const int ids[6] = {InsertDestinationX, InsertDestinationY, InsertSourceX,
-                        InsertSourceY,      InsertWidth,        InsertHeight};
-    for (int i = 0; i < 6; ++i) ProposeStart(f, ids[i], proposed[i], 0);
+  t.onOpen = [proposed = SixOf(start)](Form& f) {
+    ProposeStarts(f,
+                  {InsertDestinationX, InsertDestinationY, InsertSourceX, InsertSourceY,
+                   InsertWidth, InsertHeight},
+                  proposed, {0, 0, 0, 0, 0, 0});
   };
   // The area must lie inside the source; of the destination only the
   // corner is tested, so the area may reach beyond its edge.
@@ -218,23 +237,17 @@ DialogTable InsertImageDataTable(InsertImageDataRecord& r, const int start[6], b
 }
 
 int InsertImageDataDialog(wxWindow* parent, int* destinationX, int* destinationY, int* sourceX,
-                          int* sourceY, int* width, int* height, int* mode,
-                          int largestDestinationX, int largestDestinationY, int largestSourceX,
-                          int largestSourceY) {
-  int* out[6] = {destinationX, destinationY, sourceX, sourceY, width, height};
-  int start[6];
-  for (int i = 0; i < 6; ++i) {
-    if (!out[i]) return 0;
-    start[i] = *out[i];
-  }
+                          int* sourceY, int* width, int* height, int* mode, int largestDestinationX,
+                          int largestDestinationY, int largestSourceX, int largestSourceY) {
+  int* const out[6] = {destinationX, destinationY, sourceX, sourceY, width, height};
+  Six start;
+  if (!TakeSix(out, &start)) return 0;
   InsertImageDataRecord& r = InsertImageDataEntries;
-  if (!ShowDialog(parent, InsertImageDataTable(r, start, mode != nullptr, largestDestinationX,
-                                               largestDestinationY, largestSourceX,
-                                               largestSourceY)))
+  if (!ShowDialog(parent,
+                  InsertImageDataTable(r, start.data(), mode != nullptr, largestDestinationX,
+                                       largestDestinationY, largestSourceX, largestSourceY)))
     return 0;
-  const int accepted[6] = {r.destinationX, r.destinationY, r.sourceX,
-                           r.sourceY,      r.width,        r.height};
-  for (int i = 0; i < 6; ++i) *out[i] = accepted[i];
+  GiveSix(out, {r.destinationX, r.destinationY, r.sourceX, r.sourceY, r.width, r.height});
   Hand(mode, r.mode);
   return 1;
 }

@@ -92,6 +92,5 @@ dialogkit::DialogTable InsertImageDataTable(InsertImageDataRecord& r, const int 
                                             int largestSourceY);
 // On OK the six values and, through a non-null mode pointer, the mode.
 int InsertImageDataDialog(wxWindow* parent, int* destinationX, int* destinationY, int* sourceX,
-                          int* sourceY, int* width, int* height, int* mode,
-                          int largestDestinationX, int largestDestinationY, int largestSourceX,
-                          int largestSourceY);
+                          int* sourceY, int* width, int* height, int* mode, int largestDestinationX,
+                          int largestDestinationY, int largestSourceX, int largestSourceY);

@@ -23,8 +23,7 @@ bool IsSeparator(int c) {
 // is not printable as '?'.
 std::string Shown(const std::string& token) {
   std::string shown;
-  for (char c : token.substr(0, 24))
-    shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  for (char c : token.substr(0, 24)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
   if (token.size() > 24) shown += "...";
   return shown;
 }
@@ -142,8 +141,8 @@ bool ValuesOfTokens(const std::vector<std::string>& tokens, std::vector<double>*
   return true;
 }
 
-bool WritePointList(FILE* file, const std::vector<PointEntry>& rows, bool coordinates,
-                    bool values, const char* format, char delimiter, const char* invalidText) {
+bool WritePointList(FILE* file, const std::vector<PointEntry>& rows, bool coordinates, bool values,
+                    const char* format, char delimiter, const char* invalidText) {
   if (!file || rows.empty() || rows.size() > static_cast<std::size_t>(INT_MAX)) return false;
   const int n = static_cast<int>(rows.size());
   if (coordinates) {
@@ -169,7 +168,8 @@ std::string PointListDefaultName(const std::string& documentName, const char* su
   // (either kind, as stored paths may carry '\').
   const std::size_t folder = documentName.find_last_of("/\\");
   const std::size_t dot = documentName.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (folder == std::string::npos || dot > folder);
+  const bool hasExtension =
+      dot != std::string::npos && (folder == std::string::npos || dot > folder);
   const std::string stem = hasExtension ? documentName.substr(0, dot) : documentName;
   std::string extension = hasExtension ? documentName.substr(dot + 1) : std::string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

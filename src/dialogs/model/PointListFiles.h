@@ -52,8 +52,8 @@ bool ValuesOfTokens(const std::vector<std::string>& tokens, std::vector<double>*
 // coordinates only: x, y; values only: z per line) with the number format;
 // invalid values as invalidText when it is not empty. False when nothing is
 // asked, for no rows, or when writing fails.
-bool WritePointList(FILE* file, const std::vector<PointEntry>& rows, bool coordinates,
-                    bool values, const char* format, char delimiter, const char* invalidText);
+bool WritePointList(FILE* file, const std::vector<PointEntry>& rows, bool coordinates, bool values,
+                    const char* format, char delimiter, const char* invalidText);
 
 // The default name of a point-list file for a document name: the name
 // without its extension, the suffix ("XY", "Z", "XYZ"), "." and the

@@ -262,7 +262,8 @@ TEST(FormKitTable, TheCancelActionRunsForTheButtonNotForTheCloseBox) {
   for (bool button : {true, false}) {
     int cancels = 0;
     DialogTable t;
-    t.items = {StaticItem("A line"), GridItem(1, 2, 3, 40, 2).Headers({"a", "b", "c"}).RowLabels(2)};
+    t.items = {StaticItem("A line"),
+               GridItem(1, 2, 3, 40, 2).Headers({"a", "b", "c"}).RowLabels(2)};
     t.onCancel = [&cancels](Form& f) {
       EXPECT_FALSE(f.Ended()) << "it runs before the form ends";
       ++cancels;

@@ -53,10 +53,13 @@ void TypeRow(Form& f, int i, const std::string& x, const std::string& y,
 
 // Fills rows first..first+count-1 of the page with the points (10k + i, k).
 void TypePoints(Form& f, int first, int count, int k) {
-  for (int i = first; i < first + count; ++i) TypeRow(f, i, std::to_string(10 * k + i), std::to_string(k));
+  for (int i = first; i < first + count; ++i)
+    TypeRow(f, i, std::to_string(10 * k + i), std::to_string(k));
 }
 
-const std::vector<std::string>& Labels(const Form& f) { return f.State(MultiplePointGrid).rowLabels; }
+const std::vector<std::string>& Labels(const Form& f) {
+  return f.State(MultiplePointGrid).rowLabels;
+}
 
 bool Enabled(const Form& f, int code) { return f.State(code).enabled; }
 
@@ -80,7 +83,8 @@ PointList MakePoints(const std::vector<std::pair<int, int>>& points) {
 
 std::vector<std::pair<int, int>> PointsOf(const PointList& list) {
   std::vector<std::pair<int, int>> points;
-  for (int i = 0; list.IsOk() && i < list.Height(); ++i) points.emplace_back(list[i][0], list[i][1]);
+  for (int i = 0; list.IsOk() && i < list.Height(); ++i)
+    points.emplace_back(list[i][0], list[i][1]);
   return points;
 }
 
@@ -121,7 +125,8 @@ TEST_F(MultiplePointDialogTest, TheFirstCallShowsTenEmptyRowsAndRefusesAnEmptyLi
     EXPECT_EQ(Page(f), std::vector<std::string>(10, ","));
     EXPECT_FALSE(Enabled(f, MultiplePointPrevious));
     EXPECT_TRUE(Enabled(f, MultiplePointNext));
-    for (int code : {int{MultiplePointClear}, int{MultiplePointSave}, int{MultiplePointLoad}, kCancel})
+    for (int code :
+         {int{MultiplePointClear}, int{MultiplePointSave}, int{MultiplePointLoad}, kCancel})
       EXPECT_TRUE(f.Has(code)) << code;
     EXPECT_EQ(f.ItemOf(MultiplePointSave).label, "Save XY");
     EXPECT_EQ(f.ItemOf(MultiplePointLoad).label, "Load XY");
@@ -183,8 +188,10 @@ TEST_F(MultiplePointDialogTest, OkRefusesIncompleteAndOutlyingPoints) {
     std::string shown;
   };
   const Case cases[] = {
-      {{{"1", "1"}, {"", ""}, {"3", "3"}}, "Invalid Point: Error int Point 3: Empty Field before Last Row"},
-      {{{"1", "1"}, {"2", ""}, {"3", "3"}}, "Invalid Point: Error int Point 3: Empty Field before Last Row"},
+      {{{"1", "1"}, {"", ""}, {"3", "3"}},
+       "Invalid Point: Error int Point 3: Empty Field before Last Row"},
+      {{{"1", "1"}, {"2", ""}, {"3", "3"}},
+       "Invalid Point: Error int Point 3: Empty Field before Last Row"},
       {{{"600", "1"}}, "Invalid Point: x-Value of Point 1 must be >= 0 and <= 511"},
       {{{"1", "1"}, {"2", "-1"}}, "Invalid Point: y-Value of Point 2 must be >= 0 and <= 255"},
       {{{"1", "1"}, {"2", "256"}, {"700", "1"}},
@@ -562,9 +569,12 @@ TEST_F(MultiplePointDialogTest, LoadingCoordinatesReplacesTheTableOrRefusesTheFi
       {"1;2:3 4", {"1,2", "3,4", ","}, ""},
       {"3,4 5\n", {"3,5", ","}, ""},
       {"", {",", ","}, ""},
-      {"1 2 3", {"8,9", ","},
-       "Load Error: Incomplete Point-List File:\nThe Last of its 3 Coordinates has no y-Coordinate"},
-      {"1 2\nBM\x01\x02 4", {"8,9", ","},
+      {"1 2 3",
+       {"8,9", ","},
+       "Load Error: Incomplete Point-List File:\nThe Last of its 3 Coordinates has no "
+       "y-Coordinate"},
+      {"1 2\nBM\x01\x02 4",
+       {"8,9", ","},
        "Load Error: Invalid Point-List File:\nToken 3 (\"BM??\") is no Number"},
   };
   for (const Case& c : cases) {
@@ -576,11 +586,12 @@ TEST_F(MultiplePointDialogTest, LoadingCoordinatesReplacesTheTableOrRefusesTheFi
       TypeRow(f, 0, "8", "9");
       headless::QueueOpenFileAnswer(path.c_str());
       f.Press(MultiplePointLoad);
-      EXPECT_EQ(TakeShown(), c.shown.empty() ? std::vector<std::string>()
-                                             : std::vector<std::string>{c.shown});
+      EXPECT_EQ(TakeShown(),
+                c.shown.empty() ? std::vector<std::string>() : std::vector<std::string>{c.shown});
       const std::vector<std::string> page = Page(f);
-      EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + static_cast<long>(c.page.size())),
-                c.page)
+      EXPECT_EQ(
+          std::vector<std::string>(page.begin(), page.begin() + static_cast<long>(c.page.size())),
+          c.page)
           << c.text;
       f.Close();
     });

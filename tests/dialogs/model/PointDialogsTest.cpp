@@ -134,7 +134,8 @@ TEST_F(PointDialogsTest, TwoPointsShowTheCornersAndStartFromTheRememberedPoints)
   x1 = -5, y1 = -6, x2 = 7, y2 = 8;
   EXPECT_EQ(PointCoordinatesDialog(nullptr, &x1, &y1, &x2, &y2), 0);
   EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{-5, -6, 7, 8}));
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid Points: Value of y1 must be >= -6 and <= 8"});
+  EXPECT_EQ(Shown(),
+            std::vector<std::string>{"Invalid Points: Value of y1 must be >= -6 and <= 8"});
   EXPECT_EQ(PointCoordinatesEntries.x1, 300);
 
   // The close box cancels too.
@@ -160,8 +161,8 @@ TEST_F(PointDialogsTest, ThreePointsMustLieInTheRangeAndSpanAPlane) {
   const Case cases[] = {
       {false, 10, {0, 0, 1, 1, 2, 2}, kNoPlane},
       {false, 10, {0, 0, 1, 0, 0, 1}, ""},
-      {false, 10, {3, 3, 3, 3, 5, 9}, kNoPlane},      // two points alike
-      {false, 10, {0, 0, 10, 0, 5, 0}, kNoPlane},     // on one row
+      {false, 10, {3, 3, 3, 3, 5, 9}, kNoPlane},   // two points alike
+      {false, 10, {0, 0, 10, 0, 5, 0}, kNoPlane},  // on one row
       {false, 10, {-5, 0, 1, 0, 0, 1}, "Invalid Points: Value of x1 must be >= 0 and <= 10"},
       {true, 10, {-5, 0, 1, 0, 0, 1}, ""},
       {true, 10, {0, -11, 1, 0, 0, 1}, "Invalid Points: Value of y1 must be >= -10 and <= 10"},
@@ -182,8 +183,8 @@ TEST_F(PointDialogsTest, ThreePointsMustLieInTheRangeAndSpanAPlane) {
     f.Open();
     Entry entry;
     for (int i = 0; i < 6; ++i) entry.typed.push_back({ids[i], std::to_string(c.points[i])});
-    EXPECT_EQ(Press(f, entry), c.refusal) << c.points[0] << "," << c.points[1] << " "
-                                          << c.points[4] << "," << c.points[5];
+    EXPECT_EQ(Press(f, entry), c.refusal)
+        << c.points[0] << "," << c.points[1] << " " << c.points[4] << "," << c.points[5];
   }
 }
 
@@ -206,9 +207,9 @@ TEST_F(PointDialogsTest, ThreePointsStartFromTheCallersValuesAboveTheLowerBound)
     f.Press(kOk);
   });
   int p[6] = {-1, 2, 50, -1, 0, -1};
-  ASSERT_EQ(ThreePointSelectionDialog(nullptr, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], 10, 10,
-                                      false),
-            1);
+  ASSERT_EQ(
+      ThreePointSelectionDialog(nullptr, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], 10, 10, false),
+      1);
   EXPECT_EQ(std::vector<int>(p, p + 6), (std::vector<int>{4, 2, 1, 8, 0, 0}));
 
   // Symmetric: -1 lies in the range and is shown; Cancel writes nothing.
@@ -221,9 +222,9 @@ TEST_F(PointDialogsTest, ThreePointsStartFromTheCallersValuesAboveTheLowerBound)
   });
   ThreePointEntries.x[2] = -20;
   int q[6] = {-1, -1, -1, -1, -11, -1};
-  EXPECT_EQ(ThreePointSelectionDialog(nullptr, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5], 10, 10,
-                                      true),
-            0);
+  EXPECT_EQ(
+      ThreePointSelectionDialog(nullptr, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5], 10, 10, true),
+      0);
   EXPECT_EQ(q[4], -11);
   EXPECT_EQ(ThreePointEntries.x[0], 4);
 }
@@ -239,15 +240,19 @@ TEST_F(PointDialogsTest, InsertKeepsTheAreaInsideTheSourceAndTheCornerInTheDesti
       {{{InsertWidth, "0"}}, "Invalid Points: Value of Area Width must be >= 1 and <= 100"},
       {{{InsertSourceY, "79"}, {InsertHeight, "2"}},
        "Invalid Points: Value of Area Height must be >= 1 and <= 1"},
-      {{{InsertDestinationX, "50"}}, "Invalid Points: Value of Destination x must be >= 0 and <= 49"},
-      {{{InsertDestinationY, "-1"}}, "Invalid Points: Value of Destination y must be >= 0 and <= 39"},
+      {{{InsertDestinationX, "50"}},
+       "Invalid Points: Value of Destination x must be >= 0 and <= 49"},
+      {{{InsertDestinationY, "-1"}},
+       "Invalid Points: Value of Destination y must be >= 0 and <= 39"},
       {{{InsertSourceX, "100"}}, "Invalid Points: Value of Source x must be >= 0 and <= 99"},
       {{{InsertSourceY, "80"}}, "Invalid Points: Value of Source y must be >= 0 and <= 79"},
       // Order: destination before source before the area.
       {{{InsertWidth, "0"}, {InsertSourceY, "80"}, {InsertDestinationY, "40"}},
        "Invalid Points: Value of Destination y must be >= 0 and <= 39"},
       // The area may reach beyond the destination's edge.
-      {{{InsertDestinationX, "49"}, {InsertDestinationY, "39"}, {InsertWidth, "100"},
+      {{{InsertDestinationX, "49"},
+        {InsertDestinationY, "39"},
+        {InsertWidth, "100"},
         {InsertHeight, "80"}},
        ""},
   };
@@ -265,9 +270,10 @@ TEST_F(PointDialogsTest, InsertStartsFromTheCallersValuesAndTheRememberedMode) {
   Script script;
   script.Then([](Form& f) {
     EXPECT_EQ(f.Title(), "Insert Image/Picture/2D-Data");
-    EXPECT_EQ(StaticLines(f), (std::vector<std::string>{
-                                  "Source  (Valid Coordinates: [0:99] [0:79])", "Size of Source Area",
-                                  "Destination  (Valid Coordinates: [0:49] [0:39])"}));
+    EXPECT_EQ(StaticLines(f),
+              (std::vector<std::string>{"Source  (Valid Coordinates: [0:99] [0:79])",
+                                        "Size of Source Area",
+                                        "Destination  (Valid Coordinates: [0:49] [0:39])"}));
     // Negative values ("none") show the remembered ones.
     EXPECT_EQ(f.State(InsertDestinationX).text, "0");
     EXPECT_EQ(f.State(InsertDestinationY).text, "12");
@@ -288,8 +294,8 @@ TEST_F(PointDialogsTest, InsertStartsFromTheCallersValuesAndTheRememberedMode) {
   });
   int v[6] = {-1, 12, 5, -7, -1, -1};
   int mode = 0;
-  ASSERT_EQ(InsertImageDataDialog(nullptr, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &mode, 49,
-                                  39, 99, 79),
+  ASSERT_EQ(InsertImageDataDialog(nullptr, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &mode, 49, 39,
+                                  99, 79),
             1);
   EXPECT_EQ(std::vector<int>(v, v + 6), (std::vector<int>{0, 12, 5, 0, 20, 30}));
   EXPECT_EQ(mode, 1);
@@ -320,15 +326,15 @@ TEST_F(PointDialogsTest, InsertStartsFromTheCallersValuesAndTheRememberedMode) {
   });
   int u[6] = {1, 1, 1, 1, 1, 1};
   mode = 2;
-  EXPECT_EQ(InsertImageDataDialog(nullptr, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5], &mode, 49,
-                                  39, 99, 79),
+  EXPECT_EQ(InsertImageDataDialog(nullptr, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5], &mode, 49, 39,
+                                  99, 79),
             0);
   EXPECT_EQ(std::vector<int>(u, u + 6), (std::vector<int>{1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(InsertImageDataEntries.mode, 1);
   EXPECT_EQ(InsertImageDataEntries.sourceX, 5);
-  EXPECT_EQ(Shown(), std::vector<std::string>{
-                         "Invalid Points: Value of Area Width must be >= 1 and <= 1"});
+  EXPECT_EQ(Shown(),
+            std::vector<std::string>{"Invalid Points: Value of Area Width must be >= 1 and <= 1"});
 }
 
 }  // namespace

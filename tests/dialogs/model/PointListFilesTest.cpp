@@ -142,9 +142,12 @@ TEST(PointListTokens, PairsBecomePointsAndAnOddCountIsRefused) {
   EXPECT_FALSE(PointsOfTokens({"1", "2", "x3", "4"}, &points, &refusal));
   EXPECT_EQ(refusal, "Invalid Point-List File:\nToken 3 (\"x3\") is no Number");
   // A token of a binary file is shown without its unprintable bytes.
-  EXPECT_FALSE(PointsOfTokens({std::string("\x01\x7f" "BM") + std::string(40, 'z')}, &points,
-                              &refusal));
-  EXPECT_EQ(refusal, "Invalid Point-List File:\nToken 1 (\"??BMzzzzzzzzzzzzzzzzzzzz...\") is no Number");
+  EXPECT_FALSE(PointsOfTokens({std::string("\x01\x7f"
+                                           "BM") +
+                               std::string(40, 'z')},
+                              &points, &refusal));
+  EXPECT_EQ(refusal,
+            "Invalid Point-List File:\nToken 1 (\"??BMzzzzzzzzzzzzzzzzzzzz...\") is no Number");
 }
 
 TEST(PointListTokens, ValuesUnderstandTheProgramsNumberSyntax) {
