@@ -16,7 +16,9 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/AbelMethods.h"
 #include "windows/Data1DDocuments.h"
+#include "windows/TomoInputWindow.h"
 
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
@@ -73,6 +75,8 @@ bool ThisApp::OnInit() {
 
   new MainWindow();
   RegisterDataArrayDocumentCommands();
+  RegisterTomoInputCommands();
+  RegisterAbelMethods();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");
