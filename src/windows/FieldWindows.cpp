@@ -1,7 +1,10 @@
 #include "windows/FieldWindows.h"
 
+#include <string>
+
 #include "data/FileTypes.h"
 #include "windows/BitmapWindow.h"
+#include "windows/model/AbelModel.h"
 
 namespace {
 
@@ -12,7 +15,8 @@ class ComputedFieldWindow : public BitmapWindow {
   ComputedFieldWindow(DoubleField&& field, ByteField&& display, const Palette& palette)
       : BitmapWindow(std::move(display), palette), field_(std::move(field)) {
     SetTitlePrefix("2D-Data:  ");
-    SetDefaultExtension(".bin");
+    extension_ = FieldResultExtension(field_.Kind());
+    SetDefaultExtension(extension_.c_str());
   }
   const DoubleField& Field() const { return field_; }
   const char* GetFileWildcard() const override { return RealData2DFileFilter(); }
@@ -24,6 +28,7 @@ class ComputedFieldWindow : public BitmapWindow {
 
  private:
   DoubleField field_;
+  std::string extension_;
 };
 
 }  // namespace

@@ -135,6 +135,7 @@ TEST_F(AbelMethodsTest, FInterpolationOpensItsResultsInOrderWithTheCoresValues) 
   EXPECT_STREQ(fields[0]->FileName(), ResultPath("-fint-Abel-2D-Data00.bin").c_str());
   ExpectSameField(FieldOf(fields[0]), expected.RotateToField(0, kRadius));
   EXPECT_EQ(AbelResultCounter, 1);
+  recontest::LayOut({results[0], results[1], results[2], fields[0]});
   Screenshot("abel-fint");
 }
 

@@ -3,11 +3,14 @@
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 #include "app/ProgressWindow.h"
 #include "support/FieldBuilders.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
 #include "windows/FieldWindows.h"
+#include "windows/model/ChildWindow.h"
 
 namespace recontest {
 
@@ -26,6 +29,24 @@ const DoubleField& FieldOf(ChildWindow* window) {
   const DoubleField* field = FieldOfWindow(window);
   EXPECT_NE(field, nullptr);
   return field ? *field : none;
+}
+
+void LayOut(const std::vector<ChildWindow*>& windows) {
+  int x = 0, y = 0, rowHeight = 0;
+  for (ChildWindow* window : windows) {
+    auto* frame = dynamic_cast<wxWindow*>(window ? window->Frame() : nullptr);
+    if (!frame) continue;
+    const wxSize size = frame->GetSize();
+    if (x > 0 && x + size.x > 1280) {
+      x = 0;
+      y += rowHeight;
+      rowHeight = 0;
+    }
+    frame->Move(x, y);
+    frame->Raise();
+    x += size.x;
+    rowHeight = std::max(rowHeight, size.y);
+  }
 }
 
 void ExpectSameField(const DoubleField& actual, const DoubleField& expected) {

@@ -19,6 +19,10 @@ std::vector<ChildWindow*> FieldWindows();
 // The field of such a window (a failure when it has none).
 const DoubleField& FieldOf(ChildWindow* window);
 
+// Places the windows' frames side by side from the top left (there is no
+// window manager to do it), for a screenshot that shows each.
+void LayOut(const std::vector<ChildWindow*>& windows);
+
 // Equal size, kind and values, bit for bit.
 void ExpectSameField(const DoubleField& actual, const DoubleField& expected);
 
