@@ -78,7 +78,6 @@ void InvertBySeries(ProjectionFrame& frame, int id) {
   ProjectionWindow& window = *frame.Window();
   const DoubleArray& data = window.Data();
   const int left = frame.Left(), centre = frame.Centre();
-  if (!CheckAbelInput(&frame, data, left, centre, IsAbelStrictSymmetry())) return;
   ShowFlags show;
   int lower = 0, upper = centre - left, minOrder = 0, maxOrder = 0, search = 0;
   const bool accepted =
@@ -122,7 +121,6 @@ void InvertByBackusGilbert(ProjectionFrame& frame, int id) {
   ProjectionWindow& window = *frame.Window();
   const DoubleArray& data = window.Data();
   const int left = frame.Left(), centre = frame.Centre();
-  if (!CheckAbelInput(&frame, data, left, centre, IsAbelStrictSymmetry())) return;
   ShowFlags show;
   double tradeoff = 0;
   int relativeError = 0;
@@ -165,7 +163,6 @@ void ReconstructRadially(ProjectionFrame& frame, int id) {
   ProjectionWindow& window = *frame.Window();
   const DoubleArray& data = window.Data();
   const int left = frame.Left(), centre = frame.Centre();
-  if (!CheckAbelInput(&frame, data, left, centre, IsAbelStrictSymmetry())) return;
   ShowFlags show;
   int count = 0;
   if (!AbelInversionDialog(&frame, &count, &show.integral, &show.deviation, &show.field2D,
@@ -216,7 +213,6 @@ void AnalyseInversions(ProjectionFrame& frame, int id) {
   ProjectionWindow& window = *frame.Window();
   const DoubleArray& data = window.Data();
   const int left = frame.Left(), centre = frame.Centre();
-  if (!CheckAbelInput(&frame, data, left, centre, IsAbelStrictSymmetry())) return;
   const double most = centre - left;
   double splines = most, order = 40.0;
   if (!TwoValuesDialog(&frame, &splines, &order, 2.0, most, 1.0, 40.0,
@@ -273,6 +269,10 @@ void RunAbelCommand(ProjectionFrame& frame, int id) {
   const std::uint32_t kind = window->Kind();
   const bool reconstruction = kind == Kind1DAbelReconstruction;
   if (kind != Kind1DAbelIntegral && !(id == kCmdAbelRadialField && reconstruction)) return;
+  // Every method but the radial 2D data checks the profile first.
+  if (id != kCmdAbelRadialField &&
+      !CheckAbelInput(&frame, window->Data(), frame.Left(), frame.Centre(), IsAbelStrictSymmetry()))
+    return;
   switch (id) {
     case kCmdAbelFInterpolation:
     case kCmdAbelFourier:

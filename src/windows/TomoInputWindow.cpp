@@ -59,14 +59,8 @@ constexpr int kReconstructionPalette = 4;
 
 // Entries remembered for the run: the count of "Add n", the count of the
 // interpolation and the filter of the add selector.
-NewString& LastFileCount() {
-  static NewString text = NewString::Copy("2");
-  return text;
-}
-NewString& LastInterpolationCount() {
-  static NewString text = NewString::Copy("10");
-  return text;
-}
+std::string lastFileCount = "2";
+std::string lastInterpolationCount = "10";
 int addFilterIndex = 0;
 
 // The name that makes a window a "Noname" in the folder.
@@ -185,7 +179,7 @@ void TomoInputWindow::AddFiles(bool nFiles) {
     NewString entry = ThisGetTextFromUser(
         frame_,
         "Please Enter the Number n of Projection Files\nto Add to Tomographic Input  (1 <= n <= 25 )",
-        DisplayTitle().c_str(), LastFileCount().CStr(), 3);
+        DisplayTitle().c_str(), lastFileCount.c_str(), 3);
     if (entry.IsNull()) return;
     const int n = LeadingInteger(entry.CStr());
     if (n < 1 || n > kMaxFilesAtOnce) {
@@ -193,7 +187,7 @@ void TomoInputWindow::AddFiles(bool nFiles) {
                   "Error in Add Projection Files to Tomographic Input", MessageError);
       return;
     }
-    LastFileCount() = std::move(entry);
+    lastFileCount = entry.CStr();
     NewString chosen[kMaxFilesAtOnce];
     if (!SelectFilesDialog(frame_, n, chosen, SelectFiles1D, nullptr)) return;
     for (int i = 0; i < n; ++i) names.push_back(chosen[i].CStr());
@@ -383,10 +377,10 @@ void TomoInputFrame::Interpolate() {
                 "There are Currently %d Projections With %d Points.\nPlease Enter the Number of "
                 "Projections to Calculate:",
                 data.GetUsedCount(), data.GetMinimumLength());
-  NewString entry = ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(),
-                                        LastInterpolationCount().CStr(), 3);
+  const NewString entry = ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(),
+                                              lastInterpolationCount.c_str(), 3);
   if (entry.IsNull()) return;
-  LastInterpolationCount() = NewString::Copy(entry.CStr());
+  lastInterpolationCount = entry.CStr();
   const int count = LeadingInteger(entry.CStr());
   if (count < 1) return;
   const std::string folder = window->Folder();

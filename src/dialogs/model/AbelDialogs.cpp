@@ -99,10 +99,15 @@ DialogTable AbelTable(const char* title, AbelDialogCall& call) {
   return t;
 }
 
-void HandFlags(const AbelShowFlags& flags, int* integral, int* deviation, int* field2D) {
+// The flags and the accepted coordinates to the caller's pointers.
+void HandShown(const AbelShowFlags& flags, const AbelDialogCall& call, int* integral,
+               int* deviation, int* field2D, int* left, int* centre) {
   Hand(integral, flags.integral);
   Hand(deviation, flags.deviation);
   Hand(field2D, flags.field2D);
+  if (!call.coordinates) return;
+  *left = call.left;
+  *centre = call.centre;
 }
 
 AbelDialogCall CallOf(const int* integral, const int* deviation, const int* field2D,
@@ -117,12 +122,6 @@ AbelDialogCall CallOf(const int* integral, const int* deviation, const int* fiel
     call.centre = *centre;
   }
   return call;
-}
-
-void HandCoordinates(const AbelDialogCall& call, int* left, int* centre) {
-  if (!call.coordinates) return;
-  *left = call.left;
-  *centre = call.centre;
 }
 
 }  // namespace
@@ -239,8 +238,7 @@ int AbelFInterpolationDialog(wxWindow* parent, int* lower, int* upper, int* show
   if (!ShowDialog(parent, AbelFInterpolationTable(r, call))) return 0;
   Hand(lower, r.pieces);
   Hand(upper, r.pieces);
-  HandFlags(r.show, showIntegral, showDeviation, show2D);
-  HandCoordinates(call, left, centre);
+  HandShown(r.show, call, showIntegral, showDeviation, show2D, left, centre);
   return 1;
 }
 
@@ -253,8 +251,7 @@ int AbelFourierMethodDialog(wxWindow* parent, int* minimumOrder, int* maximumOrd
   Hand(minimumOrder, r.minOrder);
   Hand(maximumOrder, r.maxOrder);
   Hand(search, 0);
-  HandFlags(r.show, showIntegral, showDeviation, show2D);
-  HandCoordinates(call, left, centre);
+  HandShown(r.show, call, showIntegral, showDeviation, show2D, left, centre);
   return 1;
 }
 
@@ -267,8 +264,7 @@ int AbelBackusGilbertDialog(wxWindow* parent, double* tradeoff, int* showIntegra
   if (!ShowDialog(parent, AbelBackusGilbertTable(r, call))) return 0;
   Hand(tradeoff, r.tradeoff);
   Hand(relativeErrorConstant, r.relativeError);
-  HandFlags(r.show, showIntegral, showDeviation, show2D);
-  HandCoordinates(call, left, centre);
+  HandShown(r.show, call, showIntegral, showDeviation, show2D, left, centre);
   return 1;
 }
 
@@ -278,7 +274,6 @@ int AbelInversionDialog(wxWindow* parent, int* numberOfRadialProjections, int* s
   AbelRadialRecord& r = AbelRadialEntries;
   if (!ShowDialog(parent, AbelRadialTable(r, call))) return 0;
   Hand(numberOfRadialProjections, r.projections);
-  HandFlags(r.show, showIntegral, showDeviation, show2D);
-  HandCoordinates(call, left, centre);
+  HandShown(r.show, call, showIntegral, showDeviation, show2D, left, centre);
   return 1;
 }
