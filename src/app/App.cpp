@@ -17,8 +17,7 @@
 #include "data/Palette.h"
 #include "data/Services.h"
 #include "windows/AbelMethods.h"
-#include "windows/Data1DDocuments.h"
-#include "windows/TomoInputWindow.h"
+#include "windows/OpenDocuments.h"
 
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
@@ -73,9 +72,8 @@ bool ThisApp::OnInit() {
   // The built-in palettes are computed here, before any window exists.
   InitPredefinedPalettes();
 
+  RegisterDocumentCommands();
   new MainWindow();
-  RegisterDataArrayDocumentCommands();
-  RegisterTomoInputCommands();
   RegisterAbelMethods();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())

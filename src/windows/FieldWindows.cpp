@@ -1,53 +1,25 @@
 #include "windows/FieldWindows.h"
 
-#include <string>
-
-#include "data/FileTypes.h"
-#include "windows/BitmapWindow.h"
-#include "windows/model/AbelModel.h"
-
-namespace {
-
-// The picture of a computed field, holding the field for saving, until the
-// 2D-data window takes this place.
-class ComputedFieldWindow : public BitmapWindow {
- public:
-  ComputedFieldWindow(DoubleField&& field, ByteField&& display, const Palette& palette)
-      : BitmapWindow(std::move(display), palette), field_(std::move(field)) {
-    SetTitlePrefix("2D-Data:  ");
-    extension_ = FieldResultExtension(field_.Kind());
-    SetDefaultExtension(extension_.c_str());
-  }
-  const DoubleField& Field() const { return field_; }
-  const char* GetFileWildcard() const override { return RealData2DFileFilter(); }
-  int WriteFile(FILE* file, const char* name) override {
-    if (!field_.Write(file, FileCode::Binary, nullptr)) return 0;
-    SetFileName(name, false);
-    return 2;
-  }
-
- private:
-  DoubleField field_;
-  std::string extension_;
-};
-
-}  // namespace
+#include "windows/DataBitmapWindow.h"
 
 ChildWindow* ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
-                             const Palette& palette, const double*) {
+                             const Palette& palette, const double* range) {
   if (field.IsEmpty() || display.IsEmpty()) return nullptr;
-  auto* window = new ComputedFieldWindow(std::move(field), std::move(display), palette);
+  auto* window = new DataBitmapWindow(std::move(field), std::move(display), name, palette);
   if (!window->IsOk()) {
     delete window;
     return nullptr;
   }
-  window->CreateView();
-  window->SetFileName(name, false);
+  // The display picture was made for this range: the window shows it so.
+  if (range) {
+    window->Settings().displayLow = range[0];
+    window->Settings().displayHigh = range[1];
+  }
   window->Show(true);
   return window;
 }
 
 const DoubleField* FieldOfWindow(const ChildWindow* window) {
-  const auto* computed = dynamic_cast<const ComputedFieldWindow*>(window);
-  return computed ? &computed->Field() : nullptr;
+  const auto* data = dynamic_cast<const DataBitmapWindow*>(window);
+  return data && !data->Data().IsEmpty() ? &data->Data() : nullptr;
 }

@@ -11,7 +11,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/ValueDialogs.h"
@@ -32,7 +32,6 @@
 namespace {
 
 enum TomoInputCommand : int {
-  kNewTomoInput = 1120,
   kEditGroup = 2000,
   kTomoEditGroup = 2400,
   kAddFiles = 2410,
@@ -491,16 +490,4 @@ ChildWindow* OpenTomoInputDocument(const char* fileName) {
     return nullptr;
   }
   return new TomoInputWindow(data, name.CStr());
-}
-
-void RegisterTomoInputCommands() {
-  RegisterMainCommand(kNewTomoInput, [](MainFrame*, int) {
-    auto* window = new TomoInputWindow();
-    if (!window->IsOk()) {
-      delete window;
-      return;
-    }
-    window->Show(true);
-    window->SetSaved(true);
-  });
 }

@@ -121,8 +121,6 @@ class TomoInputPanel : public wxPanel {
   wxTextCtrl* commentText_ = nullptr;
 };
 
-// The tomographic input commands of the main frame: New (1120).
-void RegisterTomoInputCommands();
 // Reads a ".tom" file into a window named by it, not shown; null when the
 // file could not be read (the checked open has told the user, or the file
 // held no tomographic input: "Invalid Tomographic Input File Encountered").

@@ -19,6 +19,7 @@
 #include "dialogs/model/ConvolutionDialog.h"
 #include "dialogs/model/TwoValuesDialog.h"
 #include "windows/AbelMethods.h"
+#include "windows/DataBitmapWindow.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/ReconstructionTestSupport.h"
@@ -271,6 +272,13 @@ TEST_F(AbelMethodsTest, AnalysisAndRadialFieldWindows) {
   }
   EXPECT_EQ(AbelResultCounter, 1);
   EXPECT_NE(guitest::ProtocolContents().find("Abel Analysis"), std::string::npos);
+  // The deviations are shown from their minimum m to 100 m, in "Spectrum".
+  auto* shown = dynamic_cast<DataBitmapWindow*>(fields[0]);
+  ASSERT_NE(shown, nullptr);
+  const double minimum = deviations.GetMinimum();
+  EXPECT_EQ(shown->Settings().displayLow, minimum);
+  EXPECT_EQ(shown->Settings().displayHigh, 100 * minimum);
+  EXPECT_EQ(shown->DisplayPalette(), SpectrumPalette());
 
   // Radial 2D data: the left half rotated, not numbered.
   source->GraphFrame()->OnMenuCommand(kCmdAbelRadialField);

@@ -278,16 +278,23 @@ TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
   EXPECT_EQ(ListNames(input), (std::vector<std::string>{"../data/one.pjn", "../two.pjn"}));
   EXPECT_EQ(input->ProjectionFile(0), PathOf("data/one.pjn"));
 
-  ChildWindow* read = OpenTomoInputDocument(target.c_str());
-  ASSERT_NE(read, nullptr);
-  auto* copy = dynamic_cast<TomoInputWindow*>(read);
-  ASSERT_NE(copy, nullptr);
+  // Open finds the input by its tag and shows it named and saved.
+  {
+    ModalScript script;
+    script.File(target);
+    MainFrameOrNull()->OnMenuCommand(1200);
+  }
+  const std::vector<TomoInputWindow*> inputs = OpenWindows<TomoInputFrame>();
+  ASSERT_EQ(inputs.size(), 2u);
+  TomoInputWindow* copy = inputs[1];
+  EXPECT_TRUE(copy->IsNamed());
+  EXPECT_TRUE(copy->IsSaved());
+  EXPECT_STREQ(copy->FileName(), target.c_str());
   EXPECT_EQ(ListNames(copy), ListNames(input));
   EXPECT_STREQ(copy->Data().Title().CStr(), "disc, run 7");
   EXPECT_EQ(std::string(copy->Panel()->Comment()->GetValue().utf8_str()), "disc, run 7");
   EXPECT_EQ(copy->ProjectionFile(1), PathOf("two.pjn"));
   graphtest::ExpectSameValues(copy->Data().Projections()[1].data, {4, 5, 6});
-  delete read;
 
   // A file that is no input is refused with the open's message.
   const std::string wrong = Projection("wrong.tom", {1});
