@@ -19,8 +19,8 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "data/Services.h"
 #include "dialogs/DialogWindows.h"
+#include "data/Services.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/BranchcutDialogs.h"
 #include "dialogs/model/FilterKernelDialog.h"
@@ -31,7 +31,15 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-using namespace dialogwindows;
+
+using guitest::Click;
+using guitest::Enter;
+using guitest::Named;
+using guitest::Select;
+using guitest::Text;
+using guitest::Type;
+
+using dialogwindows::Screenshot;
 
 class FormDialogTest : public guitest::StartedProgram {
  protected:

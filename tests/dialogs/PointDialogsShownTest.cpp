@@ -24,9 +24,14 @@
 
 namespace {
 
+using dialogwindows::Screenshot;
+using guitest::Click;
 using guitest::DialogDriver;
 using guitest::ModalScript;
-using namespace dialogwindows;
+using guitest::Named;
+using guitest::Select;
+using guitest::Text;
+using guitest::Type;
 
 // The grid's cell, row label and header windows.
 std::string CellName(int row, int column) {
