@@ -12,11 +12,6 @@ enum : int { kDrawSelectionByCoordinates = 2635 };
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id) {
   switch (id) {
     case kDrawSelectionByCoordinates:
-      // The point dialog of the crosshair is not there yet.
-      if (ProgramDrawMode() == DrawMode::Crosshair) {
-        ReportCommandNotAvailable(outcome, id);
-        break;
-      }
       // The selection is the whole result: the tail has nothing to do.
       if (outcome.canvas) DrawSelectionByCoordinates(*outcome.canvas);
       break;

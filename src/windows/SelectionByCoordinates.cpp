@@ -1,14 +1,29 @@
 #include "windows/SelectionByCoordinates.h"
 
+#include <cmath>
 #include <optional>
 
 #include "data/DoubleArray.h"
+#include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/model/MultiplePointDialog.h"
 #include "dialogs/model/PointDialogs.h"
+#include "dialogs/model/TwoValuesDialog.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
+
+namespace {
+
+// A coordinate typed as a number in 0..largest, or as MIN or MAX, which
+// stand for the ends of the range; a number is truncated toward zero.
+int TypedCoordinate(double value, int largest) {
+  if (IsMinMarker(value)) return 0;
+  if (IsMaxMarker(value)) return largest;
+  return static_cast<int>(std::trunc(value));
+}
+
+}  // namespace
 
 void DrawSelectionByCoordinates(BitmapCanvas& canvas) {
   BitmapWindow* window = canvas.Owner();
@@ -25,6 +40,15 @@ void DrawSelectionByCoordinates(BitmapCanvas& canvas) {
     if (!PointCoordinatesDialog(frame, &x1, &y1, &x2, &y2)) return;
     canvas.ApplyDrawMode();
     canvas.ChangeSelection([&](SelectionModel& s) { return s.SetSelection(x1, y1, x2, y2); });
+  } else if (mode == DrawMode::Crosshair) {
+    double x = 0.0, y = 0.0;
+    if (!TwoValuesDialog(frame, &x, &y, 0, width - 1, 0, height - 1, "x-Coordinate",
+                         "y-Coordinate", "Point Coordinates"))
+      return;
+    const int px = TypedCoordinate(x, width - 1);
+    const int py = TypedCoordinate(y, height - 1);
+    canvas.ApplyDrawMode();
+    canvas.ChangeSelection([&](SelectionModel& s) { return s.SetCrosshairPoint(px, py); });
   } else {
     PointList points = canvas.Selection().GetPointList();
     DoubleArray noValues;

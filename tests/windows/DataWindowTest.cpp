@@ -677,13 +677,36 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
     EXPECT_EQ(script.Seen()[0].parent, window->DataFrame());
   }
   {
+    // Crosshair: one point, truncated; MAX stands for the largest
+    // coordinate.
+    main->OnMenuCommand(2630);
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+      EXPECT_EQ(std::string(d.Text(0)->GetValue().utf8_str()), "0");
+      d.SetText(0, "12.9");
+      d.SetText(1, "30");
+      d.Press(DialogOk);
+      ASSERT_TRUE(d.Dialog().IsModal()) << "y beyond the picture";
+      d.SetText(1, "max");
+      d.Press(DialogOk);
+    });
+    script.Message(AnswerOk);
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetCrosshairPoint(&x1, &y1));
+    EXPECT_EQ((std::vector<int>{x1, y1}), (std::vector<int>{12, 29}));
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "y-Coordinate must be >= 0 and <= 29");
+    main->OnMenuCommand(2620);
+  }
+  {
     // Line: the typed direction; the window takes the new mode, and Cancel
     // before that changes nothing.
     main->OnMenuCommand(2610);
     guitest::ModalScript script;
     script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
     main->OnMenuCommand(2635);
-    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Rectangle);
+    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Crosshair);
     script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
     main->OnMenuCommand(2635);
     ASSERT_TRUE(canvas->Selection().GetSelectedLine(&x1, &y1, &x2, &y2));
