@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "data/NumericUtils.h"
 #include "data/Parallel.h"
 #include "phase/VectorClones.h"
+#include "phase/VectorQuads.h"
 
 // How the transforms work. A multi-dimensional complex FFT is a 1D FFT along
 // every axis in turn. Along an axis, kLanes sequences at a time are copied
@@ -181,40 +181,12 @@ struct LaneWork {
   double* Im() const { return lanes.Im(); }
 };
 
-// Four doubles; the copies between memory and these values go through
-// memcpy, which the compiler turns into unaligned vector loads and stores.
-// Values pass by reference: vector arguments of this width would change the
-// calling convention of the baseline build.
-typedef double Quad __attribute__((vector_size(32)));
-typedef long long QuadIndex __attribute__((vector_size(32)));
-
-#define PHAX_ALWAYS_INLINE inline __attribute__((always_inline))
-
-PHAX_ALWAYS_INLINE void Load(Quad& q, const double* p) { std::memcpy(&q, p, sizeof q); }
-PHAX_ALWAYS_INLINE void Store(double* p, const Quad& q) { std::memcpy(p, &q, sizeof q); }
-
-// Transposes the 4 x 4 matrix whose rows are a, b, c, d.
-PHAX_ALWAYS_INLINE void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
-  const Quad u0 = __builtin_shuffle(a, b, QuadIndex{0, 4, 2, 6});
-  const Quad u1 = __builtin_shuffle(a, b, QuadIndex{1, 5, 3, 7});
-  const Quad u2 = __builtin_shuffle(c, d, QuadIndex{0, 4, 2, 6});
-  const Quad u3 = __builtin_shuffle(c, d, QuadIndex{1, 5, 3, 7});
-  a = __builtin_shuffle(u0, u2, QuadIndex{0, 1, 4, 5});
-  b = __builtin_shuffle(u1, u3, QuadIndex{0, 1, 4, 5});
-  c = __builtin_shuffle(u0, u2, QuadIndex{2, 3, 6, 7});
-  d = __builtin_shuffle(u1, u3, QuadIndex{2, 3, 6, 7});
-}
-
-// Four complex values (re, im, re, im | re, im, re, im) of a and b split
-// into their real and imaginary parts, and back.
-PHAX_ALWAYS_INLINE void Deinterleave(const Quad& a, const Quad& b, Quad& re, Quad& im) {
-  re = __builtin_shuffle(a, b, QuadIndex{0, 2, 4, 6});
-  im = __builtin_shuffle(a, b, QuadIndex{1, 3, 5, 7});
-}
-PHAX_ALWAYS_INLINE void Interleave(const Quad& re, const Quad& im, Quad& a, Quad& b) {
-  a = __builtin_shuffle(re, im, QuadIndex{0, 4, 1, 5});
-  b = __builtin_shuffle(re, im, QuadIndex{2, 6, 3, 7});
-}
+using vector_quads::Deinterleave;
+using vector_quads::Interleave;
+using vector_quads::Load;
+using vector_quads::Quad;
+using vector_quads::Store;
+using vector_quads::Transpose;
 
 // One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b). The
 // restrict-qualified parameters tell the compiler that the rows of lanes do
