@@ -253,65 +253,84 @@ PHAX_ALWAYS_INLINE void Radix4At(const LaneWork& work, int p, int span, const Tw
 }
 
 // The FFT of length n of all lanes, in place, from bit-reversed input to
-// natural output, with the exponent's sign Sign. The early stages combine
-// neighbouring positions only; they run block by block, each block of kBlock
-// positions through all of them while it stays in the first-level cache. The
-// later stages run in pairs, sixteen positions through two stages at a time,
-// so that each of their passes over the lanes does the work of two.
+// natural output, with the exponent's sign Sign, runs in three parts. The
+// early stages combine neighbouring positions only; they run block by block
+// (BlockStages), each block of kBlock positions through all of them while
+// it stays in the first-level cache. The later stages (LaterStage) run in
+// pairs, sixteen positions through two stages at a time, so that each of
+// their passes over the lanes does the work of two; a last single stage
+// when the stages left are odd. The final one of them may hand its outputs
+// on position by position (FinalStageAt), so that they leave the lanes
+// while they are at hand.
+
+// The span (length of the transforms finished) after the block stages.
+inline int BlockSpan(int n) {
+  const int block = std::min(n, kBlock);
+  int span = Log2(static_cast<std::size_t>(n)) % 2 == 1 ? 2 : 1;
+  while (4 * span <= block) span *= 4;
+  return std::min(span, n);
+}
+
+// The early stages of the block of positions first .. first + block - 1.
+template <int Sign>
+PHAX_ALWAYS_INLINE void BlockStages(const LaneWork& work, int n, int first) {
+  const FftTables& tables = work.tables;
+  const int block = std::min(n, kBlock);
+  int span = 1;
+  if (Log2(static_cast<std::size_t>(n)) % 2 == 1) {
+    for (int p = first; p < first + block; p += 2) {
+      double* r0 = work.Re() + Slot(p);
+      double* i0 = work.Im() + Slot(p);
+      Radix2Lanes(r0, i0, r0 + kLanes, i0 + kLanes);  // p and p + 1 share a block
+    }
+    span = 2;
+  }
+  for (; 4 * span <= block; span *= 4) {
+    const int step = tables.TableLength() / (4 * span);
+    for (int k = 0; k < span; ++k) {
+      const Twiddles w(tables, k * step);
+      for (int p = first + k; p < first + block; p += 4 * span) Radix4At<Sign>(work, p, span, w);
+    }
+  }
+}
+
+// The span after the later stage that starts at span s: two stages at once
+// while they fit, else one.
+inline int NextSpan(int s, int n) { return 16 * s <= n ? 16 * s : 4 * s; }
+
+// Index k (0 .. s-1) of the later stage that starts at span s, for the
+// blocks of 16 s (or 4 s) positions from base: the positions base + k + m s.
+template <int Sign>
+PHAX_ALWAYS_INLINE void LaterStageAt(const LaneWork& work, int n, int s, int k, int base) {
+  const FftTables& tables = work.tables;
+  if (16 * s <= n) {
+    const int step1 = tables.TableLength() / (4 * s);
+    const int step2 = tables.TableLength() / (16 * s);
+    const Twiddles w1(tables, k * step1);
+    for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + q * 4 * s + k, s, w1);
+    for (int q = 0; q < 4; ++q)
+      Radix4At<Sign>(work, base + k + q * s, 4 * s, Twiddles(tables, (k + q * s) * step2));
+  } else {
+    const int step = tables.TableLength() / (4 * s);
+    Radix4At<Sign>(work, base + k, s, Twiddles(tables, k * step));
+  }
+}
+
+// The later stage that starts at span s, over all positions.
+template <int Sign>
+PHAX_ALWAYS_INLINE void LaterStage(const LaneWork& work, int n, int s) {
+  const int width = NextSpan(s, n);
+  for (int k = 0; k < s; ++k)
+    for (int base = 0; base < n; base += width) LaterStageAt<Sign>(work, n, s, k, base);
+}
+
+// The whole transform of the lanes.
 template <int Sign>
 PHAX_ALWAYS_INLINE void TransformLanes(const LaneWork& work, int n) {
   if (n < 2) return;
-  const FftTables& tables = work.tables;
-  const bool radix2First = Log2(static_cast<std::size_t>(n)) % 2 == 1;
   const int block = std::min(n, kBlock);
-  int span = 1;  // length of the transforms finished so far
-  for (int first = 0; first < n; first += block) {
-    span = 1;
-    if (radix2First) {
-      for (int p = first; p < first + block; p += 2) {
-        double* r0 = work.Re() + Slot(p);
-        double* i0 = work.Im() + Slot(p);
-        Radix2Lanes(r0, i0, r0 + kLanes, i0 + kLanes);  // p and p + 1 share a block
-      }
-      span = 2;
-    }
-    for (; 4 * span <= block; span *= 4) {
-      const int step = tables.TableLength() / (4 * span);
-      for (int k = 0; k < span; ++k) {
-        const Twiddles w(tables, k * step);
-        for (int p = first + k; p < first + block; p += 4 * span) Radix4At<Sign>(work, p, span, w);
-      }
-    }
-  }
-  while (span < n) {
-    if (16 * span <= n) {
-      // Stage one (span s): for each Q the butterfly at base + Q 4s + k with
-      // the twiddles of k over 4s; stage two (span 4s): for each q the
-      // butterfly at base + k + q s with the twiddles of k + q s over 16s.
-      const int s = span;
-      const int step1 = tables.TableLength() / (4 * s);
-      const int step2 = tables.TableLength() / (16 * s);
-      for (int k = 0; k < s; ++k) {
-        const Twiddles w1(tables, k * step1);
-        const Twiddles w2[4] = {{tables, k * step2},
-                                {tables, (k + s) * step2},
-                                {tables, (k + 2 * s) * step2},
-                                {tables, (k + 3 * s) * step2}};
-        for (int base = 0; base < n; base += 16 * s) {
-          for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + q * 4 * s + k, s, w1);
-          for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + k + q * s, 4 * s, w2[q]);
-        }
-      }
-      span *= 16;
-    } else {
-      const int step = tables.TableLength() / (4 * span);
-      for (int k = 0; k < span; ++k) {
-        const Twiddles w(tables, k * step);
-        for (int p = k; p < n; p += 4 * span) Radix4At<Sign>(work, p, span, w);
-      }
-      span *= 4;
-    }
-  }
+  for (int first = 0; first < n; first += block) BlockStages<Sign>(work, n, first);
+  for (int span = BlockSpan(n); span < n; span = NextSpan(span, n)) LaterStage<Sign>(work, n, span);
 }
 
 // How far ahead the strided copies prefetch, in positions.
@@ -320,63 +339,104 @@ constexpr int kPrefetchDistance = 8;
 // that every row of the matrix is read in longer runs.
 constexpr int kWide = 4;
 
-// Copies `wide` groups of kLanes neighbouring sequences of n complex values
-// into the lanes of works[0 .. wide-1], element s to position Reversed(s):
-// element s of sequence l of group j lies at source + s * stride + 2 (j
-// kLanes + l) (in doubles), so each position is one run of 2 kLanes wide
-// doubles.
-PHAX_ALWAYS_INLINE void GatherNeighbours(const double* source, std::ptrdiff_t stride, int n,
-                                         const LaneWork* works, int wide) {
-  const double* in = source;
-  const int run = 2 * kLanes * wide;
-  for (int s = 0; s < n; ++s, in += stride) {
-    if (s + kPrefetchDistance < n) {
-      const double* ahead = in + kPrefetchDistance * stride;
-      for (int d = 0; d < run; d += 8) __builtin_prefetch(ahead + d);
-      __builtin_prefetch(ahead + run - 1);
-    }
-    const std::size_t slot = Slot(works[0].Reversed(s));
-    for (int j = 0; j < wide; ++j) {
-      double* const re = works[j].Re() + slot;
-      double* const im = works[j].Im() + slot;
-      const double* group = in + 2 * kLanes * j;
-      for (int half = 0; half < kLanes; half += 4) {
-        Quad a, b, r, i;
-        Load(a, group + 2 * half);
-        Load(b, group + 2 * half + 4);
-        Deinterleave(a, b, r, i);
-        Store(re + half, r);
-        Store(im + half, i);
-      }
+// The neighbouring columns of a task: `wide` groups of kLanes sequences of
+// n complex values, element s of sequence l of group j at source + s *
+// stride + 2 (j kLanes + l) (in doubles), so each position is one run of
+// 2 kLanes wide doubles of the matrix.
+struct Neighbours {
+  double* source;
+  std::ptrdiff_t stride;
+  int n;
+  int wide;
+
+  double* Row(int s) const { return source + s * stride; }
+  int Run() const { return 2 * kLanes * wide; }
+};
+
+// Copies element s of every sequence into position p of the lanes of its
+// group (works[j] for group j).
+PHAX_ALWAYS_INLINE void LoadPosition(const Neighbours& columns, int s, int p,
+                                     const LaneWork* works) {
+  const double* in = columns.Row(s);
+  const std::size_t slot = Slot(p);
+  for (int j = 0; j < columns.wide; ++j) {
+    double* const re = works[j].Re() + slot;
+    double* const im = works[j].Im() + slot;
+    const double* group = in + 2 * kLanes * j;
+    for (int half = 0; half < kLanes; half += 4) {
+      Quad a, b, r, i;
+      Load(a, group + 2 * half);
+      Load(b, group + 2 * half + 4);
+      Deinterleave(a, b, r, i);
+      Store(re + half, r);
+      Store(im + half, i);
     }
   }
 }
 
-// The lanes back into the neighbouring sequences, in natural order.
-PHAX_ALWAYS_INLINE void ScatterNeighbours(double* target, std::ptrdiff_t stride, int n,
-                                          const LaneWork* works, int wide) {
-  double* out = target;
-  const int run = 2 * kLanes * wide;
-  for (int s = 0; s < n; ++s, out += stride) {
-    if (s + kPrefetchDistance < n) {
-      double* ahead = out + kPrefetchDistance * stride;
-      for (int d = 0; d < run; d += 8) __builtin_prefetch(ahead + d, 1);
-      __builtin_prefetch(ahead + run - 1, 1);
+// Copies position p of the lanes back into element p of every sequence.
+PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighbours& columns) {
+  double* out = columns.Row(p);
+  const std::size_t slot = Slot(p);
+  for (int j = 0; j < columns.wide; ++j) {
+    const double* const re = works[j].Re() + slot;
+    const double* const im = works[j].Im() + slot;
+    double* group = out + 2 * kLanes * j;
+    for (int half = 0; half < kLanes; half += 4) {
+      Quad r, i, a, b;
+      Load(r, re + half);
+      Load(i, im + half);
+      Interleave(r, i, a, b);
+      Store(group + 2 * half, a);
+      Store(group + 2 * half + 4, b);
     }
-    const std::size_t slot = Slot(s);
-    for (int j = 0; j < wide; ++j) {
-      const double* const re = works[j].Re() + slot;
-      const double* const im = works[j].Im() + slot;
-      double* group = out + 2 * kLanes * j;
-      for (int half = 0; half < kLanes; half += 4) {
-        Quad r, i, a, b;
-        Load(r, re + half);
-        Load(i, im + half);
-        Interleave(r, i, a, b);
-        Store(group + 2 * half, a);
-        Store(group + 2 * half + 4, b);
-      }
+  }
+}
+
+// Prefetches the run of element s (for reading or for writing).
+PHAX_ALWAYS_INLINE void PrefetchRow(const Neighbours& columns, int s, bool write) {
+  const double* row = columns.Row(s);
+  const int run = columns.Run();
+  for (int d = 0; d < run; d += 8) {
+    if (write)
+      __builtin_prefetch(row + d, 1);
+    else
+      __builtin_prefetch(row + d);
+  }
+  __builtin_prefetch(row + run - 1, write ? 1 : 0);
+}
+
+// Transforms the neighbouring columns of a task. Each block of positions is
+// loaded from the matrix (element Reversed(p) to position p) right before
+// its early stages, and the final later stage stores its outputs into the
+// matrix as soon as they are done, all groups together, so that most of the
+// lanes' traffic stays in the first-level cache.
+template <int Sign>
+PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const LaneWork* works) {
+  const int n = columns.n;
+  const int wide = columns.wide;
+  const int block = std::min(n, kBlock);
+  for (int first = 0; first < n; first += block) {
+    for (int p = first; p < first + block; ++p) {
+      if (p + kPrefetchDistance < n) PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
+      LoadPosition(columns, works[0].Reversed(p), p, works);
     }
+    for (int j = 0; j < wide; ++j) BlockStages<Sign>(works[j], n, first);
+  }
+  int span = BlockSpan(n);
+  if (span == n) {
+    for (int p = 0; p < n; ++p) StorePosition(works, p, columns);
+    return;
+  }
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n))
+    for (int j = 0; j < wide; ++j) LaterStage<Sign>(works[j], n, span);
+  // The final stage: index k completes the positions k + m span.
+  const int count = n / span;
+  for (int k = 0; k < span; ++k) {
+    if (k + 1 < span)
+      for (int m = 0; m < count; ++m) PrefetchRow(columns, k + 1 + m * span, true);
+    for (int j = 0; j < wide; ++j) LaterStageAt<Sign>(works[j], n, span, k, 0);
+    for (int m = 0; m < count; ++m) StorePosition(works, k + m * span, columns);
   }
 }
 
@@ -515,10 +575,9 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
                                    {tables, lanes[std::min(1, wide - 1)], shift},
                                    {tables, lanes[std::min(2, wide - 1)], shift},
                                    {tables, lanes[std::min(3, wide - 1)], shift}};
-    double* first = axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes);
-    GatherNeighbours(first, stride, axis.n, works, wide);
-    for (int j = 0; j < wide; ++j) TransformLanes<Sign>(works[j], axis.n);
-    ScatterNeighbours(first, stride, axis.n, works, wide);
+    const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
+                             axis.n, wide};
+    TransformNeighbours<Sign>(columns, works);
     return;
   }
   const LaneWork work{tables, lanes[0], shift};
@@ -640,6 +699,120 @@ PHAX_ALWAYS_INLINE void RowGroup(const RealRows& rows, int g, const LaneWork& wo
     ScatterAny(row, count, 2, n, work);
 }
 
+// The pairing step of one position p < n/2 of a row (in natural order) with
+// its partner n - p, or with the Nyquist value in slot n for p = 0.
+template <int Sign>
+PHAX_ALWAYS_INLINE void RecombinePosition(const LaneWork& work, int n, int p) {
+  double* const re = work.Re();
+  double* const im = work.Im();
+  const FftTables& tables = work.tables;
+  const int halfStep = tables.TableLength() / (2 * n);
+  const std::size_t a = Slot(p);
+  const std::size_t b = Slot(p == 0 ? n : n - p);
+  RecombineLanes<Sign>(re + a, im + a, re + b, im + b, tables.Cosine()[p * halfStep],
+                       tables.Sine()[p * halfStep]);
+}
+
+// The transposed copy of positions p and p + 1 of the lanes into the rows.
+PHAX_ALWAYS_INLINE void StoreRowPair(const LaneWork& work, int p, double* const* rows) {
+  const std::size_t slot0 = Slot(p);
+  const std::size_t slot1 = Slot(p + 1);
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, work.Re() + slot0 + l);
+    Load(b, work.Im() + slot0 + l);
+    Load(c, work.Re() + slot1 + l);
+    Load(d, work.Im() + slot1 + l);
+    Transpose(a, b, c, d);
+    Store(rows[l] + 2 * p, a);
+    Store(rows[l + 1] + 2 * p, b);
+    Store(rows[l + 2] + 2 * p, c);
+    Store(rows[l + 3] + 2 * p, d);
+  }
+}
+
+// The transposed copy of positions p and p + 1 of the rows into the slots
+// of Reversed(p) and Reversed(p + 1).
+PHAX_ALWAYS_INLINE void LoadRowPair(double* const* rows, int p, const LaneWork& work) {
+  const std::size_t slot0 = Slot(work.Reversed(p));
+  const std::size_t slot1 = Slot(work.Reversed(p + 1));
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, rows[l] + 2 * p);
+    Load(b, rows[l + 1] + 2 * p);
+    Load(c, rows[l + 2] + 2 * p);
+    Load(d, rows[l + 3] + 2 * p);
+    Transpose(a, b, c, d);
+    Store(work.Re() + slot0 + l, a);
+    Store(work.Im() + slot0 + l, b);
+    Store(work.Re() + slot1 + l, c);
+    Store(work.Im() + slot1 + l, d);
+  }
+}
+
+// The rows of a full group whose transform has later stages: the copies,
+// the pairing step and the last stage share their passes over the lanes.
+// Forward, the final stage's index k and its mirror s - k complete every
+// pair of partners among their positions, which are paired at once.
+PHAX_ALWAYS_INLINE void ForwardFullGroup(double* const* row, int n, const LaneWork& work) {
+  GatherRows(row, n, work);
+  for (int first = 0; first < n; first += kBlock) BlockStages<1>(work, n, first);
+  int span = BlockSpan(n);
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<1>(work, n, span);
+  const int count = n / span;
+  const auto pairPositions = [&](int k) {
+    for (int m = 0; m < count; ++m) {
+      const int p = k + m * span;
+      if (2 * p < n) RecombinePosition<1>(work, n, p);
+    }
+  };
+  for (int k = 0; 2 * k <= span; ++k) {
+    LaterStageAt<1>(work, n, span, k, 0);
+    if (k == 0) {
+      // The row's zero frequency pairs with itself: both a and b are value 0.
+      std::copy(work.Re(), work.Re() + kLanes, work.Re() + Slot(n));
+      std::copy(work.Im(), work.Im() + kLanes, work.Im() + Slot(n));
+      pairPositions(0);
+      continue;
+    }
+    if (2 * k < span) LaterStageAt<1>(work, n, span, span - k, 0);
+    pairPositions(k);
+    if (2 * k < span) pairPositions(span - k);
+  }
+  ScatterRows(row, n, work);
+}
+
+// Inverse, the rows are read from both ends at once, so that partners are
+// paired as soon as both are in; the final stage hands its positions to the
+// rows two indices at a time.
+PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWork& work) {
+  for (int p = 0; 2 * p < n; p += 2) {
+    LoadRowPair(row, p, work);
+    LoadRowPair(row, n - p - 2, work);
+    // Slots of Reversed(p): the pairs (p, n - p) (n - p came in before; 0
+    // pairs with the Nyquist value) and (p + 1, n - p - 1).
+    for (int q = p; q < p + 2; ++q) {
+      double* const re = work.Re();
+      double* const im = work.Im();
+      const FftTables& tables = work.tables;
+      const int halfStep = tables.TableLength() / (2 * n);
+      const std::size_t a = Slot(work.Reversed(q));
+      const std::size_t b = q == 0 ? Slot(n) : Slot(work.Reversed(n - q));
+      RecombineLanes<-1>(re + a, im + a, re + b, im + b, tables.Cosine()[q * halfStep],
+                         tables.Sine()[q * halfStep]);
+    }
+  }
+  for (int first = 0; first < n; first += kBlock) BlockStages<-1>(work, n, first);
+  int span = BlockSpan(n);
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<-1>(work, n, span);
+  const int count = n / span;
+  for (int k = 0; k < span; k += 2) {
+    LaterStageAt<-1>(work, n, span, k, 0);
+    LaterStageAt<-1>(work, n, span, k + 1, 0);
+    for (int m = 0; m < count; ++m) StoreRowPair(work, k + m * span, row);
+  }
+}
+
 // Forward: the rows of group g become their spectra G(y, k), k < w/2 in the
 // rows, G(y, w/2) at Nyquist positions 2y, 2y + 1.
 __attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsForward(const RealRows& rows, int g,
@@ -650,17 +823,28 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsForward(const RealRows&
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
+  const auto nyquistOut = [&](int first, int count) {
+    for (int l = 0; l < count; ++l) {
+      double* nyq = rows.nyquist + 2 * static_cast<std::size_t>(first + l);
+      nyq[0] = re[last + l];
+      nyq[1] = im[last + l];
+    }
+  };
+  if (g * kLanes + kLanes <= rows.h && n > kBlock) {
+    double* row[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      row[l] = rows.data + static_cast<std::size_t>(g * kLanes + l) * rows.w;
+    ForwardFullGroup(row, n, work);
+    nyquistOut(g * kLanes, kLanes);
+    return;
+  }
   RowGroup(rows, g, work, [&](int first, int count) {
     TransformLanes<1>(work, n);
     // The row's zero frequency pairs with itself: both a and b are value 0.
     std::copy(re, re + kLanes, re + last);
     std::copy(im, im + kLanes, im + last);
     RecombineRow<1>(work, n, false);
-    for (int l = 0; l < count; ++l) {
-      double* nyq = rows.nyquist + 2 * static_cast<std::size_t>(first + l);
-      nyq[0] = re[last + l];
-      nyq[1] = im[last + l];
-    }
+    nyquistOut(first, count);
   });
 }
 
@@ -674,12 +858,23 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsInverse(const RealRows&
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
-  RowGroup(rows, g, work, [&](int first, int count) {
+  const auto nyquistIn = [&](int first, int count) {
     for (int l = 0; l < count; ++l) {
       const double* nyq = rows.nyquist + 2 * static_cast<std::size_t>(first + l);
       re[last + l] = nyq[0];
       im[last + l] = nyq[1];
     }
+  };
+  if (g * kLanes + kLanes <= rows.h && n > kBlock) {
+    double* row[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      row[l] = rows.data + static_cast<std::size_t>(g * kLanes + l) * rows.w;
+    nyquistIn(g * kLanes, kLanes);
+    InverseFullGroup(row, n, work);
+    return;
+  }
+  RowGroup(rows, g, work, [&](int first, int count) {
+    nyquistIn(first, count);
     RecombineRow<-1>(work, n, true);
     TransformLanes<-1>(work, n);
   });
