@@ -650,7 +650,8 @@ int SelectiveSmoothingDoubleArea(const double* const* source, double** result,
                          }
                        if (!kept) out[i] = sum / weight;
                      }
-                   });
+                   },
+                   FilterThreads(p, static_cast<long long>(size) * size));
 }
 
 namespace {
@@ -663,24 +664,27 @@ int Substitute(const double* const* source, double** result, const FieldRect& re
   Plan p;
   const int code = PlanWindow(source, result, rect, kw, kh, iterations, &p);
   if (code != kFilterOk) return code;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
+  const std::size_t n = static_cast<std::size_t>(kw) * kh;
+  const int threads = FilterThreads(p, 4);
+  auto buffer = NewBuffer<double>(n * static_cast<std::size_t>(threads));
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
   return RunPasses(source, result, p, kh, iterations, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
+                   [&](const double* const* window, int, double* out, int thread, bool) {
+                     double* v = buffer.get() + n * static_cast<std::size_t>(thread);
                      for (int i = 0; i < p.iw; ++i) {
                        const double own = window[p.hy][i + p.hx];
                        out[i] = own;
                        if (IsValidValue(own)) continue;
-                       int n = 0;
+                       int count = 0;
                        for (int j = 0; j < kh; ++j)
                          for (int dx = 0; dx < kw; ++dx) {
                            const double value = window[j][i + dx];
-                           if (IsValidValue(value)) v[n++] = value;
+                           if (IsValidValue(value)) v[count++] = value;
                          }
-                       if (n >= minValid && n >= 1) out[i] = fill(v, n);
+                       if (count >= minValid && count >= 1) out[i] = fill(v, count);
                      }
-                   });
+                   },
+                   threads);
 }
 
 }  // namespace
