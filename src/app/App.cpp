@@ -17,7 +17,6 @@
 #include "data/Palette.h"
 #include "data/Services.h"
 
-std::string WorkingFolder;
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/rules/ServiceRules.h"
+
 class OwnedFrame;
 
 // The program's application object. wxIMPLEMENT_APP in Main.cpp makes the
@@ -24,9 +26,6 @@ class ThisApp : public wxApp {
 
 wxDECLARE_APP(ThisApp);
 
-// The working folder: the process's current folder at start-up, changed by
-// Set Working Folder. Relative names are taken relative to it.
-extern std::string WorkingFolder;
 // The text written for invalid values in raw ASCII export ("" = none).
 extern std::string InvalidSubstitutionText;
 // The delimiter of ASCII export: blank, or TAB while that preference is set.

@@ -28,7 +28,10 @@ ThisButtonBar::ThisButtonBar(wxFrame* owner)
 }
 
 void ThisButtonBar::AddPictureTool(const ToolSpec& tool) {
-  AddTool(tool.id, wxString(), wxBitmap(tool.picture), wxString::FromUTF8(tool.tooltip),
+  // The label is not shown on the bar; it names the tool in the menu of the
+  // tools that do not fit the window.
+  const wxString text = wxString::FromUTF8(tool.tooltip);
+  AddTool(tool.id, text, wxBitmap(tool.picture), text,
           tool.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
 }
 

@@ -4,40 +4,77 @@
 
 #include "app/Blocking.h"
 #include "app/MainFrame.h"
-#include "app/rules/ServiceRules.h"
 
 namespace {
 
-wxString Wx(const char* text) { return text ? wxString::FromUTF8(text) : wxString(); }
+wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
-wxWindow* OwnerOf(wxWindow* parent) { return parent ? parent : MainFrameOrNull(); }
+FileDialogRunner& Runner() {
+  static FileDialogRunner runner;
+  return runner;
+}
 
-NewString RunSelector(wxFileDialog& dialog, wxWindow* owner, int* filterIndex) {
+std::string LastComponent(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
+  wxWindow* owner = request.parent ? request.parent : MainFrameOrNull();
   WindowBlock block(owner);
-  if (filterIndex && *filterIndex >= 0) dialog.SetFilterIndex(*filterIndex);
-  if (dialog.ShowModal() != wxID_OK) return NewString();
-  if (filterIndex) *filterIndex = dialog.GetFilterIndex();
-  return NewString::Copy(dialog.GetPath().utf8_str());
+  wxFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
+                      Wx(LastComponent(request.defaultName)),
+                      Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
+  // The program counts filter pairs from 1, the library from 0.
+  dialog.SetFilterIndex(request.filterIndex - 1);
+
+  FileDialogAnswer answer;
+  answer.confirmed = dialog.ShowModal() == wxID_OK;
+  answer.filterIndex = dialog.GetFilterIndex() + 1;
+  if (!answer.confirmed) return answer;
+  wxArrayString paths;
+  if (request.flags & FileSelectorMultiple)
+    dialog.GetPaths(paths);
+  else
+    paths.Add(dialog.GetPath());
+  for (const wxString& path : paths)
+    if (!path.empty()) answer.paths.emplace_back(path.utf8_str());
+  answer.confirmed = !answer.paths.empty();
+  return answer;
 }
 
 }  // namespace
 
-NewString SelectFileToOpen(wxWindow* parent, const char* title, int* filterIndex,
-                           const char* wildcard, const char* folder, const char* defaultName) {
-  wxWindow* owner = OwnerOf(parent);
-  // A proposed name may carry its folder; the selector wants the bare name.
-  wxString name = Wx(defaultName);
-  if (int slash = name.Find('/', true); slash != wxNOT_FOUND) name = name.Mid(slash + 1);
-  wxFileDialog dialog(owner, Wx(title), Wx(folder), name,
-                      wildcard && *wildcard ? Wx(wildcard) : wxString("*"),
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  return RunSelector(dialog, owner, filterIndex);
+long FileDialogStyle(int flags) {
+  long style = (flags & FileSelectorSave) ? wxFD_SAVE : wxFD_OPEN;
+  if ((flags & FileSelectorSave) && (flags & FileSelectorAskReplace))
+    style |= wxFD_OVERWRITE_PROMPT;
+  if (!(flags & FileSelectorSave) && (flags & FileSelectorMultiple)) style |= wxFD_MULTIPLE;
+  return style;
 }
 
-NewString SelectFileToSave(wxWindow* parent, const char* title, const char* folder,
-                           const char* defaultName, const char* wildcard) {
-  wxWindow* owner = OwnerOf(parent);
-  wxFileDialog dialog(owner, Wx(title), Wx(folder), Wx(defaultName),
-                      wildcard && *wildcard ? Wx(wildcard) : wxString("*"), wxFD_SAVE);
-  return RunSelector(dialog, owner, nullptr);
+std::string FileDialogWildcard(const std::string& fullFilter) {
+  std::string wildcard;
+  for (const FilterPair& pair : FilterPairs(fullFilter.c_str())) {
+    if (!wildcard.empty()) wildcard += '|';
+    wildcard += pair.description + '|';
+    // The patterns of a pair are separated by ";".
+    std::string::size_type from = 0;
+    for (;;) {
+      const std::string::size_type semi = pair.pattern.find(';', from);
+      const std::string one = pair.pattern.substr(from, semi == std::string::npos ? semi : semi - from);
+      if (from > 0) wildcard += ';';
+      wildcard += one == "*.*" ? "*" : one;
+      if (semi == std::string::npos) break;
+      from = semi + 1;
+    }
+  }
+  return wildcard;
+}
+
+void SetFileDialogRunner(FileDialogRunner runner) { Runner() = std::move(runner); }
+
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
+  if (Runner()) return Runner()(request);
+  return ShowFileDialog(request);
 }

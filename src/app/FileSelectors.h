@@ -1,13 +1,24 @@
-// The program's file selectors (wxFileDialog). Each blocks its parent (the
-// main frame when it has none) while it is open. The open selector,
-// SelectFileToOpen, is declared with the checked open in app/rules.
+// The program's file dialog: wxFileDialog behind the selectors and file
+// checks of app/rules/FileChecks.h. The owner (the main frame when the
+// request has no parent) is blocked while the dialog is open.
 #pragma once
 
-#include "data/OwnedTypes.h"
+#include <functional>
+#include <string>
 
-class wxWindow;
+#include "app/rules/FileChecks.h"
 
-// The save-file selector: the chosen name, or no text when the user
-// cancelled. An existing file is chosen without a question.
-NewString SelectFileToSave(wxWindow* parent, const char* title, const char* folder,
-                           const char* defaultName, const char* wildcard);
+// The wx style bits of the selector flags: open or save, multiple selection;
+// the replace question of a save dialog is asked by the library only for a
+// request that asks for it (the open and save selector asks itself, after
+// completing the extension).
+long FileDialogStyle(int flags);
+
+// The wildcard that wxFileDialog is given for a full filter. GTK matches "*.*"
+// literally (only names with a dot), so that pattern becomes "*".
+std::string FileDialogWildcard(const std::string& fullFilter);
+
+// Replaces the file dialog, for the GUI tests that answer it from a script;
+// an empty runner restores wxFileDialog.
+using FileDialogRunner = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+void SetFileDialogRunner(FileDialogRunner runner);

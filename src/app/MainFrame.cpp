@@ -14,10 +14,11 @@
 #include "app/App.h"
 #include "app/ButtonBar.h"
 #include "app/OwnedFrame.h"
+#include "app/Preferences.h"
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
-#include "data/Numbers.h"
+#include "data/OwnedTypes.h"
 #include "data/Services.h"
 
 MainWindow* TheMainWindow = nullptr;
@@ -89,18 +90,18 @@ wxMenuBar* MenuBar() {
 }
 
 // Reads the start-up files beside the program and reports each search.
-void SearchStartupFiles() {
+void SearchStartupFiles(MainMenuBar& bar) {
   const std::string cfg = ProgramFilePath("phax.cfg");
+  SetPreferencesPath(cfg);
   ProtocolPrintf("\nSearching for Configuration File \"%s\"", cfg.c_str());
-  if (FILE* file = std::fopen(cfg.c_str(), "rb")) {
-    if (Readers().readPreferences) {
-      if (Readers().readPreferences(file))
-        ProtocolPrintf("\nSuccess: Reading Preferences from File \"%s\"", cfg.c_str());
-      else
-        ProtocolPrintf("\nError: Reading Preferences from File \"%s\"", cfg.c_str());
-    } else {
-      ProtocolPrintf(" - found");
-    }
+  // Regular files only: a FIFO of that name would stop the start-up for good.
+  if (FILE* file = OpenRegularFileForReading(cfg.c_str())) {
+    const bool read = Readers().readPreferences ? Readers().readPreferences(file)
+                                                : ReadPreferences(&bar, file);
+    if (read)
+      ProtocolPrintf("\nSuccess: Reading Preferences from File \"%s\"", cfg.c_str());
+    else
+      ProtocolPrintf("\nError: Reading Preferences from File \"%s\"", cfg.c_str());
     std::fclose(file);
   } else {
     ProtocolPrintf(" - not found");
@@ -108,21 +109,18 @@ void SearchStartupFiles() {
 
   const std::string ini = ProgramFilePath("phax.ini");
   ProtocolPrintf("\nSearching for Ini-File \"%s\"", ini.c_str());
-  FILE* file = std::fopen(ini.c_str(), "rb");
+  FILE* file = OpenRegularFileForReading(ini.c_str());
   if (!file) {
     ProtocolPrintf(" - not found");
     return;
   }
   ProtocolPrintf(" - found");
-  // At most four lines, oldest first; a line without its line feed ends the
-  // list.
-  for (int i = 0; i < 4; ++i) {
-    std::string line;
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (c != '\n') break;
-    if (Readers().addRecentFile) Readers().addRecentFile(line.c_str());
-  }
+  ReadRecentFileLines(file, [&bar](const char* path) {
+    if (Readers().addRecentFile)
+      Readers().addRecentFile(path);
+    else
+      AddRecentFile(bar, path);
+  });
   std::fclose(file);
 }
 
@@ -172,10 +170,6 @@ void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder ad
   Readers().addRecentFile = std::move(addRecentFile);
 }
 
-void AddToRecentFiles(const char* path) {
-  if (path && Readers().addRecentFile) Readers().addRecentFile(path);
-}
-
 std::string ProgramFolder() { return ProgramFolderStore(); }
 void SetProgramFolder(const std::string& folder) { ProgramFolderStore() = folder; }
 std::string ProgramFilePath(const char* name) {
@@ -200,11 +194,7 @@ MainWindow::MainWindow() {
   menuBar->Check(1840, true);  // Window Visible
   menuBar->Check(1830, true);  // User Edit Mode Disabled
 
-  // The default preferences: files are read and written in the host's byte
-  // order (the other preference items take their defaults with the
-  // preferences module).
-  menuBar->Check(1928, !IsBigEndianHost());
-  menuBar->Check(1929, !IsBigEndianHost());
+  SetDefaultPreferences(*menuBar);
 
   const wxSize display = wxGetDisplaySize();
   buttonBar = new MainButtonBar(frame, display.GetWidth(), display.GetHeight());
@@ -228,7 +218,7 @@ MainWindow::MainWindow() {
   CheckDrawModeItems();
   frame->CreateStatusBar(4);
 
-  SearchStartupFiles();
+  SearchStartupFiles(*menuBar);
   ProtocolPrintf("\n\n");
 
   // Lays out the bars, then fills the display.
@@ -261,7 +251,7 @@ MainFrame::MainFrame(MainWindow* owner)
 
 MainFrame::~MainFrame() {
   closeTimer_.Stop();
-  // The recent-files list is written here when it exists.
+  if (auto* bar = dynamic_cast<MainMenuBar*>(GetMenuBar())) WriteRecentFiles(*bar);
   if (TheMainWindow == owner_) TheMainWindow = nullptr;
   delete owner_;
 }
@@ -294,6 +284,8 @@ void MainFrame::OnMenuCommand(int id) {
     registered->second(this, id);
   } else if (id >= 1810 && id <= 1850) {
     ProtocolCommand(id);
+  } else if (id >= 1930 && id <= 1935) {
+    PreferencesCommand(id);
   } else if (id == 2610 || id == 2620 || id == 2625 || id == 2627 || id == 2630) {
     SetDrawMode(id);
   } else if (id == 12200) {

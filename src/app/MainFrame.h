@@ -88,15 +88,12 @@ void RegisterMainCommand(int id, MainCommandHandler handler);
 // True for the ids that the main frame handles itself (never passed on).
 bool IsMainFrameCommand(int id);
 
-// The readers of the two start-up files beside the program, registered by
-// the preferences and recent-files module. Without a reader a found file is
-// only reported.
+// Replaces the readers of the two start-up files beside the program (for
+// the tests); without a reader of its own the program reads "phax.cfg" into
+// the menu bar and adds the lines of "phax.ini" to the recent files.
 using PreferencesReader = std::function<bool(FILE* file)>;
 using RecentFileAdder = std::function<void(const char* path)>;
 void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile);
-// Adds a saved document's file to the recent files through the adder
-// registered above (nothing without one).
-void AddToRecentFiles(const char* path);
 
 // The folder of the program's own file, where "phax.cfg" and "phax.ini" lie.
 std::string ProgramFolder();

@@ -523,7 +523,9 @@ std::string MenuHelpText(const MenuEntry& entry) {
 std::string PathAsMenuLabel(const char* path) {
   std::string label;
   for (const char* c = path ? path : ""; *c; ++c) {
-    label.push_back(*c);
+    // A tab would start an accelerator, a line feed a second line.
+    const bool control = static_cast<unsigned char>(*c) < 0x20;
+    label.push_back(control ? ' ' : *c);
     if (*c == '&') label.push_back('&');
   }
   return label;

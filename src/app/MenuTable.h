@@ -31,7 +31,8 @@ std::string MenuHelpText(const MenuEntry& entry);
 // A label without its "&" markers ("&&" stays one "&").
 std::string LabelWithoutMnemonics(const char* label);
 
-// A file path as a menu label: every "&" doubled, so that it shows as itself.
+// A file path as a menu label: every "&" doubled, so that it shows as itself,
+// and control characters (tab, line feed) shown as blanks.
 std::string PathAsMenuLabel(const char* path);
 
 // The top menus in bar order (kind ids 1000, 25000, 2000, ...).

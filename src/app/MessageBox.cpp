@@ -3,6 +3,7 @@
 
 #include "app/Blocking.h"
 #include "app/MainFrame.h"
+#include "app/WxText.h"
 #include "app/rules/ServiceRules.h"
 #include "data/Services.h"
 
@@ -40,12 +41,6 @@ int AnswerOf(int wxAnswer, int type) {
   }
 }
 
-wxString Wx(const char* text) {
-  wxString s = wxString::FromUTF8(text);
-  if (s.empty() && *text) s = wxString(text, wxConvISO8859_1);
-  return s;
-}
-
 }  // namespace
 
 int ShowMessage(wxWindow* parent, const char* text, const char* title, int type) {
@@ -53,7 +48,7 @@ int ShowMessage(wxWindow* parent, const char* text, const char* title, int type)
   if (!title) title = DefaultMessageTitle(type);
   if (!parent) parent = MainFrameOrNull();
   WindowBlock block(parent);
-  wxMessageDialog box(parent, Wx(text), Wx(title), StyleOf(type));
+  wxMessageDialog box(parent, ToWx(text), ToWx(title), StyleOf(type));
   const int answer = AnswerOf(box.ShowModal(), type);
   // An OK box always answers OK, whatever closed it.
   const bool question = type == MessageQuestionYesNoCancel || type == MessageQuestionYesNo;

@@ -14,18 +14,13 @@
 #include "app/Blocking.h"
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
+#include "app/WxText.h"
 #include "data/Services.h"
 
 namespace {
 
 constexpr int kExit = 666;
 int progressFrames = 0;
-
-wxString Wx(const std::string& text) {
-  wxString s = wxString::FromUTF8(text.data(), text.size());
-  if (s.empty() && !text.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
-  return s;
-}
 
 }  // namespace
 
@@ -101,7 +96,7 @@ wxString ProgressFrame::LineText(int i) const {
 void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
   // Later calls may pass fewer lines than the window has, never more.
   const size_t n = std::min(lines.size(), labels_.size());
-  for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(Wx(lines[i]));
+  for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(ToWx(lines[i]));
   if (n > 0) labels_[0]->GetParent()->Layout();
   gauge_->SetValue(std::clamp(percent, 0, 99));
   // The one place where user input is taken during a computation.
@@ -109,9 +104,9 @@ void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_ALL);
   if (IsIconized())
-    SetTitle(wxString::Format(" %2d%%: %s", percent, Wx(title_)));
+    SetTitle(wxString::Format(" %2d%%: %s", percent, ToWx(title_)));
   else
-    SetTitle(Wx(title_));
+    SetTitle(ToWx(title_));
 }
 
 int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...) {
@@ -128,7 +123,7 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   if (mode == 0 || mode == 1) {
     if (!*frame) {
       size_t longest = 0;
-      for (const std::string& line : lines) longest = std::max(longest, Wx(line).length());
+      for (const std::string& line : lines) longest = std::max(longest, ToWx(line).length());
       *frame = new ProgressFrame(title, nLines, static_cast<int>(longest));
     }
     if (mode == 0 || !(*frame)->IsAborted()) {

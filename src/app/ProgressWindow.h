@@ -22,6 +22,7 @@ class ProgressFrame : public wxFrame {
   // percentage (the bar never shows full while the computation runs) and
   // lets the program handle pending events, the abort click among them.
   void Update(const std::vector<std::string>& lines, int percent);
+  using wxFrame::Update;
 
   bool IsAborted() const { return aborted_; }
   wxButton* AbortButton() const { return abortButton_; }

@@ -8,9 +8,10 @@
 #include <ctime>
 
 #include "app/App.h"
-#include "app/FileSelectors.h"
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
+#include "app/WxText.h"
+#include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
 #include "data/Services.h"
 
@@ -23,7 +24,7 @@ namespace {
 constexpr int kUserEditModeDisabled = 1830;
 constexpr const char* kProtocolFilter =
     "Protocol Files (Protocol*)|Protocol*|All Files (*.*)|*.*";
-int protocolFilterIndex = 0;
+int protocolFilterIndex = 1;
 
 std::string FormatV(const char* format, va_list args) {
   va_list copy;
@@ -35,14 +36,6 @@ std::string FormatV(const char* format, va_list args) {
   std::vsnprintf(text.data(), text.size(), format, args);
   text.resize(static_cast<std::size_t>(n));
   return text;
-}
-
-// Program texts are UTF-8; a text that is not (a name from an old file) is
-// shown byte by byte as Latin-1 rather than dropped.
-wxString ToWx(const std::string& text) {
-  wxString s = wxString::FromUTF8(text.data(), text.size());
-  if (s.empty() && !text.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
-  return s;
 }
 
 // Lets the windows repaint without dispatching user input: a command in the
@@ -69,10 +62,10 @@ void LoadProtocolFile() {
                   "Window.\nContinue anyway?",
                   "Warning", MessageQuestionYesNo) != AnswerYes)
     return;
-  const NewString name =
-      SelectFileToOpen(MainFrameOrNull(), "Specify a Protocol File to Load", &protocolFilterIndex,
-                       kProtocolFilter, FolderOf(LastProtocolPath).c_str(),
-                       LastProtocolPath.c_str());
+  const NewString name = OpenSaveFileSelector(
+      MainFrameOrNull(), "Specify a Protocol File to Load", &protocolFilterIndex,
+      FolderOf(LastProtocolPath).c_str(), kProtocolFilter, FileSelectorOpen,
+      LastProtocolPath.c_str());
   if (name.IsNull() || !IsExistingAbsoluteFile(name.Get())) return;
   if (!ProtocolText) return;
   ProtocolText->SetEditable(true);
@@ -90,14 +83,24 @@ void SaveProtocolAs() {
   localtime_r(&now, &local);
   const std::string proposal = DefaultProtocolFileName(
       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-  const NewString name = SelectFileToSave(MainFrameOrNull(), "Saving Protocol File",
-                                          LastOpenFolder.c_str(), proposal.c_str(),
-                                          kProtocolFilter);
-  if (name.IsEmptyText()) {
+  const NewString name =
+      ThisFileSelector(MainFrameOrNull(), "Saving Protocol File", LastOpenFolder.c_str(),
+                       kProtocolFilter, FileSelectorSave, proposal.c_str(), nullptr);
+  // An existing file is replaced only when the user agrees; a refused
+  // replacement counts as a cancelled save.
+  const SaveResult result =
+      name.IsEmptyText()
+          ? SaveResult::NotSaved
+          : SaveChosenFile(MainFrameOrNull(), name.Get(), [](FILE* file, const char*) {
+              if (!ProtocolText) return false;
+              const std::string text = FromWx(ProtocolText->GetValue());
+              return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            });
+  if (result == SaveResult::NotSaved) {
     if (ExitInProgress && ProtocolWindow) ProtocolWindow->protocolSaved = false;
     return;
   }
-  if (!ProtocolText || !ProtocolText->SaveFile(wxString::FromUTF8(name.Get()))) {
+  if (result == SaveResult::WriteFailed) {
     ShowMessage(MainFrameOrNull(), "An Error Occurred while Saving the Protocol File",
                 "Saving Protocol File", MessageError);
     return;

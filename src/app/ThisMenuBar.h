@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/MenuModel.h"
+#include "app/rules/PreferenceFiles.h"
 
 class wxToolBar;
 
@@ -29,6 +30,7 @@ class ThisMenuBar : public wxMenuBar, public MenuSwitch {
   // From now on Enable and Check reach the tools of the bar.
   void SetButtonBar(wxToolBar* bar, const std::vector<int>& toolIds);
 
+  using wxMenuBar::Enable;
   void Enable(int id, bool flag) override;
   void Check(int id, bool flag) override;
   using wxMenuBar::IsChecked;
@@ -48,11 +50,17 @@ class ThisMenuBar : public wxMenuBar, public MenuSwitch {
 };
 
 // The main menu bar: the 16 top menus in bar order; the File menu gets one
-// more separator at its end, below which the recent files are listed.
+// more separator at its end, below which the recent files are listed
+// (app/Preferences.h keeps them).
 class MainMenuBar : public ThisMenuBar {
  public:
   MainMenuBar();
   wxMenu* FileMenu() const { return fileMenu_; }
+
+  RecentFileList recentFiles;
+  // Set by the first default pattern, which puts the byte-order items into
+  // the host's order.
+  bool byteOrderPreferencesSet = false;
 
  private:
   wxMenu* fileMenu_ = nullptr;

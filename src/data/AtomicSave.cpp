@@ -82,8 +82,11 @@ bool SaveFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
     return false;
   }
 
+  errno = 0;
   bool ok = writer(file);
-  int code = 0;
+  // A writer that gave up on a failed write leaves the stream's error set
+  // and its reason in errno.
+  int code = !ok && std::ferror(file) ? errno : 0;
   const char* step = "Writing failed";
   if (ok && (std::ferror(file) || std::fflush(file) != 0)) {
     ok = false;

@@ -88,6 +88,25 @@ bool ReadColourTable(FILE* file, const BmpHeaders& h, ColourTable* table) {
 // The stride of a file row of the given bytes: rounded up to 4.
 std::size_t Stride(std::size_t rowBytes) { return (rowBytes + 3) & ~static_cast<std::size_t>(3); }
 
+// A width and height that make a picture: a negative width is none, a
+// negative height is a top-down picture.
+bool HasPictureSize(const BmpHeaders& h) {
+  return h.width >= 1 && IsPictureSide(h.width) && IsPictureSide(Magnitude(h.height));
+}
+
+// An uncompressed 8-bit file as the reader reads it: a picture size, the
+// colour table after the info header, the pixel rows right after it and all
+// of them in the file. Leaves the stream at the first pixel row. The probe
+// and the reader both ask it, so that the probe names exactly the files
+// that the reader reads.
+bool Read8BitLayout(FILE* file, const BmpHeaders& h, ColourTable* table) {
+  if (h.bitsPerPixel != 8 || h.compression != 0 || !HasPictureSize(h)) return false;
+  if (!ReadColourTable(file, h, table)) return false;
+  if (std::ftell(file) != static_cast<long>(h.dataOffset)) return false;
+  return StreamHolds(file, static_cast<std::uint64_t>(Stride(static_cast<std::size_t>(h.width))) *
+                               static_cast<std::uint64_t>(Magnitude(h.height)));
+}
+
 // Reads height file rows of `stride` bytes into the picture's rows of
 // `rowBytes` bytes, each byte (8-bit) or pixel (24-bit) converted on the way.
 // A positive info height stores the bottom row first.
@@ -164,9 +183,8 @@ FileTypeCode ProbeBmpStream(FILE* file, int* width, int* height) {
   BmpHeaders h;
   if (!ReadBmpHeaders(file, &h)) return 0;
   if (h.bitsPerPixel != 8 || h.compression != 0) return FileCode::BmpFile;
-  if (!IsPictureSide(Magnitude(h.width)) || !IsPictureSide(Magnitude(h.height))) return 0;
   ColourTable table;
-  if (!ReadColourTable(file, h, &table)) return 0;
+  if (!Read8BitLayout(file, h, &table)) return 0;
   StoreSize(h, width, height);
   return table.grey ? FileCode::BmpGrey : FileCode::BmpColour;
 }
@@ -187,16 +205,13 @@ unsigned char** ReadBmpStream(FILE* file, int* width, int* height, bool* grey, P
   BmpHeaders h;
   if (!ReadBmpHeaders(file, &h)) return nullptr;
   StoreSize(h, width, height);
-  // A negative width is no picture; a negative height is a top-down one.
-  if (h.width < 1 || !IsPictureSide(h.width) || !IsPictureSide(Magnitude(h.height))) return nullptr;
+  if (!HasPictureSize(h) || h.compression != 0) return nullptr;
   const int w = h.width;
   const int rows = static_cast<int>(Magnitude(h.height));
-  if (h.compression != 0) return nullptr;
 
   if (h.bitsPerPixel == 8) {
     ColourTable table;
-    if (!ReadColourTable(file, h, &table)) return nullptr;
-    if (std::ftell(file) != static_cast<long>(h.dataOffset)) return nullptr;
+    if (!Read8BitLayout(file, h, &table)) return nullptr;
     // A grey file's pixel is the grey level of its entry; a colour file's the index.
     const unsigned char* levels = table.red;
     const bool isGrey = table.grey;

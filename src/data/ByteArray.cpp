@@ -106,7 +106,7 @@ FileTypeCode ReadMaskFileInfo(const char* fileName, int* length) {
   NewString name = NewString::CopyOrNull(fileName);
   FilePtr file(OpenFileCheck(nullptr, &name, nullptr, MaskFileFilter(), "rb", nullptr));
   if (!file.Get() || ThisFileReadId(file.Get()) != FileCode::Mask) return 0;
-  if (length && !ReadHeader1D(file.Get(), length)) {
+  if (length && !ReadSizesAsLoaded(file.Get(), false, 1, length, nullptr, 1)) {
     *length = 0;
     return 0;
   }

@@ -239,7 +239,7 @@ class ByteField : public TypedField<unsigned char, ByteField> {
   // This image holds fringe orders (127 = order 0; 0 and 255 none): grows a
   // region from each start point over the 4-neighbours with an order, each
   // reached pixel p taking (order - 127) 2 pi + start phase - wrapped(start)
-  // + wrapped(p), as phase (kind 0x848); pixels never reached are invalid.
+  // + wrapped(p), as phase (kind Kind2DPhase); pixels never reached are invalid.
   // Reached order pixels become 255 (the image is consumed). Empty unless
   // wrapped is mod 2 pi data of this size, there is one start phase per
   // point, the list is at least 2 wide and every start point lies inside.
@@ -319,7 +319,7 @@ class ByteField : public TypedField<unsigned char, ByteField> {
   // outside.
   IntField SquareIntensityToIntField(int x0, int y0, int x1, int y1) const;
   IntField SquareIntensityToIntField() const;
-  // Every pixel as a double, general 2D data (kind 0x48).
+  // Every pixel as a double, general 2D data (kind Kind2DGeneral).
   DoubleField ConvertTo2DData() const;
   // Separable window over the whole image (WindowFunctionFactors of the
   // width for the columns, of the height for the rows): each pixel becomes
@@ -328,7 +328,7 @@ class ByteField : public TypedField<unsigned char, ByteField> {
   // 2 triangle, 3 parabola (Welch); false for another type.
   bool ApplyWindowFunction(int type);
   // --- Spatial phase shifting (src/phase/SpatialPhaseShifting.cpp) ----------
-  // The wrapped phase (kind 0x1048) of an interferogram whose carrier
+  // The wrapped phase (kind Kind2DPhaseMod2Pi) of an interferogram whose carrier
   // advances the phase by 120 or 90 degrees from one pixel to its right-hand
   // neighbour. Pixels whose neighbourhood touches a masked pixel get
   // maskedValue; columns without a whole neighbourhood get
@@ -345,7 +345,7 @@ class ByteField : public TypedField<unsigned char, ByteField> {
                                      ByteArray& invalidMask) const;
 
   // --- Forward FFT and Gerchberg fringe extrapolation -----------------------
-  // The frequency data of the pixel values (kind 0x2048, no format); empty
+  // The frequency data of the pixel values (kind Kind2DFrequency, no format); empty
   // for an empty image, a side that is no power of two, a width of 1, or
   // frequency data taller than 30000 rows.
   DoubleField ForwardFft() const;

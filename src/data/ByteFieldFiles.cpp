@@ -336,19 +336,23 @@ FileTypeCode ReadImageFileInfo(const char* fileName, int* width, int* height) {
   }
   if (!(tag & FileCode::Image)) return 0;
   if (!width || !height) return tag;
+  // The header read as the loader reads it, down to the pixels it promises.
   if (tag == FileCode::ItexImage) {
     ItexHeader header;
     if (!ReadItexHeader(file.Get(), &header) || header.width < 1 || header.width > kMaxFieldSide ||
-        header.height < 1 || header.height > kMaxFieldSide)
+        header.height < 1 || header.height > kMaxFieldSide ||
+        !SkipBytes(file.Get(), header.commentLength) ||
+        !StreamHolds(file.Get(), MatrixElementCount(header.width, header.height, 1)))
       return 0;
     *width = header.width;
     *height = header.height;
     return tag;
   }
-  if (!ReadHeader2D(file.Get(), width, height)) {
-    *width = *height = 0;
+  int size[2] = {0, 0};
+  if (!ReadSizesAsLoaded(file.Get(), (tag & FileCode::Ascii) != 0, 2, size, IsSafeIntFormat, 1))
     return 0;
-  }
+  *width = size[0];
+  *height = size[1];
   return tag;
 }
 

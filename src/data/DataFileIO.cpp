@@ -140,8 +140,6 @@ double ConvertToken(char* token, int length) {
   return CLocaleAtof(token);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
@@ -169,13 +167,33 @@ bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeade
   return start >= 0 && std::fseek(file, start, SEEK_SET) == 0;
 }
 
+bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
+                       bool (*isFormat)(const char*), int bytesPerValue) {
+  if (!file || !sizes || count < 1 || count > 2 || bytesPerValue < 1) return false;
+  bool ok;
+  if (ascii) {
+    char format[kMaxHeaderFormatLength + 1];
+    ok = ReadAsciiHeader(file, count, sizes, format, isFormat);
+  } else {
+    ok = count == 1 ? ReadHeader1D(file, sizes) : ReadHeader2D(file, &sizes[0], &sizes[1]);
+  }
+  if (!ok) return false;
+  std::uint64_t values;
+  if (count == 1) {
+    if (sizes[0] < 1 || sizes[0] > kMaxArrayLength) return false;
+    values = static_cast<std::uint64_t>(sizes[0]);
+  } else {
+    for (int i = 0; i < 2; ++i)
+      if (sizes[i] < 1 || sizes[i] > kMaxFieldSide) return false;
+    values = static_cast<std::uint64_t>(sizes[0]) * static_cast<std::uint64_t>(sizes[1]);
+  }
+  return StreamHolds(file, values * static_cast<std::uint64_t>(bytesPerValue));
+}
+
 bool IsNumericToken(const char* token) {
   if (!token) return false;
   if (ContainsNoCase(token, "NAN") || ContainsNoCase(token, "INF")) return true;
-  const char* p = token;
-  if (*p == '+' || *p == '-') ++p;
-  if (IsDigit(*p)) return true;
-  return (*p == '.' || *p == ',') && IsDigit(p[1]);
+  return StartsWithNumber(token);
 }
 
 int ReadValueToken(FILE* file, char (&token)[kMaxValueTokenLength + 1]) {

@@ -54,6 +54,17 @@ bool IsValueSeparator(int c);
 bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeaderFormatLength + 1],
                      bool (*isFormat)(const char*));
 
+// The sizes that the header of a data file announces after its tag, read as
+// the loader of its variant reads them: the binary header line, or the ASCII
+// header with its number format (isFormat is the loader's test). True when
+// the header is whole, each size lies within the loaders' limits (count 1:
+// a length of 1 to kMaxArrayLength; count 2: sides of 1 to kMaxFieldSide)
+// and the stream holds at least bytesPerValue bytes for each value. The
+// info readers use it, so that they accept every file that the loaders load
+// and refuse every header that the loaders refuse.
+bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
+                       bool (*isFormat)(const char*), int bytesPerValue);
+
 // True for a token that AtodData turns into a number the file meant: one
 // that holds NAN or INF (any case), or begins with an optionally signed
 // digit or decimal point (or comma) and digit. Text after the number (a

@@ -12,7 +12,8 @@ void DoubleArray::TakeFrom(DoubleArray& source) {
 }
 
 bool DoubleArray::IsValidKind(std::uint32_t k) {
-  return k == 0x88 || k == 0x8088 || k == 0x10088 || k == 0x14088;
+  return k == Kind1DGeneral || k == Kind1DProjection || k == Kind1DAbelIntegral ||
+         k == Kind1DAbelReconstruction;
 }
 
 bool DoubleArray::SetKind(std::uint32_t code) {

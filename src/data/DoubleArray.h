@@ -14,7 +14,7 @@ class ProgressFrame;
 
 class DoubleArray : public TypedArray<double, DoubleArray> {
  public:
-  // Every constructor starts from an empty array of kind 0x88 with no format.
+  // Every constructor starts from an empty array of kind Kind1DGeneral with no format.
   DoubleArray() = default;
   // length values, set to 0.0 when zero; empty for an invalid length (the
   // length check writes its protocol line) or when memory is short.
@@ -167,7 +167,7 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   NewString FormatAsText(const char* format) const;
 
   // --- Abel inversion (recon/) -------------------------------------------------
-  // The profile is Abel integral data (kind 0x10088); the values first
+  // The profile is Abel integral data (kind Kind1DAbelIntegral); the values first
   // (the edge) .. centre are inverted, 0 <= first < centre < length. Each
   // result is the radial distribution as a symmetric profile of
   // 2 (centre - first) + 1 values (Abel reconstruction, the profile's
@@ -204,6 +204,33 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
                              DoubleArray& fourierCurvature, DoubleArray& pieceCurvature,
                              DoubleArray& fourierChange, DoubleArray& pieceChange,
                              DoubleField& deviations, ProgressFrame** progress) const;
+
+  // Backus-Gilbert (recon/BackusGilbert.cpp): the half profile
+  // D[first .. centre], n = centre - first + 1 samples, lies on the lateral
+  // axis normalised to the outer radius, sample j from the centre at
+  // y_j = j / (n - 1).
+
+  // W_j = D[centre - j] times the width of cell j (1/(n-1), half that for
+  // the centre and edge cells; 1 for n = 1), centre first, with this array's
+  // kind and format. Empty for another kind or a range outside the array.
+  DoubleArray AbelCellWeights(int first, int centre) const;
+  // Called on the cell weights W (n >= 3 values): the coefficients q of the
+  // estimate W.q of the distribution at the normalised radius R (0..1), for
+  // the trade-off 0 <= tradeoff < 1 between resolution (0) and noise, with
+  // data errors constant or, with relativeError, proportional to |W_j|.
+  // u.q = 1, u the cell weights of a uniform distribution. Empty for refused
+  // arguments or short memory, and when the system is not positive definite
+  // (with choldc's protocol line).
+  DoubleArray AbelBackusGilbertCoefficients(double R, double tradeoff, bool relativeError) const;
+  // The reconstructed distribution at the radii i / (n - 1) in the unit of
+  // the samples, edge to centre and mirrored: 2n - 1 values of kind Kind1DAbelReconstruction,
+  // the centre at n - 1, without a format. Progress with elapsed and
+  // remaining time goes to the caller's open window, which is finished at
+  // the end. Radii that were not computed (after an abort) or had no
+  // estimate are invalid; the latter are named in the protocol. Empty for a
+  // refused profile, range or trade-off and for a single sample.
+  DoubleArray AbelInversionBackusGilbert(int first, int centre, double tradeoff, bool relativeError,
+                                         ProgressFrame** progress) const;
 
   // --- Text and files ------------------------------------------------------
   // Replaces the contents by the numbers of a text: tokens between blanks,
@@ -246,11 +273,11 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   // is one safe double conversion, otherwise "%.6g".
   bool ReadBinary(FILE* file);
   bool ReadAscii(FILE* file);
-  // Reads a projection record (the kind becomes 0x8088); empty on failure.
+  // Reads a projection record (the kind becomes Kind1DProjection); empty on failure.
   bool ReadRaw(FILE* file);
 
  protected:
-  std::uint32_t kind = 0x88;
+  std::uint32_t kind = Kind1DGeneral;
   NewString format;
 };
 

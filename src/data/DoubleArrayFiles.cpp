@@ -146,7 +146,9 @@ FileTypeCode ReadDoubleArrayFileInfo(const char* fileName, int* length) {
   if (!file.Get()) return 0;
   const FileTypeCode code = ThisFileReadId(file.Get());
   if (!DoubleArray::IsValidKind(code & ~kVariantBits)) return 0;
-  if (length && !ReadHeader1D(file.Get(), length)) {
+  const bool ascii = (code & FileCode::Ascii) != 0;
+  if (length && !ReadSizesAsLoaded(file.Get(), ascii, 1, length, IsSafeDoubleFormat,
+                                   ascii ? 1 : static_cast<int>(sizeof(double)))) {
     *length = 0;
     return 0;
   }

@@ -16,7 +16,8 @@ void DoubleField::TakeFrom(DoubleField& source) {
 }
 
 bool DoubleField::IsValidKind(std::uint32_t k) {
-  return k == 0x48 || k == 0x848 || k == 0x1048 || k == 0x2048 || k == 0xC048;
+  return k == Kind2DGeneral || k == Kind2DPhase || k == Kind2DPhaseMod2Pi || k == Kind2DFrequency ||
+         k == Kind2DTomoReconstruction;
 }
 
 bool DoubleField::SetKind(std::uint32_t code) {

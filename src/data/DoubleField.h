@@ -16,6 +16,7 @@
 class FilterKernel;
 class IntField;
 class ProgressFrame;
+class TomoData;
 struct Hooks;
 struct HooksSpectralLineData;
 struct SellmeierLinearResult;
@@ -23,7 +24,7 @@ struct SellmeierNonlinearResult;
 
 class DoubleField : public TypedField<double, DoubleField> {
  public:
-  // Every constructor starts from an empty field of kind 0x48 with no format.
+  // Every constructor starts from an empty field of kind Kind2DGeneral with no format.
   DoubleField() = default;
   // width x height values, 0.0 when zero; empty for invalid dimensions (the
   // dimension check writes its protocol line) or when memory is short.
@@ -69,7 +70,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   bool MirrorHorizontal();
   // Columns exchanged left to right.
   bool MirrorVertical();
-  // The values along the discrete line between two pixels (kind 0x88, a
+  // The values along the discrete line between two pixels (kind Kind1DGeneral, a
   // copy of the field's format); empty for a line end outside the field.
   DoubleArray GetLineData(int x1, int y1, int x2, int y2) const override;
 
@@ -187,7 +188,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // also for a mask shorter than the field's mask.
   double GetSumUnmasked(const ByteArray& mask, int x0, int y0, int x1, int y1) const;
   // The sums of the valid values of every column (row) as Abel integral data
-  // (kind 0x10088) with the field's format; 0.0 where none is valid. Empty
+  // (kind Kind1DAbelIntegral) with the field's format; 0.0 where none is valid. Empty
   // for an empty field or frequency data.
   DoubleArray SumOfColumns() const;
   DoubleArray SumOfRows() const;
@@ -267,7 +268,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // --- Phase unwrapping, fringe orders and interferograms ------------------
   // (phase/UnwrapScan.cpp, phase/UnwrapOrders.cpp, phase/Dct.cpp,
   // data/Interferograms.cpp)
-  // The scans on wrapped phase (kind 0x1048) write fringe orders into an
+  // The scans on wrapped phase (kind Kind2DPhaseMod2Pi) write fringe orders into an
   // order image of the field's size; a set mask bit excludes a pixel. All
   // refuse (false, nothing touched) an empty field, another kind, an invalid
   // threshold, an order image of another size or a mask shorter than the
@@ -290,10 +291,10 @@ class DoubleField : public TypedField<double, DoubleField> {
   // inside), the list is not 2 wide, or any check above fails.
   ByteField ScanUnwrap(const IntField& startPoints, ByteArray& mask, double threshold,
                        bool spiral) const;
-  // Wrapped phase plus 2 pi (order - 127) as phase (kind 0x848), invalid
+  // Wrapped phase plus 2 pi (order - 127) as phase (kind Kind2DPhase), invalid
   // where the order is 0 or 255; empty for another kind or size.
   DoubleField UnwrapWithStepFunction(const ByteField& orders) const;
-  // The least-squares unwrapped phase (kind 0x848, up to a constant) of
+  // The least-squares unwrapped phase (kind Kind2DPhase, up to a constant) of
   // wrapped phase whose sides are powers of two, at least 2.
   DoubleField UnwrapWithDct() const;
   // The 2D cosine transform F(u, v) = sum f(x, y) cos(pi u (x + 1/2) / W)
@@ -306,20 +307,73 @@ class DoubleField : public TypedField<double, DoubleField> {
   // low < high <= 255 and both doubles are valid (the first has no effect).
   ByteField InterferogramFromMod2Pi(int low, int high, double unused,
                                     double offsetDegrees) const;
-  // A fringe image of phase (kind 0x848): trunc(127.5 (cos phase + 1) + 0.5);
+  // A fringe image of phase (kind Kind2DPhase): trunc(127.5 (cos phase + 1) + 0.5);
   // invalid pixels get invalidGrey and their bit in invalidMask, which is
   // made anew.
   ByteField InterferogramFromPhase(unsigned char invalidGrey, ByteArray& invalidMask) const;
-  // Phase (kind 0x848) re-wrapped into [-pi, pi] relative to the valid value
-  // at (x, y), as kind 0x1048; invalid values stay.
+  // Phase (kind Kind2DPhase) re-wrapped into [-pi, pi] relative to the valid value
+  // at (x, y), as kind Kind2DPhaseMod2Pi; invalid values stay.
   DoubleField Mod2PiFromPhase(int x, int y) const;
+
+  // --- Residues and branch-cut unwrapping ------------------------------------
+  // (phase/Residues.cpp, phase/BranchcutUnwrap.cpp, phase/MatchingCuts.cpp;
+  // the kernels in phase/Residues.h and phase/Branchcuts.h)
+  // The residues of wrapped phase (kind Kind2DPhaseMod2Pi) in the whole field or in a
+  // rectangle (inclusive corners in any order, both inside): the invalid
+  // values of the area are replaced by the substitute, the mask bits of its
+  // pixels form its mask. False, the counts untouched, for another kind, a
+  // mask that does not fit the field, a refused rectangle or short memory.
+  bool CountResidues(const ByteArray& mask, double substitute, int* positive, int* negative,
+                     int* border) const;
+  bool CountResiduesInArea(int x0, int y0, int x1, int y1, const ByteArray& mask,
+                           double substitute, int* positive, int* negative, int* border) const;
+  // Branch-cut unwrapping of wrapped phase into phase (kind Kind2DPhase): residues
+  // (invalid values replaced by the substitute for the search) are cut to
+  // partners, then the phase is integrated by flood fill from the start
+  // points (a PointList of (x, y) rows), each start point taking its start
+  // phase. Cut pixels are unwrapped from their neighbours (unwrapCuts) or
+  // left invalid; pixels no fill reaches, masked and invalid pixels are
+  // invalid. On request the residue image and the cut mask are handed out.
+  // Empty on failure, with the code of BranchcutError (phase/Branchcuts.h)
+  // in *error; the statistics are written on success: the sum of the squared
+  // cut lengths, the RMS cut length and that sum per valid result pixel.
+  // Every output pointer may be null.
+  //
+  // Nearest neighbour: residues taken in ring order around the scan start
+  // (which must lie in the field), each cut to its nearest partner.
+  DoubleField UnwrapNearestNeighbourBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, int scanX, int scanY,
+      const DoubleArray& startPhases, double substitute, double epsilon, bool unwrapCuts,
+      bool wantResidues, bool wantCutMask, int* error, long long* sumSquares, double* rms,
+      double* perValidPixel, ByteField* residueImage, ByteArray* cutMask) const;
+  // Global minimum-cost matching of all residues and border pixels, after
+  // the border pixels are reduced (mode 0: those among the first
+  // `neighbours` candidates of each residue, 1: the nearest of each residue,
+  // 2: all); a border pixel costs borderCost times the squared distance.
+  // The progress window (already opened by the caller, may be null) shows
+  // the assignment; an abort keeps the cuts assigned so far.
+  DoubleField UnwrapMinimumCostMatchingBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, const DoubleArray& startPhases,
+      int borderCost, int reductionMode, int neighbours, double substitute, double epsilon,
+      bool unwrapCuts, bool wantResidues, bool wantCutMask, int* error, long long* sumSquares,
+      double* rms, double* perValidPixel, ByteField* residueImage, ByteArray* cutMask,
+      ProgressFrame** progress) const;
+  // Local minimum-cost matching among each residue's `partners` nearest
+  // candidates, accepting longer cuts sweep by sweep; an abort in the
+  // progress window rejects the result (code 14).
+  DoubleField UnwrapLocalMinimumCostMatchingBranchcuts(
+      const ByteArray& mask, const IntField& startPoints, const DoubleArray& startPhases,
+      int partners, int borderCost, double substitute, double epsilon, bool unwrapCuts,
+      bool wantResidues, bool wantCutMask, int* error, long long* sumSquares, double* rms,
+      double* perValidPixel, ByteField* residueImage, ByteArray* cutMask,
+      ProgressFrame** progress) const;
   // --- Area filters: convolution, median-type, selective, trigonometric -----
   // Each filters the rectangle (x0, y0, w, h), or the whole field, and
   // returns a copy of the field with the filtered rectangle (empty when
   // refused or memory is short); the field itself is never changed. The
   // progress frame, when the caller has opened it, is updated after each row;
   // an abort delivers the rows filtered so far (the rest of the interior 0).
-  // Frequency data (kind 0x2048) is refused by all of them.
+  // Frequency data (kind Kind2DFrequency) is refused by all of them.
   DoubleField ConvolutionFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
                                 int offset, bool useAbsoluteSum, int repeat,
                                 ProgressFrame** progress = nullptr) const;
@@ -347,7 +401,7 @@ class DoubleField : public TypedField<double, DoubleField> {
                                     ProgressFrame** progress = nullptr) const;
   DoubleField SelectiveMedianFilter(int size, double limit, bool relativeLimit, int repeat,
                                     ProgressFrame** progress = nullptr) const;
-  // Phase modulo 2 pi (kind 0x1048) only.
+  // Phase modulo 2 pi (kind Kind2DPhaseMod2Pi) only.
   DoubleField AdaptiveMedianFilter(int size, int x0, int y0, int w, int h, double centreWidth,
                                    double beta, double gamma, int minValidData,
                                    double requiredDeviation, int repeat,
@@ -375,8 +429,8 @@ class DoubleField : public TypedField<double, DoubleField> {
   DoubleField SubstituteInvalidByNeighbourhoodMedian(int kw, int kh, int iterations,
                                                      int minValidNeighbours,
                                                      ProgressFrame** progress = nullptr) const;
-  // Smooths wrapped phase (kind 0x1048 only) through its sine and cosine;
-  // the result is the whole field, kind 0x1048, the rectangle filtered.
+  // Smooths wrapped phase (kind Kind2DPhaseMod2Pi only) through its sine and cosine;
+  // the result is the whole field, kind Kind2DPhaseMod2Pi, the rectangle filtered.
   DoubleField TrigonometricFilter(const FilterKernel& kernel, int x0, int y0, int w, int h,
                                   int iterations, bool flexible, int minValidNeighbours,
                                   bool keepInvalid, bool replaceInLastIteration,
@@ -385,6 +439,17 @@ class DoubleField : public TypedField<double, DoubleField> {
                                   int minValidNeighbours, bool keepInvalid,
                                   bool replaceInLastIteration,
                                   ProgressFrame** progress = nullptr) const;
+
+  // --- Projection data (phase/ProjectionData.cpp) -----------------------------
+  // The projections of a square field of phase, tomographic reconstruction
+  // or general 2D data as tomographic input titled "Reconstructed
+  // Projections": nAngles projections of nSamples (odd, at most the width)
+  // ray integrals over the central nSamples x nSamples block, named
+  // "projection%04d.pjn", at the angles (radians) of the given array, or at
+  // i 180 / nAngles degrees when it holds fewer than nAngles values. Empty
+  // when refused, on abort or when memory is short; the field is unchanged.
+  TomoData CalculateProjectionData(int nAngles, int nSamples, const DoubleArray& angles,
+                                   ProgressFrame** progress = nullptr) const;
 
   // --- Display images of 2D data --------------------------------------------
   // Display images follow DisplayIndex: 0..251 the ramp, 252 below, 253 above
@@ -439,7 +504,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   double CoefficientImaginary(int row, int index) const;
 
   // --- Forward and filtered back FFT ------------------------------------------
-  // The frequency data of the field (kind 0x2048, the format copied); empty
+  // The frequency data of the field (kind Kind2DFrequency, the format copied); empty
   // for an empty field, frequency data, a side that is no power of two, a
   // width of 1, or frequency data taller than 30000 rows.
   DoubleField ForwardFft() const;
@@ -450,7 +515,7 @@ class DoubleField : public TypedField<double, DoubleField> {
   // check (CheckFrequencyMask). The filtered real field as a greyscale image
   // over its own range; min and max (either may be null) receive its extremes.
   ByteField FilteredBackFftToImage(const ByteArray& mask, double* min, double* max) const;
-  // The filtered real field itself (kind 0x48, the format copied); min and
+  // The filtered real field itself (kind Kind2DGeneral, the format copied); min and
   // max (either may be null) are set to 0 once the transform is accepted.
   DoubleField FilteredBackFftTo2DData(const ByteArray& mask, double* min, double* max) const;
   // The phase -pi..pi of the complex field that the frequencies passing the
@@ -496,8 +561,32 @@ class DoubleField : public TypedField<double, DoubleField> {
   bool ZeroPad(int minWidth, int minHeight);
   bool ZeroPad();
 
+  // --- Complex fields (phase/Fresnel.cpp) -------------------------------------
+  // This field read as a ComplexField (phase/Fft.h): W = width / 2 complex
+  // columns. Empty for an empty field or an odd width.
+  // atan2(imaginary, real) of every value, kind Kind2DPhaseMod2Pi.
+  DoubleField ComplexPhase() const;
+  // real^2 + imaginary^2 of every value, kind Kind2DGeneral.
+  DoubleField ComplexIntensity() const;
+
+  // --- Least squares (phase/Cholesky.cpp) -------------------------------------
+  // A square field that is not frequency data is an n x n matrix, element
+  // (i, j) in row i, column j; only its upper triangle is read.
+  // The Cholesky factor in place (phase/Cholesky.h); false for an empty,
+  // non-square or frequency field, and when the matrix is not positive
+  // definite (with choldc's protocol line). The field is then no longer the
+  // matrix, and after a false answer it must not be solved with.
+  bool Choldc();
+  // x with A x = b from the factor that Choldc left; empty unless the field
+  // is square, not frequency data, and b holds n values.
+  DoubleArray SolveWithFactor(const DoubleArray& b) const;
+  // SolveWithFactor followed by ten passes of iterative refinement against
+  // the undecomposed matrix a (n x n): the residual a x - b, summed in
+  // extended precision, is solved with the factor and subtracted from x.
+  DoubleArray LeastSquaresSolve(const DoubleField& a, const DoubleArray& b) const;
+
  protected:
-  std::uint32_t kind = 0x48;
+  std::uint32_t kind = Kind2DGeneral;
 };
 
 // The code of a 2D data file (with its variant bit), 0 when it cannot be

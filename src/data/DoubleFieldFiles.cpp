@@ -123,9 +123,14 @@ FileTypeCode ReadDoubleFieldFileInfo(const char* fileName, int* width, int* heig
   if (!file.Get()) return 0;
   const FileTypeCode code = ThisFileReadId(file.Get());
   if (!DoubleField::IsValidKind(code & ~kVariantBits)) return 0;
-  if (width && height && !ReadHeader2D(file.Get(), width, height)) {
-    *width = *height = 0;
-    return 0;
+  const bool ascii = (code & FileCode::Ascii) != 0;
+  int size[2] = {0, 0};
+  if (width && height) {
+    if (!ReadSizesAsLoaded(file.Get(), ascii, 2, size, IsSafeDoubleFormat,
+                           ascii ? 1 : static_cast<int>(sizeof(double))))
+      return 0;
+    *width = size[0];
+    *height = size[1];
   }
   return code;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/DataFileIO.h"
+#include "data/OwnedTypes.h"
 
 const FileTagEntry FileTagTable[34] = {
     {"IM", 0x80011, "pic"},      {"BM", 0x100001, "bmp"},      {"PC", 0x20000001, nullptr},
@@ -34,11 +35,8 @@ FileTypeCode ThisFileReadId(FILE* file) {
 
 FileTypeCode ReadFileIdByName(const char* name) {
   if (!name) return 0;
-  FILE* file = std::fopen(name, "rb");
-  if (!file) return 0;
-  const FileTypeCode code = ThisFileReadId(file);
-  std::fclose(file);
-  return code;
+  const FilePtr file(name, "rb");
+  return ThisFileReadId(file.Get());
 }
 
 bool ThisFileWriteId(FILE* file, FileTypeCode code) {

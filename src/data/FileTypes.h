@@ -77,7 +77,8 @@ extern const FileTagEntry FileTagTable[34];
 // shorter than two bytes or carries no known tag. Leaves the stream after
 // the two tag bytes.
 FileTypeCode ThisFileReadId(FILE* file);
-// Opens the named file ("rb") and identifies it; 0 when it cannot be opened.
+// Opens the named file ("rb") and identifies it; 0 when it cannot be opened
+// or is no regular file.
 FileTypeCode ReadFileIdByName(const char* name);
 // Like ThisFileReadId, with BMP and 16-bit bitmap files refined by their
 // probes (defined with the image files).

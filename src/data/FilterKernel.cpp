@@ -1,5 +1,6 @@
 #include "data/FilterKernel.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "data/Bases.h"
@@ -247,6 +248,17 @@ bool ReadToken(FILE* file, char (&token)[kTokenLength + 1]) {
   return true;
 }
 
+// The next token converted as a kernel value (keywords, products and
+// quotients allowed): false at the end of the file, for a token that is no
+// number (which Atod would read as 0) and for a value that is not finite. A
+// kernel of such values would turn the filtered pixels into junk without a
+// word.
+bool ReadValue(FILE* file, char (&token)[kTokenLength + 1], double* value) {
+  if (!ReadToken(file, token) || !IsNumberTerm(token)) return false;
+  *value = Atod(token);
+  return std::isfinite(*value);
+}
+
 }  // namespace
 
 bool FilterKernel::ReadFile(FILE* file) {
@@ -260,10 +272,8 @@ bool FilterKernel::ReadFile(FILE* file) {
   int h = 0;
   if (!ReadInteger(file, &w) || !ReadInteger(file, &h)) return false;
   char token[kTokenLength + 1];
-  if (!ReadToken(file, token)) return false;
-  const double f = Atod(token);
-  if (!ReadToken(file, token)) return false;
-  const double d = Atod(token);
+  double f, d;
+  if (!ReadValue(file, token, &f) || !ReadValue(file, token, &d)) return false;
 
   // Sizes are checked before anything is allocated; every coefficient needs
   // at least one character of the file.
@@ -277,11 +287,10 @@ bool FilterKernel::ReadFile(FILE* file) {
   // row and column at 0.
   for (int row = 0; row < h; ++row)
     for (int column = 0; column < w; ++column) {
-      if (!ReadToken(file, token)) {
+      if (!ReadValue(file, token, &values[row][column])) {
         Reset();
         return false;
       }
-      values[row][column] = Atod(token);
     }
   factor = f;
   divisor = d;  // as read: 0 counts as no divisor

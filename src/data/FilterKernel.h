@@ -97,8 +97,10 @@ class FilterKernel {
   // Writes the ".flt" file; true only when every step succeeded.
   bool WriteFile(FILE* file) const;
   // Reads the body of a ".flt" file after its tag; the kernel is empty on
-  // failure (a missing number or coefficient, sizes beyond the limits or
-  // memory short); a partly read kernel is never kept.
+  // failure (a missing number or coefficient, a token that is no number, a
+  // factor, divisor or coefficient that is not finite, sizes beyond the
+  // limits or memory short); a partly read kernel is never kept.
+  // A divisor of 0 is kept: it counts as no divisor.
   bool ReadFile(FILE* file);
 
  private:

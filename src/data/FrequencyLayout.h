@@ -1,4 +1,4 @@
-// The geometry of frequency data (kind 0x2048), the half spectrum that the
+// The geometry of frequency data (kind Kind2DFrequency), the half spectrum that the
 // forward 2D FFT makes of a real field of w columns and h rows: w columns,
 // h + ceil(2h / w) rows, the coefficients F(r, k) of k < w / 2 in rows
 // 0 .. h-1 as (real, imaginary) pairs, and the Nyquist coefficients F(r, w/2)

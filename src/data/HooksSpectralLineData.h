@@ -6,7 +6,7 @@
 
 struct HooksSpectralLineData {
   // profile[d]: N f l of degree d + 1, one value per row of the area (kind
-  // 0x88); InvalidValue where that row's fit failed or the degree was not
+  // Kind1DGeneral); InvalidValue where that row's fit failed or the degree was not
   // requested.
   DoubleArray profile[3];
 };

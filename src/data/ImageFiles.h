@@ -58,7 +58,10 @@ FileTypeCode ReadImageFileInfo(const char* fileName, int* width, int* height);
 // The kind of a BMP file: 0x100011 an uncompressed 8-bit picture with a grey
 // colour table, 0x100021 one with colours (both with their size), 0x100001
 // any other BMP; the XPM and GIF codes unchanged; 0 for a file that is none
-// of these, cannot be read, or whose size lies outside 1..30000.
+// of these or cannot be read. An 8-bit file gets its code only when
+// ReadBmpFile reads it: a width of 1..30000 (negative is none), a height of
+// 1..30000 either way up, the pixels right after the colour table and all
+// of them there.
 FileTypeCode ProbeBmpFile(const char* fileName, int* width, int* height);
 // The same for a stream that holds a BMP file from its start.
 FileTypeCode ProbeBmpStream(FILE* file, int* width, int* height);
@@ -76,7 +79,7 @@ FileTypeCode ProbeB16Stream(FILE* file, int* width, int* height);
 // count); a symbolic colour or "None" refuses the file. A picture of greys
 // only gives grey-level rows with *grey set and the palette a copy of
 // DefaultGreyPalette; any other gives red, green, blue rows with *grey cleared
-// and the palette untouched. Null when the file is missing or a folder,
+// and the palette untouched. Null when the file is missing or no regular file,
 // libXpm refuses it, a side lies outside 1..30000 or memory is short.
 unsigned char** ReadXpmFile(const char* fileName, int* width, int* height, bool* grey,
                             Palette* palette);

@@ -204,8 +204,8 @@ ByteArray ByteField::ExtractMask(unsigned char low, unsigned char high, bool ins
 DoubleField ByteField::UnwrapFromOrders(const IntField& startPoints, const DoubleField& wrapped,
                                         const DoubleArray& startPhases) {
   DoubleField result;
-  if (!wrapped.IsOk() || wrapped.Kind() != 0x1048 || !startPoints.IsOk() || !startPhases.IsOk() ||
-      IsEmpty() || wrapped.Width() != width || wrapped.Height() != height ||
+  if (!wrapped.IsOk() || wrapped.Kind() != Kind2DPhaseMod2Pi || !startPoints.IsOk() ||
+      !startPhases.IsOk() || IsEmpty() || wrapped.Width() != width || wrapped.Height() != height ||
       startPhases.Length() != startPoints.Height() || startPoints.Width() < 2)
     return result;
   const int n = startPoints.Height();
@@ -253,6 +253,6 @@ DoubleField ByteField::UnwrapFromOrders(const IntField& startPoints, const Doubl
       }
     }
   }
-  result.SetKind(0x848);
+  result.SetKind(Kind2DPhase);
   return result;
 }

@@ -1,5 +1,6 @@
-// Fringe images from wrapped and from continuous phase, and the re-wrapping
-// of continuous phase relative to a reference pixel.
+// Fringe images from continuous phase, and the re-wrapping of continuous
+// phase relative to a reference pixel. (The fringes of wrapped phase come
+// from the phase kernels: src/phase/UnwrapOrders.cpp.)
 #include <cmath>
 #include <cstddef>
 
@@ -8,32 +9,16 @@
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
-#include "phase/Unwrap.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = kPi + kPi;
-constexpr std::uint32_t kKindPhase = 0x848;
-constexpr std::uint32_t kKindMod2Pi = 0x1048;
 }  // namespace
-
-ByteField DoubleField::InterferogramFromMod2Pi(int low, int high, double unused,
-                                               double offsetDegrees) const {
-  ByteField result;
-  if (!IsOk() || kind != kKindMod2Pi || !IsValidValue(unused) || !IsValidValue(offsetDegrees) ||
-      low < 0 || low >= high || high > 255)
-    return result;
-  unsigned char** fringes =
-      ::InterferogramFromPhase(rows, width, height, static_cast<unsigned char>(low),
-                               static_cast<unsigned char>(high), unused, offsetDegrees);
-  result.Adopt(fringes, width, height);
-  return result;
-}
 
 ByteField DoubleField::InterferogramFromPhase(unsigned char invalidGrey,
                                               ByteArray& invalidMask) const {
   ByteField image;
-  if (!IsOk() || kind != kKindPhase) return image;
+  if (!IsOk() || kind != Kind2DPhase) return image;
   image.Allocate(width, height, false);
   if (!image.IsOk()) return image;
   const std::size_t bytes = MaskByteCount(width, height);
@@ -60,13 +45,13 @@ ByteField DoubleField::InterferogramFromPhase(unsigned char invalidGrey,
 
 DoubleField DoubleField::Mod2PiFromPhase(int x, int y) const {
   DoubleField result;
-  if (!IsOk() || kind != kKindPhase || !ContainsPoint(x, y) || !IsValidValue(rows[y][x]))
+  if (!IsOk() || kind != Kind2DPhase || !ContainsPoint(x, y) || !IsValidValue(rows[y][x]))
     return result;
   const double reference = rows[y][x];
   result.Allocate(width, height, false);
   if (!result.IsOk()) return result;
   result.SetFormat(format.Get());
-  result.kind = kKindMod2Pi;
+  result.kind = Kind2DPhaseMod2Pi;
   for (int yy = 0; yy < height; ++yy) {
     const double* in = rows[yy];
     double* out = result.rows[yy];

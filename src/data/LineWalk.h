@@ -61,7 +61,7 @@ DoubleArray LineValues(const BaseField& field, T* const* rows, int x1, int y1, i
   DoubleArray result;
   if (!rows || !field.ContainsPoint(x1, y1) || !field.ContainsPoint(x2, y2)) return result;
   result.Allocate(LinePointCount(x1, y1, x2, y2), false);
-  result.SetKind(0x88);
+  result.SetKind(Kind1DGeneral);
   result.SetFormat(format);
   if (!result.IsOk()) {
     result.Reset();

@@ -139,6 +139,40 @@ double AtodTerm(const char* text) {
 
 double Atod(const char* text) { return AtodTerm(text); }
 
+bool StartsWithNumber(const char* text) {
+  if (!text) return false;
+  const char* p = text;
+  if (*p == '+' || *p == '-') ++p;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return digit(*p) || ((*p == '.' || *p == ',') && digit(p[1]));
+}
+
+bool IsNumberTerm(const char* text) {
+  if (!text) return false;
+  UpperCopy copy(text);
+  if (copy.Contains("MAX") || copy.Contains("MIN")) return true;
+  char* operand = copy.buffer;
+  for (bool first = true;; first = false) {
+    char* end = operand + std::strcspn(operand, "*/");
+    const bool last = *end == '\0';
+    *end = '\0';
+    if (*operand == '\0') {
+      // Nothing after the last operator counts as 1; an empty operand
+      // anywhere else is read as 0.
+      if (first || !last) return false;
+      return true;
+    }
+    const char* p = operand;
+    while (IsBlank(*p)) ++p;
+    const char* afterSign = (*p == '+' || *p == '-') ? p + 1 : p;
+    const bool keyword = std::strstr(p, "INVALID") || std::strstr(p, "NAN") || std::strstr(p, "INF");
+    const bool piMultiple = std::strstr(p, "PI") && (*afterSign == 'P' || StartsWithNumber(p));
+    if (!StartsWithNumber(p) && !keyword && !piMultiple) return false;
+    if (last) return true;
+    operand = end + 1;
+  }
+}
+
 double vmAtod(const char* text) {
   const double v = AtodTerm(text);
   if (IsValidValue(v)) return v;

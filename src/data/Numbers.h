@@ -77,6 +77,15 @@ double AtodData(const char* token);
 // (evaluated left to right), INVALID/NAN/INF keywords and multiples of PI.
 double AtodTerm(const char* text);
 double Atod(const char* text);
+// True when the text begins with an optionally signed digit, or decimal
+// point (or comma) and digit.
+bool StartsWithNumber(const char* text);
+// True when AtodTerm reads the text as the number it writes down, not as the
+// silent 0.0 of text it cannot read: every operand between '*' and '/' (as
+// far as AtodTerm looks) begins with a number, is a multiple of PI or holds
+// a keyword (MAX, MIN, INVALID, NAN, INF); only the last operand may be
+// empty ("4/" is 4). "abc", "/2" and "x*3" are no number terms.
+bool IsNumberTerm(const char* text);
 // AtodTerm, reporting results that are not valid (markers pass silently).
 double vmAtod(const char* text);
 // AtodTerm, reporting results that are not valid or are a marker.

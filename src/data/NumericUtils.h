@@ -37,6 +37,14 @@ inline double WrapPhase(double a, double b) {
   return d;
 }
 
+// floor(t) without a library call where the target has no rounding
+// instruction; the same value for every t (a zero may lose its sign).
+inline double FloorOf(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::floor(t);  // 2^52: whole already
+  const double r = static_cast<double>(static_cast<long long>(t));
+  return r > t ? r - 1.0 : r;
+}
+
 // Kernel form: a rows x columns matrix cleared to zero; null when a side is
 // below 1 or memory is short. Note the order: rows (height) first.
 template <class T>

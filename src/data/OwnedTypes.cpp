@@ -1,5 +1,10 @@
 #include "data/OwnedTypes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +77,45 @@ NewPString& NewPString::operator=(NewPString&& source) noexcept {
   }
   return *this;
 }
+
+bool IsRegularFile(const char* path) {
+  struct stat info;
+  return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FILE* OpenRegularFileForReading(const char* path) {
+  if (!path) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Non-blocking, so that a FIFO without a writer cannot stop the open;
+  // blocking again once the file is known to be regular.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
+
+namespace {
+bool ReadsOnly(const char* mode) {
+  return mode && mode[0] == 'r' && !std::strchr(mode, '+');
+}
+}  // namespace
+
+FilePtr::FilePtr(const char* name, const char* mode)
+    : file_(ReadsOnly(mode) ? OpenRegularFileForReading(name) : std::fopen(name, mode)) {}
 
 FilePtr& FilePtr::operator=(FilePtr&& source) noexcept {
   if (this != &source) {

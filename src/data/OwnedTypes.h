@@ -75,11 +75,23 @@ class NewPString {
   int count_ = 0;
 };
 
+// True when the path names a regular file (symbolic links followed): not a
+// folder, a FIFO, a socket or a device.
+bool IsRegularFile(const char* path);
+
+// Opens a file for reading ("rb"); null (errno set) when it cannot be opened
+// or is not a regular file. A FIFO would block the open until someone
+// writes to it and a device may never end, so neither is ever read; the
+// check is made on the opened file itself.
+FILE* OpenRegularFileForReading(const char* path);
+
 // An owned C file handle, closed when the object is destroyed.
 class FilePtr {
  public:
   FilePtr() = default;
-  FilePtr(const char* name, const char* mode) : file_(std::fopen(name, mode)) {}
+  // A mode that only reads ("r", "rb") opens regular files only
+  // (OpenRegularFileForReading); any other mode is fopen's.
+  FilePtr(const char* name, const char* mode);
   explicit FilePtr(FILE* file) : file_(file) {}
   FilePtr(FilePtr&& source) noexcept : file_(source.file_) { source.file_ = nullptr; }
   FilePtr& operator=(FilePtr&& source) noexcept;
@@ -88,6 +100,12 @@ class FilePtr {
   ~FilePtr() { Close(); }
 
   FILE* Get() const { return file_; }
+  // Hands the stream over to the caller.
+  FILE* Release() {
+    FILE* file = file_;
+    file_ = nullptr;
+    return file;
+  }
   // Closes the stream; false when closing reported an error (data not written).
   bool Close();
 
@@ -207,6 +225,12 @@ class tEntry {
     return data_[index];
   }
   T& operator[](int index) { return At(index); }
+  // Element index of a list that must not grow: the default element past
+  // the end.
+  const T& operator[](int index) const {
+    index = Abs(index);
+    return index < count_ ? data_[index] : default_;
+  }
 
   // The position of the last used element plus one.
   int GetUsedCount() const {

@@ -28,8 +28,9 @@ int ProtocolPrintf(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // Checked opening of a file. When *fileName holds no text the open-file
 // selector asks for one (an empty text on cancel). The name must be an
-// existing absolute path of a file; every refusal is shown in an error box
-// titled with the file name, and the result is then null.
+// existing absolute path of a regular file (no folder, FIFO or device);
+// every refusal is shown in an error box titled with the file name, and the
+// result is then null.
 FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, const char* wildcard,
                     const char* mode, const char* hint);
 

@@ -18,7 +18,9 @@ class TypedArray : public BaseArray {
   TypedArray() = default;
   // length elements, zeroed when asked; empty for an invalid length (the
   // length check writes its protocol line) or when memory is short.
-  TypedArray(int length, bool zero) { Allocate(length, zero); }
+  // (The constructor allocates through AllocateBlock: Allocate answers the
+  // derived object, which does not exist yet while this constructor runs.)
+  TypedArray(int length, bool zero) { AllocateBlock(length, zero); }
   TypedArray(TypedArray&& source) noexcept { TakeFrom(source); }
   TypedArray& operator=(TypedArray&& source) noexcept {
     TakeFrom(source);
@@ -33,18 +35,7 @@ class TypedArray : public BaseArray {
   bool IsEmpty() const { return data == nullptr || !CheckLength(); }
 
   Derived& Allocate(int newLength, bool zero) {
-    Reset();
-    length = newLength;
-    if (!CheckLength()) {
-      length = 0;
-      return Self();
-    }
-    data = new (std::nothrow) T[static_cast<std::size_t>(newLength)];
-    if (!data) {
-      length = 0;
-      return Self();
-    }
-    if (zero) std::memset(data, 0, sizeof(T) * static_cast<std::size_t>(newLength));
+    AllocateBlock(newLength, zero);
     return Self();
   }
   // length elements, each equal to value.
@@ -86,6 +77,22 @@ class TypedArray : public BaseArray {
   Derived& Self() { return static_cast<Derived&>(*this); }
 
   T* data = nullptr;
+
+ private:
+  void AllocateBlock(int newLength, bool zero) {
+    Reset();
+    length = newLength;
+    if (!CheckLength()) {
+      length = 0;
+      return;
+    }
+    data = new (std::nothrow) T[static_cast<std::size_t>(newLength)];
+    if (!data) {
+      length = 0;
+      return;
+    }
+    if (zero) std::memset(data, 0, sizeof(T) * static_cast<std::size_t>(newLength));
+  }
 };
 
 class ShortArray : public TypedArray<short, ShortArray> {

@@ -103,7 +103,7 @@ bool CheckPromisedSize(const char* fileName) {
   // Every pixel is written with cpp characters, every colour entry with at
   // least cpp characters of its key.
   struct stat info;
-  if (stat(fileName, &info) != 0) return false;
+  if (fstat(fileno(file.Get()), &info) != 0) return false;
   const std::uint64_t least = width * height * cpp + colours * cpp;
   return static_cast<std::uint64_t>(info.st_size) >= least;
 }
@@ -144,8 +144,9 @@ bool IsCompressedName(const char* name) {
 unsigned char** ReadXpmFile(const char* fileName, int* width, int* height, bool* grey,
                             Palette* palette) {
   if (!fileName) return nullptr;
-  struct stat info;
-  if (stat(fileName, &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+  // libXpm opens the file by its name: only a regular file, so that a FIFO
+  // cannot block it.
+  if (!IsRegularFile(fileName)) return nullptr;
   if (IsCompressedName(fileName) || !CheckPromisedSize(fileName)) return nullptr;
 
   ThisXpmImage xpm;

@@ -869,13 +869,13 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
 
 DoubleField DoubleField::UnwrapWithDct() const {
   DoubleField result;
-  if (!IsOk() || kind != 0x1048 || !IsDctSize(width, height)) return result;
+  if (!IsOk() || kind != Kind2DPhaseMod2Pi || !IsDctSize(width, height)) return result;
   result.Allocate(width, height, false);
   if (!result.IsOk()) return result;
   if (LeastSquaresUnwrap(rows, result.rows, width, height) != 0) {
     result.Reset();
     return result;
   }
-  result.kind = 0x848;
+  result.kind = Kind2DPhase;
   return result;
 }

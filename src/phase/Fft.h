@@ -10,7 +10,7 @@
 // block by its element count and a real w x h field by w h / 2. Callers that
 // want the input scale back multiply by 2 / (w h).
 //
-// Frequency data (DataKind2D 0x2048) of a real field of w columns and h rows,
+// Frequency data (kind Kind2DFrequency) of a real field of w columns and h rows,
 // both powers of two, w >= 2: a matrix of w columns and FrequencyDataHeight(w, h)
 // rows.
 //   - Rows 0 .. h-1: row r holds F(r, k) for k = 0 .. w/2-1 as (real, imaginary)

@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kSqrt3 = 1.7320508075688772;  // the double nearest sqrt(3)
 
-// The formulas, I[k] the value of frame k+1: numerator, denominator,
-// modulation m and weighted frame sum S, as written in the methods' tables;
-// kWeight is k of the visibility k*m/S.
+// Each method's phase formula, I[k] the value of frame k+1: the numerator
+// and denominator of its arc tangent, the modulation m and the weighted
+// frame sum S; kWeight is k of the visibility k*m/S.
 struct ThreeFrame90 {
   static constexpr int kFrames = 3;
   static constexpr double kWeight = 1.0;
@@ -343,7 +343,7 @@ PHAX_VECTOR_CLONES bool ByteTermsRun(const phase_rows::ByteTables& tables,
     index[i] = yn * kTermSide + xn;
     const float offset =
         BandOffset(c, q0, static_cast<float>(xn * xn + yn * yn), static_cast<float>(s));
-    const unsigned flag = (s == 0) | (offset < -w) ? 1u : (offset >= w ? 0u : 2u);
+    const unsigned flag = ((s == 0) | (offset < -w)) ? 1u : (offset >= w ? 0u : 2u);
     invalid[i] = static_cast<unsigned char>(flag);
     undecided |= flag;
   }

@@ -227,7 +227,7 @@ DoubleField PhaseShiftingOf(PhaseShiftMethod method, const Field* frames, ByteAr
   PhaseShiftRows(method, rows, mask.Data(), useMask, maskedValue, width, height, minVisibility,
                  minModulation, matrix);
   result.Adopt(matrix, width, height);
-  result.SetKind(kPhaseModulo2PiKind);
+  result.SetKind(Kind2DPhaseMod2Pi);
   return result;
 }
 

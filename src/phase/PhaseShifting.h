@@ -31,9 +31,6 @@ constexpr PhaseShiftMethod kPhaseSixFrameNonlinearity = 8700;
 constexpr PhaseShiftMethod kPhaseSpatial120 = 8900;
 constexpr PhaseShiftMethod kPhaseSpatial90 = 8910;
 
-// The kind of the phase fields these methods make: phase modulo 2 pi.
-constexpr std::uint32_t kPhaseModulo2PiKind = 0x1048;
-
 struct PhaseShiftMethodInfo {
   PhaseShiftMethod code;
   const char* menuLabel;
@@ -47,7 +44,7 @@ const PhaseShiftMethodInfo* FindPhaseShiftMethod(PhaseShiftMethod code);
 // The number of frames of a temporal method; 0 for any other code.
 int TemporalPhaseShiftFrames(PhaseShiftMethod code);
 
-// The wrapped phase (kind 0x1048, the first frame's size) of the frames
+// The wrapped phase (kind Kind2DPhaseMod2Pi, the first frame's size) of the frames
 // frames[0..n-1], n the method's frame count. Masked pixels (when useMask)
 // receive maskedValue; the pixels that fail the modulation test are added to
 // the mask, whether it is in use or not. A pixel passes when its modulation m

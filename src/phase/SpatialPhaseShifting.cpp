@@ -78,7 +78,7 @@ DoubleField SpatialPhaseShifting(const ByteField& image, const Neighbourhood& ho
                                  const ByteArray& mask, double maskedValue, double minVisibility,
                                  int minModulation, ByteArray& invalidMask) {
   DoubleField result;
-  result.SetKind(kPhaseModulo2PiKind);
+  result.SetKind(Kind2DPhaseMod2Pi);
   if (!image.IsOk()) return result;
   const int width = image.Width();
   const int height = image.Height();

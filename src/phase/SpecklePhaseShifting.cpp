@@ -163,7 +163,7 @@ DoubleField SpecklePhaseOfDifference(ByteField* frames, bool subtractReference,
   const int height = frames[0].Height();
   DoubleField phase(InvalidValuePositive, width, height);
   if (!phase.IsOk()) return DoubleField();
-  phase.SetKind(kPhaseModulo2PiKind);
+  phase.SetKind(Kind2DPhaseMod2Pi);
 
   IntField squares[kMaxDifferenceFrames];
   for (int k = 0; k < n; ++k) {
@@ -226,7 +226,7 @@ DoubleField SpecklePhaseOfDifference(ByteField* frames, bool subtractReference,
 
   MaskPhaseBorder(phase, mask, kernel->Width() / 2, kernel->Height() / 2);
   FinishPasses(progress);
-  phase.SetKind(kPhaseModulo2PiKind);
+  phase.SetKind(Kind2DPhaseMod2Pi);
   phase.MultiplyByConstant(-1.0);
   return phase;
 }
@@ -336,7 +336,7 @@ DoubleField Speckle4FrameSubtractionFringes(ByteField* frames, bool subtractRefe
   }
   if (!reference.IsOk()) return DoubleField();
   // The phase of difference estimates pi - phi; the fringes give pi/2 - phi.
-  reference.SetKind(kPhaseModulo2PiKind);
+  reference.SetKind(Kind2DPhaseMod2Pi);
   reference.AddConstant(-kPi / 2);
 
   if (subtractReference)
@@ -367,7 +367,7 @@ DoubleField Speckle4FrameSubtractionFringes(ByteField* frames, bool subtractRefe
   }
 
   MaskPhaseBorder(result, mask, kernel->Width() / 2, kernel->Height() / 2);
-  result.SetKind(kPhaseModulo2PiKind);
+  result.SetKind(Kind2DPhaseMod2Pi);
   return result;
 }
 
@@ -433,7 +433,7 @@ DoubleField Speckle4Plus1Frame(const ByteField* frames, ByteArray* mask, bool us
   ByteArray invalid(mask->Length(), true);
   const std::unique_ptr<FitSums[]> columns(new (std::nothrow) FitSums[width]);
   if (!phase.IsOk() || !invalid.IsOk() || !columns) return DoubleField();
-  phase.SetKind(kPhaseModulo2PiKind);
+  phase.SetKind(Kind2DPhaseMod2Pi);
 
   const FitThresholds thresholds{static_cast<double>(minModulation), minVisibility * 0.01};
   const int hw = windowWidth / 2;

@@ -19,7 +19,7 @@
 //   is e = A*d1 + B*d2 with (A, B) = (-sin phi, cos phi)/2. The least-squares
 //   fit of A and B over a neighbourhood gives phi = atan2(-A, B).
 //
-// Every method returns phase modulo 2 pi (kind 0x1048) of the frames' size,
+// Every method returns phase modulo 2 pi (kind Kind2DPhaseMod2Pi) of the frames' size,
 // or an empty field when it refuses, and adds the pixels it finds invalid to
 // the caller's bit mask.
 #pragma once

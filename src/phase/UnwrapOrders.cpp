@@ -1,5 +1,6 @@
 // The step function: fringe orders applied to wrapped phase, and the
-// fringe image computed back from wrapped phase.
+// fringe image computed back from wrapped phase (with the DoubleField method
+// that draws it).
 #include <cmath>
 #include <cstddef>
 
@@ -55,13 +56,26 @@ unsigned char** InterferogramFromPhase(double* const* phase, int width, int heig
 
 DoubleField DoubleField::UnwrapWithStepFunction(const ByteField& orders) const {
   DoubleField result;
-  if (!IsOk() || kind != 0x1048 || !orders.IsOk() || orders.Width() != width ||
+  if (!IsOk() || kind != Kind2DPhaseMod2Pi || !orders.IsOk() || orders.Width() != width ||
       orders.Height() != height)
     return result;
   double** unwrapped = ApplyFringeOrders(rows, orders.Rows(), width, height);
   result.Adopt(unwrapped, width, height);
   if (!result.IsOk()) return result;
   result.SetFormat(format.Get());
-  result.kind = 0x848;
+  result.kind = Kind2DPhase;
+  return result;
+}
+
+ByteField DoubleField::InterferogramFromMod2Pi(int low, int high, double unused,
+                                               double offsetDegrees) const {
+  ByteField result;
+  if (!IsOk() || kind != Kind2DPhaseMod2Pi || !IsValidValue(unused) ||
+      !IsValidValue(offsetDegrees) || low < 0 || low >= high || high > 255)
+    return result;
+  unsigned char** fringes =
+      ::InterferogramFromPhase(rows, width, height, static_cast<unsigned char>(low),
+                               static_cast<unsigned char>(high), unused, offsetDegrees);
+  result.Adopt(fringes, width, height);
   return result;
 }

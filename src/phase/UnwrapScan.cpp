@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kKindMod2Pi = 0x1048;
-
 inline bool IsMasked(const unsigned char* mask, int width, int x, int y) {
   return GetMaskBit(mask, static_cast<unsigned>(static_cast<std::size_t>(y) * width + x));
 }
@@ -327,7 +325,7 @@ namespace {
 // mask at least as long as the field's.
 bool CanScanUnwrap(const DoubleField& f, const ByteField& orders, const ByteArray& mask,
                    double threshold) {
-  return f.IsOk() && f.Kind() == kKindMod2Pi && IsValidValue(threshold) && orders.IsOk() &&
+  return f.IsOk() && f.Kind() == Kind2DPhaseMod2Pi && IsValidValue(threshold) && orders.IsOk() &&
          orders.Width() == f.Width() && orders.Height() == f.Height() &&
          MaskCoversField(mask, f.Width(), f.Height());
 }
@@ -377,7 +375,7 @@ bool DoubleField::UnwrapSpiralScanInRectangle(ByteField& orders, const ByteArray
 ByteField DoubleField::ScanUnwrap(const PointList& startPoints, ByteArray& mask, double threshold,
                                   bool spiral) const {
   FringeOrderImage orders;
-  if (!IsOk() || kind != kKindMod2Pi || !IsValidValue(threshold) || !startPoints.IsOk() ||
+  if (!IsOk() || kind != Kind2DPhaseMod2Pi || !IsValidValue(threshold) || !startPoints.IsOk() ||
       startPoints.Width() != 2 || !MaskCoversField(mask, width, height))
     return orders;
   // Every start point is checked before anything is read or changed: the

@@ -1,16 +1,16 @@
 #include "windows/ChildFrame.h"
 
-#include <sys/stat.h>
 #include <wx/accel.h>
 #include <wx/statusbr.h>
 
 #include "app/App.h"
-#include "app/FileSelectors.h"
 #include "app/MainFrame.h"
 #include "app/MenuModel.h"
+#include "app/Preferences.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
-#include "data/Paths.h"
+#include "app/WxText.h"
+#include "app/rules/FileChecks.h"
 #include "data/Services.h"
 #include "windows/model/ChildWindow.h"
 #include "windows/model/DocumentServices.h"
@@ -19,22 +19,6 @@
 namespace {
 
 constexpr int kExit = 666;
-
-wxString Wx(const char* text) {
-  wxString s = wxString::FromUTF8(text ? text : "");
-  if (s.empty() && text && *text) s = wxString(text, wxConvISO8859_1);
-  return s;
-}
-
-bool IsFolder(const char* path) {
-  struct stat s {};
-  return stat(path, &s) == 0 && S_ISDIR(s.st_mode);
-}
-
-bool Exists(const char* path) {
-  struct stat s {};
-  return stat(path, &s) == 0;
-}
 
 }  // namespace
 
@@ -45,24 +29,10 @@ const char* DocumentWorkingFolder() { return WorkingFolder.c_str(); }
 bool DocumentExitInProgress() { return ExitInProgress != 0; }
 
 NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard) {
-  const NewString folder = GetDirectory(name);
-  const NewString base = GetBaseName(StripExtension(name).CStr());
-  NewString chosen = SelectFileToSave(parent, "Please Specify a Filename to Save", folder.CStr(),
-                                      base.CStr(), wildcard);
-  if (chosen.IsEmptyText()) return NewString();
-  if (IsFolder(chosen.CStr())) {
-    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", chosen.CStr(),
-                MessageError);
-    return NewString();
-  }
-  if (Exists(chosen.CStr()) &&
-      ShowMessage(parent, "The Specified File Already Exits. Overwrite the Existing File?",
-                  chosen.CStr(), MessageQuestionYesNo) != AnswerYes)
-    return NewString();
-  return chosen;
+  return AskSaveFileName(parent, name, wildcard);
 }
 
-void RememberSavedDocument(const char* name) { AddToRecentFiles(name); }
+void RememberSavedDocument(const char* name) { AddRecentFile(name); }
 
 // --- The frame ---------------------------------------------------------------------------
 
@@ -127,7 +97,7 @@ void ChildFrame::SetStatusText(const wxString& text, int number) {
   if (status && number >= 0 && number < status->GetFieldsCount()) status->SetStatusText(text, number);
 }
 
-void ChildFrame::SetFrameTitle(const char* title) { SetTitle(Wx(title)); }
+void ChildFrame::SetFrameTitle(const char* title) { SetTitle(ToWx(title)); }
 
 bool ChildFrame::ShowFrame(bool show) {
   const bool changed = Show(show);
@@ -148,7 +118,7 @@ void ChildFrame::EnableFrameWindow(bool enable) { Enable(enable); }
 
 void ChildFrame::WriteStatusText(const char* text, int field) {
   if (text) {
-    SetStatusText(Wx(text), field);
+    SetStatusText(ToWx(text), field);
     return;
   }
   for (int i = 0; i < 4; ++i) SetStatusText(wxEmptyString, i);

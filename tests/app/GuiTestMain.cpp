@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include "app/App.h"
+#include "app/GuiTestSupport.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ThisApp);
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   char* wxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(wxArgc, wxArgv)) return 2;
   wxSetAssertHandler(FailOnAssert);
+  guitest::FailUnansweredModals();
   const int result = RUN_ALL_TESTS();
   wxEntryCleanup();
   return result;

@@ -1,17 +1,26 @@
 #include "app/GuiTestSupport.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "app/App.h"
+#include "app/Blocking.h"
+#include "app/FileSelectors.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
+#include "data/Services.h"
 
 namespace guitest {
 
@@ -49,8 +58,17 @@ void EndProgram() {
   ReleaseSharedObjects();
 }
 
-void StartedProgram::SetUp() { ASSERT_TRUE(wxGetApp().OnInit()); }
-void StartedProgram::TearDown() { EndProgram(); }
+void StartedProgram::SetUp() {
+  folder_ = std::make_unique<testfiles::TempDir>();
+  savedFolder_ = ProgramFolder();
+  SetProgramFolder(folder_->Path());
+  ASSERT_TRUE(wxGetApp().OnInit());
+}
+
+void StartedProgram::TearDown() {
+  EndProgram();
+  SetProgramFolder(savedFolder_);
+}
 
 TestDocumentFrame::TestDocumentFrame(bool accept)
     : OwnedFrame("Document", 20, 20, 200, 100), acceptClose(accept) {
@@ -67,6 +85,267 @@ bool TestDocumentFrame::CloseFrame() {
 
 void TestDocumentFrame::OnChildActivate(bool active) {
   SetActiveChildFrame(active ? this : nullptr);
+}
+
+// --- Dialog driver ---------------------------------------------------------------
+
+namespace {
+
+template <class Item>
+std::vector<Item*> ItemsOf(const ThisDialogBox& dialog) {
+  std::vector<Item*> items;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* item = dynamic_cast<Item*>(child)) items.push_back(item);
+  return items;
+}
+
+template <class Item>
+Item* ItemAt(const ThisDialogBox& dialog, int index) {
+  const std::vector<Item*> items = ItemsOf<Item>(dialog);
+  return index >= 0 && static_cast<std::size_t>(index) < items.size()
+             ? items[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+}  // namespace
+
+wxTextCtrl* DialogDriver::Text(int index) const { return ItemAt<wxTextCtrl>(dialog_, index); }
+wxRadioBox* DialogDriver::Radio(int index) const { return ItemAt<wxRadioBox>(dialog_, index); }
+wxCheckBox* DialogDriver::Check(int index) const { return ItemAt<wxCheckBox>(dialog_, index); }
+std::vector<wxStaticText*> DialogDriver::Labels() const { return ItemsOf<wxStaticText>(dialog_); }
+
+void DialogDriver::SetText(int index, const std::string& value) const {
+  wxTextCtrl* field = Text(index);
+  ASSERT_NE(field, nullptr) << "no text field " << index;
+  field->SetValue(wxString::FromUTF8(value.c_str()));
+}
+
+void DialogDriver::Press(int code) const {
+  wxButton* button = dialog_.ButtonWithCode(code);
+  ASSERT_NE(button, nullptr) << "no button with code " << code;
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
+}
+
+void DialogDriver::PressEnter(int index) const {
+  wxTextCtrl* field = Text(index);
+  ASSERT_NE(field, nullptr) << "no text field " << index;
+  wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+  enter.SetEventObject(field);
+  enter.SetString(field->GetValue());
+  field->ProcessWindowEvent(enter);
+}
+
+void DialogDriver::CloseBox() const { dialog_.Close(); }
+
+// --- Modal script --------------------------------------------------------------
+
+int MessageTypeOfStyle(long style) {
+  if (style & wxCANCEL) return MessageQuestionYesNoCancel;
+  if (style & wxYES_NO) return MessageQuestionYesNo;
+  if (style & wxICON_ERROR) return MessageError;
+  if (style & wxICON_EXCLAMATION) return MessageAttention;
+  if (style & wxICON_INFORMATION) return MessageWarning;
+  if (style & wxICON_NONE) return 5;
+  return -1;
+}
+
+namespace {
+
+const char* KindName(Shown::Kind kind) {
+  switch (kind) {
+    case Shown::Message:
+      return "message box";
+    case Shown::File:
+      return "file dialog";
+    default:
+      return "dialog";
+  }
+}
+
+int WxAnswer(int answer) {
+  switch (answer) {
+    case AnswerYes:
+      return wxID_YES;
+    case AnswerNo:
+      return wxID_NO;
+    case AnswerCancel:
+      return wxID_CANCEL;
+    default:
+      return wxID_OK;
+  }
+}
+
+}  // namespace
+
+// Ends a dialog whose action left it open.
+class DialogWatchdog : public wxTimer {
+ public:
+  explicit DialogWatchdog(ThisDialogBox* dialog) : dialog_(dialog) {}
+  void Notify() override {
+    if (!dialog_ || !dialog_->IsModal()) return;
+    ADD_FAILURE() << "the dialog \"" << dialog_->GetTitle().utf8_str()
+                  << "\" is still open after its action";
+    dialog_->EndDialogWith(DialogCancel);
+  }
+
+ private:
+  wxWeakRef<ThisDialogBox> dialog_;
+};
+
+std::vector<ModalScript*> ModalScript::scripts_;
+
+ModalScript::ModalScript() {
+  scripts_.push_back(this);
+  Register();
+  SetFileDialogRunner([this](const FileDialogRequest& request) { return AnswerFileDialog(request); });
+}
+
+ModalScript::~ModalScript() {
+  scripts_.erase(std::find(scripts_.begin(), scripts_.end(), this));
+  watchdogs_.clear();
+  if (scripts_.empty())
+    SetFileDialogRunner(nullptr);
+  else
+    SetFileDialogRunner([outer = scripts_.back()](const FileDialogRequest& request) {
+      return outer->AnswerFileDialog(request);
+    });
+  Unregister();
+  for (const Step& step : steps_) ADD_FAILURE() << "the expected " << KindName(step.kind) << " was not shown";
+}
+
+ModalScript& ModalScript::Message(int answer) {
+  Step step;
+  step.kind = Shown::Message;
+  step.answer = answer;
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ModalScript& ModalScript::Files(std::vector<std::string> paths, int filterIndex) {
+  Step step;
+  step.kind = Shown::File;
+  step.paths = std::move(paths);
+  step.filterIndex = filterIndex;
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ModalScript& ModalScript::Dialog(std::function<void(DialogDriver&)> action) {
+  Step step;
+  step.kind = Shown::Dialog;
+  step.action = std::move(action);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+std::vector<Shown> ModalScript::Messages() const {
+  std::vector<Shown> messages;
+  for (const Shown& shown : seen_)
+    if (shown.kind == Shown::Message) messages.push_back(shown);
+  return messages;
+}
+
+bool ModalScript::TakeStep(Shown::Kind kind, const std::string& what, Step* step) {
+  if (steps_.empty()) {
+    ADD_FAILURE() << "unexpected " << KindName(kind) << ": " << what;
+    return false;
+  }
+  if (steps_.front().kind != kind) {
+    ADD_FAILURE() << "a " << KindName(kind) << " (" << what << ") was shown where a "
+                  << KindName(steps_.front().kind) << " was expected";
+    steps_.pop_front();
+    return false;
+  }
+  *step = std::move(steps_.front());
+  steps_.pop_front();
+  return true;
+}
+
+FileDialogAnswer ModalScript::AnswerFileDialog(const FileDialogRequest& request) {
+  Shown shown;
+  shown.kind = Shown::File;
+  shown.title = request.title;
+  shown.parent = request.parent;
+  shown.request = request;
+  seen_.push_back(shown);
+  FileDialogAnswer answer;
+  answer.filterIndex = request.filterIndex;
+  Step step;
+  step.kind = Shown::File;
+  if (!TakeStep(Shown::File, request.title, &step)) return answer;
+  answer.confirmed = !step.paths.empty();
+  answer.paths = step.paths;
+  if (step.filterIndex > 0) answer.filterIndex = step.filterIndex;
+  return answer;
+}
+
+int ModalScript::Enter(wxDialog* dialog) {
+  if (this != scripts_.back()) return wxID_NONE;
+  Shown shown;
+  shown.title = dialog->GetTitle().utf8_str();
+  shown.parent = dialog->GetParent();
+  if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    shown.kind = Shown::Message;
+    shown.text = box->GetMessage().utf8_str();
+    shown.type = MessageTypeOfStyle(box->GetMessageDialogStyle());
+    shown.parentBlocked = IsBlocked(shown.parent);
+    seen_.push_back(shown);
+    Step step;
+  step.kind = Shown::Message;
+    const bool question = (box->GetMessageDialogStyle() & wxYES_NO) != 0;
+    if (!TakeStep(Shown::Message, shown.title + ": " + shown.text, &step))
+      return question ? wxID_CANCEL : wxID_OK;
+    return WxAnswer(step.answer);
+  }
+  if (auto* box = dynamic_cast<ThisDialogBox*>(dialog)) {
+    shown.kind = Shown::Dialog;
+    shown.parent = box->BlockedWindow();
+    shown.parentBlocked = IsBlocked(shown.parent);
+    seen_.push_back(shown);
+    Step step;
+  step.kind = Shown::Dialog;
+    const bool ok = TakeStep(Shown::Dialog, shown.title, &step);
+    watchdogs_.push_back(std::make_unique<DialogWatchdog>(box));
+    watchdogs_.back()->StartOnce(10000);
+    wxWeakRef<ThisDialogBox> weak(box);
+    // The action runs once the modal loop runs.
+    box->CallAfter([weak, ok, action = std::move(step.action)] {
+      if (weak) {
+        DialogDriver driver(*weak);
+        if (ok && action)
+          action(driver);
+        else
+          weak->EndDialogWith(DialogCancel);
+      }
+    });
+    return wxID_NONE;
+  }
+  ADD_FAILURE() << "unexpected modal window \"" << shown.title << "\"";
+  return wxID_CANCEL;
+}
+
+void ModalScript::Exit(wxDialog*) {}
+
+namespace {
+
+// Registered first, so asked last: whatever no script answered.
+class UnansweredModalGuard : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (ModalScript::Active()) return wxID_NONE;
+    ADD_FAILURE() << "a modal window \"" << dialog->GetTitle().utf8_str()
+                  << "\" was shown without an answer";
+    return wxID_CANCEL;
+  }
+};
+
+}  // namespace
+
+void FailUnansweredModals() {
+  static UnansweredModalGuard guard;
+  guard.Register();
 }
 
 }  // namespace guitest

@@ -1,13 +1,27 @@
 // Helpers of the GUI tests: running the event loop for a while, starting and
-// ending the program, and a document frame whose close answer is scripted.
+// ending the program, a document frame whose close answer is scripted, and
+// the script that answers the program's modal boxes, file dialogs and
+// dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/modalhook.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/DialogBox.h"
 #include "app/OwnedFrame.h"
+#include "app/rules/FileChecks.h"
+#include "support/TestFiles.h"
+
+class wxCheckBox;
+class wxRadioBox;
+class wxStaticText;
+class wxTextCtrl;
 
 namespace guitest {
 
@@ -20,11 +34,17 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 std::string ProtocolContents();
 
 // The program started as by the library, ended (every frame deleted) at the
-// end of each test.
+// end of each test. The program's folder (where "phax.cfg" and "phax.ini"
+// lie) is a fresh temporary folder for each test.
 class StartedProgram : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  const std::string& ProgramFolderPath() const { return folder_->Path(); }
+
+ private:
+  std::unique_ptr<testfiles::TempDir> folder_;
+  std::string savedFolder_;
 };
 
 // Deletes every top-level window and releases the shared objects.
@@ -47,5 +67,112 @@ class TestDocumentFrame : public OwnedFrame {
  protected:
   void OnChildActivate(bool active) override;
 };
+
+// Drives a ThisDialogBox from inside its modal show: sets its fields and
+// presses its buttons as the user would.
+class DialogDriver {
+ public:
+  explicit DialogDriver(ThisDialogBox& dialog) : dialog_(dialog) {}
+  ThisDialogBox& Dialog() const { return dialog_; }
+
+  // The items of a kind in the order of their creation; null past the end.
+  wxTextCtrl* Text(int index) const;
+  wxRadioBox* Radio(int index) const;
+  wxCheckBox* Check(int index) const;
+  std::vector<wxStaticText*> Labels() const;
+
+  void SetText(int index, const std::string& value) const;
+  // A click on the button that carries code (a failure when there is none).
+  void Press(int code) const;
+  // Enter in text field index.
+  void PressEnter(int index) const;
+  // The window's close button.
+  void CloseBox() const;
+
+ private:
+  ThisDialogBox& dialog_;
+};
+
+class DialogWatchdog;
+
+// What the program showed.
+struct Shown {
+  enum Kind { Message, File, Dialog } kind = Message;
+  std::string title;
+  // Message boxes: the text and the program's message type (ShowMessage).
+  std::string text;
+  int type = -1;
+  // The window the box or dialog belongs to and whether it was blocked
+  // while the box or dialog was open.
+  wxWindow* parent = nullptr;
+  bool parentBlocked = false;
+  // File dialogs: the request.
+  FileDialogRequest request;
+};
+
+// Answers the program's modal boxes, file dialogs and ThisDialogBoxes in the
+// order queued, and records what was shown. Scripts nest: the newest one in
+// force answers. Anything shown without a queued
+// answer, or of another kind than the next answer, fails the test (a box is
+// then answered Cancel or OK, a file dialog cancelled, a dialog ended with
+// Cancel). The script is in force from construction to destruction; a
+// queued answer left unused fails the test.
+class ModalScript : public wxModalDialogHook {
+ public:
+  ModalScript();
+  ~ModalScript() override;
+
+  // The next message box answers with a MessageAnswer (AnswerOk, AnswerYes,
+  // AnswerNo, AnswerCancel).
+  ModalScript& Message(int answer = 1);
+  // The next file dialog chooses these files with the filter pair (0: the
+  // pair it was opened with).
+  ModalScript& Files(std::vector<std::string> paths, int filterIndex = 0);
+  ModalScript& File(const std::string& path, int filterIndex = 0) {
+    return Files({path}, filterIndex);
+  }
+  ModalScript& CancelFile() { return Files({}); }
+  // The next dialog runs the action inside its modal show; the action ends
+  // the dialog (it fails the test and is ended with Cancel when it is still
+  // open 10 seconds later).
+  ModalScript& Dialog(std::function<void(DialogDriver&)> action);
+
+  const std::vector<Shown>& Seen() const { return seen_; }
+  // The recorded message boxes only.
+  std::vector<Shown> Messages() const;
+  bool Done() const { return steps_.empty(); }
+  // True while a script is in force.
+  static bool Active() { return !scripts_.empty(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog* dialog) override;
+
+ private:
+  struct Step {
+    Shown::Kind kind = Shown::Message;
+    int answer = 0;
+    std::vector<std::string> paths;
+    int filterIndex = 0;
+    std::function<void(DialogDriver&)> action;
+  };
+  bool TakeStep(Shown::Kind kind, const std::string& what, Step* step);
+  FileDialogAnswer AnswerFileDialog(const FileDialogRequest& request);
+
+  std::deque<Step> steps_;
+  std::vector<Shown> seen_;
+  std::vector<std::unique_ptr<DialogWatchdog>> watchdogs_;
+  // The scripts in force, the innermost (the one that answers) last.
+  static std::vector<ModalScript*> scripts_;
+};
+
+// Fails, instead of waiting for a user, any modal box or dialog that a test
+// shows without a ModalScript or wxTEST_DIALOG to answer it (it is then
+// cancelled). Installed once by the test program's entry point.
+void FailUnansweredModals();
+
+// The program's message type that a message box's style shows (the one
+// ShowMessage gave it), -1 when none matches.
+int MessageTypeOfStyle(long style);
 
 }  // namespace guitest

@@ -4,6 +4,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/Blocking.h"
 #include "app/ButtonBar.h"
@@ -16,22 +19,23 @@
 
 namespace {
 
-struct MenuCounts {
-  int items = 0, checks = 0, separators = 0, submenus = 0;
-  std::map<int, int> idCount;
-};
+// One entry of a menu as the table writes it: kind, id (0 for a
+// separator), the menu that holds it and its label.
+using Row = std::tuple<MenuEntryKind, int, int, std::string>;
 
-void Count(const wxMenu* menu, MenuCounts& counts) {
+// The entries of a built menu in table order: a submenu entry, then its own
+// entries.
+void Collect(const wxMenu* menu, int parent, std::vector<Row>& rows) {
   for (const wxMenuItem* item : menu->GetMenuItems()) {
+    const std::string label = item->GetItemLabel().utf8_string();
     if (item->IsSeparator()) {
-      ++counts.separators;
+      rows.emplace_back(MenuEntryKind::Separator, 0, parent, "");
     } else if (item->IsSubMenu()) {
-      ++counts.submenus;
-      Count(item->GetSubMenu(), counts);
+      rows.emplace_back(MenuEntryKind::Submenu, item->GetId(), parent, label);
+      Collect(item->GetSubMenu(), item->GetId(), rows);
     } else {
-      ++counts.items;
-      if (item->IsCheckable()) ++counts.checks;
-      ++counts.idCount[item->GetId()];
+      rows.emplace_back(item->IsCheckable() ? MenuEntryKind::Check : MenuEntryKind::Item,
+                        item->GetId(), parent, label);
     }
   }
 }
@@ -59,26 +63,40 @@ class MenuBarTest : public guitest::StartedProgram {
 
 TEST_F(MenuBarTest, BuiltBarParsesBackToTheTable) {
   ASSERT_NE(TheMenuBar(), nullptr);
-  ASSERT_EQ(Bar().GetMenuCount(), 16u);
-  const char* labels[] = {"&File",        "File-P&ool",      "&Edit",       "&View",
-                          "Fi&ltering",   "&Abel-Inversion", "&Tomography", "&2D-FFT",
-                          "&Phase-Shift", "Pha&se",          "&Mask",       "&Information",
-                          "&Hooks",       "&Voigt",          "&GnuPlot",    "&Help"};
-  MenuCounts counts;
-  for (size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(Bar().GetMenuLabel(i), labels[i]);
-    Count(Bar().GetMenu(i), counts);
+  const std::vector<int> kinds = TopMenuKinds();
+  ASSERT_EQ(Bar().GetMenuCount(), kinds.size());
+  std::vector<Row> built;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(Bar().GetMenuLabel(i).utf8_string(), FindMenuEntry(kinds[i])->label) << kinds[i];
+    Collect(Bar().GetMenu(i), kinds[i], built);
+    if (i == 0) {
+      // The File menu ends with Exit and the separator of the recent files,
+      // which the table does not hold.
+      ASSERT_FALSE(built.empty());
+      EXPECT_EQ(built.back(), Row(MenuEntryKind::Separator, 0, 1000, ""));
+      built.pop_back();
+      EXPECT_EQ(std::get<1>(built.back()), 666);
+    }
   }
-  EXPECT_EQ(counts.items, 288);
-  EXPECT_EQ(counts.checks, 35);
-  EXPECT_EQ(counts.separators, 79 + 1);  // and the one below Exit
-  EXPECT_EQ(counts.submenus, 18);
-  for (const auto& [id, n] : counts.idCount) EXPECT_EQ(n, 1) << id;
-  // The File menu ends with Exit and the separator of the recent files.
-  const wxMenuItemList& file = Bar().GetMenu(0)->GetMenuItems();
-  EXPECT_TRUE(file.GetLast()->GetData()->IsSeparator());
-  EXPECT_EQ(file.GetLast()->GetPrevious()->GetData()->GetId(), 666);
-  EXPECT_EQ(file.GetLast()->GetPrevious()->GetData()->GetItemLabel(), "E&xit");
+  std::vector<Row> table;
+  for (const MenuEntry& e : MenuEntries())
+    if (e.kind != MenuEntryKind::Top)
+      table.emplace_back(e.kind, e.kind == MenuEntryKind::Separator ? 0 : e.id, e.parent,
+                         e.kind == MenuEntryKind::Separator ? "" : e.label);
+  // wx gives submenu entries ids of its own (a submenu is switched through
+  // its items only): take the table's ids for them where both hold a
+  // submenu at the same place.
+  std::map<int, int> submenuIds;
+  for (size_t i = 0; i < built.size() && i < table.size(); ++i)
+    if (std::get<0>(built[i]) == MenuEntryKind::Submenu &&
+        std::get<0>(table[i]) == MenuEntryKind::Submenu) {
+      submenuIds[std::get<1>(built[i])] = std::get<1>(table[i]);
+      std::get<1>(built[i]) = std::get<1>(table[i]);
+    }
+  for (Row& row : built)
+    if (const auto it = submenuIds.find(std::get<2>(row)); it != submenuIds.end())
+      std::get<2>(row) = it->second;
+  EXPECT_EQ(built, table);
 }
 
 TEST_F(MenuBarTest, LabelsAndHelpTextsAreTheProgramsOwn) {
@@ -140,6 +158,17 @@ TEST_F(MenuBarTest, StartUpStateIsTheNeutralStateOnMenusAndTools) {
   EXPECT_EQ(enabledTools, (std::set<int>{1200, 1110, 2610, 2620, 2625, 2627, 2630}));
 }
 
+TEST_F(MenuBarTest, EveryToolIsNamedInTheOverflowMenu) {
+  // A bar wider than the window lists the rest of its tools in a menu, each
+  // under its label; the label is the tooltip.
+  for (const ToolSpec& spec : MainButtonBarTools()) {
+    const wxToolBarToolBase* tool = Tools().FindById(spec.id);
+    if (!tool) continue;  // left out on a narrow display
+    EXPECT_EQ(tool->GetLabel().utf8_string(), spec.tooltip) << spec.id;
+    EXPECT_EQ(tool->GetShortHelp().utf8_string(), spec.tooltip) << spec.id;
+  }
+}
+
 TEST_F(MenuBarTest, ByteOrderPreferencesDecideTheSwapping) {
   // The defaults keep this little-endian host's order.
   EXPECT_TRUE(Bar().IsChecked(1928));
@@ -195,9 +224,10 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (New, Open, preferences, phase shifting, Hooks):
-  // handled nowhere yet, not passed on, no window opened, nothing checked.
-  for (int id : {1110, 1200, 1932, 1934, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+  // Main-frame commands (New, Open, an empty recent-file slot, phase
+  // shifting, Hooks): handled nowhere yet, not passed on, no window opened,
+  // nothing checked.
+  for (int id : {1110, 1200, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
   // Window commands go to the active frame (which decides; GnuPlot never
   // does anything).
   Send(17100, &Tools());

@@ -149,43 +149,109 @@ TEST(MenuModelWithoutButtonBar, ActsOnTheMenuAlone) {
   EXPECT_TRUE(model.CheckedTools().empty());
 }
 
-TEST(MenuTable, CountsIdsAndLabels) {
-  int tops = 0, submenus = 0, items = 0, checks = 0, separators = 0;
+TEST(MenuTable, EveryEntryHangsUnderAMenuBuiltBeforeIt) {
   std::set<int> ids;
+  std::set<int> menus;
+  std::vector<int> tops;
   for (const MenuEntry& entry : MenuEntries()) {
-    switch (entry.kind) {
-      case MenuEntryKind::Top:
-        ++tops;
-        break;
-      case MenuEntryKind::Submenu:
-        ++submenus;
-        break;
-      case MenuEntryKind::Item:
-        ++items;
-        break;
-      case MenuEntryKind::Check:
-        ++items, ++checks;
-        break;
-      case MenuEntryKind::Separator:
-        ++separators;
-        break;
+    SCOPED_TRACE(entry.id);
+    if (entry.kind == MenuEntryKind::Top) {
+      EXPECT_EQ(entry.parent, 0);
+      tops.push_back(entry.id);
+    } else {
+      EXPECT_EQ(menus.count(entry.parent), 1u) << "parent " << entry.parent;
     }
+    if (entry.kind == MenuEntryKind::Top || entry.kind == MenuEntryKind::Submenu)
+      menus.insert(entry.id);
     if (entry.kind != MenuEntryKind::Separator) {
-      EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
+      EXPECT_TRUE(ids.insert(entry.id).second) << "a second entry with this id";
+      EXPECT_EQ(FindMenuEntry(entry.id), &entry);
     }
   }
-  EXPECT_EQ(tops, 16);
-  EXPECT_EQ(submenus, 18);
-  EXPECT_EQ(items, 288);
-  EXPECT_EQ(checks, 35);
-  EXPECT_EQ(separators, 79);
+  EXPECT_EQ(tops, TopMenuKinds());
   EXPECT_EQ(TopMenuKinds(),
             (std::vector<int>{1000, 25000, 2000, 3000, 14000, 7000, 5000, 6000, 8000, 9000, 24000,
                               10000, 16000, 26000, 17000, 12000}));
-  // Every member of a group is an item, a submenu or a tool-only id.
+}
+
+// The items of a menu that its group leaves alone: Exit stays usable, the
+// draw modes work without a document, and the Hooks and GnuPlot preferences
+// too.
+std::set<int> ItemsOutsideTheGroup(int menu) {
+  switch (menu) {
+    case 1000:
+      return {666};
+    case 2000:
+      return {2610, 2620, 2625, 2627, 2630};
+    case 16000:
+      return {16500, 16600};
+    case 17000:
+      return {17200};
+    default:
+      return {};
+  }
+}
+
+TEST(MenuGroups, EachGroupSwitchesExactlyTheItemsOfItsMenu) {
+  int groups = 0;
+  for (const MenuEntry& entry : MenuEntries()) {
+    if (entry.kind != MenuEntryKind::Top && entry.kind != MenuEntryKind::Submenu) continue;
+    SCOPED_TRACE(entry.id);
+    // The branch-cut submenu is the one menu without a group: the Phase
+    // group lists its items directly.
+    if (entry.id == 9600) {
+      EXPECT_FALSE(IsCommandGroup(9600));
+      continue;
+    }
+    ASSERT_TRUE(IsCommandGroup(entry.id));
+    ++groups;
+    std::set<int> expected = ItemsUnder(entry.id);
+    for (int id : ItemsOutsideTheGroup(entry.id)) expected.erase(id);
+    MenuModel model;  // every item enabled
+    DisableMenuGroup(model, entry.id);
+    std::set<int> greyed;
+    for (const MenuEntry& item : MenuEntries())
+      if (item.kind == MenuEntryKind::Item || item.kind == MenuEntryKind::Check)
+        if (!model.IsEnabled(item.id)) greyed.insert(item.id);
+    EXPECT_EQ(greyed, expected);
+    EnableMenuGroup(model, entry.id);
+    EXPECT_EQ(model.EnabledItems(), MenuModel().EnabledItems());
+  }
+  EXPECT_GT(groups, 0);
+  // Open is a group of its own item, so that File can switch it apart.
+  EXPECT_TRUE(IsCommandGroup(1200));
+  MenuModel model;
+  DisableMenuGroup(model, 1200);
+  EXPECT_EQ(Union(model.EnabledItems(), {1200}), MenuModel().EnabledItems());
+}
+
+TEST(MenuChecks, CheckItemsAreTheArmedCommandsTheSwitchesTheDrawModesAndThePreferences) {
+  const std::set<int> armed = {2251, 2252, 2253, 2385, 2551, 2552, 2415, 3530, 3701, 10211,
+                               24105, 2640};
+  const std::set<int> switches = {9310, 9320, 24210, 24220};
+  const std::set<int> drawModes = {2610, 2620, 2625, 2627, 2630};
+  const std::set<int> kept = Union(Union(drawModes, ItemsUnder(1900)), {1830, 1840});
+  std::set<int> checks;
   for (const MenuEntry& entry : MenuEntries())
-    for (const GroupMember& member : GroupMembers(entry.id))
-      EXPECT_TRUE(FindMenuEntry(member.id) || member.id == 13100) << member.id;
+    if (entry.kind == MenuEntryKind::Check) checks.insert(entry.id);
+  // The preferences' commands (load, save, defaults, working folder) are
+  // plain items.
+  std::set<int> keptChecks = kept;
+  for (int id : {1910, 1932, 1933, 1934, 1935}) keptChecks.erase(id);
+  EXPECT_EQ(checks, Union(Union(armed, switches), keptChecks));
+
+  // The neutral state disarms every armed command and switch, and keeps the
+  // draw mode, the preferences and the protocol's check marks.
+  MenuModel model;
+  for (int id : checks) model.Check(id, true);
+  EXPECT_EQ(model.CheckedItems(), checks);
+  ResetMenus(model);
+  EXPECT_EQ(model.CheckedItems(), keptChecks);
+  // Plain items take no check mark.
+  model.Check(1400, true);
+  model.Check(1932, true);
+  EXPECT_FALSE(model.IsChecked(1400));
+  EXPECT_FALSE(model.IsChecked(1932));
 }
 
 TEST(MenuTable, LabelsAsMenuTextAndHelp) {

@@ -1,6 +1,7 @@
 // The start-up of the program: the protocol's head lines, the search for the
 // two start-up files and the machine self-check, then the shown frames.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/textctrl.h>
 
 #include <cfloat>
@@ -151,6 +152,22 @@ TEST_F(StartUpTest, FoundStartupFilesAreReportedAndHandedToTheirReaders) {
             std::string::npos);
   EXPECT_EQ(preferenceReads, 1);
   EXPECT_EQ(recent, (std::vector<std::string>{"/a b", "/c", "/d", "/e"}));
+}
+
+TEST_F(StartUpTest, StartupFilesThatAreNoRegularFilesAreNotFound) {
+  // A FIFO would block the start-up until something wrote to it.
+  guitest::EndProgram();
+  testfiles::TempDir dir;
+  const std::string saved = ProgramFolder();
+  SetProgramFolder(dir.Path());
+  ASSERT_EQ(mkfifo((dir.Path() + "/phax.cfg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.Path() + "/phax.ini").c_str(), 0600), 0);
+  const bool started = wxGetApp().OnInit();
+  SetProgramFolder(saved);
+  ASSERT_TRUE(started);
+  const std::string protocol = ProtocolContents();
+  EXPECT_NE(protocol.find("/phax.cfg\" - not found"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("/phax.ini\" - not found"), std::string::npos) << protocol;
 }
 
 }  // namespace

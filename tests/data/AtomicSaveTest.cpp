@@ -5,9 +5,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/AtomicSave.h"
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
+#include "data/DoubleArray.h"
+#include "data/DoubleField.h"
+#include "data/FilterKernel.h"
+#include "data/ImageFiles.h"
+#include "data/Palette.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -60,10 +69,16 @@ TEST(AtomicSave, AFailingWriterKeepsTheOldBytes) {
 
 TEST(AtomicSave, AReadOnlyFolderKeepsTheOldBytes) {
   if (geteuid() == 0) {
-    // root writes into read-only folders; a folder that is not there serves
-    // as the folder nobody can write into.
-    TempDir dir;
+    // root writes into read-only folders, not into a read-only file system.
+    testfiles::SmallDisk disk(testfiles::SmallDisk::kReadOnly);
+    if (!disk.Mounted() || !disk.Reason().empty()) GTEST_SKIP() << disk.Reason();
     std::string error;
+    EXPECT_FALSE(SaveFileAtomically(disk.Target().c_str(), WriteHello, &error));
+    EXPECT_NE(error.find("Read-only file system"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(disk.Target()), "old bytes");
+    EXPECT_EQ(disk.Files(), 1);
+    // A folder that is not there is no better.
+    TempDir dir;
     EXPECT_FALSE(SaveFileAtomically(dir.File("missing/a.dat").c_str(), WriteHello, &error));
     EXPECT_FALSE(error.empty());
     return;
@@ -111,6 +126,87 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheNewContents) {
   ASSERT_TRUE(SaveFileAtomically(link.c_str(), WriteHello));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadText(target), "new contents\n");
+}
+
+// Saves on a disk that is full to its last byte (testfiles::SmallDisk).
+class FullDiskSave : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.Mounted()) GTEST_SKIP() << disk_.Reason();
+    // The disk did run full: one more byte does not fit.
+    FILE* probe = std::fopen((disk_.Folder() + "/probe").c_str(), "wb");
+    ASSERT_NE(probe, nullptr);
+    std::fputc('x', probe);
+    ASSERT_NE(std::fclose(probe), 0);
+    std::remove((disk_.Folder() + "/probe").c_str());
+  }
+  // The save of the target through the writer fails, says why, and leaves
+  // the old bytes and the filler as all that the disk holds.
+  void ExpectRefusedKeepingTheOldBytes(const std::function<bool(FILE*)>& writer,
+                                       const char* what) {
+    SCOPED_TRACE(what);
+    std::string error;
+    EXPECT_FALSE(SaveFileAtomically(disk_.Target().c_str(), writer, &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(disk_.Target()), "old bytes");
+    EXPECT_EQ(disk_.Files(), 2);
+  }
+
+  testfiles::SmallDisk disk_{testfiles::SmallDisk::kFull};
+};
+
+TEST_F(FullDiskSave, ASmallWriteFailsAtTheFlushAndKeepsTheOldFile) {
+  // The writer's few bytes stay in the stream's buffer: only the flush can
+  // see that the disk is full; a writer alone reports success.
+  bool writerAnswered = false;
+  ExpectRefusedKeepingTheOldBytes(
+      [&](FILE* file) {
+        writerAnswered = std::fputs("new contents\n", file) >= 0;
+        return writerAnswered;
+      },
+      "small write");
+  EXPECT_TRUE(writerAnswered);
+  // A write larger than the buffer fails inside the writer.
+  ExpectRefusedKeepingTheOldBytes(
+      [](FILE* file) {
+        const std::vector<char> block(100000, 'y');
+        return std::fwrite(block.data(), 1, block.size(), file) == block.size();
+      },
+      "large write");
+}
+
+TEST_F(FullDiskSave, EveryWriterOfTheProgramsFilesKeepsTheOldFile) {
+  DoubleArray line(3, true);
+  line[1] = 2.5;
+  DoubleField field(3, 2, true);
+  ByteField image(4, 3, true);
+  ByteArray mask(2, true);
+  const FilterKernel kernel = PredefinedFilterKernels()[1]->Copy();
+  const struct {
+    const char* what;
+    std::function<bool(FILE*)> writer;
+  } writers[] = {
+      {"1D binary", [&](FILE* f) { return line.Write(f, Kind1DGeneral | 1, "%g"); }},
+      {"1D ASCII", [&](FILE* f) { return line.Write(f, Kind1DGeneral | 2, "%g"); }},
+      {"2D binary", [&](FILE* f) { return field.Write(f, Kind2DPhase | 1, "%g"); }},
+      {"2D ASCII", [&](FILE* f) { return field.Write(f, Kind2DPhase | 2, "%g"); }},
+      {"2D raw ASCII", [&](FILE* f) { return field.Write(f, 0x4000040, "%g"); }},
+      {"ITEX image", [&](FILE* f) { return image.Write(f, 0x80011, "%d"); }},
+      {"ASCII image", [&](FILE* f) { return image.Write(f, 0x12, "%d"); }},
+      {"BMP", [&](FILE* f) { return WriteBmpFile(f, image, DefaultGreyPalette()); }},
+      {"mask", [&](FILE* f) { return mask.Write(f); }},
+      {"kernel", [&](FILE* f) { return kernel.Write(f); }},
+  };
+  for (const auto& w : writers) ExpectRefusedKeepingTheOldBytes(w.writer, w.what);
+
+  // With room on the disk, the same saves succeed.
+  disk_.MakeRoom();
+  for (const auto& w : writers) {
+    std::string error;
+    EXPECT_TRUE(SaveFileAtomically(disk_.Target().c_str(), w.writer, &error))
+        << w.what << ": " << error;
+    EXPECT_NE(ReadText(disk_.Target()), "old bytes") << w.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/DoubleArray.h"
 #include "support/HeadlessServices.h"
+#include "support/SelfMove.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(DoubleArrayStorage, ConstructionAdoptionAndMoves) {
   EXPECT_EQ(moved.Kind(), 0x8088u);
   EXPECT_FALSE(adopted.IsOk());
   EXPECT_EQ(adopted.Length(), 0);
-  moved = std::move(moved);
+  MoveOntoItself(moved);
   EXPECT_TRUE(moved.IsOk());
   EXPECT_TRUE(headless::ProtocolText().empty());
 }

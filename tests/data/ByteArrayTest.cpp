@@ -9,6 +9,7 @@
 #include "data/NumericUtils.h"
 #include "data/SmallArrays.h"
 #include "support/HeadlessServices.h"
+#include "support/SelfMove.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(SmallArrays, LifeCycle) {
   EXPECT_TRUE(zeros.IsEmpty());
   EXPECT_EQ(zeros.Length(), 0);
   EXPECT_EQ(moved[2], 7);
-  moved = std::move(moved);  // onto itself: unchanged
+  MoveOntoItself(moved);  // unchanged
   EXPECT_EQ(moved.Length(), 5);
   copy = std::move(moved);
   EXPECT_EQ(copy[2], 7);

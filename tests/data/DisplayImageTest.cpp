@@ -2,6 +2,7 @@
 // renderer that turns a display image and a palette into RGB pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "data/ByteField.h"
@@ -135,9 +136,7 @@ TEST(DisplayRender, RectangleRenderedAgainEqualsAFullRender) {
     const RgbBuffer full = RenderDisplayImage(changed, palette, zoom);
     ASSERT_TRUE(full.IsOk());
     const std::size_t bytes = full.Stride() * static_cast<std::size_t>(full.Height());
-    EXPECT_EQ(std::vector<unsigned char>(rgb.Data(), rgb.Data() + bytes),
-              std::vector<unsigned char>(full.Data(), full.Data() + bytes))
-        << zoom;
+    EXPECT_EQ(std::memcmp(rgb.Data(), full.Data(), bytes), 0) << zoom;
   }
   RgbBuffer rgb = RenderDisplayImage(image, palette);
   const std::vector<unsigned char> before(rgb.Data(), rgb.Data() + 16 * 48);

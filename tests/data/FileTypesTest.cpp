@@ -113,7 +113,7 @@ TEST(FileTags, DefaultExtensions) {
   }
 }
 
-TEST(Headers, Read2DAcceptsTheDocumentedForms) {
+TEST(Headers, Read2DAcceptsEverySeparatorForm) {
   struct {
     const char* text;
     bool ok;

@@ -13,6 +13,7 @@
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+#include "support/SelfMove.h"
 #include "support/TestFiles.h"
 
 using fieldtest::S;
@@ -137,7 +138,7 @@ TEST(FilterKernels, MovesCopiesAndAdoption) {
   EXPECT_EQ(a.Width(), 0);
   EXPECT_EQ(a.Divisor(), 10);  // the source keeps its scale
   EXPECT_EQ(b[1][1], 5);
-  b = std::move(b);
+  MoveOntoItself(b);
   EXPECT_TRUE(b.IsOk());
   EXPECT_TRUE(a.Copy().IsEmpty());
 
@@ -270,7 +271,7 @@ class KernelFileTest : public testing::Test {
   testfiles::TempDir dir_;
 };
 
-TEST_F(KernelFileTest, LowpassTwoIsWrittenAsDocumented) {
+TEST_F(KernelFileTest, LowpassTwoIsWrittenLineByLine) {
   const std::string path = dir_.File("lowpass.flt");
   {
     FilePtr f(path.c_str(), "wb");
@@ -361,6 +362,17 @@ TEST_F(KernelFileTest, MalformedAndOversizedFilesGiveAnEmptyKernel) {
       {"raised size beyond the limit", "FL 2048 2048 1 1 1"},
       {"size beyond the int range", "FL 99999999999 99999999999 1 1 1"},
       {"more coefficients than the file holds", "FL 1001 1001 1 1 1 2 3"},
+      // Junk that Atod would read as 0 or as a value no filter can use.
+      {"coefficient not a number", "FL 1 3 1 1 1 x 3"},
+      {"factor not a number", "FL 1 1 abc 1 1"},
+      {"divisor not a number", "FL 1 1 1 one 1"},
+      {"quotient without a dividend", "FL 1 1 1 /2 1"},
+      {"product with a word", "FL 1 1 2*x 1 1"},
+      {"NaN factor", "FL 1 1 nan 1 1"},
+      {"infinite divisor", "FL 1 1 1 -inf 1"},
+      {"coefficient dividing by zero", "FL 1 1 1 1 1/0"},
+      {"invalid coefficient", "FL 1 3 1 1 1 invalid 3"},
+      {"overflowing coefficient", "FL 1 1 1 1 1e999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -201,7 +201,7 @@ TEST(ItexFiles, ReadsForeignCommentsAndRefusesBadHeaders) {
     Le16(b, 8, 17);
     Le16(b, 10, 4);
     Le16(b, 12, static_cast<unsigned>(type));
-    b.insert(b.end(), comment.begin(), comment.end());
+    for (const char c : comment) b.push_back(static_cast<unsigned char>(c));
     for (std::size_t i = 0; i < pixels; ++i) b.push_back(static_cast<unsigned char>(i * 9));
     return b;
   };
@@ -593,23 +593,23 @@ TEST(BmpFiles, BadFilesAreRefused) {
   const struct {
     const char* what;
     Bytes bytes;
-    FileTypeCode probe;
+    FileTypeCode probe;  // an 8-bit file only when the reader reads it
   } cases[] = {
       {"empty file", {}, 0},
       {"tag only", {'B', 'M'}, 0},
       {"truncated headers", Bytes(full.begin(), full.begin() + 40), 0},
       {"truncated colour table", Bytes(full.begin(), full.begin() + 600), 0},
-      {"truncated pixels", Bytes(full.begin(), full.end() - 1), 0x100011},
+      {"truncated pixels", Bytes(full.begin(), full.end() - 1), 0},
       {"4-bit colour", HandBmp({2, 2, 4}, sixteen, {{0x12}, {0x34}}), 0x100001},
       {"8-bit RLE", HandBmp({2, 2, 8, 1}, GreyTable(), two), 0x100001},
       {"16 colour entries", HandBmp({2, 2}, sixteen, two), 0},
       {"width 30001", HandBmp({30001, 1}, GreyTable(), {}), 0},
       {"height 30001", HandBmp({1, 30001}, GreyTable(), {}), 0},
       {"height -30001", HandBmp({1, -30001}, GreyTable(), {}), 0},
-      {"negative width", HandBmp({-2, 2}, GreyTable(), two), 0x100011},
+      {"negative width", HandBmp({-2, 2}, GreyTable(), two), 0},
       {"zero height", HandBmp({2, 0}, GreyTable(), {}), 0},
       {"smallest int height", HandBmp({2, INT32_MIN}, GreyTable(), {}), 0},
-      {"largest size, few pixels", HandBmp({30000, 30000}, GreyTable(), two), 0x100011},
+      {"largest size, few pixels", HandBmp({30000, 30000}, GreyTable(), two), 0},
       {"24-bit, largest size, few pixels", HandBmp({30000, -30000, 24}, {}, {{1, 2, 3}}), 0x100001},
       {"small info header", smallInfo, 0},
   };

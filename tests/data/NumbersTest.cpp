@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-TEST(SpecialValues, HaveTheDocumentedBitPatterns) {
+TEST(SpecialValues, AreTheQuietNaNsAndInfinitiesOfIeee754) {
   EXPECT_EQ(Bits(PositiveInfinity), 0x7FF0000000000000ull);
   EXPECT_EQ(Bits(NegativeInfinity), 0xFFF0000000000000ull);
   EXPECT_EQ(Bits(InvalidValue), 0xFFF8000000000000ull);
@@ -148,7 +148,24 @@ TEST(AtodTerm, ConvertsOnlyTheFirst199Characters) {
   EXPECT_FALSE(IsMaxMarker(Atod(longText.c_str())));
 }
 
-TEST(CheckedConversions, ReportInvalidResultsAndMarkersAsDocumented) {
+TEST(AtodTerm, NumberTermsAreTheTextsItReadsAsWritten) {
+  const struct {
+    const char* text;
+    bool number;
+  } cases[] = {
+      {"12", true},       {"-0.5", true},   {" +3e2", true},  {",5", true},
+      {"1,5", true},      {"7 units", true}, {"PI", true},     {"-PI", true},
+      {"2 PI", true},     {"1/16", true},   {"2*PI/3", true}, {"4/", true},
+      {"max", true},      {"MIN", true},    {"nan", true},    {"-inf", true},
+      {"invalid", true},  {"", false},      {" ", false},     {"abc", false},
+      {"x1", false},      {"/2", false},    {"2*x", false},   {"4//2", false},
+      {"4/ ", false},     {"e5", false},    {"-", false},     {".", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNumberTerm(c.text), c.number) << '"' << c.text << '"';
+  EXPECT_FALSE(IsNumberTerm(nullptr));
+}
+
+TEST(CheckedConversions, ReportInvalidResultsAndMarkersInAnErrorBox) {
   EXPECT_EQ(vmAtod("MAX"), MaxMarker);
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_EQ(vAtod("MAX"), MaxMarker);

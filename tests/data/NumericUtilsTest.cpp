@@ -47,6 +47,16 @@ TEST(Phase, Atan2AndWrapPhase) {
   EXPECT_EQ(WrapPhase(1, 0.5), 0.5);
 }
 
+TEST(Phase, FloorOfEqualsFloor) {
+  const double big = 4503599627370496.0;  // 2^52
+  const double cases[] = {0.0,  0.3,       -0.3,       0.5,        -0.5,        1.0,
+                          -1.0, 2.999999,  -2.000001,  1e-310,     -1e-310,     big - 0.5,
+                          -big + 0.5,      big,        -big,       3 * big,     -1e300,
+                          1e300, INFINITY, -INFINITY,  std::nextafter(-3.0, 0.0)};
+  for (double t : cases) EXPECT_EQ(FloorOf(t), std::floor(t)) << t;
+  EXPECT_TRUE(std::isnan(FloorOf(NAN)));
+}
+
 TEST(KernelMatrices, ClearedRowsAndRefusals) {
   double** m = tMatrix<double>(2, 3);
   ASSERT_NE(m, nullptr);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/SelfMove.h"
+
 namespace {
 
 NewString Text(const char* t) { return NewString::Copy(t); }
@@ -19,7 +21,7 @@ TEST(NewString, MovesOwnershipOnConstructionAndAssignment) {
   c = std::move(b);
   EXPECT_TRUE(b.IsNull());
   EXPECT_STREQ(c.Get(), "abc");
-  c = std::move(c);  // self-assignment keeps the text
+  MoveOntoItself(c);  // keeps the text
   EXPECT_STREQ(c.Get(), "abc");
 }
 

@@ -1,9 +1,11 @@
-// libFuzzer target of the 1D and 2D data-file readers and of the
-// line-centre file.
+// libFuzzer target of the 1D and 2D data-file readers, of the line-centre
+// file and of tomographic input.
 //
 // Each input is read as a tagged 1D file, a tagged 2D file, a projection
-// record and a line-centre file, with the byte-order preference chosen by
-// the input's length. What reads is written again: the binary form must read
+// record, a line-centre file and a tomographic input (angles as text or, by
+// the input's length, as binary values), with the byte-order preference
+// chosen by the input's length. A tomographic input that reads writes and
+// reads back with the same titles, names, angles and values. What reads is written again: the binary form must read
 // back bit-identical, and the ASCII form is printed with the number format
 // that came from the file; a line-centre set must write the same text again
 // after one round trip, and its curves are sampled and searched.
@@ -16,16 +18,12 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "data/TomoData.h"
 #include "recon/Hooks.h"
 #include "support/HeadlessServices.h"
+#include "FuzzInput.h"
 
 namespace {
-
-// A read-only stream over the input; null for an empty input.
-FILE* OpenInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return nullptr;
-  return fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-}
 
 FILE* Sink() {
   static FILE* sink = std::fopen("/dev/null", "wb");
@@ -121,12 +119,22 @@ void CheckHooks(const Hooks& a) {
   if (text != previous) std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFloatingPoint();
-  return 0;
+void CheckTomo(const TomoData& a, TomoAngleForm form) {
+  if (!a.IsOk()) return;
+  const TomoData b = WriteAndRead<TomoData>([&](FILE* f) { return a.Write(f, form); },
+                                            [&](TomoData& r, FILE* f) { r.Read(f, form); });
+  if (b.GetUsedCount() != a.GetUsedCount() || !(a.Title() == b.Title())) std::abort();
+  for (int i = 0; i < a.GetUsedCount(); ++i) {
+    const tomoProjection& p = a.Projections()[i];
+    const tomoProjection& q = b.Projections()[i];
+    if (!(p.name == q.name) || !SameBits(&p.angle, &q.angle, 1) ||
+        p.data.Length() != q.data.Length() ||
+        !SameBits(p.data.Data(), q.data.Data(), static_cast<std::size_t>(p.data.Length())))
+      std::abort();
+  }
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();
@@ -134,25 +142,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::SetSwapBytesOnRead(swap);
   headless::SetSwapBytesOnSave(swap);
 
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleArray a;
     a.ReadTagged(in);
     std::fclose(in);
     Check1D(a);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleField f;
     f.ReadTagged(in);
     std::fclose(in);
     Check2D(f);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     DoubleArray record;
     record.ReadRaw(in);
     std::fclose(in);
     Check1D(record);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
+    const TomoAngleForm form = (size & 2) ? TomoAngleForm::Binary : TomoAngleForm::Text;
+    TomoData tomo;
+    tomo.Read(in, form);
+    std::fclose(in);
+    CheckTomo(tomo, form);
+  }
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     Hooks set;
     const bool read = Hooks::Read(in, &set);
     std::fclose(in);

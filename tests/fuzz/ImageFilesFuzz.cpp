@@ -5,8 +5,6 @@
 // bitmap and read as an XPM picture (libXpm reads by name, so the input goes
 // through a file). What reads is written again: every image variant and the
 // BMP file must read back equal.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +16,9 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "support/HeadlessServices.h"
+#include "FuzzInput.h"
 
 namespace {
-
-FILE* OpenInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return nullptr;
-  return fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-}
 
 bool SamePixels(const ByteField& a, const ByteField& b) {
   if (!a.IsOk() || !b.IsOk() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
@@ -93,31 +87,17 @@ void CheckImage(const ByteField& image) {
   if (!SamePixels(image, WriteAndRead(image, 0x100011, ReadBmp))) std::abort();
 }
 
-// The input as a file for the reader that takes names.
-const char* InputFile(const std::uint8_t* data, std::size_t size) {
-  static std::string path = "/tmp/phax_fuzz_image_" + std::to_string(getpid()) + ".xpm";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return nullptr;
-  const bool ok = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok ? path.c_str() : nullptr;
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFloatingPoint();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     ByteField image;
     ReadTagged(image, in);
     std::fclose(in);
     CheckImage(image);
   }
-  if (FILE* in = OpenInput(data, size)) {
+  if (FILE* in = fuzzinput::Stream(data, size)) {
     int w = 0;
     int h = 0;
     ResolveImageFileId(in, nullptr);
@@ -131,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(in);
     CheckImage(image);
   }
-  if (const char* name = InputFile(data, size)) {
+  {
+    const std::string path = fuzzinput::File(data, size, ".xpm");
+    const char* name = path.c_str();
     int w = 0;
     int h = 0;
     bool grey = false;

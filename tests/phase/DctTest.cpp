@@ -235,7 +235,7 @@ TEST(Dct2D, RefusesSizesThatAreNoPowersOfTwoOfAtLeastTwo) {
 
 // --- Least-squares unwrapping --------------------------------------------
 
-// The least-squares unwrapping exactly as described: wrapped differences,
+// The least-squares unwrapping written out step by step: wrapped differences,
 // their divergence, the 2D transform by the 1-based routine, the division by
 // the eigenvalues and the inverse.
 DoubleField ReferenceUnwrap(const DoubleField& phase) {
@@ -305,7 +305,7 @@ TEST(UnwrapWithDct, RecoversSmoothSurfacesUpToAConstant) {
   }
 }
 
-TEST(UnwrapWithDct, MatchesTheDescribedMethodOnNoisyPhaseWithInvalidPixels) {
+TEST(UnwrapWithDct, MatchesTheStepByStepSolutionOnNoisyPhaseWithInvalidPixels) {
   const int sizes[][2] = {{64, 32}, {2, 16}, {128, 64}};
   for (const auto& s : sizes) {
     // Noise of up to 1.5 turns between neighbours makes a genuine

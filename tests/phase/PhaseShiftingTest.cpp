@@ -62,7 +62,7 @@ std::vector<MethodCase> Methods() {
   };
 }
 
-// The formulas as tabled for the methods, I[1]..I[7] the frame values:
+// Each method's phase formula, I[1]..I[7] the frame values:
 // numerator, denominator, modulation m, frame sum S, the weight k of the
 // visibility k*m/S and whether it must exceed the threshold strictly.
 struct Terms {
@@ -192,7 +192,7 @@ void CheckRecoveredPhase(double a, double b, double carreTolerance) {
     double worst = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        // On these frames, too, the stored phase is the tabled formula.
+        // On these frames, too, the stored phase is the method's arc tangent.
         double I[8];
         ValuesAt(frames, x, y, I);
         if (mc.u.empty()) {

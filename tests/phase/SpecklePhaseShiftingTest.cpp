@@ -760,7 +760,7 @@ TEST(SpeckleBorder, KernelBorderAndMissingPasses) {
   }
 }
 
-// Refusals give an empty field with the documented protocol line and change
+// Refusals give an empty field with the protocol line of the refusal and change
 // neither the frames nor the mask.
 TEST(SpeckleRefusals, PhaseOfDifferenceAndSubtractionFringes) {
   const int w = 8, h = 6;

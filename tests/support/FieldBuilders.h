@@ -48,6 +48,14 @@ inline DoubleField Row(const std::vector<double>& values, std::uint32_t kind = K
   return FromRows(Grid{values}, kind);
 }
 
+// w x h samples of the plane z = 2 + 3x - y.
+inline DoubleField TiltedPlane(int w, int h) {
+  DoubleField f(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f[y][x] = 2.0 + 3.0 * x - y;
+  return f;
+}
+
 inline Grid Values(const DoubleField& f) {
   Grid v(f.Height(), std::vector<double>(f.Width()));
   for (int y = 0; y < f.Height(); ++y)

@@ -4,9 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
-#include <optional>
 #include <thread>
 
+#include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
 
 // The headless progress window: only its state.
@@ -31,7 +31,7 @@ struct State {
   int openWindows = 0;
   bool swapOnRead = false;
   bool swapOnSave = false;
-  std::deque<std::optional<std::string>> openAnswers;
+  std::deque<FileDialogAnswer> fileAnswers;
   std::vector<headless::SelectorRecord> selectorCalls;
 };
 
@@ -80,8 +80,15 @@ void AbortAtUpdate(int k) {
 int OpenProgressWindows() { return S().openWindows; }
 void SetSwapBytesOnRead(bool swap) { S().swapOnRead = swap; }
 void SetSwapBytesOnSave(bool swap) { S().swapOnSave = swap; }
-void QueueOpenFileAnswer(const char* name) {
-  S().openAnswers.push_back(name ? std::optional<std::string>(name) : std::nullopt);
+void QueueOpenFileAnswer(const char* name, int filterIndex) {
+  QueueFileAnswers(name ? std::vector<std::string>{name} : std::vector<std::string>{}, filterIndex);
+}
+void QueueFileAnswers(const std::vector<std::string>& names, int filterIndex) {
+  FileDialogAnswer answer;
+  answer.confirmed = !names.empty();
+  answer.paths = names;
+  answer.filterIndex = filterIndex;
+  S().fileAnswers.push_back(answer);
 }
 const std::vector<SelectorRecord>& SelectorCalls() { return S().selectorCalls; }
 
@@ -152,17 +159,21 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
 bool MustSwapBytesOnRead() { return S().swapOnRead; }
 bool MustSwapBytesOnSave() { return S().swapOnSave; }
 
-NewString SelectFileToOpen(wxWindow* /*parent*/, const char* title, int* /*filterIndex*/,
-                           const char* wildcard, const char* folder, const char* defaultName) {
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request) {
   headless::SelectorRecord record;
-  record.title = title ? title : "";
-  record.wildcard = wildcard ? wildcard : "";
-  record.folder = folder ? folder : "";
-  record.hadDefaultName = defaultName != nullptr;
-  record.defaultName = defaultName ? defaultName : "";
+  record.title = request.title;
+  record.wildcard = request.filter;
+  record.folder = request.folder;
+  record.hadDefaultName = request.hasDefaultName;
+  record.defaultName = request.defaultName;
+  record.filterIndex = request.filterIndex;
+  record.flags = request.flags;
   S().selectorCalls.push_back(record);
-  if (S().openAnswers.empty()) return NewString();
-  std::optional<std::string> answer = S().openAnswers.front();
-  S().openAnswers.pop_front();
-  return answer ? NewString::Copy(answer->c_str()) : NewString();
+  FileDialogAnswer answer;
+  answer.filterIndex = request.filterIndex;
+  if (S().fileAnswers.empty()) return answer;
+  answer = S().fileAnswers.front();
+  S().fileAnswers.pop_front();
+  if (answer.filterIndex == 0) answer.filterIndex = request.filterIndex;
+  return answer;
 }

@@ -54,15 +54,20 @@ int OpenProgressWindows();
 void SetSwapBytesOnRead(bool swap);
 void SetSwapBytesOnSave(bool swap);
 
-// The names the open-file selector answers, one per call (no text = cancel);
-// the selector's arguments are recorded.
-void QueueOpenFileAnswer(const char* name);
+// The answers of the file dialog behind every selector, one per dialog:
+// a name (null = cancel), or several names of a multiple selection, with
+// the 1-based filter pair chosen (0: the pair the dialog was opened with).
+// An unscripted dialog is cancelled. Every request is recorded.
+void QueueOpenFileAnswer(const char* name, int filterIndex = 0);
+void QueueFileAnswers(const std::vector<std::string>& names, int filterIndex = 0);
 struct SelectorRecord {
   std::string title;
-  std::string wildcard;
+  std::string wildcard;  // the full filter
   std::string folder;
   std::string defaultName;
   bool hadDefaultName = false;
+  int filterIndex = 1;
+  int flags = 0;
 };
 const std::vector<SelectorRecord>& SelectorCalls();
 

@@ -1,9 +1,13 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,41 @@ TempDir::~TempDir() {
   std::error_code ignored;
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
+
+SmallDisk::SmallDisk(State state) : folder_(dir_.File("disk")) {
+  if (::mkdir(folder_.c_str(), 0700) != 0 ||
+      ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    reason_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
+    return;
+  }
+  mounted_ = true;
+  WriteText(Target(), "old bytes");
+  if (state == kReadOnly) {
+    if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0)
+      reason_ = std::string("cannot make the file system read-only: ") + std::strerror(errno);
+    return;
+  }
+  // Page by page, unbuffered, until the disk says it is full.
+  FILE* filler = std::fopen((folder_ + "/filler").c_str(), "wb");
+  if (!filler) return;
+  std::setvbuf(filler, nullptr, _IONBF, 0);
+  const std::string page(4096, 'x');
+  for (int i = 0; i < 100 && std::fwrite(page.data(), 1, page.size(), filler) == page.size(); ++i) {
+  }
+  std::fclose(filler);
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+int SmallDisk::Files() const {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++n;
+  return n;
+}
+
+void SmallDisk::MakeRoom() { std::remove((folder_ + "/filler").c_str()); }
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -23,6 +23,34 @@ class TempDir {
   std::string path_;
 };
 
+// A real file system of 64 KiB for saves that the disk refuses: a tmpfs
+// mounted in a private folder (the tests run as root in CI; elsewhere
+// Mounted() is false and Reason() says why), holding one file with the text
+// "old bytes" (Target()). Full: a filler takes every byte left; otherwise it
+// is mounted read-only, which stops root too.
+class SmallDisk {
+ public:
+  enum State { kFull, kReadOnly };
+  explicit SmallDisk(State state);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Reason() const { return reason_; }
+  const std::string& Folder() const { return folder_; }
+  std::string Target() const { return folder_ + "/a.dat"; }
+  // The number of files on the disk.
+  int Files() const;
+  // Removes the filler of a full disk: it has room again.
+  void MakeRoom();
+
+ private:
+  TempDir dir_;
+  std::string folder_;
+  std::string reason_;
+  bool mounted_ = false;
+};
+
 std::vector<unsigned char> ReadAll(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);

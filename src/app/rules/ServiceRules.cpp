@@ -1,14 +1,10 @@
 #include "app/rules/ServiceRules.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "data/Paths.h"
-
+std::string WorkingFolder;
 bool InFilePoolRun = false;
 double PhaseJumpValue = 3.141592653589793;
 
@@ -56,6 +52,44 @@ int ShowFftError(wxWindow* parent, FftErrorCode code) {
   return 1;
 }
 
+NewString BranchcutErrorText(int code) {
+  switch (code) {
+    case 0:
+      return NewString();
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 13:
+      return NewString::Copy("Memory Allocation error");
+    case 7:
+      return NewString::Copy("Bordercost overflow - reduce value");
+    case 8:
+      return NewString::Copy("Not Enough Partners Found - Change Parameters.");
+    case 10:
+      return NewString::Copy("Startpoint(s) Error: Invalid or Masked");
+    case 11:
+      return NewString::Copy("Startpoint(s) Error: Located on Branchcut");
+    case 14:
+      return NewString::Copy("Calculation Aborted - Provisional Result Rejected");
+    default: {
+      char text[64];
+      std::snprintf(text, sizeof text, "Shame on me - Unspecified Error in Unwrap (id = %d)", code);
+      return NewString::Copy(text);
+    }
+  }
+}
+
+int ShowBranchcutError(wxWindow* parent, int code) {
+  const NewString text = BranchcutErrorText(code);
+  if (text.IsNull()) return 0;
+  ShowMessage(parent, text.CStr(), "Error in Branchcut", MessageError);
+  return 1;
+}
+
 NewString FloatingPointErrorText(double value, const char* functionName) {
   const char* format =
       "Invalid Floating Point Value Encountered\nReturn Value of  \"%.16g\"  may result in "
@@ -81,91 +115,26 @@ double ReportFloatingPointError(double value, const char* functionName) {
 }
 
 namespace {
+std::vector<std::string>& KeptArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+}  // namespace
 
-std::string commandLine[3];
-
-bool CommandLineContains(const char* word) {
-  for (const std::string& argument : commandLine)
-    if (argument.find(word) != std::string::npos) return true;
+bool CommandLineContains(const std::vector<std::string>& arguments, const char* word) {
+  for (std::size_t i = 1; i <= 3 && i < arguments.size(); ++i)
+    if (word && arguments[i].find(word) != std::string::npos) return true;
   return false;
 }
 
-bool IsFolder(const char* path) {
-  struct stat info;
-  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool Exists(const char* path) {
-  struct stat info;
-  return ::stat(path, &info) == 0;
-}
-
-bool IsAbsoluteName(const char* path) {
-  return path && path[0] == '/' && std::strlen(path) >= 3;
-}
-
-std::string& OpenFolder() {
-  static std::string folder = [] {
-    char buffer[4096];
-    return std::string(::getcwd(buffer, sizeof buffer) ? buffer : "/");
-  }();
-  return folder;
-}
-
-}  // namespace
-
 void SetCommandLine(int argc, char** argv) {
-  for (int i = 0; i < 3; ++i) commandLine[i] = (i + 1 < argc && argv[i + 1]) ? argv[i + 1] : "";
+  KeptArguments().clear();
+  for (int i = 0; i < argc; ++i) KeptArguments().emplace_back(argv[i] ? argv[i] : "");
 }
 
 bool IsBinaryHeaderMode() {
-  static const bool binary = CommandLineContains("binary");
+  static const bool binary = CommandLineContains(KeptArguments(), "binary");
   return binary;
 }
 
-bool IsTraceMode() { return CommandLineContains("trace"); }
-
-const char* RememberedOpenFolder() { return OpenFolder().c_str(); }
-void SetRememberedOpenFolder(const char* folder) { OpenFolder() = folder ? folder : ""; }
-
-bool IsExistingAbsoluteFile(const char* path) {
-  return IsAbsoluteName(path) && !IsFolder(path) && Exists(path);
-}
-
-FILE* OpenFileCheck(wxWindow* parent, NewString* fileName, int* filterIndex, const char* wildcard,
-                    const char* mode, const char* hint) {
-  if (!fileName) return nullptr;
-  if (fileName->IsNull()) {
-    std::string folder = RememberedOpenFolder();
-    std::string proposal;
-    if (hint) {
-      folder = GetDirectory(hint).CStr();
-      proposal = StripExtension(hint).CStr();
-    }
-    *fileName = SelectFileToOpen(parent, "Please Specify a File to Open", filterIndex, wildcard,
-                                 folder.c_str(), hint ? proposal.c_str() : nullptr);
-    if (fileName->IsNull()) {
-      *fileName = NewString::Copy("");
-      return nullptr;
-    }
-  }
-  const char* name = fileName->CStr();
-  const char* refusal = nullptr;
-  if (!IsAbsoluteName(name))
-    refusal = "Wrong Filename: Please Specify an Absolute Path.";
-  else if (IsFolder(name))
-    refusal = "Directory Specified: Cannot Open a Directory.";
-  else if (!Exists(name))
-    refusal = "Cannot Open the Specified File: File Does not Exist.";
-  if (refusal) {
-    ShowMessage(parent, refusal, name, MessageError);
-    return nullptr;
-  }
-  FILE* file = std::fopen(name, mode ? mode : "rb");
-  SetRememberedOpenFolder(GetDirectory(name).CStr());
-  if (!file) {
-    ShowMessage(parent, "Cannot Open the Specified File: Open Error.", name, MessageError);
-    return nullptr;
-  }
-  return file;
-}
+bool IsTraceMode() { return CommandLineContains(KeptArguments(), "trace"); }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/AtomicSave.h"
+#include "app/rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -148,18 +148,12 @@ int ChildWindow::SaveDocument(bool saveAs) {
 
 int ChildWindow::WriteDocumentFile(const char* name) {
   wxWindow* parent = DialogParent();
-  if (IsFolder(name)) {
-    ShowMessage(parent, "Directory Specified: Cannot Save to a Directory", name, MessageError);
-    return 0;
-  }
-  bool reached = false;
   bool empty = false;
   int result = 0;
   std::string error;
-  const bool saved = SaveFileAtomically(
-      name,
-      [&](FILE* file) {
-        reached = true;
+  const SaveResult saved = OpenFileForSaving(
+      parent, name,
+      [&](FILE* file, const char*) {
         result = WriteFile(file, name);
         if (result == 0 || std::fflush(file) != 0) return false;
         // A writer that wrote nothing leaves no empty file behind, and an
@@ -168,11 +162,9 @@ int ChildWindow::WriteDocumentFile(const char* name) {
         return !empty;
       },
       &error);
-  if (!reached) {
-    ShowMessage(parent, "Cannot Write to Specified File: Open Error", name, MessageError);
-    return 0;
-  }
-  if (result == 0 || (!saved && !empty)) {
+  // A folder, or a file that cannot be created: refused with its box.
+  if (saved == SaveResult::NotSaved) return 0;
+  if (result == 0 || (saved == SaveResult::WriteFailed && !empty)) {
     if (result != 0) ProtocolPrintf("\nSaving \"%s\" failed: %s", name, error.c_str());
     ShowMessage(parent, "An Error Occurred While Saving the File!", displayTitle_.c_str(),
                 MessageError);

@@ -1,4 +1,5 @@
 #include "app/rules/ServiceRules.h"
+#include "app/rules/FileChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,23 @@ TEST(FftErrors, TextsAndBoxes) {
                "Mask is NOT Symmetrical to Central Pixel.\nBack-FFT can not Result in Image Data.");
 }
 
+TEST(CommandLine, TheFirstThreeArgumentsSelectTheBinaryHeaders) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args arguments;
+    bool binary;
+  } cases[] = {
+      {{"phax"}, false},
+      {{"phax", "binary"}, true},
+      {{"phax", "a", "b", "--binary-headers"}, true},
+      {{"phax", "a", "b", "c", "binary"}, false},  // the fourth does not count
+      {{"binary"}, false},                          // the program's own name
+      {{"phax", "Binary"}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CommandLineContains(c.arguments, "binary"), c.binary) << c.arguments.back();
+}
+
 TEST(Files, IsExistingAbsoluteFile) {
   testfiles::TempDir dir;
   const std::string file = dir.File("a.pha");
@@ -56,7 +74,7 @@ class OpenFileCheckTest : public testing::Test {
   std::string file_;
 };
 
-TEST_F(OpenFileCheckTest, GivenNamesAreCheckedWithTheDocumentedMessages) {
+TEST_F(OpenFileCheckTest, GivenNamesAreCheckedWithTheirMessages) {
   const struct {
     std::string name;
     const char* message;

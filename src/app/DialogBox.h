@@ -1,0 +1,131 @@
+// ThisDialogBox: the base of the program's modal dialogs.
+//
+// A dialog blocks the window it belongs to while it is shown, gives its
+// items the program's dialog fonts (labels LabelFont, buttons and fields
+// TextFont), places them line by line with fixed spacing, fits itself to
+// them once and then keeps that size. Its buttons carry a DialogButtonCode;
+// a press disables the dialog, runs the dialog's button callback and enables
+// it again. The callback ends the dialog (EndDialogWith) when its values are
+// accepted or the user cancels; a value that fails its check leaves it open.
+//
+// The window's close button and Escape act as Cancel when the dialog is
+// closable and do nothing otherwise; they never destroy the dialog. A
+// dialog lives on its builder's stack: it is destroyed when the builder
+// returns, after its modal show has ended.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class wxBitmap;
+class wxButton;
+class wxRadioBox;
+class wxStaticText;
+class wxTextCtrl;
+
+// The codes that dialog buttons carry; dialogs with more buttons add their
+// own codes.
+enum DialogButtonCode : int { DialogOk = 1, DialogCancel = 4 };
+
+// The height of the buttons of a button row.
+constexpr int kDialogButtonHeight = 28;
+
+class ThisDialogBox : public wxDialog {
+ public:
+  // parent may be null: the dialog then blocks no window, except the very
+  // first dialog of the run, which blocks the top window.
+  ThisDialogBox(wxWindow* parent, const char* title, bool closable);
+
+  // --- Items, line by line -----------------------------------------------------
+
+  // The horizontal spacing s between items and at the left and right edges,
+  // and the vertical spacing v between lines and at the top and bottom.
+  int HorizontalSpacing() const { return spacingH_; }
+  int VerticalSpacing() const { return spacingV_; }
+  // The spacing below the current line (the prompt lines of a value dialog
+  // have none between them).
+  void SetVerticalSpacing(int v) { spacingV_ = v; }
+
+  // Starts a new line below the items placed so far.
+  void NewLine();
+  // Moves an item created on the dialog to the cursor and the cursor
+  // behind it.
+  void Place(wxWindow* item);
+
+  // A text on the current line (LabelFont); "&" shows as itself.
+  wxStaticText* AddLabel(const char* text);
+  // A single-line text field of the given width (TextFont) at (x, y).
+  wxTextCtrl* AddTextField(const char* value, int x, int y, int width, long style = 0);
+  // A radio box on the current line (LabelFont), its choices in the given
+  // number of rows.
+  wxRadioBox* AddRadioBox(const char* label, const std::vector<std::string>& choices, int rows);
+  // A button with its code (TextFont) at (x, y); a press runs the callback.
+  wxButton* AddButton(const char* label, int code, int x, int y, int width, int height);
+  // The same with a picture in place of a label (the Browse buttons).
+  wxButton* AddBitmapButton(const wxBitmap& bitmap, int code, int x, int y, int width, int height);
+  // The OK (DialogOk) and, when wanted, Cancel (DialogCancel) row below the
+  // items: the dialog is fitted (FitToItems), and with its client width w
+  // and height h each button is (w - 3s) / 2 wide and kDialogButtonHeight
+  // high, its top at h + distance (h already holds the standard spacing
+  // below the items); OK at s and Cancel after it, or OK alone in the
+  // middle. okLabel names the OK button ("Continue ->" where a dialog
+  // follows).
+  void AddOkCancelRow(bool withCancel, int distance, const char* okLabel = "OK");
+
+  // Sets the client size to the items' extent plus the spacing s at the
+  // right and the standard vertical spacing at the bottom; never narrower
+  // than 200 pixels, so that a button row keeps usable buttons.
+  void FitToItems();
+
+  // --- Buttons ---------------------------------------------------------------
+
+  using ButtonCallback = std::function<void(int code)>;
+  void SetButtonCallback(ButtonCallback callback) { callback_ = std::move(callback); }
+  // The code of a button of this dialog, 0 for anything else.
+  int ButtonCode(const wxWindow* button) const;
+  // The button that carries code, null when none does.
+  wxButton* ButtonWithCode(int code) const;
+
+  // --- Showing ---------------------------------------------------------------
+
+  // Blocks the window the dialog belongs to, fits the dialog and fixes its
+  // size, centres it and shows it modally; returns the code it was ended
+  // with when it is hidden again.
+  int ShowModal() override;
+  // Ends the modal show with the code (hides a dialog that is not shown
+  // modally).
+  void EndDialogWith(int code);
+
+  // The items are placed by the dialog and never moved afterwards.
+  bool Layout() override;
+
+  wxWindow* BlockedWindow() const { return blocked_; }
+  bool IsClosable() const { return closable_; }
+
+ private:
+  wxDECLARE_CLASS(ThisDialogBox);
+
+  // Gives the button its code and its press.
+  wxButton* Register(wxButton* button, int code);
+  void OnButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+
+  wxWindow* blocked_;
+  bool closable_;
+  ButtonCallback callback_;
+  std::vector<std::pair<wxButton*, int>> buttons_;
+
+  int spacingH_;
+  int spacingV_;
+  // The cursor: the left edge of the next item, the top of the current line
+  // and the bottom of its lowest item.
+  int x_;
+  int lineTop_;
+  int lineBottom_;
+  bool lineEmpty_ = true;
+};

@@ -1,0 +1,220 @@
+#include "app/Preferences.h"
+
+#include <wx/menu.h>
+
+#include "app/App.h"
+#include "app/MainFrame.h"
+#include "app/MenuTable.h"
+#include "app/ThisMenuBar.h"
+#include "app/WxText.h"
+#include "app/rules/FileChecks.h"
+#include "data/AtomicSave.h"
+#include "data/Numbers.h"
+#include "data/Services.h"
+
+namespace {
+
+constexpr int kSubstituteInvalid = 1930;
+constexpr int kTabDelimiter = 1931;
+constexpr int kReadLittleEndian = 1928;
+constexpr int kSaveLittleEndian = 1929;
+constexpr int kFirstRecentFile = 1951;
+constexpr const char* kPreferencesFilter =
+    "Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*";
+
+// The two patterns, in the order in which they set the items.
+struct PatternEntry {
+  int id;
+  bool byDefault;
+  bool forFastWorking;
+};
+constexpr PatternEntry kPatterns[] = {
+    {1920, true, false}, {1921, true, false}, {1922, true, false}, {1923, true, false},
+    {1924, true, true},  {1926, false, true}, {1927, false, true}, {1925, true, false},
+};
+
+struct PreferenceFiles {
+  std::string path;
+  // Empty until the first Save Preferences, which starts from path.
+  std::string lastSaved;
+  int loadFilterIndex = 1;
+};
+PreferenceFiles& Files() {
+  static PreferenceFiles files;
+  return files;
+}
+
+SubstitutionTextDialog& SubstitutionDialog() {
+  static SubstitutionTextDialog dialog;
+  return dialog;
+}
+
+MainMenuBar* TheMainMenuBar() { return dynamic_cast<MainMenuBar*>(TheMenuBar()); }
+
+void SetPattern(MainMenuBar& bar, bool fast) {
+  for (const PatternEntry& entry : kPatterns)
+    bar.Check(entry.id, fast ? entry.forFastWorking : entry.byDefault);
+  if (!fast && !bar.byteOrderPreferencesSet) {
+    bar.Check(kReadLittleEndian, !IsBigEndianHost());
+    bar.Check(kSaveLittleEndian, !IsBigEndianHost());
+    bar.byteOrderPreferencesSet = true;
+  }
+  // An unchecked item means that invalid values are not substituted: the
+  // text goes with the check mark.
+  bar.Check(kSubstituteInvalid, false);
+  InvalidSubstitutionText.clear();
+}
+
+// True when binary files are written (or read) in the other byte order
+// than the host's. Without a menu bar files are in the host's order.
+bool FileOrderDiffersFromHost(int item) {
+  if (!TheMenuBar()) return false;
+  return IsMenuItemChecked(item) == IsBigEndianHost();
+}
+
+void SubstituteInvalidData(MainMenuBar& bar) {
+  if (!IsMenuItemChecked(kSubstituteInvalid)) {
+    InvalidSubstitutionText.clear();
+    return;
+  }
+  std::string text;
+  if (SubstitutionDialog() && SubstitutionDialog()(MainFrameOrNull(), &text) && !text.empty())
+    InvalidSubstitutionText = text;
+  else
+    bar.Check(kSubstituteInvalid, false);
+}
+
+void LoadPreferences(MainMenuBar& bar) {
+  NewString name;
+  FilePtr file(OpenFileCheck(MainFrameOrNull(), &name, &Files().loadFilterIndex,
+                             kPreferencesFilter, "rb", Files().path.c_str()));
+  if (!file.Get()) return;
+  if (ReadPreferences(&bar, file.Get())) {
+    Files().path = name.Get();
+    const std::string text = std::string("Preferences Loaded from File  \"") + name.Get() + "\"";
+    ShowMessage(MainFrameOrNull(), text.c_str(), "Loading Preferences", MessageWarning);
+  } else {
+    ShowMessage(MainFrameOrNull(), "An Error Occurred while Loading Preferences",
+                "Loading Preferences", MessageError);
+  }
+}
+
+void SavePreferences() {
+  if (Files().lastSaved.empty()) Files().lastSaved = Files().path;
+  NewString name = NewString::Copy(Files().lastSaved.c_str());
+  const SaveResult result = SaveFileCheck(MainFrameOrNull(), &name, kPreferencesFilter,
+                                          [](FILE* file, const char*) { return WritePreferences(file); });
+  if (result == SaveResult::NotSaved) return;
+  Files().lastSaved = name.Get();
+  if (result == SaveResult::Saved) {
+    const std::string text = std::string("Preferences Saved to File  \"") + name.Get() + "\"";
+    ShowMessage(MainFrameOrNull(), text.c_str(), "Saving Preferences", MessageWarning);
+  } else {
+    ShowMessage(MainFrameOrNull(), "An Error Occurred while Saving Preferences",
+                "Saving Preferences", MessageError);
+  }
+}
+
+}  // namespace
+
+bool MustSwapBytesOnRead() { return FileOrderDiffersFromHost(kReadLittleEndian); }
+bool MustSwapBytesOnSave() { return FileOrderDiffersFromHost(kSaveLittleEndian); }
+
+const std::vector<PreferenceItem>& SavedPreferenceItems() {
+  static const std::vector<PreferenceItem> items = [] {
+    std::vector<PreferenceItem> list;
+    for (int id = 1920; id <= 1929; ++id) list.push_back({id, FindMenuEntry(id)->label});
+    return list;
+  }();
+  return items;
+}
+
+void SetDefaultPreferences(MainMenuBar& bar) { SetPattern(bar, false); }
+void SetFastPreferences(MainMenuBar& bar) { SetPattern(bar, true); }
+
+bool ReadPreferences(MainMenuBar* bar, FILE* file) {
+  if (!bar || !file) return false;
+  return ReadPreferenceLines(file, SavedPreferenceItems(),
+                             [bar](int id, bool checked) { bar->Check(id, checked); });
+}
+
+bool WritePreferences(FILE* file) {
+  if (!file || !TheMenuBar()) return false;
+  return WritePreferenceLines(file, SavedPreferenceItems(), IsMenuItemChecked);
+}
+
+void SetPreferencesPath(const std::string& path) {
+  Files().path = path;
+  Files().lastSaved.clear();
+}
+
+const std::string& PreferencesPath() { return Files().path; }
+
+void SetSubstitutionTextDialog(SubstitutionTextDialog dialog) {
+  SubstitutionDialog() = std::move(dialog);
+}
+
+void PreferencesCommand(int id) {
+  MainMenuBar* bar = TheMainMenuBar();
+  if (!bar) return;
+  switch (id) {
+    case kSubstituteInvalid:
+      SubstituteInvalidData(*bar);
+      break;
+    case kTabDelimiter:
+      AsciiDelimiter = IsMenuItemChecked(kTabDelimiter) ? '\t' : ' ';
+      break;
+    case 1932:
+      LoadPreferences(*bar);
+      break;
+    case 1933:
+      SavePreferences();
+      break;
+    case 1934:
+      SetDefaultPreferences(*bar);
+      ShowMessage(MainFrameOrNull(), "Default Preferences have been Successfully Set",
+                  "Set Default Preferences", MessageWarning);
+      break;
+    case 1935:
+      SetFastPreferences(*bar);
+      ShowMessage(MainFrameOrNull(), "Preferences for Fast Working have been Successfully Set",
+                  "Set Fast Preferences", MessageWarning);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Recent files --------------------------------------------------------------
+
+void AddRecentFile(MainMenuBar& bar, const char* path) {
+  if (bar.recentFiles.Add(path)) RefreshRecentFilesMenu(bar);
+}
+
+void AddRecentFile(const char* path) {
+  if (MainMenuBar* bar = TheMainMenuBar()) AddRecentFile(*bar, path);
+}
+
+void RefreshRecentFilesMenu(MainMenuBar& bar) {
+  bar.recentFiles.DropMissing();
+  wxMenu* file = bar.FileMenu();
+  if (!file) return;
+  for (int slot = 0; slot < RecentFileList::kSlots; ++slot)
+    if (file->FindItem(kFirstRecentFile + slot)) file->Delete(kFirstRecentFile + slot);
+  const std::vector<std::string>& paths = bar.recentFiles.Paths();
+  for (std::size_t slot = 0; slot < paths.size(); ++slot)
+    file->Append(kFirstRecentFile + static_cast<int>(slot),
+                 ToWx(PathAsMenuLabel(paths[slot].c_str())));
+}
+
+void WriteRecentFiles(MainMenuBar& bar) {
+  bar.recentFiles.DropMissing();
+  const RecentFileList& list = bar.recentFiles;
+  SaveFileAtomically(ProgramFilePath("phax.ini").c_str(),
+                     [&list](FILE* file) { return list.Write(file); });
+}
+
+const char* RecentFilePath(int id) {
+  MainMenuBar* bar = TheMainMenuBar();
+  return bar ? bar->recentFiles.Path(id - kFirstRecentFile) : nullptr;
+}

@@ -1,0 +1,16 @@
+// The display of the dialogs declared on the form kit: a form shown as a
+// modal ThisDialogBox (dialogs/model/FormSeam.h). Each item's window is
+// named after its label ("#<id>" for an item without one; a text's label
+// window "label:<label>"), so that tests find items as a user does.
+#pragma once
+
+#include <string>
+
+namespace dialogkit {
+
+struct Item;
+
+// The name of the window of an item.
+std::string ItemWindowName(const Item& item);
+
+}  // namespace dialogkit

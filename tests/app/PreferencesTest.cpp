@@ -1,0 +1,255 @@
+// Preferences (the check items of the Preferences menu, "phax.cfg") and the
+// recent files (the File menu, "phax.ini") in the started program.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include <map>
+#include <string>
+
+#include "app/App.h"
+#include "app/GuiTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/Preferences.h"
+#include "app/ThisMenuBar.h"
+#include "data/Numbers.h"
+#include "data/Services.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using guitest::ModalScript;
+using testfiles::ReadText;
+using testfiles::TempDir;
+using testfiles::WriteText;
+
+// The states of the preference items 1920 to 1931, in id order, as 0/1.
+std::string States() {
+  std::string states;
+  for (int id = 1920; id <= 1931; ++id) states += IsMenuItemChecked(id) ? '1' : '0';
+  return states;
+}
+
+MainMenuBar& Bar() { return *dynamic_cast<MainMenuBar*>(TheMenuBar()); }
+
+// A check item clicked by the user: the library toggles it, then the
+// command arrives.
+void Click(int id) {
+  Bar().Check(id, !IsMenuItemChecked(id));
+  MainFrameOrNull()->OnMenuCommand(id);
+}
+
+// Runs a command that tells its result in one message box; that box.
+guitest::Shown CommandWithOneMessage(int id) {
+  ModalScript script;
+  script.Message(AnswerOk);
+  MainFrameOrNull()->OnMenuCommand(id);
+  const std::vector<guitest::Shown> messages = script.Messages();
+  EXPECT_EQ(messages.size(), 1u);
+  return messages.empty() ? guitest::Shown() : messages[0];
+}
+
+const char* const kDefaultFile =
+    "&Image:  Create New Window                                    Checked\n"
+    "&2D-Data:  Create New Window                                  Checked\n"
+    "&1D-Data:  Create New Window                                  Checked\n"
+    "File &Pool:  Automatically Update                             Checked\n"
+    "&Zoom Window:  Automatically Update                           Checked\n"
+    "&Abel Inversion:  Strict Symmetry Checking                    Checked\n"
+    "&Mask:  Enable Operations in Selected Area                    Not Checked\n"
+    "Image/2&D-Data:  Enable Operations in Selected Area           Not Checked\n"
+    "&Open File Assuming Little Endian Byte Order                  Checked\n"
+    "Sa&ve File with Little Endian Byte Order                      Checked\n";
+
+class PreferencesTest : public guitest::StartedProgram {
+ protected:
+  void SetUp() override {
+    guitest::StartedProgram::SetUp();
+    if (IsBigEndianHost()) GTEST_SKIP() << "the expected files are those of a little-endian host";
+  }
+  TempDir dir_;
+};
+
+TEST_F(PreferencesTest, DefaultPatternAtStartUpPutsTheByteOrderIntoTheHostsOrder) {
+  //         1920 ... 1931
+  EXPECT_EQ(States(), "111111001100");
+  EXPECT_FALSE(MustSwapBytesOnRead());
+  EXPECT_FALSE(MustSwapBytesOnSave());
+  Click(1928);  // files read as big endian from now on
+  EXPECT_TRUE(MustSwapBytesOnRead());
+  EXPECT_FALSE(MustSwapBytesOnSave());
+}
+
+TEST_F(PreferencesTest, PatternsLeaveTheByteOrderAndTheDelimiterAlone) {
+  Click(1928);
+  Click(1931);
+  EXPECT_EQ(AsciiDelimiter, '\t');
+  const guitest::Shown fast = CommandWithOneMessage(1935);
+  EXPECT_EQ(fast.text, "Preferences for Fast Working have been Successfully Set");
+  EXPECT_EQ(fast.title, "Set Fast Preferences");
+  EXPECT_EQ(fast.type, MessageWarning);
+  EXPECT_EQ(States(), "000010110101");
+  const guitest::Shown byDefault = CommandWithOneMessage(1934);
+  EXPECT_EQ(byDefault.text, "Default Preferences have been Successfully Set");
+  EXPECT_EQ(byDefault.title, "Set Default Preferences");
+  // Not the first default pattern: 1928 keeps the user's choice.
+  EXPECT_EQ(States(), "111111000101");
+  EXPECT_TRUE(MustSwapBytesOnRead());
+  EXPECT_EQ(AsciiDelimiter, '\t');
+  Click(1931);
+  EXPECT_EQ(AsciiDelimiter, ' ');
+}
+
+TEST_F(PreferencesTest, SavePreferencesWritesTheTenLinesAndProposesTheLastFile) {
+  const std::string target = dir_.File("mine.cfg");
+  {
+    ModalScript script;
+    script.File(target).Message(AnswerOk);
+    MainFrameOrNull()->OnMenuCommand(1933);
+    const FileDialogRequest& asked = script.Seen()[0].request;
+    EXPECT_EQ(asked.title, "Please Specify a Filename to Save");
+    EXPECT_EQ(asked.folder, ProgramFolderPath());
+    EXPECT_EQ(asked.defaultName, ProgramFolderPath() + "/phax");
+    EXPECT_EQ(asked.filter, "Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*");
+    EXPECT_EQ(asked.filterIndex, 1);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Preferences Saved to File  \"" + target + "\"");
+    EXPECT_EQ(script.Messages()[0].title, "Saving Preferences");
+  }
+  EXPECT_EQ(ReadText(target), kDefaultFile);
+  // The next save proposes that file, and asks before replacing it.
+  Click(1926);
+  {
+    ModalScript script;
+    script.File(target).Message(AnswerNo);
+    MainFrameOrNull()->OnMenuCommand(1933);
+    EXPECT_EQ(script.Seen()[0].request.folder, dir_.Path());
+    EXPECT_EQ(script.Seen()[0].request.defaultName, dir_.File("mine"));
+  }
+  EXPECT_EQ(ReadText(target), kDefaultFile);
+}
+
+TEST_F(PreferencesTest, ADamagedPreferencesFileChangesOnlyTheItemsItNames) {
+  const std::string file = dir_.File("damaged.cfg");
+  WriteText(file, std::string("\x7f" "ELF\0\0garbage", 13) + "\n" +
+                      "&Zoom Window:  Automatically Update    Not Checked\r\n" +
+                      "Mask:  Enable Operations in Selected Area  Checked\n" +
+                      "&Mask:  Enable Operations in Selected Area  Checked\n" +
+                      "&Image:  Create New Window  maybe\n");
+  ModalScript script;
+  script.File(file).Message(AnswerOk);
+  MainFrameOrNull()->OnMenuCommand(1932);
+  EXPECT_EQ(States(), "111101101100");
+  const FileDialogRequest& asked = script.Seen()[0].request;
+  EXPECT_EQ(asked.title, "Please Specify a File to Open");
+  EXPECT_EQ(asked.defaultName, ProgramFolderPath() + "/phax");
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text, "Preferences Loaded from File  \"" + file + "\"");
+  EXPECT_EQ(script.Messages()[0].title, "Loading Preferences");
+  EXPECT_NE(guitest::ProtocolContents().find(
+                "\nInvalid Entry \"&Image:  Create New Window\" Encountered"),
+            std::string::npos);
+  // The loaded file is the next proposal of Load.
+  ModalScript again;
+  again.CancelFile();
+  MainFrameOrNull()->OnMenuCommand(1932);
+  EXPECT_EQ(again.Seen()[0].request.folder, dir_.Path());
+  EXPECT_EQ(again.Seen()[0].request.defaultName, dir_.File("damaged"));
+}
+
+TEST_F(PreferencesTest, StartUpReadsThePreferencesFileBesideTheProgram) {
+  guitest::EndProgram();
+  WriteText(ProgramFolderPath() + "/phax.cfg",
+            "&Image:  Create New Window  Not Checked\n"
+            "Sa&ve File with Little Endian Byte Order  Not Checked\n");
+  ASSERT_TRUE(wxGetApp().OnInit());
+  EXPECT_EQ(States(), "011111001000");
+  EXPECT_TRUE(MustSwapBytesOnSave());
+  EXPECT_NE(guitest::ProtocolContents().find("\nSuccess: Reading Preferences from File \"" +
+                                             ProgramFolderPath() + "/phax.cfg\""),
+            std::string::npos);
+}
+
+TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
+  std::string offered = "n/a";
+  SetSubstitutionTextDialog([&](wxWindow*, std::string* text) {
+    *text = offered;
+    return true;
+  });
+  Click(1930);
+  EXPECT_TRUE(IsMenuItemChecked(1930));
+  EXPECT_EQ(InvalidSubstitutionText, "n/a");
+  Click(1930);
+  EXPECT_EQ(InvalidSubstitutionText, "");
+  // An empty text unchecks the item again.
+  offered = "";
+  Click(1930);
+  EXPECT_FALSE(IsMenuItemChecked(1930));
+  // A pattern that unchecks the item drops the text with it.
+  offered = "NaN";
+  Click(1930);
+  CommandWithOneMessage(1935);
+  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_EQ(InvalidSubstitutionText, "");
+  // Without the dialog the check is undone.
+  SetSubstitutionTextDialog(nullptr);
+  Click(1930);
+  EXPECT_FALSE(IsMenuItemChecked(1930));
+}
+
+// --- Recent files ------------------------------------------------------------------
+
+class RecentFilesTest : public PreferencesTest {
+ protected:
+  std::string Make(const std::string& name) {
+    const std::string path = dir_.File(name);
+    WriteText(path, "x");
+    return path;
+  }
+  // The labels of the recent-file items below Exit, in menu order.
+  static std::vector<std::string> MenuLabels() {
+    std::vector<std::string> labels;
+    const wxMenuItemList& items = Bar().FileMenu()->GetMenuItems();
+    bool below = false;
+    for (const wxMenuItem* item : items) {
+      if (below && !item->IsSeparator()) {
+        EXPECT_EQ(item->GetId(), 1951 + static_cast<int>(labels.size()));
+        labels.emplace_back(item->GetItemLabel().utf8_str());
+      }
+      if (item->GetId() == 666) below = true;
+    }
+    return labels;
+  }
+};
+
+TEST_F(RecentFilesTest, TheMenuListsTheFourNewestPaths) {
+  const std::string a = Make("a.pha"), b = Make("R&D data.pha"), c = Make("c.pha"),
+                    d = Make("d.pha"), e = Make("e.pha");
+  for (const std::string* p : {&a, &b, &c, &d}) AddRecentFile(Bar(), p->c_str());
+  AddRecentFile(Bar(), b.c_str());  // listed already: stays where it is
+  EXPECT_EQ(MenuLabels(), (std::vector<std::string>{d, c, dir_.File("R&&D data.pha"), a}));
+  EXPECT_EQ(std::string(RecentFilePath(1953)), b);  // the path, not the label
+  AddRecentFile(Bar(), e.c_str());
+  EXPECT_EQ(MenuLabels(), (std::vector<std::string>{e, d, c, dir_.File("R&&D data.pha")}));
+  EXPECT_EQ(RecentFilePath(1955), nullptr);
+  // A deleted file leaves the menu the next time the list changes (after
+  // the oldest entry has made room for the new one).
+  std::remove(c.c_str());
+  AddRecentFile(Bar(), a.c_str());
+  EXPECT_EQ(MenuLabels(), (std::vector<std::string>{a, e, d}));
+}
+
+TEST_F(RecentFilesTest, ExitWritesThemOldestFirstAndTheNextStartReadsThemBack) {
+  const std::string a = Make("a b.pha"), b = Make("b.pha"), c = Make("c.pha");
+  for (const std::string* p : {&a, &b, &c}) AddRecentFile(Bar(), p->c_str());
+  std::remove(b.c_str());
+  guitest::EndProgram();
+  const std::string ini = ProgramFolderPath() + "/phax.ini";
+  EXPECT_EQ(ReadText(ini), a + "\n" + c + "\n");
+
+  ASSERT_TRUE(wxGetApp().OnInit());
+  EXPECT_EQ(MenuLabels(), (std::vector<std::string>{c, a}));
+  EXPECT_NE(guitest::ProtocolContents().find("\nSearching for Ini-File \"" + ini + "\" - found"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The headless display of the dialogs: each form shown is answered by the
+// next action of the script in force, which drives it as a user would (types,
+// clicks, presses buttons) and must end it. What was shown is recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/model/FormKit.h"
+
+class wxWindow;
+
+namespace formscript {
+
+using Action = std::function<void(dialogkit::Form&)>;
+
+// In force from construction to destruction. A form shown without an action
+// left, or left open by its action, fails the test and is cancelled; an
+// action left unused fails the test.
+class Script {
+ public:
+  Script();
+  ~Script();
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  Script& Then(Action action);
+  // The titles of the forms shown, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
+
+  // Used by the headless RunForm.
+  static Script* Current();
+  bool Run(dialogkit::Form& form);
+
+ private:
+  std::deque<Action> actions_;
+  std::vector<std::string> titles_;
+};
+
+// A stand-in window with a title (the headless WindowTitle answers it).
+wxWindow* WindowTitled(const std::string& title);
+
+// Shorthands for an action.
+// Types the texts (by label) and presses OK.
+void TypeAll(dialogkit::Form& form, const std::vector<std::pair<std::string, std::string>>& texts);
+// The id of a label; fails the test when there is none.
+int Id(const dialogkit::Form& form, const std::string& label);
+
+}  // namespace formscript
