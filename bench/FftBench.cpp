@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
-#include "data/Parallel.h"
 #include "phase/Fft.h"
 
 #ifdef PHAX_HAVE_FFTW

@@ -14,7 +14,7 @@
 
 #include "data/Bases.h"
 #include "data/FilterKernel.h"
-#include "data/Parallel.h"
+#include "data/KernelThreads.h"
 #include "phase/Convolution.h"
 #include "phase/MedianFilters.h"
 

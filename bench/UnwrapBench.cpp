@@ -10,8 +10,8 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
-#include "data/Parallel.h"
 #include "phase/Dct.h"
 #include "phase/Unwrap.h"
 

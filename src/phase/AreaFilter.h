@@ -25,7 +25,7 @@
 #include <new>
 #include <type_traits>
 
-#include "data/Parallel.h"
+#include "data/KernelThreads.h"
 #include "data/Services.h"
 
 constexpr int kFilterOk = 0;

@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "data/DoubleField.h"
+#include "data/KernelThreads.h"
 #include "data/Numbers.h"
-#include "data/Parallel.h"
 #include "phase/Dct.h"
 #include "phase/VectorClones.h"
 #include "phase/VectorQuads.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
-#include "data/Parallel.h"
 #include "phase/VectorClones.h"
 #include "phase/VectorQuads.h"
 
@@ -397,13 +397,13 @@ PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighb
 PHAX_ALWAYS_INLINE void PrefetchRow(const Neighbours& columns, int s, bool write) {
   const double* row = columns.Row(s);
   const int run = columns.Run();
-  for (int d = 0; d < run; d += 8) {
-    if (write)
-      __builtin_prefetch(row + d, 1);
-    else
-      __builtin_prefetch(row + d);
+  if (write) {
+    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
+    __builtin_prefetch(row + run - 1, 1);
+  } else {
+    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d);
+    __builtin_prefetch(row + run - 1);
   }
-  __builtin_prefetch(row + run - 1, write ? 1 : 0);
 }
 
 // Transforms the neighbouring columns of a task. Each block of positions is

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
-#include "data/Parallel.h"
 #include "phase/FastAtan2.h"
 #include "phase/PhaseRows.h"
 

@@ -14,7 +14,14 @@
 namespace vector_quads {
 
 typedef double Quad __attribute__((vector_size(32)));
+
+// A shuffle of the eight doubles of a and b by constant indices.
+#if defined(__clang__)
+#define PHAX_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shufflevector(a, b, i0, i1, i2, i3)
+#else
 typedef long long QuadIndex __attribute__((vector_size(32)));
+#define PHAX_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shuffle(a, b, QuadIndex{i0, i1, i2, i3})
+#endif
 
 // Unaligned copies between memory and a quad.
 PHAX_ALWAYS_INLINE void Load(Quad& q, const double* p) { std::memcpy(&q, p, sizeof q); }
@@ -22,25 +29,25 @@ PHAX_ALWAYS_INLINE void Store(double* p, const Quad& q) { std::memcpy(p, &q, siz
 
 // Transposes the 4 x 4 matrix whose rows are a, b, c, d.
 PHAX_ALWAYS_INLINE void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
-  const Quad u0 = __builtin_shuffle(a, b, QuadIndex{0, 4, 2, 6});
-  const Quad u1 = __builtin_shuffle(a, b, QuadIndex{1, 5, 3, 7});
-  const Quad u2 = __builtin_shuffle(c, d, QuadIndex{0, 4, 2, 6});
-  const Quad u3 = __builtin_shuffle(c, d, QuadIndex{1, 5, 3, 7});
-  a = __builtin_shuffle(u0, u2, QuadIndex{0, 1, 4, 5});
-  b = __builtin_shuffle(u1, u3, QuadIndex{0, 1, 4, 5});
-  c = __builtin_shuffle(u0, u2, QuadIndex{2, 3, 6, 7});
-  d = __builtin_shuffle(u1, u3, QuadIndex{2, 3, 6, 7});
+  const Quad u0 = PHAX_SHUFFLE(a, b, 0, 4, 2, 6);
+  const Quad u1 = PHAX_SHUFFLE(a, b, 1, 5, 3, 7);
+  const Quad u2 = PHAX_SHUFFLE(c, d, 0, 4, 2, 6);
+  const Quad u3 = PHAX_SHUFFLE(c, d, 1, 5, 3, 7);
+  a = PHAX_SHUFFLE(u0, u2, 0, 1, 4, 5);
+  b = PHAX_SHUFFLE(u1, u3, 0, 1, 4, 5);
+  c = PHAX_SHUFFLE(u0, u2, 2, 3, 6, 7);
+  d = PHAX_SHUFFLE(u1, u3, 2, 3, 6, 7);
 }
 
 // Four complex values (re, im, re, im | re, im, re, im) of a and b split
 // into their real and imaginary parts, and back.
 PHAX_ALWAYS_INLINE void Deinterleave(const Quad& a, const Quad& b, Quad& re, Quad& im) {
-  re = __builtin_shuffle(a, b, QuadIndex{0, 2, 4, 6});
-  im = __builtin_shuffle(a, b, QuadIndex{1, 3, 5, 7});
+  re = PHAX_SHUFFLE(a, b, 0, 2, 4, 6);
+  im = PHAX_SHUFFLE(a, b, 1, 3, 5, 7);
 }
 PHAX_ALWAYS_INLINE void Interleave(const Quad& re, const Quad& im, Quad& a, Quad& b) {
-  a = __builtin_shuffle(re, im, QuadIndex{0, 4, 1, 5});
-  b = __builtin_shuffle(re, im, QuadIndex{2, 6, 3, 7});
+  a = PHAX_SHUFFLE(re, im, 0, 4, 1, 5);
+  b = PHAX_SHUFFLE(re, im, 2, 6, 3, 7);
 }
 
 // Moves the 4 x 4 block of doubles at column `column` of the four rows

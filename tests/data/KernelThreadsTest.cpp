@@ -1,4 +1,4 @@
-#include "data/Parallel.h"
+#include "data/KernelThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct ThreadCountGuard {
   ~ThreadCountGuard() { SetKernelThreadCount(0); }
 };
 
-TEST(Parallel, EveryTaskRunsOnceOnAThreadOfItsOwnScratch) {
+TEST(KernelThreads, EveryTaskRunsOnceOnAThreadOfItsOwnScratch) {
   ThreadCountGuard guard;
   for (int threads : {1, 2, 3, 8}) {
     for (int count : {0, 1, 5, 64, 1000}) {
@@ -28,7 +28,7 @@ TEST(Parallel, EveryTaskRunsOnceOnAThreadOfItsOwnScratch) {
   }
 }
 
-TEST(Parallel, OneThreadRunsTheTasksInOrderOnTheCaller) {
+TEST(KernelThreads, OneThreadRunsTheTasksInOrderOnTheCaller) {
   std::vector<int> order;
   ParallelFor(6, 1, [&](int index, int thread) {
     EXPECT_EQ(thread, 0);
@@ -37,7 +37,7 @@ TEST(Parallel, OneThreadRunsTheTasksInOrderOnTheCaller) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(Parallel, ATaskMayRunAKernelOfItsOwn) {
+TEST(KernelThreads, ATaskMayRunAKernelOfItsOwn) {
   std::atomic<int> inner{0};
   ParallelFor(4, 4, [&](int, int) {
     ParallelFor(10, 4, [&](int, int thread) {
@@ -48,7 +48,7 @@ TEST(Parallel, ATaskMayRunAKernelOfItsOwn) {
   EXPECT_EQ(inner.load(), 40);
 }
 
-TEST(Parallel, ThreadCountAndTheWorkThatPaysForThreads) {
+TEST(KernelThreads, ThreadCountAndTheWorkThatPaysForThreads) {
   ThreadCountGuard guard;
   EXPECT_GE(KernelThreadCount(), 1);
   SetKernelThreadCount(5);
