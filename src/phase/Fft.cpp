@@ -440,64 +440,67 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   }
 }
 
+// The transposed copy of positions p and p + 1 of the lanes into the rows.
+PHAX_ALWAYS_INLINE void StoreRowPair(const LaneWork& work, int p, double* const* rows) {
+  const std::size_t slot0 = Slot(p);
+  const std::size_t slot1 = Slot(p + 1);
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, work.Re() + slot0 + l);
+    Load(b, work.Im() + slot0 + l);
+    Load(c, work.Re() + slot1 + l);
+    Load(d, work.Im() + slot1 + l);
+    Transpose(a, b, c, d);
+    Store(rows[l] + 2 * p, a);
+    Store(rows[l + 1] + 2 * p, b);
+    Store(rows[l + 2] + 2 * p, c);
+    Store(rows[l + 3] + 2 * p, d);
+  }
+}
+
+// The transposed copy of positions p and p + 1 of the rows into the slots
+// of Reversed(p) and Reversed(p + 1).
+PHAX_ALWAYS_INLINE void LoadRowPair(double* const* rows, int p, const LaneWork& work) {
+  const std::size_t slot0 = Slot(work.Reversed(p));
+  const std::size_t slot1 = Slot(work.Reversed(p + 1));
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, rows[l] + 2 * p);
+    Load(b, rows[l + 1] + 2 * p);
+    Load(c, rows[l + 2] + 2 * p);
+    Load(d, rows[l + 3] + 2 * p);
+    Transpose(a, b, c, d);
+    Store(work.Re() + slot0 + l, a);
+    Store(work.Im() + slot0 + l, b);
+    Store(work.Re() + slot1 + l, c);
+    Store(work.Im() + slot1 + l, d);
+  }
+}
+
 // Copies kLanes sequences of n contiguous complex values each (sequence l
 // from rows[l]) into the lanes, element s to position Reversed(s); two
 // elements of four sequences at a time form a 4 x 4 block to transpose.
 PHAX_ALWAYS_INLINE void GatherRows(double* const* rows, int n, const LaneWork& work) {
-  double* const re = work.Re();
-  double* const im = work.Im();
   int s = 0;
-  for (; s + 2 <= n; s += 2) {
-    const std::size_t slot0 = Slot(work.Reversed(s));
-    const std::size_t slot1 = Slot(work.Reversed(s + 1));
-    for (int l = 0; l < kLanes; l += 4) {
-      Quad a, b, c, d;
-      Load(a, rows[l] + 2 * s);
-      Load(b, rows[l + 1] + 2 * s);
-      Load(c, rows[l + 2] + 2 * s);
-      Load(d, rows[l + 3] + 2 * s);
-      Transpose(a, b, c, d);  // re s, im s, re s+1, im s+1 of the four rows
-      Store(re + slot0 + l, a);
-      Store(im + slot0 + l, b);
-      Store(re + slot1 + l, c);
-      Store(im + slot1 + l, d);
-    }
-  }
+  for (; s + 2 <= n; s += 2) LoadRowPair(rows, s, work);
   for (; s < n; ++s) {
     const std::size_t slot = Slot(work.Reversed(s));
     for (int l = 0; l < kLanes; ++l) {
-      re[slot + l] = rows[l][2 * s];
-      im[slot + l] = rows[l][2 * s + 1];
+      work.Re()[slot + l] = rows[l][2 * s];
+      work.Im()[slot + l] = rows[l][2 * s + 1];
     }
   }
 }
 
 // The lanes back into the rows, in natural order.
 PHAX_ALWAYS_INLINE void ScatterRows(double* const* rows, int n, const LaneWork& work) {
-  const double* const re = work.Re();
-  const double* const im = work.Im();
   int s = 0;
-  for (; s + 2 <= n; s += 2) {
-    const std::size_t slot0 = Slot(s);
-    const std::size_t slot1 = Slot(s + 1);
-    for (int l = 0; l < kLanes; l += 4) {
-      Quad a, b, c, d;
-      Load(a, re + slot0 + l);
-      Load(b, im + slot0 + l);
-      Load(c, re + slot1 + l);
-      Load(d, im + slot1 + l);
-      Transpose(a, b, c, d);  // re s, im s, re s+1, im s+1 of each row
-      Store(rows[l] + 2 * s, a);
-      Store(rows[l + 1] + 2 * s, b);
-      Store(rows[l + 2] + 2 * s, c);
-      Store(rows[l + 3] + 2 * s, d);
-    }
-  }
+  for (; s + 2 <= n; s += 2) StoreRowPair(work, s, rows);
   for (; s < n; ++s) {
     const std::size_t slot = Slot(s);
     for (int l = 0; l < kLanes; ++l) {
-      rows[l][2 * s] = re[slot + l];
-      rows[l][2 * s + 1] = im[slot + l];
+      rows[l][2 * s] = work.Re()[slot + l];
+      rows[l][2 * s + 1] = work.Im()[slot + l];
     }
   }
 }
@@ -711,43 +714,6 @@ PHAX_ALWAYS_INLINE void RecombinePosition(const LaneWork& work, int n, int p) {
   const std::size_t b = Slot(p == 0 ? n : n - p);
   RecombineLanes<Sign>(re + a, im + a, re + b, im + b, tables.Cosine()[p * halfStep],
                        tables.Sine()[p * halfStep]);
-}
-
-// The transposed copy of positions p and p + 1 of the lanes into the rows.
-PHAX_ALWAYS_INLINE void StoreRowPair(const LaneWork& work, int p, double* const* rows) {
-  const std::size_t slot0 = Slot(p);
-  const std::size_t slot1 = Slot(p + 1);
-  for (int l = 0; l < kLanes; l += 4) {
-    Quad a, b, c, d;
-    Load(a, work.Re() + slot0 + l);
-    Load(b, work.Im() + slot0 + l);
-    Load(c, work.Re() + slot1 + l);
-    Load(d, work.Im() + slot1 + l);
-    Transpose(a, b, c, d);
-    Store(rows[l] + 2 * p, a);
-    Store(rows[l + 1] + 2 * p, b);
-    Store(rows[l + 2] + 2 * p, c);
-    Store(rows[l + 3] + 2 * p, d);
-  }
-}
-
-// The transposed copy of positions p and p + 1 of the rows into the slots
-// of Reversed(p) and Reversed(p + 1).
-PHAX_ALWAYS_INLINE void LoadRowPair(double* const* rows, int p, const LaneWork& work) {
-  const std::size_t slot0 = Slot(work.Reversed(p));
-  const std::size_t slot1 = Slot(work.Reversed(p + 1));
-  for (int l = 0; l < kLanes; l += 4) {
-    Quad a, b, c, d;
-    Load(a, rows[l] + 2 * p);
-    Load(b, rows[l + 1] + 2 * p);
-    Load(c, rows[l + 2] + 2 * p);
-    Load(d, rows[l + 3] + 2 * p);
-    Transpose(a, b, c, d);
-    Store(work.Re() + slot0 + l, a);
-    Store(work.Im() + slot0 + l, b);
-    Store(work.Re() + slot1 + l, c);
-    Store(work.Im() + slot1 + l, d);
-  }
 }
 
 // The rows of a full group whose transform has later stages: the copies,
