@@ -96,7 +96,8 @@ void FillTwiddles(double* cosine, double* sine, int n, int sign) {
 // one set of the first-level cache, which the late stages would thrash.
 constexpr int kBlock = 64;
 inline std::size_t Slot(int position) {
-  return static_cast<std::size_t>(position + (position / kBlock)) * kLanes;
+  const std::size_t p = static_cast<unsigned>(position);  // never negative
+  return (p + p / kBlock) * kLanes;
 }
 // The slots of a transform of length n, with room for position n (the real
 // transform keeps the Nyquist value of each row there).
@@ -242,14 +243,19 @@ PHAX_ALWAYS_INLINE void Radix4Lanes(double* __restrict r0, double* __restrict i0
   }
 }
 
-// The radix-4 butterfly of span `span` whose first position is p.
+// The radix-4 butterfly of span `span` whose first position is p. The four
+// positions never straddle a spare slot unevenly: either all lie in one
+// block of kBlock positions (span < kBlock, the early stages), or the span
+// is a multiple of kBlock, or (span kBlock / 2) p lies in the first half of
+// its block; so Slot(p + m span) = Slot(p) + Slot(m span), and the offsets
+// stay the same along a stage.
 template <int Sign>
 PHAX_ALWAYS_INLINE void Radix4At(const LaneWork& work, int p, int span, const Twiddles& w) {
-  double* const re = work.Re();
-  double* const im = work.Im();
-  const std::size_t s0 = Slot(p), s1 = Slot(p + span), s2 = Slot(p + 2 * span),
-                    s3 = Slot(p + 3 * span);
-  Radix4Lanes<Sign>(re + s0, im + s0, re + s1, im + s1, re + s2, im + s2, re + s3, im + s3, w);
+  const std::size_t s0 = Slot(p);
+  double* const re = work.Re() + s0;
+  double* const im = work.Im() + s0;
+  const std::size_t d1 = Slot(span), d2 = Slot(2 * span), d3 = Slot(3 * span);
+  Radix4Lanes<Sign>(re, im, re + d1, im + d1, re + d2, im + d2, re + d3, im + d3, w);
 }
 
 // The FFT of length n of all lanes, in place, from bit-reversed input to
