@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
 #include "phase/PhaseRows.h"
@@ -99,21 +98,6 @@ void CarreRun(const Pixel* const* f, int n, std::size_t first, const phase_rows:
   }
 }
 
-// The rows of a phase-shifting loop run in bands of whole multiples of 8
-// rows, so that no two bands share a byte of the bit mask; each band is a
-// task of its own.
-constexpr int kBandRows = 8;
-
-template <class Band>
-void RunBands(int width, int height, int frameCount, Band band) {
-  const int bands = (height + kBandRows - 1) / kBandRows;
-  const int threads =
-      ThreadsFor(static_cast<long long>(width) * height * (frameCount + 8) / 8, bands);
-  ParallelFor(bands, threads, [&](int b, int) {
-    band(b * kBandRows, std::min(height, (b + 1) * kBandRows));
-  });
-}
-
 // The per-pixel loop of the 8-bit methods that have tables, over the rows
 // y0 .. y1-1.
 void ByteTableRows(const phase_rows::ByteTables& tables, const unsigned char* const* const* frames,
@@ -176,14 +160,14 @@ bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, 
   if constexpr (std::is_same_v<Pixel, unsigned char>) {
     phase_rows::ByteTables tables;
     if (phase_rows::PrepareByteTables(method, thresholds, tables)) {
-      RunBands(width, height, frameCount, [&](int y0, int y1) {
+      phase_rows::ForEachBand(width, height, frameCount + 8, [&](int y0, int y1) {
         ByteTableRows(tables, frames, frameCount, bits, useMask, maskedValue, width, y0, y1,
                       result);
       });
       return true;
     }
   }
-  RunBands(width, height, frameCount, [&](int y0, int y1) {
+  phase_rows::ForEachBand(width, height, frameCount + 8, [&](int y0, int y1) {
     TermRows(method, frames, frameCount, thresholds, bits, useMask, maskedValue, width, y0, y1,
              result);
   });

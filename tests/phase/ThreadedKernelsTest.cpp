@@ -265,6 +265,21 @@ std::vector<Case> Cases() {
       {"6+1 frame phase of integer frames", [] {
          return PhaseOf(kPhaseSixPlusOneFrame, intFrames.data(), false);
        }},
+      {"spatial phase, 120 and 90 degrees", [] {
+         const ByteArray mask = SparseMask(640, 400);
+         Bits bits;
+         for (bool ninety : {false, true}) {
+           ByteArray invalid;
+           const DoubleField phase =
+               ninety ? byteFrames[0].SpatialPhaseShifting90(mask, -2.0, 5.0, 10, invalid)
+                      : byteFrames[0].SpatialPhaseShifting120(mask, -2.0, 5.0, 10, invalid);
+           EXPECT_TRUE(phase.IsOk());
+           const Bits part = BitsOf(phase);
+           bits.insert(bits.end(), part.begin(), part.end());
+           bits.insert(bits.end(), invalid.Data(), invalid.Data() + invalid.Length());
+         }
+         return bits;
+       }},
   };
   // Image convolution: every accumulator width, both ways of summing, the
   // output table and the truncated products.
