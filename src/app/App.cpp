@@ -16,6 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/Data1DDocuments.h"
 
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
@@ -71,6 +72,7 @@ bool ThisApp::OnInit() {
   InitPredefinedPalettes();
 
   new MainWindow();
+  RegisterDataArrayDocumentCommands();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -103,9 +103,17 @@ bool DoubleArray::StretchByFactor(int factor) {
       for (long long r = 0; r < k; ++r) out[static_cast<int>(i * k + r)] = data[i];
   } else {
     for (int j = 0; j < out.Length(); ++j) {
+      const double* block = data + j * k;
       double sum = 0.0;
-      for (long long r = 0; r < k; ++r) sum += data[j * k + r];
-      out[j] = sum / static_cast<double>(k);
+      bool equal = true;
+      for (long long r = 0; r < k; ++r) {
+        sum += block[r];
+        equal = equal && block[r] == block[0];
+      }
+      // The mean of k equal values is that value; the rounded sum divided
+      // by k is not always, and stretching back and forth (the zoom of the
+      // line graph) must give the samples back unchanged.
+      out[j] = equal ? block[0] : sum / static_cast<double>(k);
     }
   }
   TakeFrom(out);

@@ -1,7 +1,9 @@
 #include "data/Numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfenv>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <initializer_list>
@@ -81,6 +83,18 @@ double MaximumOfValid(double a, double b) {
 }
 
 double CLocaleAtof(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+
+int LeadingInteger(const char* text) {
+  if (!text) return 0;
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
+  return static_cast<int>(negative ? -value : value);
+}
 
 CNumericLocale::CNumericLocale() {
   if (locale_t c = CLocale()) {

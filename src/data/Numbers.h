@@ -93,6 +93,10 @@ double vAtod(const char* text);
 
 // The C library's atof, always in the "C" locale whatever the process locale.
 double CLocaleAtof(const char* text);
+// The integer at the start of a text as atoi reads it (blanks, a sign, the
+// digits), 0 when there is none; a number beyond the int range is cut to
+// +-INT_MAX instead of overflowing.
+int LeadingInteger(const char* text);
 
 // While it lives, printf and scanf on this thread use the "C" locale, so
 // that numbers written to files read back everywhere.

@@ -126,6 +126,26 @@ TEST(DoubleArrayOperations, StretchByFactor) {
   ExpectValues(c, {kNaN, 3.5});
 }
 
+TEST(DoubleArrayOperations, StretchingBackGivesTheSamplesBackBitForBit) {
+  // Summing k copies of a value and dividing by k is off by one unit in the
+  // last place for about half of all values when k is not a power of two
+  // (0.1 three times sums to 0.30000000000000004); a zoom in and out of a
+  // graph must not change the data.
+  std::vector<double> values;
+  for (int i = 0; i < 200; ++i) values.push_back(0.1 * i - 7.3 + 1e-3 * i * i);
+  values.push_back(kInf);
+  values.push_back(-kInf);
+  for (int k = 2; k <= 20; ++k) {
+    SCOPED_TRACE(k);
+    DoubleArray a = Array(values);
+    ASSERT_TRUE(a.StretchByFactor(k));
+    ASSERT_TRUE(a.StretchByFactor(-k));
+    ASSERT_EQ(a.Length(), static_cast<int>(values.size()));
+    for (int i = 0; i < a.Length(); ++i)
+      ASSERT_EQ(Bits(a[i]), Bits(values[static_cast<std::size_t>(i)])) << i;
+  }
+}
+
 TEST(DoubleArrayOperations, StatisticsSkipInvalidValues) {
   const DoubleArray a = Array({kNaN, 3, -kInf, 2});
   EXPECT_EQ(a.GetMinimum(), 2.0);

@@ -197,6 +197,20 @@ TEST(CheckedConversions, FilePoolRunsReportToTheProtocol) {
             "CORRUPTED data\n[ Function:  vAtod() ]");
 }
 
+TEST(LeadingInteger, ReadsAsAtoiWithoutOverflow) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {
+      {"42", 42},          {"  -50", -50},         {"+7 points", 7},     {"2abc", 2},
+      {"abc", 0},          {"", 0},                {nullptr, 0},         {"- 5", 0},
+      {"\t\n12", 12},      {"3.9", 3},             {"2147483647", 2147483647},
+      {"99999999999999999999", 2147483647},        {"-99999999999999999999", -2147483647},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeadingInteger(c.text), c.value) << (c.text ? c.text : "null");
+}
+
 TEST(ConcatStrings, NullCountsAsEmpty) {
   EXPECT_STREQ(ConcatStrings(nullptr, "a", nullptr).Get(), "a");
   EXPECT_STREQ(ConcatStrings("a", "b").Get(), "ab");

@@ -37,10 +37,16 @@ ChildWindow::ChildWindow(ChildWindow* parent) : parent_(parent) {
 
 ChildWindow::~ChildWindow() {
   if (frame_) frame_->WriteStatusText(nullptr, 0);
+  // Deleted by its creator rather than by its frame: the frame must not
+  // delete it again.
+  if (frame_ && frame_->Owner() == this) frame_->OwnerDeleted();
   // A window deleted outside the close road (the exit, a failed creation)
   // must not stay listed with its parent, nor be the parent of anyone.
   if (parent_) parent_->RemoveDependant(this);
-  for (ChildWindow* dependant : dependants_) dependant->parent_ = nullptr;
+  for (ChildWindow* dependant : dependants_) {
+    dependant->parent_ = nullptr;
+    dependant->ParentGone();
+  }
 }
 
 void ChildWindow::RemoveDependant(ChildWindow* window) {

@@ -96,6 +96,9 @@ class ChildWindow {
   void SetTitlePrefix(const char* prefix) { titlePrefix_ = prefix; }
   // A derived window whose construction failed.
   void MarkNotOk() { ok_ = false; }
+  // The parent window is being deleted (it is no longer this window's
+  // parent); its frame still exists.
+  virtual void ParentGone() {}
   // The parent of message boxes: the frame's window, or none.
   wxWindow* DialogParent() const;
 

@@ -14,6 +14,11 @@ void DocumentFrame::DeleteOwner() {
   delete owner;
 }
 
+void DocumentFrame::OwnerDeleted() {
+  owner_ = nullptr;
+  DestroyFrame();
+}
+
 bool DocumentFrame::RequestClose() {
   if (closing_) return true;
   ScheduleClose();

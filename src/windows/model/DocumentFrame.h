@@ -39,6 +39,9 @@ class DocumentFrame {
   // Enables or disables the frame window and activates or deactivates it
   // with the same flag.
   void SetEnabled(bool enable);
+  // The document was deleted without its frame (its creator deletes a
+  // window whose construction failed): the frame goes too, without it.
+  void OwnerDeleted();
 
   // --- The window operations ------------------------------------------------------
   virtual wxWindow* DialogParent() = 0;

@@ -24,6 +24,15 @@ std::string SelectionStatusText(DrawMode mode, const SelectionCorners& pictureCo
 // Field 2: "<width>x<height><mode text>".
 std::string PictureStatusText(int width, int height, const std::string& modeText);
 
+// printf into a string (texts up to 255 characters; the format is the
+// program's own).
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A value as the status line shows it: printed with "%.<precision>g" when
+// it is valid, else "+Infinity", "-Infinity" or "Invalid" (not a number and
+// denormals).
+std::string ValueName(double value, int precision);
+
 // Field 3: "(x:y)", followed by the value unless it is a min/max marker
 // (no value): "%.6g", "+Infinity", "-Infinity" or "Invalid".
 std::string PointerStatusText(int x, int y, double value);

@@ -371,4 +371,20 @@ TEST_F(ChildWindowTest, ADocumentDeletedOutsideTheCloseRoadLeavesNoDanglingLinks
   EXPECT_TRUE(parent->Dependants().empty());
 }
 
+TEST_F(ChildWindowTest, ADocumentDeletedByItsCreatorTakesItsFrameAlong) {
+  // A window that failed to build is deleted by its creator, not closed:
+  // its frame must go too, and must not delete it a second time.
+  TextDocument* parent = NewDocument();
+  auto* failed = new TextDocument(parent);
+  auto* frame = new RecordingFrame(failed);
+  bool frameDeleted = false;
+  frame->deletedFlag = &frameDeleted;
+  delete failed;
+  EXPECT_TRUE(frame->destroyed);
+  EXPECT_EQ(frame->Owner(), nullptr);
+  EXPECT_TRUE(parent->Dependants().empty());
+  EXPECT_EQ(doctest::IdlePass(), 1);
+  EXPECT_TRUE(frameDeleted);
+}
+
 }  // namespace

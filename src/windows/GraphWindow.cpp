@@ -1,0 +1,259 @@
+#include "windows/GraphWindow.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/utils.h>
+
+#include "app/App.h"
+#include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
+#include "data/Numbers.h"
+#include "data/Services.h"
+#include "dialogs/model/Data1DDialogs.h"
+#include "windows/Data1DQuestions.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/Table1DWindow.h"
+#include "windows/TickCanvas.h"
+#include "windows/model/Data1DModel.h"
+
+CurveCollector* PendingMultiLineTarget = nullptr;
+CurveCollector* PendingTomoInputTarget = nullptr;
+
+namespace {
+
+constexpr int kPref1DNewWindow = 1922;
+
+// The texts last entered for Add Constant and Multiply by Constant, the
+// defaults of the next entry.
+NewString& LastConstantText(int id) {
+  static NewString add = NewString::Copy("0");
+  static NewString multiply = NewString::Copy("1");
+  return id == kCmd1DAddConstant ? add : multiply;
+}
+
+}  // namespace
+
+bool Is1DCreateNewWindow() { return IsMenuItemChecked(kPref1DNewWindow); }
+
+bool CopyTextToClipboard(const char* text) {
+  if (!wxTheClipboard->Open()) return false;
+  wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text ? text : "")));
+  wxTheClipboard->Close();
+  return true;
+}
+
+NewString ClipboardText() {
+  if (!wxTheClipboard->Open()) return NewString();
+  NewString text;
+  if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+    wxTextDataObject data;
+    if (wxTheClipboard->GetData(data)) text = NewString::Copy(data.GetText().utf8_str());
+  }
+  wxTheClipboard->Close();
+  return text;
+}
+
+void ShowOrDelete(ChildWindow* window) {
+  if (!window) return;
+  if (window->IsOk())
+    window->Show(true);
+  else
+    delete window;
+}
+
+// --- DataWindow ---------------------------------------------------------------------------
+
+void DataWindow::ComputeLevels() {
+  levels_ = data_.ScaleToLevels(255, MinMarker, MaxMarker);
+  displayLength_ = levels_.Length();
+}
+
+void DataWindow::SetKindName(const char* name, bool replaceExtension, std::string prefix,
+                             const char* extension) {
+  // The base keeps a pointer to the prefix.
+  titlePrefix_ = std::move(prefix);
+  SetTitlePrefix(titlePrefix_.c_str());
+  SetDefaultExtension(extension);
+  ChildWindow::SetFileName(name, replaceExtension);
+}
+
+int DataWindow::WriteData(FILE* file, const char* name, Data1DWindow window) {
+  const Data1DWriter writer = Choose1DWriter(window, name);
+  if (writer.code == 0) return 0;
+  if (writer.asksFormat) {
+    const NewString format = AskNumberFormat1D(DialogParent(), "Saving File", data_.GetFormat());
+    data_.SetFormat(format.CStr());
+  }
+  const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";
+  if (!data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText)) return 0;
+  SetFileName(name, false);
+  return writer.result;
+}
+
+// --- DataFrame -------------------------------------------------------------------------------
+
+DataFrame::DataFrame(DataWindow* owner, int width, int height)
+    : ChildFrame(owner, width, height) {}
+
+DataWindow* DataFrame::DataOwner() const { return static_cast<DataWindow*>(Owner()); }
+
+void DataFrame::ResetResult() {
+  result_.Reset();
+  resultOk_ = true;
+}
+
+void DataFrame::OnMenuCommand(int id) {
+  ResetResult();
+  if (!RunDataCommand(id, Is1DCreateNewWindow())) ChildFrame::OnMenuCommand(id);
+}
+
+void DataFrame::OnActivate(bool active) {
+  ChildFrame::OnActivate(active);
+  if (active) return;
+  if (DataWindow* window = DataOwner())
+    if (TickCanvas* canvas = window->GraphCanvas()) canvas->ReleasePressCapture();
+}
+
+bool DataFrame::RunDataCommand(int id, bool newWindow) {
+  DataWindow* window = DataOwner();
+  if (!window) return false;
+  DoubleArray& data = window->Data();
+  auto take = [this](Data1DOutcome outcome) {
+    result_ = std::move(outcome.result);
+    resultOk_ = outcome.ok;
+  };
+  switch (id) {
+    case kCmd1DCopy: {
+      const NewString text = data.FormatAsText("%.8g");
+      if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
+      return true;
+    }
+    case kCmd1DPaste:
+      Paste();
+      return true;
+    case kCmd1DAddConstant:
+    case kCmd1DMultiplyConstant:
+      AskConstant(id, newWindow);
+      return true;
+    case kCmd1DSubstituteInvalid:
+      SubstituteInvalid(newWindow);
+      return true;
+    case kCmd1DShiftMinimum:
+    case kCmd1DShiftMaximum:
+    case kCmd1DShiftAverage: {
+      wxBusyCursor busy;
+      take(Shift1D(data, newWindow, id));
+      return true;
+    }
+    case kCmd1DMirror:
+      take(Mirror1D(data, newWindow));
+      return true;
+    case kCmd1DRescale: {
+      char length[32];
+      std::snprintf(length, sizeof length, "%d", data.Length());
+      const NewString text = ThisGetTextFromUser(
+          this, "Please Enter the Desired Number of New Data Points to Rescale",
+          window->DisplayTitle().c_str(), length, 3);
+      if (text.IsNull()) return true;
+      wxBusyCursor busy;
+      take(Resample1D(data, text.CStr()));
+      return true;
+    }
+    case kCmd1DEditValues:
+      EditValues();
+      return true;
+    case kCmd1DLineData: {
+      DoubleArray copy = data.Copy();
+      ShowOrDelete(new DataWindow1D(copy, window->FileName()));
+      return true;
+    }
+    case kCmd1DLineGraph: {
+      DoubleArray copy = data.Copy();
+      ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
+      return true;
+    }
+    case kCmd1DSum:
+      ShowSum();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DataFrame::Paste() {
+  DataWindow* window = DataOwner();
+  DoubleArray pasted = PastedValues(ClipboardText().Get());
+  if (pasted.IsEmpty()) return;
+  window->Data() = std::move(pasted);
+  window->SetFileName(GetCopied1DDataName(), false);
+  OnMenuCommand(kCmd1DDataChanged);
+}
+
+void DataFrame::AskConstant(int id, bool newWindow) {
+  DataWindow* window = DataOwner();
+  const char* prompt =
+      id == kCmd1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
+  NewString& last = LastConstantText(id);
+  NewString text =
+      ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(), last.CStr(), 3);
+  if (text.IsNull()) return;
+  // The entry becomes the next default before it is converted, so a text
+  // that does not convert is offered again.
+  last = std::move(text);
+  const double value = vmAtod(last.CStr());
+  wxBusyCursor busy;
+  if (id == kCmd1DAddConstant) {
+    Data1DOutcome outcome = AddConstant1D(window->Data(), newWindow, value);
+    result_ = std::move(outcome.result);
+    resultOk_ = outcome.ok;
+  } else {
+    Data1DOutcome outcome = MultiplyByConstant1D(window->Data(), newWindow, value);
+    result_ = std::move(outcome.result);
+    resultOk_ = outcome.ok;
+  }
+}
+
+void DataFrame::SubstituteInvalid(bool newWindow) {
+  DataWindow* window = DataOwner();
+  double plus = 0, minus = 0, nan = 0;
+  int mode = 0;
+  if (!SubstituteInvalidValues1DDialog(this, &plus, &minus, &nan, &mode)) return;
+  wxBusyCursor busy;
+  Data1DOutcome outcome = mode == 1 ? SubstituteFixed1D(window->Data(), newWindow, plus, minus, nan)
+                                    : SplineSubstitution1D(window->Data());
+  result_ = std::move(outcome.result);
+  resultOk_ = outcome.ok;
+}
+
+void DataFrame::EditValues() {
+  DataWindow* window = DataOwner();
+  // One editor at a time: the window is blocked while it is open.
+  if (!window->Dependants().empty()) return;
+  ShowOrDelete(new DataWindow1D(window, &window->Data(), window->FileName()));
+}
+
+void DataFrame::ShowSum() {
+  DataWindow* window = DataOwner();
+  const std::string text = SumText(window->DisplayTitle().c_str(), window->Data().GetSum());
+  ShowMessage(this, text.c_str(), window->DisplayTitle().c_str(), MessageWarning);
+  ProtocolPrintf("\n%s\n", text.c_str());
+}
+
+void DataFrame::FinishResult(bool newWindow) {
+  DataWindow* window = DataOwner();
+  if (!window) return;
+  switch (PlaceResult(result_.IsOk(), resultOk_, newWindow)) {
+    case ResultPlacement::Nothing:
+      result_.Reset();
+      return;
+    case ResultPlacement::NewWindow:
+      OpenResultWindow(std::move(result_));
+      return;
+    case ResultPlacement::InPlace:
+      window->Data() = std::move(result_);
+      // Changed data are not closed away without a question.
+      window->SetSaved(false);
+      OnMenuCommand(kCmd1DDataChanged);
+      return;
+  }
+}

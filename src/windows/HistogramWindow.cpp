@@ -1,0 +1,227 @@
+#include "windows/HistogramWindow.h"
+
+#include <wx/dc.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/MenuModel.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "data/NumberFormat.h"
+#include "data/Numbers.h"
+#include "windows/Data1DQuestions.h"
+#include "windows/GraphWindow.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/Table1DWindow.h"
+#include "windows/model/Data1DModel.h"
+#include "windows/model/StatusTexts.h"
+
+namespace {
+
+const wxColour kHistogramBackground(255, 245, 230);
+const wxColour kHistogramCurve(0, 0, 255);
+const wxColour kHistogramMarker(255, 0, 0);
+// The plot: one column per bin of an image's 256, 200 rows of levels.
+constexpr int kHistogramLevels = 200;
+const PlotRect kHistogramPlot{0, 0, 256, 200};
+
+}  // namespace
+
+// --- The panel -----------------------------------------------------------------------------------
+
+HistogramPanel::HistogramPanel(wxWindow* parent, DoubleArray& histogram,
+                               MarkerFunction markerFunction)
+    : wxPanel(parent, wxID_ANY), markerFunction_(std::move(markerFunction)) {
+  data_ = std::move(histogram);
+  data_.SetKind(Kind1DGeneral);
+  levels_ = data_.ScaleToLevels(kHistogramLevels, MinMarker, MaxMarker);
+  bins_ = levels_.Length();
+  if (LabelFont) SetFont(*LabelFont);
+  for (wxTextCtrl*& readout : readouts_) {
+    readout = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
+                             wxTE_READONLY);
+    if (TextFont) readout->SetFont(*TextFont);
+  }
+  const double maximum = data_.GetMaximum();
+  const std::string texts[5] = {"0", "0",
+                                FormatText("%u", static_cast<unsigned>(std::max(bins_ - 1, 0))),
+                                FormatText("%.3g", maximum), FormatText("%.3g", maximum * 0.5)};
+  for (int i = 0; i < 5; ++i)
+    labels_[i] = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(texts[i].c_str()));
+  canvas_ = new HistogramPanelCanvas(this);
+  Bind(wxEVT_SIZE, &HistogramPanel::OnSize, this);
+  UpdateReadouts();
+}
+
+void HistogramPanel::UpdateReadouts() {
+  if (!canvas_) return;
+  const HistogramMarkers& m = canvas_->Markers();
+  if (bins_ > 0) {
+    readouts_[0]->ChangeValue(
+        wxString::FromUTF8(HistogramReadoutText(m.Left(), ValueAt(data_, m.Left())).c_str()));
+    readouts_[1]->ChangeValue(
+        wxString::FromUTF8(HistogramReadoutText(m.Right(), ValueAt(data_, m.Right())).c_str()));
+  }
+  if (markerFunction_) markerFunction_(this);
+}
+
+void HistogramPanel::OnSize(wxSizeEvent& event) {
+  Arrange();
+  event.Skip();
+}
+
+void HistogramPanel::Arrange() {
+  const wxSize client = GetClientSize();
+  const wxSize canvasSize(bins_ + 2, kHistogramLevels + 2);
+  // The canvas's centre lies 15 pixels right of and above the panel's.
+  const wxPoint canvasAt(client.x / 2 + 15 - canvasSize.x / 2,
+                         client.y / 2 - 15 - canvasSize.y / 2);
+  canvas_->SetSize(wxRect(canvasAt, canvasSize));
+  const int canvasBottom = canvasAt.y + canvasSize.y;
+  const int canvasRight = canvasAt.x + canvasSize.x;
+  auto place = [](wxWindow* item, int x, int y) {
+    item->SetSize(wxRect(wxPoint(x, y), item->GetBestSize()));
+  };
+  const wxSize xStart = labels_[0]->GetBestSize();
+  const wxSize xEnd = labels_[2]->GetBestSize();
+  place(labels_[0], canvasAt.x + 4 - xStart.x / 2, canvasBottom + 6);
+  place(labels_[2], canvasRight - xEnd.x / 2, canvasBottom + 6);
+  // The y labels end at the canvas's left edge.
+  const int yCentres[3] = {canvasBottom, canvasAt.y, canvasAt.y + canvasSize.y / 2};
+  for (int i = 0; i < 3; ++i) {
+    wxStaticText* label = labels_[i == 0 ? 1 : i + 2];
+    const wxSize size = label->GetBestSize();
+    place(label, canvasAt.x - size.x, yCentres[i] - size.y / 2);
+  }
+  // The read-outs lie between the x labels, 12 pixels below the canvas.
+  const int readoutTop = canvasBottom + 12;
+  readouts_[0]->SetSize(wxRect(wxPoint(canvasAt.x + 15, readoutTop), wxSize(100, -1)));
+  readouts_[1]->SetSize(
+      wxRect(wxPoint(canvasRight - xEnd.x / 2 - 15 - 100, readoutTop), wxSize(100, -1)));
+}
+
+// --- The canvas ----------------------------------------------------------------------------------
+
+HistogramPanelCanvas::HistogramPanelCanvas(HistogramPanel* panel)
+    : TickCanvas(panel, kHistogramPlot), panel_(panel), markers_(panel->BinCount()) {
+  SetBackgroundColour(kHistogramBackground);
+  SetVirtualSize(panel->BinCount() + 2, kHistogramLevels + 2);
+  SetRefreshCommand([this] { Repaint(); });
+}
+
+void HistogramPanelCanvas::DrawGraph(wxDC& dc, const wxRect&) {
+  SetCrispLines(dc);
+  dc.SetPen(*wxBLACK_PEN);
+  DrawTicks(dc);
+  const int bins = panel_->BinCount();
+  const IntArray& levels = panel_->Levels();
+  const DoubleArray& data = panel_->Data();
+  if (bins < 1 || levels.Length() != bins || data.Length() != bins) return;
+  dc.SetPen(wxPen(kHistogramCurve));
+  for (const LineSegment& s : CurveSegments(Plot(), levels.Data(), data.Data(), bins, 0, bins - 1))
+    dc.DrawLine(s.x1, s.y1, s.x2, s.y2);
+  dc.SetPen(wxPen(kHistogramMarker));
+  DrawMarker(dc, markers_.Left());
+  DrawMarker(dc, markers_.Right());
+}
+
+void HistogramPanelCanvas::HandleMouse(wxMouseEvent& event) {
+  const int bins = panel_->BinCount();
+  if (bins < 1) return;
+  const int left = markers_.Left();
+  const int right = markers_.Right();
+  const MarkerResponse response = markers_.HandleMouse(MarkerEvent(event, bins));
+  ShowCursor(response.cursor);
+  if (!response.moved) return;
+  for (int before : {left, right}) RefreshMarkerColumn(before);
+  RefreshMarkerColumn(markers_.Left());
+  RefreshMarkerColumn(markers_.Right());
+  panel_->UpdateReadouts();
+}
+
+// --- The window ----------------------------------------------------------------------------------
+
+HistogramWindow::HistogramWindow(DoubleArray& histogram, const char* name) {
+  frame_ = new HistogramFrame(this);
+  panel_ = new HistogramPanel(frame_, histogram, nullptr);
+  SetFileName(name, false);
+  frame_->SetClientSize(400, 270);
+  SetSaved(true);
+  if (panel_->BinCount() < 1) MarkNotOk();
+}
+
+void HistogramWindow::SetFileName(const char* name, bool replaceExtension) {
+  SetTitlePrefix("Histogram:  ");
+  SetDefaultExtension("XXX");
+  ChildWindow::SetFileName(name, replaceExtension);
+}
+
+const char* HistogramWindow::GetFileWildcard() const { return Data1DSaveFilter(panel_->Data()); }
+
+int HistogramWindow::WriteFile(FILE* file, const char* name) {
+  const Data1DWriter writer = Choose1DWriter(Data1DWindow::Histogram, name);
+  if (writer.code == 0) return 0;
+  DoubleArray data = panel_->GetData();
+  NewString format = NewString::Copy(data.GetFormat());
+  // The format serves this save only.
+  if (writer.asksFormat) format = AskNumberFormat1D(DialogParent(), "Saving File", format.CStr());
+  if (!data.Write(file, writer.code, format.CStr(), '\n', "")) return 0;
+  SetFileName(name, false);
+  return writer.result;
+}
+
+// --- The frame -----------------------------------------------------------------------------------
+
+HistogramFrame::HistogramFrame(HistogramWindow* window) : ChildFrame(window) {}
+
+void HistogramFrame::OnActivate(bool active) {
+  ChildFrame::OnActivate(active);
+  HistogramWindow* window = Window();
+  if (!window) return;
+  if (!active) {
+    if (window->Panel() && window->Panel()->Canvas())
+      window->Panel()->Canvas()->ReleasePressCapture();
+    return;
+  }
+  ThisMenuBar* bar = TheMenuBar();
+  if (!bar) return;
+  for (int id : {1400, 1500}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, 2000);
+  EnableMenuGroup(*bar, kCmd1DCopy);
+  DisableMenuGroup(*bar, 3000);
+  EnableMenuGroup(*bar, kCmd1DRefresh);
+  DisableMenuGroup(*bar, 10000);
+  for (int id : {kCmd1DLineData, kCmd1DLineGraph}) EnableMenuGroup(*bar, id);
+}
+
+void HistogramFrame::OnMenuCommand(int id) {
+  HistogramWindow* window = Window();
+  HistogramPanel* panel = window ? window->Panel() : nullptr;
+  if (!panel) return;
+  switch (id) {
+    case kCmd1DCopy: {
+      const NewString text = panel->Data().FormatAsText("%.8g");
+      if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
+      return;
+    }
+    case kCmd1DRefresh:
+      if (panel->Canvas()) panel->Canvas()->Repaint();
+      return;
+    case kCmd1DLineData: {
+      DoubleArray copy = panel->GetData();
+      ShowOrDelete(new DataWindow1D(copy, window->FileName()));
+      return;
+    }
+    case kCmd1DLineGraph: {
+      DoubleArray copy = panel->GetData();
+      ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
+      return;
+    }
+    default:
+      ChildFrame::OnMenuCommand(id);
+      return;
+  }
+}

@@ -1,0 +1,267 @@
+#include "windows/LineGraphWindow.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/MenuModel.h"
+#include "app/OwnedFrame.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "data/NumberFormat.h"
+#include "data/Numbers.h"
+#include "data/Paths.h"
+#include "windows/Data1DQuestions.h"
+#include "windows/ProjectionWindow.h"
+#include "windows/model/Data1DModel.h"
+#include "windows/model/StatusTexts.h"
+
+const wxColour kLineGraphPlot(255, 245, 235);
+
+namespace {
+
+// Draws a label with its top-left corner at (x, y).
+void DrawLabel(wxDC& dc, const std::string& text, int x, int y) {
+  dc.DrawText(wxString::FromUTF8(text.c_str()), x, y);
+}
+
+wxSize TextSize(wxDC& dc, const std::string& text) {
+  return dc.GetTextExtent(wxString::FromUTF8(text.c_str()));
+}
+
+}  // namespace
+
+// --- The window ---------------------------------------------------------------------------
+
+LineInfoWindow::LineInfoWindow(DoubleArray& data, const char* name) {
+  data_ = std::move(data);
+  data_.SetKind(Kind1DGeneral);
+  ComputeLevels();
+  frame_ = new LineInfoFrame(this);
+  canvas_ = new LineInfoPanelCanvas(frame_, this);
+  width_ = displayLength_ + kGraphMarginWidth;
+  height_ = kGraphFullHeight;
+  Arrange();
+  SetSaved(true);
+  SetFileName(name, false);
+  if (data_.IsEmpty()) MarkNotOk();
+}
+
+LineInfoWindow::~LineInfoWindow() {
+  if (canvas_) canvas_->ForgetWindow();
+}
+
+TickCanvas* LineInfoWindow::GraphCanvas() const { return canvas_; }
+
+void LineInfoWindow::SetFileName(const char* name, bool replaceExtension) {
+  SetKindName(name, replaceExtension, LineGraphTitlePrefix(zoom_), ".dat");
+}
+
+int LineInfoWindow::WriteFile(FILE* file, const char* name) {
+  return WriteData(file, name, Data1DWindow::LineGraph);
+}
+
+void LineInfoWindow::Arrange() {
+  if (!frame_ || !canvas_) return;
+  if (sized_) return;
+  int maxWidth = 0, maxHeight = 0;
+  frame_->GetMaximumClientSize(&maxWidth, &maxHeight);
+  const GraphFrameSize fit = FitGraphFrame(width_, height_, 0, maxWidth);
+  canvas_->SetScrollbars(1, 1, width_, height_, 0, 0, true);
+  sized_ = true;
+  frame_->SetClientSize(fit.clientWidth, fit.clientHeight);
+}
+
+void LineInfoWindow::Rebuild() {
+  ComputeLevels();
+  if (canvas_) canvas_->Reset();
+  width_ = displayLength_ + kGraphMarginWidth;
+  height_ = kGraphFullHeight;
+  sized_ = false;
+  Arrange();
+  if (canvas_) canvas_->Repaint();
+  UpdateStatus();
+}
+
+void LineInfoWindow::UpdateStatus() {
+  // The status line belongs to the active window.
+  if (!canvas_ || displayLength_ < 1 || ActiveChildFrame() != frame_) return;
+  const int marker = canvas_->Marker().Position();
+  SetStatusText(GraphSizeText(displayLength_).c_str(), 2);
+  SetStatusText(LineGraphMarkerText(marker, zoom_, ValueAt(data_, marker)).c_str(), 1);
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+LineInfoFrame::LineInfoFrame(LineInfoWindow* window) : DataFrame(window) {}
+
+void LineInfoFrame::OnActivate(bool active) {
+  DataFrame::OnActivate(active);
+  LineInfoWindow* window = Window();
+  ThisMenuBar* bar = TheMenuBar();
+  if (!active || !window || !bar) return;
+  for (int id : {1400, 1500, 1700}) EnableMenuGroup(*bar, id);
+  for (int id : {1701, 1702, 1703, 1704, 1705, 2000}) DisableMenuGroup(*bar, id);
+  for (int id : {2010, 2020, 2300}) EnableMenuGroup(*bar, id);
+  // Clip needs the markers of a profile: the line graph has none.
+  for (int id : {2371, 2372, 2381, 2382, 2360, 2363, 2364, 2365, 2385, 2395, 3000})
+    DisableMenuGroup(*bar, id);
+  for (int id : {3600, 3100}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, 10000);
+  for (int id : {10110, 10120, 10400}) EnableMenuGroup(*bar, id);
+  window->UpdateStatus();
+}
+
+void LineInfoFrame::OnMenuCommand(int id) {
+  LineInfoWindow* window = Window();
+  if (!window) return;
+  ResetResult();
+  const bool newWindow = Is1DCreateNewWindow();
+  if (KindOfChangeCommand(id) != 0) {
+    ChangeToProfile(id);
+  } else if (ZoomFactorOfCommand(id) != 0) {
+    ApplyZoom(ZoomFactorOfCommand(id));
+  } else if (id == kCmd1DDataChanged) {
+    window->Rebuild();
+  } else if (id == kCmd1DRefresh) {
+    if (window->Canvas()) window->Canvas()->Repaint();
+  } else if (!RunDataCommand(id, newWindow)) {
+    ChildFrame::OnMenuCommand(id);
+  }
+  FinishResult(newWindow);
+}
+
+void LineInfoFrame::ChangeToProfile(int id) {
+  LineInfoWindow* window = Window();
+  DoubleArray copy = window->Data().Copy();
+  if (copy.IsEmpty() || !copy.SetKind(KindOfChangeCommand(id))) return;
+  ShowOrDelete(new ProjectionWindow(copy, window->FileName(), nullptr));
+}
+
+void LineInfoFrame::ApplyZoom(int factor) {
+  LineInfoWindow* window = Window();
+  if (!Rezoom1D(window->Data(), window->Zoom(), factor)) return;
+  window->SetZoom(factor);
+  const NewString name = NewString::Copy(window->FileName());
+  window->SetFileName(name.IsEmptyText() ? nullptr : name.CStr(), false);
+  OnMenuCommand(kCmd1DDataChanged);
+}
+
+void LineInfoFrame::OpenResultWindow(DoubleArray&& result) {
+  LineInfoWindow* window = Window();
+  const NewString folder = GetDirectory(window->FileName());
+  DoubleArray data = std::move(result);
+  auto* created = new LineInfoWindow(data, nullptr);
+  created->SetZoom(window->Zoom());
+  // A "Noname" in the folder of this window's file.
+  created->SetFileName(folder.IsEmptyText() ? nullptr : (std::string(folder.CStr()) + "/").c_str(),
+                       false);
+  ShowOrDelete(created);
+}
+
+// --- The canvas --------------------------------------------------------------------------------
+
+LineInfoPanelCanvas::LineInfoPanelCanvas(wxWindow* frame, LineInfoWindow* window)
+    : TickCanvas(frame, PlotRect{kGraphPlotLeft, kGraphPlotTop, window->DisplayLength(),
+                                 kGraphPlotHeight}),
+      window_(window),
+      marker_(window->DisplayLength()) {
+  if (LabelFont) SetFont(*LabelFont);
+  SetRefreshCommand([this] {
+    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmd1DRefresh);
+  });
+}
+
+LineInfoPanelCanvas::~LineInfoPanelCanvas() {
+  ReleasePressCapture();
+  if (window_) window_->ForgetCanvasOf(this);
+}
+
+void LineInfoPanelCanvas::Reset() {
+  if (!window_) return;
+  SetPlot(PlotRect{kGraphPlotLeft, kGraphPlotTop, window_->DisplayLength(), kGraphPlotHeight});
+  marker_.Reset(window_->DisplayLength());
+}
+
+void LineInfoPanelCanvas::DrawGraph(wxDC& dc, const wxRect& area) {
+  if (!window_) return;
+  SetCrispLines(dc);
+  const PlotRect& plot = Plot();
+  const int n = window_->DisplayLength();
+  if (n > 0) {
+    // The plot with its border, then the ticks, the curve and the marker.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kLineGraphPlot));
+    dc.DrawRectangle(plot.left, plot.top, plot.width, plot.height);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    FillSegment(dc, {plot.left, plot.top, plot.Right(), plot.top});
+    FillSegment(dc, {plot.left, plot.Bottom(), plot.Right(), plot.Bottom()});
+    FillSegment(dc, {plot.left, plot.top, plot.left, plot.Bottom()});
+    FillSegment(dc, {plot.Right(), plot.top, plot.Right(), plot.Bottom()});
+    dc.SetPen(*wxBLACK_PEN);
+    DrawTicks(dc);
+    const DoubleArray& data = window_->Data();
+    const IntArray& levels = window_->Levels();
+    if (levels.Length() == n && data.Length() == n) {
+      for (const LineSegment& s :
+           CurveSegments(plot, levels.Data(), data.Data(), n, area.GetLeft() - plot.left - 1,
+                         area.GetRight() - plot.left + 1))
+        dc.DrawLine(s.x1, s.y1, s.x2, s.y2);
+    }
+    dc.SetPen(wxPen(kGraphMarker));
+    DrawMarker(dc, marker_.Position());
+  }
+  DrawLabels(dc);
+}
+
+void LineInfoPanelCanvas::DrawLabels(wxDC& dc) {
+  const DoubleArray& data = window_->Data();
+  if (data.IsEmpty()) return;
+  const PlotRect& plot = Plot();
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(*wxBLACK);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const std::string maximum = FormatText("%g  ", data.GetMaximum());
+  const std::string minimum = FormatText("%g  ", data.GetMinimum());
+  const std::string last =
+      FormatText("%d", (window_->Levels().Length() - 1) / std::max(window_->Zoom(), 1));
+  wxSize size = TextSize(dc, maximum);
+  DrawLabel(dc, maximum, plot.left - size.x, plot.top - size.y / 2);
+  size = TextSize(dc, minimum);
+  DrawLabel(dc, minimum, plot.left - size.x, plot.Bottom() - size.y / 2);
+  size = TextSize(dc, "0");
+  DrawLabel(dc, "0", plot.left - size.x / 2, plot.Bottom() + size.y / 2);
+  size = TextSize(dc, last);
+  DrawLabel(dc, last, plot.Right() - size.x / 2, plot.Bottom() + size.y / 2);
+}
+
+void LineInfoPanelCanvas::HandleMouse(wxMouseEvent& event) {
+  if (!window_) return;
+  const int n = window_->DisplayLength();
+  if (n < 1 || window_->Data().Length() != n) return;
+  const MarkerMouse mouse = MarkerEvent(event, n);
+  const int y = CanvasPosition(event).y - kGraphPlotTop;
+  if (CurveCollector* target = PendingMultiLineTarget) {
+    if (event.LeftDown()) {
+      target->AddCurve(window_->Data(), window_->FileName());
+      ReleasePressCapture();
+      target->FinishAdding();
+      return;
+    }
+    ShowCursor(HandCursor);
+    window_->SetStatusText("Left Click to Add 1D-Data to Multiple Graph Window", 0);
+  } else {
+    const int before = marker_.Position();
+    const MarkerResponse response = marker_.HandleMouse(mouse);
+    ShowCursor(response.cursor);
+    if (response.moved) {
+      RefreshMarkerColumn(before);
+      RefreshMarkerColumn(marker_.Position());
+    }
+  }
+  const int zoom = std::max(window_->Zoom(), 1);
+  window_->SetStatusText(
+      GraphPointerText(mouse.x / zoom, y, ValueAt(window_->Data(), mouse.x)).c_str(), 3);
+  window_->UpdateStatus();
+}
