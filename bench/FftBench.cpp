@@ -83,8 +83,8 @@ struct FftwPlans {
         const auto start = std::chrono::steady_clock::now();
         fftw_execute(f);
         fftw_execute(b);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                            .count());
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
       std::sort(times.begin(), times.end());
       const double median = times[kTrials / 2];

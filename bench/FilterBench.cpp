@@ -164,11 +164,7 @@ BENCHMARK(ConvolveImage)
     ->Args({7, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceConvolveImage)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(ConvolveData)
-    ->Args({3, 1})
-    ->Args({7, 1})
-    ->Args({7, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvolveData)->Args({3, 1})->Args({7, 1})->Args({7, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceConvolveData)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
 // 3 and 5: selection networks; 7: one built at run time; 15: the sliding
 // histograms, whose cost does not grow with the window.

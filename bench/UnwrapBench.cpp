@@ -74,7 +74,11 @@ void BM_Dct2DPair(benchmark::State& state) {
   state.counters["threads"] = KernelThreadCount();
   SetKernelThreadCount(0);
 }
-BENCHMARK(BM_Dct2DPair)->Args({512, 1})->Args({1024, 1})->Args({1024, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dct2DPair)
+    ->Args({512, 1})
+    ->Args({1024, 1})
+    ->Args({1024, 0})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PHAX_HAVE_FFTW
 // FFTW's REDFT10 (DCT-II) and REDFT01 (DCT-III), 2D, measured plans, one
@@ -111,8 +115,8 @@ void BM_ScanUnwrap2D(benchmark::State& state) {
   ByteField orders(n, n, true);
   const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
   for (auto _ : state) {
-    const int rc = ScanUnwrapFromSeed(phase.Rows(), orders.Rows(), n, n, mask.Data(), n / 2,
-                                      n / 2, kPi);
+    const int rc =
+        ScanUnwrapFromSeed(phase.Rows(), orders.Rows(), n, n, mask.Data(), n / 2, n / 2, kPi);
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }
@@ -125,8 +129,8 @@ void BM_SpiralScanUnwrap(benchmark::State& state) {
   ByteField orders(n, n, true);
   const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
   for (auto _ : state) {
-    const int rc = SpiralScanUnwrapFromSeed(phase.Rows(), orders.Rows(), mask.Data(), n, n,
-                                            n / 2, n / 2, kPi);
+    const int rc =
+        SpiralScanUnwrapFromSeed(phase.Rows(), orders.Rows(), mask.Data(), n, n, n / 2, n / 2, kPi);
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }

@@ -22,8 +22,7 @@ constexpr long long kElementsPerThread = 1 << 15;
 int CoreCount() {
   static const int count = [] {
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-      return CPU_COUNT(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     const unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? static_cast<int>(hardware) : 1;
   }();
@@ -68,6 +67,34 @@ void RunTasks(int count, int threads, void (*call)(void*, int, int), void* task)
   (void)threads;
 #endif
   for (int index = 0; index < count; ++index) call(task, index, 0);
+}
+
+int RunReporting(int count, int threads, void (*call)(void*, int, int), void* task,
+                 bool (*report)(void*, int), void* reporter) {
+  std::atomic<int> next{0};
+  std::atomic<int> finished{0};
+  std::atomic<bool> stop{false};
+  // One claiming loop per thread; thread 0 is the calling thread.
+  const auto work = [&](int thread) {
+    while (!stop.load(std::memory_order_relaxed)) {
+      const int index = next.fetch_add(1);
+      if (index >= count) break;
+      call(task, index, thread);
+      const int done = finished.fetch_add(1) + 1;
+      if (thread == 0 && report(reporter, done)) stop.store(true);
+    }
+  };
+#ifdef _OPENMP
+  if (!omp_in_parallel()) {
+#pragma omp parallel num_threads(threads)
+    work(omp_get_thread_num());
+    return std::min(next.load(), count);
+  }
+#else
+  (void)threads;
+#endif
+  work(0);
+  return std::min(next.load(), count);
 }
 
 }  // namespace kernel_threads

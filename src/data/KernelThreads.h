@@ -51,6 +51,8 @@ int ThreadsFor(long long elements, int tasks);
 
 namespace kernel_threads {
 void RunTasks(int count, int threads, void (*call)(void*, int, int), void* task);
+int RunReporting(int count, int threads, void (*call)(void*, int, int), void* task,
+                 bool (*report)(void*, int), void* reporter);
 }  // namespace kernel_threads
 
 // Runs task(index, thread) for every index in 0 .. count-1 on up to
@@ -69,6 +71,37 @@ void ParallelFor(int count, int threads, Task&& task) {
   using Callable = std::remove_reference_t<Task>;
   kernel_threads::RunTasks(
       count, threads,
-      [](void* callable, int index, int thread) { (*static_cast<Callable*>(callable))(index, thread); },
+      [](void* callable, int index, int thread) {
+        (*static_cast<Callable*>(callable))(index, thread);
+      },
       const_cast<void*>(static_cast<const void*>(&task)));
+}
+
+// Runs task(index, thread) like ParallelFor, but the indices are claimed in
+// increasing order, and between its own tasks the calling thread calls
+// report(finished) with the number of tasks finished so far (and only the
+// calling thread: the one that may talk to the shell). When report answers
+// true no further index is claimed; the tasks claimed already finish. The
+// answer is the number of tasks run, so that indices 0 .. answer-1 are done
+// and the others untouched. With one thread the tasks run in order on the
+// calling thread with a report after each.
+template <class Task, class Report>
+int ParallelForReporting(int count, int threads, Task&& task, Report&& report) {
+  if (threads <= 1 || count <= 1) {
+    for (int index = 0; index < count; ++index) {
+      task(index, 0);
+      if (report(index + 1)) return index + 1;
+    }
+    return count;
+  }
+  using Callable = std::remove_reference_t<Task>;
+  using Reporter = std::remove_reference_t<Report>;
+  return kernel_threads::RunReporting(
+      count, threads,
+      [](void* callable, int index, int thread) {
+        (*static_cast<Callable*>(callable))(index, thread);
+      },
+      const_cast<void*>(static_cast<const void*>(&task)),
+      [](void* reporter, int finished) { return (*static_cast<Reporter*>(reporter))(finished); },
+      const_cast<void*>(static_cast<const void*>(&report)));
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -131,20 +132,22 @@ inline int FilterThreads(const Plan& p, long long cost) {
 // copied back.
 //
 // With one thread the rows run in order and the caller's progress window,
-// when open, is updated after every row. With more, a pass runs in blocks of
-// rows: each block is split into bands of neighbouring rows, one task per
-// band (thread names the running thread's scratch space, and the rows of a
-// band run in order on one thread), and the progress window is updated
-// between the blocks, from the calling thread. Either way an abort ends the
-// filtering, the interior rows not reached in the first pass are left 0,
-// and unless aborted the window is finished at 100. kFilterOk (also after an
-// abort) or kFilterNoMemory.
+// when open, is updated after every row. With more, a pass is split into
+// bands of neighbouring rows, one task per band, taken in order by the
+// threads (thread names the running thread's scratch space, and the rows of
+// a band run in order on one thread); the calling thread updates the
+// progress window after each band of its own, with the rows finished so
+// far. Either way an abort ends the filtering once the rows begun are done,
+// the interior rows not reached in the first pass are left 0, and unless
+// aborted the window is finished at 100. kFilterOk (also after an abort)
+// or kFilterNoMemory.
 template <class T, class RowFilter>
 int RunPasses(const T* const* source, T** result, const Plan& p, int kh, int passes,
               ProgressRule rule, ProgressFrame** progress, RowFilter&& filterRow, int threads = 1) {
   CopyAreaBorder(source, result, p);
   threads = std::max(1, std::min(threads, p.ih));
-  auto window = NewBuffer<const T*>(static_cast<std::size_t>(kh) * static_cast<std::size_t>(threads));
+  auto window =
+      NewBuffer<const T*>(static_cast<std::size_t>(kh) * static_cast<std::size_t>(threads));
   if (!window) return kFilterNoMemory;
 
   // The work copy covers the windows of all interior points.
@@ -177,29 +180,31 @@ int RunPasses(const T* const* source, T** result, const Plan& p, int kh, int pas
     for (; r < p.ih; ++r) std::fill(result[p.iy + r] + p.ix, result[p.iy + r] + p.ix + p.iw, T());
   };
 
-  // Blocks of two bands per thread, about sixteen blocks per pass, bands of
-  // at least four rows.
-  const int tasks = 2 * threads;
-  const int bandRows = threads == 1 ? 1 : std::max(4, (p.ih + 16 * tasks - 1) / (16 * tasks));
-  const int block = threads == 1 ? 1 : tasks * bandRows;
+  // Bands of neighbouring rows, about sixteen per thread and pass; one row
+  // each with one thread, so that every row is reported.
+  const int bandRows = threads == 1 ? 1 : std::max(2, (p.ih + 16 * threads - 1) / (16 * threads));
+  const int bands = (p.ih + bandRows - 1) / bandRows;
   const bool reporting = progress && *progress;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int r0 = 0; r0 < p.ih; r0 += block) {
-      const int r1 = std::min(p.ih, r0 + block);
-      if (threads == 1) {
-        for (int r = r0; r < r1; ++r) runRow(r, 0, r > 0);
-      } else {
-        ParallelFor(tasks, threads, [&](int band, int thread) {
-          const int first = r0 + static_cast<int>(static_cast<long long>(r1 - r0) * band / tasks);
-          const int end = r0 + static_cast<int>(static_cast<long long>(r1 - r0) * (band + 1) / tasks);
-          for (int r = first; r < end; ++r) runRow(r, thread, r > first);
+    std::atomic<int> rowsDone{0};
+    bool aborted = false;
+    const int run = ParallelForReporting(
+        bands, threads,
+        [&](int band, int thread) {
+          const int first = band * bandRows;
+          const int end = std::min(p.ih, first + bandRows);
+          for (int r = first; r < end; ++r) runRow(r, thread, r > first || (threads == 1 && r > 0));
+          rowsDone.fetch_add(end - first);
+        },
+        [&](int) {
+          if (!reporting) return false;
+          const int percent = ProgressPercent(rule, pass, passes, rowsDone.load() - 1, p.ih);
+          aborted = ShowProgress(progress, "", 1, percent, 0) != 0;
+          return aborted;
         });
-      }
-      if (reporting &&
-          ShowProgress(progress, "", 1, ProgressPercent(rule, pass, passes, r1 - 1, p.ih), 0)) {
-        if (pass == 0) clearFrom(r1);
-        return kFilterOk;
-      }
+    if (aborted) {
+      if (pass == 0) clearFrom(std::min(p.ih, run * bandRows));
+      return kFilterOk;
     }
     if (work && pass + 1 < passes)
       for (int r = 0; r < p.ih; ++r)

@@ -191,7 +191,8 @@ struct ByteOutput {
   unsigned char Compute(long long sum) const {
     if (scale.absoluteSum && sum < 0) sum = -sum;
     const double v = static_cast<double>(sum);
-    const double scaled = scale.divisor == 0.0 ? v * scale.factor : v * scale.factor / scale.divisor;
+    const double scaled =
+        scale.divisor == 0.0 ? v * scale.factor : v * scale.factor / scale.divisor;
     return LimitedOutput<unsigned char>(scaled, scale.offset, 255.0);
   }
 };
@@ -231,12 +232,9 @@ PHAX_ALWAYS_INLINE void AddTerm(int w, const Value* __restrict s, int n, bool fi
 // first and then the row factors along the row. Integer sums do not depend
 // on their order, so both give the sum of the definition.
 template <class Acc>
-__attribute__((flatten)) PHAX_VECTOR_CLONES void WholeByteRow(const unsigned char* const* window,
-                                                              const FlatKernel& k, int iw,
-                                                              const ByteOutput& output,
-                                                              Acc* __restrict acc,
-                                                              Acc* __restrict columns,
-                                                              unsigned char* __restrict out) {
+__attribute__((flatten)) PHAX_VECTOR_CLONES void WholeByteRow(
+    const unsigned char* const* window, const FlatKernel& k, int iw, const ByteOutput& output,
+    Acc* __restrict acc, Acc* __restrict columns, unsigned char* __restrict out) {
   bool first = true;
   if (k.column) {
     const int gw = iw + k.kw - 1;

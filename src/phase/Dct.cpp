@@ -317,7 +317,8 @@ class DctTables {
   bool Init(int n) {
     n_ = n;
     m_ = n / 2;
-    const std::size_t doubles = 2 * static_cast<std::size_t>(m_) + 4 * (static_cast<std::size_t>(m_) + 1);
+    const std::size_t doubles =
+        2 * static_cast<std::size_t>(m_) + 4 * (static_cast<std::size_t>(m_) + 1);
     memory_.reset(new (std::nothrow) double[doubles]);
     pack_.reset(new (std::nothrow) int[static_cast<std::size_t>(n)]);
     if (!memory_ || !pack_) return false;
@@ -329,7 +330,7 @@ class DctTables {
       sin_[k] = std::sin(kTwoPi * k / m_);
     }
     for (int k = 0; k <= m_; ++k) {
-      post_[4 * k + 0] = std::cos(kPi * k / m_);         // e^(-2 pi i k / n)
+      post_[4 * k + 0] = std::cos(kPi * k / m_);  // e^(-2 pi i k / n)
       post_[4 * k + 1] = std::sin(kPi * k / m_);
       post_[4 * k + 2] = std::cos(kPi * k / (2.0 * n));  // e^(-i pi k / 2n)
       post_[4 * k + 3] = std::sin(kPi * k / (2.0 * n));
@@ -539,8 +540,8 @@ class FieldDct {
   bool Init(int width, int height) {
     width_ = width;
     height_ = height;
-    threads_ = ThreadsFor(static_cast<long long>(width) * height,
-                          std::max(RowGroups(), ColumnTasks()));
+    threads_ =
+        ThreadsFor(static_cast<long long>(width) * height, std::max(RowGroups(), ColumnTasks()));
     if (!rowTables_.Init(width) || !columnTables_.Init(height)) return false;
     rows_.reset(new (std::nothrow) LaneDct[static_cast<std::size_t>(threads_)]);
     columns_.reset(new (std::nothrow) LaneDct[static_cast<std::size_t>(threads_) * kWide]);
@@ -615,9 +616,8 @@ PHAX_ALWAYS_INLINE void LanesToRows(Slot slot, int width, double scale, double* 
 // The forward or inverse transform of the rows y0 .. y0 + kLanes - 1 (those
 // that exist); the results are multiplied by scale.
 __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformRowGroup(double** rows, int width,
-                                                                   int height, int y0,
-                                                                   LaneDct& dct, bool inverse,
-                                                                   double scale) {
+                                                                   int height, int y0, LaneDct& dct,
+                                                                   bool inverse, double scale) {
   const int count = std::min(kLanes, height - y0);
   double* const* r = rows + y0;
   if (!inverse) {
@@ -827,12 +827,12 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
   const int threads = dct.Threads();
   const int bands = threads == 1 ? 1 : std::min(h, 4 * threads);
   const std::size_t bandValues = static_cast<std::size_t>(bands) * static_cast<std::size_t>(w);
-  std::unique_ptr<double[]> tables(new (std::nothrow) double[static_cast<std::size_t>(w) + h +
-                                                             2 * bandValues]);
+  std::unique_ptr<double[]> tables(
+      new (std::nothrow) double[static_cast<std::size_t>(w) + h + 2 * bandValues]);
   if (!tables) return -1;
-  double* cy = tables.get();             // eigenvalues of the columns
-  double* cx = cy + h;                   // eigenvalues of the rows
-  double* dyAbove = cx + w;              // per band: Dy of the row above it
+  double* cy = tables.get();                // eigenvalues of the columns
+  double* cx = cy + h;                      // eigenvalues of the rows
+  double* dyAbove = cx + w;                 // per band: Dy of the row above it
   double* dyBefore = dyAbove + bandValues;  // per band: Dy of the band's first row - 1
   const auto bandStart = [&](int b) {
     return static_cast<int>(static_cast<long long>(h) * b / bands);
@@ -840,7 +840,8 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
   for (int b = 0; b < bands; ++b) {
     double* d = dyBefore + static_cast<std::size_t>(b) * w;
     const int y = bandStart(b);
-    for (int x = 0; x < w; ++x) d[x] = y == 0 ? 0.0 : WrappedDifference(phase[y - 1][x], phase[y][x]);
+    for (int x = 0; x < w; ++x)
+      d[x] = y == 0 ? 0.0 : WrappedDifference(phase[y - 1][x], phase[y][x]);
   }
   ParallelFor(bands, threads, [&](int b, int) {
     double* above = dyAbove + static_cast<std::size_t>(b) * w;

@@ -424,7 +424,8 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   const int block = std::min(n, kBlock);
   for (int first = 0; first < n; first += block) {
     for (int p = first; p < first + block; ++p) {
-      if (p + kPrefetchDistance < n) PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
+      if (p + kPrefetchDistance < n)
+        PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
       LoadPosition(columns, works[0].Reversed(p), p, works);
     }
     for (int j = 0; j < wide; ++j) BlockStages<Sign>(works[j], n, first);
@@ -945,17 +946,16 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   const RealRows realRows{rows[0], nyquist, height, width};
   const Axis columns{rows[0], 1, height, static_cast<std::size_t>(n)};
   const Axis nyquistColumn{nyquist, 1, height, 1};
-  const int threads = ThreadsFor(static_cast<long long>(values),
-                                 std::max(realRows.Groups(), columns.Tasks() + 1));
+  const int threads =
+      ThreadsFor(static_cast<long long>(values), std::max(realRows.Groups(), columns.Tasks() + 1));
   FftTables tables;
   LaneSet lanes;
   if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
       !lanes.Allocate(threads, std::max(n, height)))
     return FftOutOfMemory;
   if (sign == 1) {
-    ParallelFor(realRows.Groups(), threads, [&](int g, int thread) {
-      RealRowsForward(realRows, g, tables, lanes[thread][0]);
-    });
+    ParallelFor(realRows.Groups(), threads,
+                [&](int g, int thread) { RealRowsForward(realRows, g, tables, lanes[thread][0]); });
     TransformAxis<1>(columns, tables, lanes, threads, [&](int thread) {
       TransformAxisTask<1>(nyquistColumn, 0, tables, lanes[thread]);
     });
@@ -963,9 +963,8 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
     TransformAxis<-1>(columns, tables, lanes, threads, [&](int thread) {
       TransformAxisTask<-1>(nyquistColumn, 0, tables, lanes[thread]);
     });
-    ParallelFor(realRows.Groups(), threads, [&](int g, int thread) {
-      RealRowsInverse(realRows, g, tables, lanes[thread][0]);
-    });
+    ParallelFor(realRows.Groups(), threads,
+                [&](int g, int thread) { RealRowsInverse(realRows, g, tables, lanes[thread][0]); });
   }
   return FftDone;
 }

@@ -372,8 +372,8 @@ class HistogramMedian {
   }
 
   __attribute__((flatten)) PHAX_VECTOR_CLONES void Row(const unsigned char* const* window, int kw,
-                                                      int kh, int iw, bool continues,
-                                                      unsigned char* out) {
+                                                       int kh, int iw, bool continues,
+                                                       unsigned char* out) {
     Count* const fine = memory_.get();
     Count* const coarse = fine + static_cast<std::size_t>(columns_) * 256;
     if (!continues) {
@@ -625,33 +625,34 @@ int SelectiveSmoothingDoubleArea(const double* const* source, double** result,
       weights[static_cast<std::size_t>(dj + h) * size + (di + h)] =
           (di == 0 && dj == 0) ? 1.5 : 1.0 / std::sqrt(static_cast<double>(di * di + dj * dj));
   const double bound = relativeLimit ? limit * InteriorRange(source, p, false) : limit;
-  return RunPasses(source, result, p, size, 1, ProgressRule::Rows, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       const double own = window[h][i + h];
-                       out[i] = own;
-                       if (IsNotANumber(own)) continue;
-                       double sum = 0.0, weight = 0.0;
-                       bool kept = false;
-                       for (int j = 0; j < size && !kept; ++j)
-                         for (int dx = 0; dx < size; ++dx) {
-                           const double value = window[j][i + dx];
-                           const double w = weights[static_cast<std::size_t>(j) * size + dx];
-                           if (j == h && dx == h) {
-                             sum += w * value;
-                             weight += w;
-                           } else if (std::fabs(value - own) < bound) {
-                             sum += w * value;
-                             weight += w;
-                           } else if (strict) {
-                             kept = true;
-                             break;
-                           }
-                         }
-                       if (!kept) out[i] = sum / weight;
-                     }
-                   },
-                   FilterThreads(p, static_cast<long long>(size) * size));
+  return RunPasses(
+      source, result, p, size, 1, ProgressRule::Rows, progress,
+      [&](const double* const* window, int, double* out) {
+        for (int i = 0; i < p.iw; ++i) {
+          const double own = window[h][i + h];
+          out[i] = own;
+          if (IsNotANumber(own)) continue;
+          double sum = 0.0, weight = 0.0;
+          bool kept = false;
+          for (int j = 0; j < size && !kept; ++j)
+            for (int dx = 0; dx < size; ++dx) {
+              const double value = window[j][i + dx];
+              const double w = weights[static_cast<std::size_t>(j) * size + dx];
+              if (j == h && dx == h) {
+                sum += w * value;
+                weight += w;
+              } else if (std::fabs(value - own) < bound) {
+                sum += w * value;
+                weight += w;
+              } else if (strict) {
+                kept = true;
+                break;
+              }
+            }
+          if (!kept) out[i] = sum / weight;
+        }
+      },
+      FilterThreads(p, static_cast<long long>(size) * size));
 }
 
 namespace {
@@ -668,23 +669,24 @@ int Substitute(const double* const* source, double** result, const FieldRect& re
   const int threads = FilterThreads(p, 4);
   auto buffer = NewBuffer<double>(n * static_cast<std::size_t>(threads));
   if (!buffer) return kFilterNoMemory;
-  return RunPasses(source, result, p, kh, iterations, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out, int thread, bool) {
-                     double* v = buffer.get() + n * static_cast<std::size_t>(thread);
-                     for (int i = 0; i < p.iw; ++i) {
-                       const double own = window[p.hy][i + p.hx];
-                       out[i] = own;
-                       if (IsValidValue(own)) continue;
-                       int count = 0;
-                       for (int j = 0; j < kh; ++j)
-                         for (int dx = 0; dx < kw; ++dx) {
-                           const double value = window[j][i + dx];
-                           if (IsValidValue(value)) v[count++] = value;
-                         }
-                       if (count >= minValid && count >= 1) out[i] = fill(v, count);
-                     }
-                   },
-                   threads);
+  return RunPasses(
+      source, result, p, kh, iterations, ProgressRule::Passes, progress,
+      [&](const double* const* window, int, double* out, int thread, bool) {
+        double* v = buffer.get() + n * static_cast<std::size_t>(thread);
+        for (int i = 0; i < p.iw; ++i) {
+          const double own = window[p.hy][i + p.hx];
+          out[i] = own;
+          if (IsValidValue(own)) continue;
+          int count = 0;
+          for (int j = 0; j < kh; ++j)
+            for (int dx = 0; dx < kw; ++dx) {
+              const double value = window[j][i + dx];
+              if (IsValidValue(value)) v[count++] = value;
+            }
+          if (count >= minValid && count >= 1) out[i] = fill(v, count);
+        }
+      },
+      threads);
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ template <class Band>
 void ForEachBand(int width, int height, int cost, Band band) {
   const int bands = (height + kBandRows - 1) / kBandRows;
   const int threads = ThreadsFor(static_cast<long long>(width) * height * cost / 8, bands);
-  ParallelFor(bands, threads, [&](int b, int) {
-    band(b * kBandRows, std::min(height, (b + 1) * kBandRows));
-  });
+  ParallelFor(bands, threads,
+              [&](int b, int) { band(b * kBandRows, std::min(height, (b + 1) * kBandRows)); });
 }
 
 // Eight flags of 0 or 1 as the bits of one byte, the first flag lowest.

@@ -123,7 +123,7 @@ TEST(MedianImage, EveryWindowShapeGivesTheMiddleOfTheSortedWindow) {
   Lcg g(41);
   for (int k = 0; k < 700; ++k) sparse[g.Below(37)][g.Below(150)] = 255;
   const ByteField images[] = {RandomImage(150, 37, 43), std::move(sparse), Filled(150, 37, 7)};
-  const int windows[][2] = {{1, 1}, {3, 1}, {1, 3},  {3, 3},  {5, 5},  {9, 1},  {3, 7},
+  const int windows[][2] = {{1, 1}, {3, 1}, {1, 3},  {3, 3},  {5, 5},   {9, 1}, {3, 7},
                             {7, 7}, {9, 9}, {5, 13}, {15, 3}, {17, 17}, {31, 5}};
   for (const ByteField& f : images)
     for (const auto& kw : windows)
@@ -131,23 +131,23 @@ TEST(MedianImage, EveryWindowShapeGivesTheMiddleOfTheSortedWindow) {
         for (const int passes : {1, 2}) {
           const ByteField r = SortedWindowMedian(f, kw[0], kw[1], 0, 0, width, 37, passes);
           ByteField out = f.Copy();
-          ASSERT_EQ(MedianByteArea(f.Rows(), out.Rows(), FieldRect{150, 37, 0, 0, width, 37},
-                                   kw[0], kw[1], passes, nullptr),
+          ASSERT_EQ(MedianByteArea(f.Rows(), out.Rows(), FieldRect{150, 37, 0, 0, width, 37}, kw[0],
+                                   kw[1], passes, nullptr),
                     kFilterOk);
           int differences = 0;
           for (int y = 0; y < 37; ++y)
             for (int x = 0; x < 150; ++x)
               if (out[y][x] != r[y][x] && ++differences <= 3)
-                ADD_FAILURE() << kw[0] << "x" << kw[1] << " width " << width << " passes "
-                              << passes << " at (" << x << ", " << y << "): " << int(out[y][x])
-                              << " vs " << int(r[y][x]);
+                ADD_FAILURE() << kw[0] << "x" << kw[1] << " width " << width << " passes " << passes
+                              << " at (" << x << ", " << y << "): " << int(out[y][x]) << " vs "
+                              << int(r[y][x]);
         }
   // A window of more than 65535 points counts in 32 bits.
   const ByteField big = RandomImage(259, 258, 47);
   const ByteField r = SortedWindowMedian(big, 257, 257, 0, 0, 259, 258, 1);
   ByteField out = big.Copy();
-  ASSERT_EQ(MedianByteArea(big.Rows(), out.Rows(), FieldRect{259, 258, 0, 0, 259, 258}, 257, 257,
-                           1, nullptr),
+  ASSERT_EQ(MedianByteArea(big.Rows(), out.Rows(), FieldRect{259, 258, 0, 0, 259, 258}, 257, 257, 1,
+                           nullptr),
             kFilterOk);
   for (int y = 128; y < 130; ++y)
     for (int x = 128; x < 131; ++x) EXPECT_EQ(out[y][x], r[y][x]) << x << "," << y;

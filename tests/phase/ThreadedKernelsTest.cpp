@@ -188,84 +188,103 @@ std::vector<Case> Cases() {
       {"real FFT 512 x 256", [] { return RealFftRoundTrip(512, 256); }},
       {"real FFT 256 x 512", [] { return RealFftRoundTrip(256, 512); }},
       {"real FFT 1024 x 64", [] { return RealFftRoundTrip(1024, 64); }},
-      {"complex FFT 256 x 512", [] { return ComplexFftOf({256, 512}, 1); }},
-      {"complex FFT 4 x 64 x 256", [] { return ComplexFftOf({4, 64, 256}, -1); }},
+      {"complex FFT 256 x 512",
+       [] {
+         return ComplexFftOf({256, 512}, 1);
+       }},
+      {"complex FFT 4 x 64 x 256",
+       [] {
+         return ComplexFftOf({4, 64, 256}, -1);
+       }},
       {"cosine transforms 512 x 256", [] { return CosineTransforms(512, 256); }},
       {"least-squares unwrapping", [] { return Unwrapped(512, 256, false); }},
       {"least-squares unwrapping in place", [] { return Unwrapped(256, 512, true); }},
-      {"median filter 5 x 5 of 2D data", [] {
+      {"median filter 5 x 5 of 2D data",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return MedianDoubleArea(s, r, rect, 5, 5, 2, nullptr);
          });
        }},
-      {"flexible median", [] {
+      {"flexible median",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return FlexibleMedianDoubleArea(s, r, rect, 3, 5, 1, true, 4, nullptr);
          });
        }},
-      {"selective median", [] {
+      {"selective median",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return SelectiveMedianDoubleArea(s, r, rect, 3, 0.3, true, 2, nullptr);
          });
        }},
-      {"adaptive median", [] {
+      {"adaptive median",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return AdaptiveMedianDoubleArea(s, r, rect, 5, 1.0, 0.5, 0.8, 3, 0.1, 1, nullptr);
          });
        }},
-      {"selective smoothing", [] {
+      {"selective smoothing",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return SelectiveSmoothingDoubleArea(s, r, rect, 5, 0.5, false, true, nullptr);
          });
        }},
-      {"substitution by the mean", [] {
+      {"substitution by the mean",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return SubstituteByMeanDoubleArea(s, r, rect, 3, 3, 2, 2, nullptr);
          });
        }},
-      {"substitution by the median", [] {
+      {"substitution by the median",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return SubstituteByMedianDoubleArea(s, r, rect, 5, 3, 2, 2, nullptr);
          });
        }},
-      {"convolution of 2D data", [] {
+      {"convolution of 2D data",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return ConvolveDoubleArea(s, r, rect, *kernels[3], 1, false, 2, nullptr);
          });
        }},
-      {"flexible convolution", [] {
+      {"flexible convolution",
+       [] {
          return DataFilter([](auto s, auto r, auto& rect) {
            return ConvolveDoubleAreaValidOnly(s, r, rect, *kernels[6], 0, true, 1, true, 5,
                                               nullptr);
          });
        }},
-      {"local enhancement", [] {
+      {"local enhancement",
+       [] {
          return ImageFilter([](auto s, auto r, auto& rect) {
            return LocalEnhanceByteArea(s, r, rect, 7, 1.5, nullptr);
          });
        }},
-      {"masked image convolution", [] {
+      {"masked image convolution",
+       [] {
          return ImageFilter([](auto s, auto r, auto& rect) {
            return ConvolveByteAreaValidOnly(s, r, rect, *kernels[2], 3, false, 2, maskBits.Data(),
                                             5, nullptr);
          });
        }},
-      {"masked integer convolution", [] {
+      {"masked integer convolution",
+       [] {
          IntField out = integers.Copy();
          EXPECT_EQ(ConvolveIntAreaValidOnly(integers.Rows(), out.Rows(), Most(512, 512),
                                             *kernels[8], 0, true, 1, maskBits.Data(), 3, nullptr),
                    kFilterOk);
          return BitsOf(out);
        }},
-      {"four-frame phase of images", [] { return PhaseOf(kPhaseFourFrame, byteFrames.data(), true); }},
-      {"4+1 frame phase of images", [] {
-         return PhaseOf(kPhaseFourPlusOneFrame, byteFrames.data(), false);
-       }},
-      {"Carre phase of integer frames", [] { return PhaseOf(kPhaseCarre, intFrames.data(), true); }},
-      {"6+1 frame phase of integer frames", [] {
-         return PhaseOf(kPhaseSixPlusOneFrame, intFrames.data(), false);
-       }},
-      {"spatial phase, 120 and 90 degrees", [] {
+      {"four-frame phase of images",
+       [] { return PhaseOf(kPhaseFourFrame, byteFrames.data(), true); }},
+      {"4+1 frame phase of images",
+       [] { return PhaseOf(kPhaseFourPlusOneFrame, byteFrames.data(), false); }},
+      {"Carre phase of integer frames",
+       [] { return PhaseOf(kPhaseCarre, intFrames.data(), true); }},
+      {"6+1 frame phase of integer frames",
+       [] { return PhaseOf(kPhaseSixPlusOneFrame, intFrames.data(), false); }},
+      {"spatial phase, 120 and 90 degrees",
+       [] {
          const ByteArray mask = SparseMask(640, 400);
          Bits bits;
          for (bool ninety : {false, true}) {
@@ -289,13 +308,11 @@ std::vector<Case> Cases() {
     int offset;
     bool absolute;
     int passes;
-  } convolutions[] = {{"box 3 x 3", kernels[0], 0, false, 1},
-                      {"1 2 1 by 1 2 1, twice", kernels[2], 2, false, 2},
-                      {"box 7 x 7", kernels[4], 0, false, 1},
-                      {"vertical edge 3 x 5", kernels[13], 10, true, 1},
-                      {"highpass", kernels[7], -5, false, 1},
-                      {"32-bit sums", &wide32, 0, true, 1},
-                      {"fractions", &fractions, 1, false, 2}};
+  } convolutions[] = {
+      {"box 3 x 3", kernels[0], 0, false, 1}, {"1 2 1 by 1 2 1, twice", kernels[2], 2, false, 2},
+      {"box 7 x 7", kernels[4], 0, false, 1}, {"vertical edge 3 x 5", kernels[13], 10, true, 1},
+      {"highpass", kernels[7], -5, false, 1}, {"32-bit sums", &wide32, 0, true, 1},
+      {"fractions", &fractions, 1, false, 2}};
   for (const auto& c : convolutions)
     cases.push_back({std::string("image convolution ") + c.name, [c] {
                        return ImageFilter([&](auto s, auto r, auto& rect) {
@@ -307,8 +324,7 @@ std::vector<Case> Cases() {
   // histogram method.
   const int windows[][2] = {{3, 3}, {5, 5}, {3, 7}, {7, 7}, {11, 9}};
   for (const auto& w : windows)
-    cases.push_back({"image median " + std::to_string(w[0]) + " x " + std::to_string(w[1]),
-                     [w] {
+    cases.push_back({"image median " + std::to_string(w[0]) + " x " + std::to_string(w[1]), [w] {
                        return ImageFilter([&](auto s, auto r, auto& rect) {
                          return MedianByteArea(s, r, rect, w[0], w[1], 2, nullptr);
                        });
@@ -353,7 +369,7 @@ ProgressFrame* OpenProgress() {
   return frame;
 }
 
-TEST(ThreadedKernels, ReportProgressBetweenBlocksFromTheCallingThread) {
+TEST(ThreadedKernels, ReportProgressFromTheCallingThreadOnly) {
   const ByteField f = RandomImage(300, 400, 29);
   const FilterKernel& k = *PredefinedFilterKernels()[4];  // 7 x 7: 394 interior rows
   ByteField full = f.Copy();
@@ -370,36 +386,38 @@ TEST(ThreadedKernels, ReportProgressBetweenBlocksFromTheCallingThread) {
   ASSERT_TRUE(r.IsOk());
   EXPECT_EQ(frame, nullptr);
   EXPECT_EQ(BitsOf(r), BitsOf(full));
-  // Fewer updates than rows, rising percentages, then the finish.
+  // Fewer updates than rows (one per band of the calling thread), never
+  // falling percentages, then the finish.
   const auto& calls = headless::ProgressCalls();
-  ASSERT_GE(calls.size(), 4u);
+  ASSERT_GE(calls.size(), 2u);
   EXPECT_LT(calls.size(), 2u + 394u);
-  for (std::size_t n = 2; n + 1 < calls.size(); ++n) EXPECT_GT(calls[n].percent, calls[n - 1].percent);
-  EXPECT_EQ(calls[calls.size() - 2].percent, 100);
+  for (std::size_t n = 2; n + 1 < calls.size(); ++n)
+    EXPECT_GE(calls[n].percent, calls[n - 1].percent);
+  EXPECT_LE(calls[calls.size() - 2].percent, 100);
   EXPECT_EQ(calls.back().mode, 2);
+  EXPECT_EQ(calls.back().percent, 100);
   EXPECT_EQ(headless::ForeignThreadCalls(), 0);
 }
 
-TEST(ThreadedKernels, AnAbortEndsAfterTheCurrentBlockAndLeavesTheRestZero) {
+TEST(ThreadedKernels, AnAbortEndsOnceTheRowsBegunAreDoneAndLeavesTheRestZero) {
   const ByteField f = RandomImage(300, 400, 31);
   ByteField full = f.Copy();
   Threads threads(4);
-  ASSERT_EQ(MedianByteArea(f.Rows(), full.Rows(), FieldRect{300, 400, 0, 0, 300, 400}, 5, 5, 1,
-                           nullptr),
-            kFilterOk);
+  ASSERT_EQ(
+      MedianByteArea(f.Rows(), full.Rows(), FieldRect{300, 400, 0, 0, 300, 400}, 5, 5, 1, nullptr),
+      kFilterOk);
   headless::Reset();
-  headless::AbortAtUpdate(3);
+  headless::AbortAtUpdate(1);  // the calling thread's first band
   ProgressFrame* frame = OpenProgress();
   const ByteField r = f.MedianFilter(5, 5, 1, &frame);
   ASSERT_TRUE(r.IsOk());
   EXPECT_EQ(frame, nullptr);
-  // Interior rows 2 .. 397: those of the first three blocks are filtered,
-  // the others 0; the border band keeps the source.
+  // Interior rows 2 .. 397: those begun before the abort are filtered (a
+  // first run of rows), the others 0; the border band keeps the source.
   int filtered = 0;
   while (filtered < 396 && std::memcmp(r[2 + filtered] + 2, full[2 + filtered] + 2, 296) == 0)
     ++filtered;
-  EXPECT_GT(filtered, 3);
-  EXPECT_LT(filtered, 396);
+  EXPECT_GT(filtered, 0);  // (all of them when the other threads were quicker)
   for (int y = 2 + filtered; y < 398; ++y)
     for (int x = 2; x < 298; ++x) ASSERT_EQ(r[y][x], 0) << x << "," << y;
   for (int y = 0; y < 400; ++y) {
@@ -407,8 +425,9 @@ TEST(ThreadedKernels, AnAbortEndsAfterTheCurrentBlockAndLeavesTheRestZero) {
     EXPECT_EQ(r[y][299], f[y][299]);
   }
   const auto& calls = headless::ProgressCalls();
-  ASSERT_EQ(calls.size(), 4u);  // the opening call and three updates
-  EXPECT_EQ(calls.back().percent, filtered * 100 / 396);
+  ASSERT_EQ(calls.size(), 2u);  // the opening call and the update that aborts
+  EXPECT_GT(calls.back().percent, 0);
+  EXPECT_LE(calls.back().percent, filtered * 100 / 396);
   EXPECT_EQ(headless::ForeignThreadCalls(), 0);
 }
 
