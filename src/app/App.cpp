@@ -16,7 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
-#include "windows/Data1DDocuments.h"
+#include "windows/OpenDocuments.h"
 
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
@@ -71,8 +71,8 @@ bool ThisApp::OnInit() {
   // The built-in palettes are computed here, before any window exists.
   InitPredefinedPalettes();
 
+  RegisterDocumentCommands();
   new MainWindow();
-  RegisterDataArrayDocumentCommands();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -9,29 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/CommandTable.h"
+
 class wxFrame;
 
-struct ToolSpec {
-  int id;
-  bool separatorBefore;
-  const char* tooltip;
-  bool toggle;
-  const char* const* picture;  // XPM data, 16 x 15
-};
-
-// The tools of the main button bar in order.
-const std::vector<ToolSpec>& MainButtonBarTools();
-
-// The ids of the tools that a display of that width shows: the four
-// mirror-mask tools are left out below 1024 pixels.
-std::vector<int> MainButtonBarToolIds(int displayWidth);
-bool IsNarrowDisplay(int displayWidth);
+// The tools of the main button bar are the entries of the command table
+// that have one (ButtonBarTools), in their order.
 
 class ThisButtonBar : public wxToolBar {
  public:
   explicit ThisButtonBar(wxFrame* owner);
   // A tool with its picture, tooltip and toggle flag.
-  void AddPictureTool(const ToolSpec& tool);
+  void AddPictureTool(const CommandEntry& tool);
 };
 
 class MainButtonBar : public ThisButtonBar {

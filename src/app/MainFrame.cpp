@@ -18,6 +18,7 @@
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
+#include "app/commands/CommandTable.h"
 #include "data/OwnedTypes.h"
 #include "data/Services.h"
 
@@ -154,15 +155,8 @@ void RegisterMainCommand(int id, MainCommandHandler handler) {
 }
 
 bool IsMainFrameCommand(int id) {
-  static const int kSingles[] = {kExit, 1110, 1120, 1131, 1132, 1133, 1140, 1150, 1160, 1170,
-                                 1200, 1210, 1220, 1230, 1240, 1250, 1260, 1810, 1820, 1830,
-                                 1840, 1850, 1910, 1930, 1931, 1932, 1933, 1934, 1935, 1951,
-                                 1952, 1953, 1954, 2610, 2620, 2625, 2627, 2630, 8100, 8200,
-                                 8300, 8400, 8500, 8600, 8700, 8800, 8810, 8820, 12200, 16500,
-                                 16600};
-  for (int single : kSingles)
-    if (single == id) return true;
-  return false;
+  const CommandEntry* entry = FindCommand(id);
+  return entry && entry->target == CommandTarget::MainFrame;
 }
 
 void SetStartupFileReaders(PreferencesReader readPreferences, RecentFileAdder addRecentFile) {
@@ -275,23 +269,36 @@ void MainFrame::OnCommandEvent(wxCommandEvent& event) {
 
 void MainFrame::OnMenuCommand(int id) {
   SetUpCommandTexts();
-  if (id == kExit) {
-    Exit();
+  const CommandEntry* entry = FindCommand(id);
+  if (!entry || entry->target != CommandTarget::MainFrame) {
+    if (OwnedFrame* child = ActiveChildFrame()) child->OnMenuCommand(id);
     return;
   }
   auto registered = RegisteredCommands().find(id);
   if (registered != RegisteredCommands().end()) {
     registered->second(this, id);
-  } else if (id >= 1810 && id <= 1850) {
-    ProtocolCommand(id);
-  } else if (id >= 1930 && id <= 1935) {
-    PreferencesCommand(id);
-  } else if (id == 2610 || id == 2620 || id == 2625 || id == 2627 || id == 2630) {
-    SetDrawMode(id);
-  } else if (id == 12200) {
-    ShowAbout();
-  } else if (!IsMainFrameCommand(id)) {
-    if (OwnedFrame* child = ActiveChildFrame()) child->OnMenuCommand(id);
+    return;
+  }
+  switch (entry->main) {
+    case MainFamily::Exit:
+      Exit();
+      break;
+    case MainFamily::Protocol:
+      ProtocolCommand(id);
+      break;
+    case MainFamily::Preferences:
+      PreferencesCommand(id);
+      break;
+    case MainFamily::DrawMode:
+      SetDrawMode(id);
+      break;
+    case MainFamily::About:
+      ShowAbout();
+      break;
+    default:
+      // A preference item only toggles its mark; the families registered
+      // by other modules run above, those not built yet do nothing.
+      break;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/MenuTable.h"
+#include "app/commands/CommandTable.h"
 #include "app/ThisMenuBar.h"
 #include "app/WxText.h"
 #include "app/rules/FileChecks.h"
@@ -123,7 +123,7 @@ bool MustSwapBytesOnSave() { return FileOrderDiffersFromHost(kSaveLittleEndian);
 const std::vector<PreferenceItem>& SavedPreferenceItems() {
   static const std::vector<PreferenceItem> items = [] {
     std::vector<PreferenceItem> list;
-    for (int id = 1920; id <= 1929; ++id) list.push_back({id, FindMenuEntry(id)->label});
+    for (int id = 1920; id <= 1929; ++id) list.push_back({id, FindCommand(id)->label});
     return list;
   }();
   return items;

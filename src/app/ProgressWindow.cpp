@@ -21,10 +21,12 @@ namespace {
 
 constexpr int kExit = 666;
 int progressFrames = 0;
+int abortedCalculations = 0;
 
 }  // namespace
 
 int ProgressFrame::Count() { return progressFrames; }
+int ProgressFrame::AbortCount() { return abortedCalculations; }
 
 ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title ? title : ""), wxDefaultPosition,
@@ -138,9 +140,11 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   (*frame)->Hide();
   (*frame)->Destroy();
   *frame = nullptr;
-  if (aborted)
+  if (aborted) {
+    ++abortedCalculations;
     ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
-  else
+  } else {
     ProtocolPrintf("\nCalculation Finished");
+  }
   return 1;
 }

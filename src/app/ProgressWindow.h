@@ -33,6 +33,10 @@ class ProgressFrame : public wxFrame {
   // The number of progress windows that exist (closed ones count until they
   // are deleted).
   static int Count();
+  // How many calculations the user has aborted in this run; a command
+  // compares it before and after its calculation to learn that what it got
+  // back is partial.
+  static int AbortCount();
 
  private:
   bool aborted_ = false;

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/MainFrame.h"
-#include "app/MenuTable.h"
+#include "app/commands/CommandTable.h"
 
 namespace {
 wxString Wx(const char* text) { return wxString::FromUTF8(text ? text : ""); }
@@ -14,8 +14,8 @@ wxString Wx(const char* text) { return wxString::FromUTF8(text ? text : ""); }
 ThisMenu::ThisMenu(int kind) {
   std::map<int, wxMenu*> menus{{kind, this}};
   int top = 0;
-  if (kind == 8000) PhaseShiftMethodList.clear();
-  for (const MenuEntry& entry : MenuEntries()) {
+  for (const CommandEntry& entry : CommandEntries()) {
+    if (entry.kind == MenuEntryKind::Internal) continue;
     if (entry.kind == MenuEntryKind::Top) {
       top = entry.id;
       continue;
@@ -36,15 +36,13 @@ ThisMenu::ThisMenu(int kind) {
       default:
         parent->Append(entry.id, Wx(entry.label), help,
                        entry.kind == MenuEntryKind::Check ? wxITEM_CHECK : wxITEM_NORMAL);
-        if (kind == 8000 && entry.id >= 8100 && entry.id <= 8700)
-          PhaseShiftMethodList.push_back(entry.id);
         break;
     }
   }
 }
 
 wxMenu* ThisMenuBar::AppendMenu(int kind) {
-  const MenuEntry* top = FindMenuEntry(kind);
+  const CommandEntry* top = FindCommand(kind);
   if (!top || top->kind != MenuEntryKind::Top) {
     auto* empty = new wxMenu;
     Append(empty, "MENU ERROR!");

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/rules/PreferenceFiles.h"
 
 class wxToolBar;

@@ -146,7 +146,7 @@ void BitmapCanvas::RectFromUserCoordinates(int* x1, int* y1, int* x2, int* y2) c
 
 // --- Status line and painting -----------------------------------------------------------------
 
-void BitmapCanvas::UpdateStatusLine(int x, int y) {
+void BitmapCanvas::UpdateStatusLine(std::optional<PixelPoint> pointer) {
   if (!owner_) return;
   const SelectionCorners& current = selection_.Current();
   SelectionCorners user = current;
@@ -156,10 +156,15 @@ void BitmapCanvas::UpdateStatusLine(int x, int y) {
     ToUserCoordinates(&user.x1, &user.y1);
     ToUserCoordinates(&user.x2, &user.y2);
   }
-  owner_->SetStatusText(SelectionStatusText(selection_.Mode(), current, user, readout_).c_str(), 1);
+  // The history is shown as the user sees coordinates too.
+  CanvasReadout shown = readout_;
+  for (CrosshairMark& mark : shown.history) ToUserCoordinates(&mark.x, &mark.y);
+  owner_->SetStatusText(SelectionStatusText(selection_.Mode(), current, user, shown).c_str(), 1);
   owner_->SetStatusText(
       PictureStatusText(owner_->Width(), owner_->Height(), readout_.modeText).c_str(), 2);
-  if (x == kNoPointer && y == kNoPointer) return;
+  if (!pointer) return;
+  int x = pointer->x;
+  int y = pointer->y;
   ToUserCoordinates(&x, &y);
   owner_->SetStatusText(PointerStatusText(x, y, readout_.valueUnderPointer).c_str(), 3);
 }
@@ -260,7 +265,7 @@ void BitmapCanvas::HandleMouseEvent(wxMouseEvent& event) {
   in.buttonHeld = event.Dragging();
   ChangeSelection([&](SelectionModel& s) { return s.HandleMouse(in); });
   UpdateReadout(pointer);
-  UpdateStatusLine(pointer.x, pointer.y);
+  UpdateStatusLine(pointer);
 }
 
 void BitmapCanvas::UpdateReadout(PixelPoint) {}
@@ -282,7 +287,7 @@ bool BitmapCanvas::HandlePendingRequests(const wxMouseEvent& event, PixelPoint p
       AddToSlideShow();
     } else {
       ShowCursor(HandCursor ? *HandCursor : *wxSTANDARD_CURSOR);
-      UpdateStatusLine(pointer.x, pointer.y);
+      UpdateStatusLine(pointer);
       owner_->SetStatusText("Click to Add Picture to Slide Show", 0);
     }
     return true;
@@ -333,7 +338,7 @@ void BitmapCanvas::GiveSelectionTo(BitmapWindow* target) {
     if (!fits)
       ShowMessage(frame_, "Selection does not fit to Destination", owner_->DisplayTitle().c_str(),
                   MessageError);
-    canvas->UpdateStatusLine(kNoPointer, kNoPointer);
+    canvas->UpdateStatusLine(std::nullopt);
   }
   if (BitmapFrame* frame = target->PictureFrame()) {
     frame->OnMenuCommand(kCommandCopySelection);  // disarms the request

@@ -16,7 +16,7 @@
 
 #include <wx/scrolwin.h>
 
-#include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -88,10 +88,10 @@ class BitmapCanvas : public wxScrolledCanvas {
   virtual void RectFromUserCoordinates(int* x1, int* y1, int* x2, int* y2) const;
 
   // --- Status line and painting -------------------------------------------------------
-  // Fields 1 (the selection), 2 (picture size and mode text) and, unless
-  // both are kNoPointer, 3 (the pointer at picture pixel (x, y)).
-  static constexpr int kNoPointer = INT_MIN;
-  virtual void UpdateStatusLine(int x, int y);
+  // Fields 1 (the selection), 2 (picture size and mode text) and, for a
+  // pointer on the picture, 3 (the pointer's pixel and its value). Without
+  // a pointer (a command changed a mode) field 3 is left as it was.
+  virtual void UpdateStatusLine(std::optional<PixelPoint> pointer);
   // Paints the marks over the picture, in picture pixels: the selection's
   // here; kinds with marks of their own add them.
   virtual void DrawMarks(wxDC& dc) const;

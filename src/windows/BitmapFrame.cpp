@@ -6,7 +6,7 @@
 #include <wx/imagpng.h>
 
 #include "app/MainFrame.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/ThisMenuBar.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapWindow.h"

@@ -1,14 +1,11 @@
 #include "windows/BitmapWindow.h"
 
 #include <wx/dcmemory.h>
-#include <wx/dialog.h>
-#include <wx/radiobox.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/Blocking.h"
 #include "app/MainFrame.h"
+#include "app/ValueDialogs.h"
 #include "data/Services.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
@@ -19,27 +16,7 @@ BitmapWindow* PendingSelectionTarget = nullptr;
 int MaskModeChoice = 0;
 
 namespace {
-
 constexpr int kPrefMaskSelectedArea = 1926;
-
-// The mask-area question: the chosen index (0 selected area, 1 whole
-// picture), -1 on Cancel.
-int AskMaskAreaChoice(wxWindow* parent, int selection) {
-  WindowBlock block(parent ? parent : MainFrameOrNull());
-  wxDialog dialog(parent, wxID_ANY, "Mask");
-  const wxString choices[] = {"Apply Mask Operation to SELECTED Area Only",
-                              "Apply Mask Operation to WHOLE Image/2D-Data"};
-  auto* radio = new wxRadioBox(&dialog, wxID_ANY, "Mask Mode", wxDefaultPosition, wxDefaultSize, 2,
-                               choices, 1, wxRA_SPECIFY_ROWS);
-  radio->SetSelection(selection == 1 ? 1 : 0);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(radio, 0, wxALL | wxEXPAND, 10);
-  sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
-  dialog.SetSizerAndFit(sizer);
-  if (dialog.ShowModal() != wxID_OK) return -1;
-  return radio->GetSelection();
-}
-
 }  // namespace
 
 bool PrefMaskSelectedAreaChecked() { return IsMenuItemChecked(kPrefMaskSelectedArea); }
@@ -162,9 +139,12 @@ bool BitmapWindow::GetMaskArea(int* x1, int* y1, int* x2, int* y2) {
   int r[4];
   canvas_->Selection().GetSelectedRectangle(&r[0], &r[1], &r[2], &r[3]);
   if (r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0) return whole();
-  const int choice = AskMaskAreaChoice(pictureFrame_, MaskModeChoice);
+  const char* choices[2] = {"Apply Mask Operation to SELECTED Area Only",
+                            "Apply Mask Operation to WHOLE Image/2D-Data"};
+  // One row of two choices.
+  const int choice = ThisGetRadioChoice(pictureFrame_, "Mask", "Mask Mode", 2, choices,
+                                        &MaskModeChoice, 2, kValueDialogWithCancel);
   if (choice < 0) return false;
-  MaskModeChoice = choice;
   if (choice == 1) return whole();
   *x1 = r[0];
   *y1 = r[1];

@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/Preferences.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"

@@ -8,7 +8,7 @@
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "windows/Data1DQuestions.h"
+#include "windows/NumberFormatQuestion.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/ProjectionWindow.h"
 
@@ -73,23 +73,4 @@ ChildWindow* NewDataArrayDocument(wxWindow* parent, int id) {
   // "Noname<N>" with the kind's extension in the working folder.
   window->SetFileName((WorkingFolder + (WorkingFolder == "/" ? "" : "/")).c_str(), true);
   return window;
-}
-
-void ShowOpenedDocument(ChildWindow* window) {
-  if (!window) return;
-  if (!window->IsOk()) {
-    delete window;
-    return;
-  }
-  ProtocolPrintf("\nOpening File ...");
-  window->Show(true);
-  window->SetNamed(true);
-  window->SetSaved(true);
-}
-
-void RegisterDataArrayDocumentCommands() {
-  for (int id : {1131, 1132, 1133})
-    RegisterMainCommand(id, [](MainFrame* frame, int command) {
-      ShowOpenedDocument(NewDataArrayDocument(frame, command));
-    });
 }

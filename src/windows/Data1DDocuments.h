@@ -21,10 +21,3 @@ ChildWindow* OpenDataArrayDocument(const char* fileName);
 // Entered!").
 ChildWindow* NewDataArrayDocument(wxWindow* parent, int id);
 
-// What the main frame does with a window a command opened: when it is OK,
-// "Opening File ..." in the protocol, shown, named and saved (Save writes
-// it under its name without asking); otherwise deleted.
-void ShowOpenedDocument(ChildWindow* window);
-
-// Registers New 1D data (1131, 1132, 1133) with the main frame.
-void RegisterDataArrayDocumentCommands();

@@ -10,7 +10,7 @@
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/model/Data1DDialogs.h"
-#include "windows/Data1DQuestions.h"
+#include "windows/NumberFormatQuestion.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
 #include "windows/TickCanvas.h"
@@ -81,7 +81,7 @@ int DataWindow::WriteData(FILE* file, const char* name, Data1DWindow window) {
   const Data1DWriter writer = Choose1DWriter(window, name);
   if (writer.code == 0) return 0;
   if (writer.asksFormat) {
-    const NewString format = AskNumberFormat1D(DialogParent(), "Saving File", data_.GetFormat());
+    const NewString format = AskNumberFormat(DialogParent(), "Saving File", data_.GetFormat(), false);
     data_.SetFormat(format.CStr());
   }
   const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";

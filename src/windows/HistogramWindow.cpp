@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
-#include "windows/Data1DQuestions.h"
+#include "windows/NumberFormatQuestion.h"
 #include "windows/GraphWindow.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
@@ -167,7 +167,7 @@ int HistogramWindow::WriteFile(FILE* file, const char* name) {
   DoubleArray data = panel_->GetData();
   NewString format = NewString::Copy(data.GetFormat());
   // The format serves this save only.
-  if (writer.asksFormat) format = AskNumberFormat1D(DialogParent(), "Saving File", format.CStr());
+  if (writer.asksFormat) format = AskNumberFormat(DialogParent(), "Saving File", format.CStr(), false);
   if (!data.Write(file, writer.code, format.CStr(), '\n', "")) return 0;
   SetFileName(name, false);
   return writer.result;

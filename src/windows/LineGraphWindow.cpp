@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
-#include "windows/Data1DQuestions.h"
+#include "windows/NumberFormatQuestion.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/model/Data1DModel.h"
 #include "windows/model/StatusTexts.h"

@@ -11,7 +11,7 @@
 #include "app/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ValueDialogs.h"
-#include "app/MenuModel.h"
+#include "app/commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/WxText.h"
@@ -19,7 +19,7 @@
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "windows/Data1DQuestions.h"
+#include "windows/NumberFormatQuestion.h"
 #include "windows/GraphWindow.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/model/Data1DModel.h"
@@ -165,7 +165,7 @@ DataWindow1D::~DataWindow1D() {
 }
 
 int DataWindow1D::WriteFile(FILE* file, const char* name) {
-  TableFormat() = AskNumberFormat1D(DialogParent(), "Saving File", TableFormat().CStr());
+  TableFormat() = AskNumberFormat(DialogParent(), "Saving File", TableFormat().CStr(), false);
   if (!panel_->GetValues().WriteAsciiValues(file, TableFormat().CStr(), '\n')) return 0;
   SetFileName(name, false);
   return 1;
@@ -456,7 +456,7 @@ void GridPanel::SaveAngles() {
   NewString name = NewString::Copy(TableTitle().c_str());
   const SaveResult result =
       SaveFileCheck(TableFrame(), &name, kAngleFilter, [this](FILE* file, const char*) {
-        AnglesFormat() = AskNumberFormat1D(TableFrame(), "Saving Angles", AnglesFormat().CStr());
+        AnglesFormat() = AskNumberFormat(TableFrame(), "Saving Angles", AnglesFormat().CStr(), false);
         return GetValues().WriteAsciiValues(file, AnglesFormat().CStr(), '\n');
       });
   // The old file under the name is kept when writing failed.

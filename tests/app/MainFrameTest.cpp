@@ -35,8 +35,12 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
   SendCommand(2010);
   SendCommand(1400);
   // The main frame's own ids never reach the child, also those whose
-  // handlers are not built yet.
-  SendCommand(1200);
+  // handlers are not built yet. (Open asks for a file: cancelled.)
+  {
+    guitest::ModalScript script;
+    script.CancelFile();
+    SendCommand(1200);
+  }
   SendCommand(8100);
   SendCommand(2620);
   EXPECT_EQ(document->commands, (std::vector<int>{2010, 1400}));

@@ -12,7 +12,7 @@
 #include "app/ButtonBar.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/MenuTable.h"
+#include "app/commands/CommandTable.h"
 #include "app/ProgressWindow.h"
 #include "app/ThisMenuBar.h"
 #include "data/Services.h"
@@ -67,7 +67,7 @@ TEST_F(MenuBarTest, BuiltBarParsesBackToTheTable) {
   ASSERT_EQ(Bar().GetMenuCount(), kinds.size());
   std::vector<Row> built;
   for (size_t i = 0; i < kinds.size(); ++i) {
-    EXPECT_EQ(Bar().GetMenuLabel(i).utf8_string(), FindMenuEntry(kinds[i])->label) << kinds[i];
+    EXPECT_EQ(Bar().GetMenuLabel(i).utf8_string(), FindCommand(kinds[i])->label) << kinds[i];
     Collect(Bar().GetMenu(i), kinds[i], built);
     if (i == 0) {
       // The File menu ends with Exit and the separator of the recent files,
@@ -79,8 +79,8 @@ TEST_F(MenuBarTest, BuiltBarParsesBackToTheTable) {
     }
   }
   std::vector<Row> table;
-  for (const MenuEntry& e : MenuEntries())
-    if (e.kind != MenuEntryKind::Top)
+  for (const CommandEntry& e : CommandEntries())
+    if (e.kind != MenuEntryKind::Top && e.kind != MenuEntryKind::Internal)
       table.emplace_back(e.kind, e.kind == MenuEntryKind::Separator ? 0 : e.id, e.parent,
                          e.kind == MenuEntryKind::Separator ? "" : e.label);
   // wx gives submenu entries ids of its own (a submenu is switched through
@@ -127,14 +127,14 @@ TEST_F(MenuBarTest, LabelsAndHelpTextsAreTheProgramsOwn) {
     EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(c.label));
     EXPECT_EQ(item->GetHelp(), wxString::FromUTF8(c.help));
   }
-  EXPECT_EQ(PhaseShiftMethodList, (std::vector<int>{8100, 8200, 8300, 8400, 8500, 8600, 8700}));
+  EXPECT_EQ(PhaseShiftMethodList(), (std::vector<int>{8100, 8200, 8300, 8400, 8500, 8600, 8700}));
   EXPECT_EQ(Bar().AppendMenu(4000)->GetMenuItemCount(), 0u);
   EXPECT_EQ(Bar().GetMenuLabel(16), "MENU ERROR!");
 }
 
 TEST_F(MenuBarTest, StartUpStateIsTheNeutralStateOnMenusAndTools) {
   const MenuModel& model = Bar().Model();
-  for (const MenuEntry& entry : MenuEntries()) {
+  for (const CommandEntry& entry : CommandEntries()) {
     if (entry.kind != MenuEntryKind::Item && entry.kind != MenuEntryKind::Check) continue;
     SCOPED_TRACE(entry.id);
     EXPECT_EQ(Bar().FindItem(entry.id)->IsEnabled(), model.IsEnabled(entry.id));
@@ -161,11 +161,11 @@ TEST_F(MenuBarTest, StartUpStateIsTheNeutralStateOnMenusAndTools) {
 TEST_F(MenuBarTest, EveryToolIsNamedInTheOverflowMenu) {
   // A bar wider than the window lists the rest of its tools in a menu, each
   // under its label; the label is the tooltip.
-  for (const ToolSpec& spec : MainButtonBarTools()) {
-    const wxToolBarToolBase* tool = Tools().FindById(spec.id);
+  for (const CommandEntry* spec : ButtonBarTools()) {
+    const wxToolBarToolBase* tool = Tools().FindById(spec->id);
     if (!tool) continue;  // left out on a narrow display
-    EXPECT_EQ(tool->GetLabel().utf8_string(), spec.tooltip) << spec.id;
-    EXPECT_EQ(tool->GetShortHelp().utf8_string(), spec.tooltip) << spec.id;
+    EXPECT_EQ(tool->GetLabel().utf8_string(), spec->tooltip) << spec->id;
+    EXPECT_EQ(tool->GetShortHelp().utf8_string(), spec->tooltip) << spec->id;
   }
 }
 
@@ -224,10 +224,10 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (New, Open, an empty recent-file slot, phase
-  // shifting, Hooks): handled nowhere yet, not passed on, no window opened,
-  // nothing checked.
-  for (int id : {1110, 1200, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+  // Main-frame commands (New, an empty recent-file slot, phase shifting,
+  // Hooks): handled nowhere yet, not passed on, no window opened, nothing
+  // checked.
+  for (int id : {1110, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
   // Window commands go to the active frame (which decides; GnuPlot never
   // does anything).
   Send(17100, &Tools());

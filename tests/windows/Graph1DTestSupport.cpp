@@ -12,6 +12,7 @@
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "windows/Data1DDocuments.h"
+#include "windows/OpenDocuments.h"
 #include "windows/GraphWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TickCanvas.h"

@@ -4,7 +4,7 @@
 // the clipboard show them, and the frames close through the deferred road.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
-#include <wx/dialog.h>
+#include <wx/radiobox.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/DialogBox.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
@@ -89,18 +90,6 @@ class AnswerBox : public wxExpectModalBase<wxMessageDialog, AnswerBox> {
  private:
   int reply_;
   BoxesSeen* seen_;
-};
-
-// Answers a dialog of the program with a button id.
-class AnswerDialog : public wxExpectModalBase<wxDialog, AnswerDialog> {
- public:
-  explicit AnswerDialog(int reply) : reply_(reply) {}
-
- protected:
-  int OnInvoked(wxDialog*) const override { return reply_; }
-
- private:
-  int reply_;
 };
 
 class PictureWindowTest : public guitest::StartedProgram {
@@ -382,15 +371,29 @@ TEST_F(PictureWindowTest, TheMaskAreaIsTheWholePictureUnlessTheUserChoosesTheRec
 
   CheckMenuItem(1926, true);
   MaskModeChoice = 0;
-  bool answered = true;
-  wxTEST_DIALOG(answered = window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]),
-                AnswerDialog(wxID_CANCEL));
-  EXPECT_FALSE(answered);
-  EXPECT_EQ(MaskModeChoice, 0);
-  wxTEST_DIALOG(answered = window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]),
-                AnswerDialog(wxID_OK));
-  EXPECT_TRUE(answered);
-  EXPECT_EQ(area(), wxRect(wxPoint(10, 20), wxPoint(30, 40))) << "the preselected last choice";
+  guitest::ModalScript script;
+  script.Dialog([](guitest::DialogDriver& d) {
+    d.Radio(0)->SetSelection(1);
+    d.Press(DialogCancel);
+  });
+  EXPECT_FALSE(window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]));
+  EXPECT_EQ(MaskModeChoice, 0) << "Cancel keeps the last choice";
+  script.Dialog([](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Mask");
+    EXPECT_EQ(d.Radio(0)->GetLabel(), "Mask Mode");
+    EXPECT_EQ(d.Radio(0)->GetRowCount(), 1u) << "both choices in one row";
+    EXPECT_EQ(d.Radio(0)->GetSelection(), 0) << "the last choice preselected";
+    d.Press(DialogOk);
+  });
+  EXPECT_TRUE(window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]));
+  EXPECT_EQ(area(), wxRect(wxPoint(10, 20), wxPoint(30, 40)));
+  script.Dialog([](guitest::DialogDriver& d) {
+    d.Radio(0)->SetSelection(1);
+    d.Press(DialogOk);
+  });
+  EXPECT_TRUE(window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]));
+  EXPECT_EQ(area(), wxRect(0, 0, 80, 60)) << "the whole picture chosen";
+  EXPECT_EQ(MaskModeChoice, 1);
 
   // Without a rectangle there is nothing to choose.
   window->Canvas()->ClearSelection();

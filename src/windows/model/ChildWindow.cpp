@@ -55,6 +55,8 @@ void ChildWindow::RemoveDependant(ChildWindow* window) {
 
 wxWindow* ChildWindow::DialogParent() const { return frame_ ? frame_->DialogParent() : nullptr; }
 
+bool ChildWindow::PrepareSave(const char*) { return true; }
+
 int ChildWindow::WriteFile(FILE*, const char* name) {
   SetFileName(name, false);
   return 1;
@@ -141,6 +143,7 @@ int ChildWindow::SaveDocument(bool saveAs) {
   NewString target = askName ? AskDocumentSaveName(DialogParent(), current.CStr(), GetFileWildcard())
                              : NewString::Copy(current.CStr());
   if (target.IsEmptyText()) return 0;
+  if (!PrepareSave(target.CStr())) return 0;
   const int written = WriteDocumentFile(target.CStr());
   if (written == 0) return 0;
   // The title is read after writing: a writer may have renamed the document.

@@ -29,6 +29,10 @@ class ChildWindow {
   ChildWindow& operator=(const ChildWindow&) = delete;
 
   // --- Saving ---------------------------------------------------------------------
+  // Decides, before any file is touched, how the document is written under
+  // `name`, asking the user what the format needs; false refuses the save
+  // (the refusal has been shown). The base needs nothing.
+  virtual bool PrepareSave(const char* name);
   // Writes the document to the open file that will become `name`: 0 error,
   // 1 written, 2 written and to be listed among the recent files. The base
   // writes nothing, takes the name and answers 1.

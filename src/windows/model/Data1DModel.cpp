@@ -193,16 +193,6 @@ Data1DWriter Choose1DWriter(Data1DWindow window, const char* fileName) {
   return {};
 }
 
-bool IsAcceptedNumberFormat(const char* format) { return format && IsSafeDoubleFormat(format); }
-
-std::string NumberFormatRefusal(const char* format) {
-  std::string text = "The C-Format String \"";
-  text += format ? format : "";
-  text +=
-      "\" is not Accepted.\nIt must hold exactly one Floating Point Conversion, e.g. \"%.6g\".";
-  return text;
-}
-
 // --- Status texts ------------------------------------------------------------------------------
 
 double ValueAt(const DoubleArray& data, int i) {

@@ -148,14 +148,8 @@ struct Data1DWriter {
 };
 Data1DWriter Choose1DWriter(Data1DWindow window, const char* fileName);
 
-// The question for the number format of ASCII files.
-constexpr const char* kNumberFormatPrompt =
-    "Please Enter the C-Format String how the Ascii Data should be Saved";
-// A typed number format is accepted only with exactly one floating-point
-// conversion (and any plain text and "%%" around it); anything else would
-// make printf read arguments that are not there.
-bool IsAcceptedNumberFormat(const char* format);
-std::string NumberFormatRefusal(const char* format);
+// The number format of ASCII files holds one floating-point conversion
+// (windows/model/NumberFormats.h).
 
 // --- Status texts --------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "windows/model/Data1DModel.h"
+#include "windows/model/NumberFormats.h"
 #include "windows/model/GraphMarkers.h"
 #include "windows/model/StatusTexts.h"
 
@@ -265,11 +266,11 @@ TEST(Saving1D, TheWriterComesFromTheExtensionInLowerCase) {
 
 TEST(Saving1D, ATypedFormatHoldsExactlyOneFloatingPointConversion) {
   for (const char* good : {"%.6g", "%12.4e", "x = %f;", "%%%g", "%G"})
-    EXPECT_TRUE(IsAcceptedNumberFormat(good)) << good;
+    EXPECT_TRUE(IsUsableNumberFormat(good, false)) << good;
   for (const char* bad : {"", "%d", "%s", "%g %g", "%n", "abc", "%.6g%", "%*g", "%100g"})
-    EXPECT_FALSE(IsAcceptedNumberFormat(bad)) << bad;
-  EXPECT_FALSE(IsAcceptedNumberFormat(nullptr));
-  EXPECT_EQ(NumberFormatRefusal("%s"),
+    EXPECT_FALSE(IsUsableNumberFormat(bad, false)) << bad;
+  EXPECT_FALSE(IsUsableNumberFormat(nullptr, false));
+  EXPECT_EQ(NumberFormatRefusal("%s", false),
             "The C-Format String \"%s\" is not Accepted.\nIt must hold exactly one Floating Point "
             "Conversion, e.g. \"%.6g\".");
 }

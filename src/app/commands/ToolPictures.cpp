@@ -1,5 +1,5 @@
 // The pictures of the button-bar tools: 16 x 15 pixels each, one per tool.
-#include "app/ButtonBar.h"
+#include "app/commands/ToolPictures.h"
 
 namespace {
 
@@ -907,49 +907,55 @@ const char* const kTool10300[] = {
 
 }  // namespace
 
-const std::vector<ToolSpec>& MainButtonBarTools() {
-  static const std::vector<ToolSpec> tools = {
-      {1200, true, "Open File", false, kTool1200},
-      {1400, false, "Save File", false, kTool1400},
-      {2010, true, "Copy Data", false, kTool2010},
-      {2020, false, "Paste Data", false, kTool2020},
-      {1110, true, "New File Pool", false, kTool1110},
-      {13100, false, "Add", true, kTool13100},
-      {13200, false, "Remove", false, kTool13200},
-      {13400, false, "Sort", false, kTool13400},
-      {3600, true, "Update/Refresh", false, kTool3600},
-      {2610, true, "Draw Line", true, kTool2610},
-      {2620, false, "Draw Rectangle", true, kTool2620},
-      {2625, false, "Draw Polygon", true, kTool2625},
-      {2627, false, "Select Multiple Points", true, kTool2627},
-      {2630, false, "Draw Crosshairs", true, kTool2630},
-      {2700, true, "Clip", false, kTool2700},
-      {2551, false, "Subtract Image/2D-Data/1D-Data", true, kTool2551},
-      {2552, false, "Insert Image/Picture/2D-Data", true, kTool2552},
-      {2640, false, "Copy Selection", true, kTool2640},
-      {3510, true, "Change Palette", false, kTool3510},
-      {3520, false, "Extend Palette", false, kTool3520},
-      {3530, false, "Copy Palette", true, kTool3530},
-      {3540, false, "Invert Palette", false, kTool3540},
-      {24105, true, "Copy Mask", true, kTool24105},
-      {24110, false, "Add Mask File", false, kTool24110},
-      {24120, false, "Save Mask", false, kTool24120},
-      {24130, false, "Remove Mask", false, kTool24130},
-      {24140, false, "Invert Mask", false, kTool24140},
-      {24310, false, "Mask Along Line", false, kTool24310},
-      {24320, false, "Mask Outside Area", false, kTool24320},
-      {24330, false, "Mask Inside Area", false, kTool24330},
-      {24340, false, "Fill Polygon with Mask Starting at x-Shaped Cross", false, kTool24340},
-      {24820, false, "Symmetrize Mask With Image Priority", false, kTool24820},
-      {24810, false, "Symmetrize Mask With Mask Priority", false, kTool24810},
-      {24620, false, "Mirror Mask Horizontal With Image Priority", false, kTool24620},
-      {24610, false, "Mirror Mask Horizontal With Mask Priority", false, kTool24610},
-      {24720, false, "Mirror Mask Vertical With Image Priority", false, kTool24720},
-      {24710, false, "Mirror Mask Vertical With Mask Priority", false, kTool24710},
-      {10110, true, "Line Data", false, kTool10110},
-      {10120, false, "Line Graph", false, kTool10120},
-      {17100, false, "Gnuplot Data Exchange", false, kTool17100},
-      {10300, false, "Extreme Values", false, kTool10300},
+const char* const* ToolPicture(int id) {
+  struct Picture {
+    int id;
+    const char* const* xpm;
   };
-  return tools;
+  static const Picture pictures[] = {
+      {1200, kTool1200},
+      {1400, kTool1400},
+      {2010, kTool2010},
+      {2020, kTool2020},
+      {1110, kTool1110},
+      {13100, kTool13100},
+      {13200, kTool13200},
+      {13400, kTool13400},
+      {3600, kTool3600},
+      {2610, kTool2610},
+      {2620, kTool2620},
+      {2625, kTool2625},
+      {2627, kTool2627},
+      {2630, kTool2630},
+      {2700, kTool2700},
+      {2551, kTool2551},
+      {2552, kTool2552},
+      {2640, kTool2640},
+      {3510, kTool3510},
+      {3520, kTool3520},
+      {3530, kTool3530},
+      {3540, kTool3540},
+      {24105, kTool24105},
+      {24110, kTool24110},
+      {24120, kTool24120},
+      {24130, kTool24130},
+      {24140, kTool24140},
+      {24310, kTool24310},
+      {24320, kTool24320},
+      {24330, kTool24330},
+      {24340, kTool24340},
+      {24820, kTool24820},
+      {24810, kTool24810},
+      {24620, kTool24620},
+      {24610, kTool24610},
+      {24720, kTool24720},
+      {24710, kTool24710},
+      {10110, kTool10110},
+      {10120, kTool10120},
+      {17100, kTool17100},
+      {10300, kTool10300},
+  };
+  for (const Picture& picture : pictures)
+    if (picture.id == id) return picture.xpm;
+  return nullptr;
 }

@@ -4,9 +4,8 @@
 
 #include <set>
 
-#include "app/ButtonBar.h"
-#include "app/MenuModel.h"
-#include "app/MenuTable.h"
+#include "app/commands/MenuModel.h"
+#include "app/commands/CommandTable.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ std::set<int> Union(std::set<int> a, const std::set<int>& b) {
 // The command items of one menu or submenu (recursively), from the table.
 std::set<int> ItemsUnder(int menu) {
   std::set<int> ids;
-  for (const MenuEntry& entry : MenuEntries()) {
+  for (const CommandEntry& entry : CommandEntries()) {
     if (entry.parent != menu) continue;
     if (entry.kind == MenuEntryKind::Item || entry.kind == MenuEntryKind::Check)
       ids.insert(entry.id);
@@ -153,8 +152,13 @@ TEST(MenuTable, EveryEntryHangsUnderAMenuBuiltBeforeIt) {
   std::set<int> ids;
   std::set<int> menus;
   std::vector<int> tops;
-  for (const MenuEntry& entry : MenuEntries()) {
+  for (const CommandEntry& entry : CommandEntries()) {
     SCOPED_TRACE(entry.id);
+    if (entry.kind == MenuEntryKind::Internal) {
+      EXPECT_EQ(entry.parent, 0) << "no menu holds it";
+      EXPECT_TRUE(ids.insert(entry.id).second) << "a second entry with this id";
+      continue;
+    }
     if (entry.kind == MenuEntryKind::Top) {
       EXPECT_EQ(entry.parent, 0);
       tops.push_back(entry.id);
@@ -165,7 +169,7 @@ TEST(MenuTable, EveryEntryHangsUnderAMenuBuiltBeforeIt) {
       menus.insert(entry.id);
     if (entry.kind != MenuEntryKind::Separator) {
       EXPECT_TRUE(ids.insert(entry.id).second) << "a second entry with this id";
-      EXPECT_EQ(FindMenuEntry(entry.id), &entry);
+      EXPECT_EQ(FindCommand(entry.id), &entry);
     }
   }
   EXPECT_EQ(tops, TopMenuKinds());
@@ -194,7 +198,7 @@ std::set<int> ItemsOutsideTheGroup(int menu) {
 
 TEST(MenuGroups, EachGroupSwitchesExactlyTheItemsOfItsMenu) {
   int groups = 0;
-  for (const MenuEntry& entry : MenuEntries()) {
+  for (const CommandEntry& entry : CommandEntries()) {
     if (entry.kind != MenuEntryKind::Top && entry.kind != MenuEntryKind::Submenu) continue;
     SCOPED_TRACE(entry.id);
     // The branch-cut submenu is the one menu without a group: the Phase
@@ -210,7 +214,7 @@ TEST(MenuGroups, EachGroupSwitchesExactlyTheItemsOfItsMenu) {
     MenuModel model;  // every item enabled
     DisableMenuGroup(model, entry.id);
     std::set<int> greyed;
-    for (const MenuEntry& item : MenuEntries())
+    for (const CommandEntry& item : CommandEntries())
       if (item.kind == MenuEntryKind::Item || item.kind == MenuEntryKind::Check)
         if (!model.IsEnabled(item.id)) greyed.insert(item.id);
     EXPECT_EQ(greyed, expected);
@@ -232,7 +236,7 @@ TEST(MenuChecks, CheckItemsAreTheArmedCommandsTheSwitchesTheDrawModesAndThePrefe
   const std::set<int> drawModes = {2610, 2620, 2625, 2627, 2630};
   const std::set<int> kept = Union(Union(drawModes, ItemsUnder(1900)), {1830, 1840});
   std::set<int> checks;
-  for (const MenuEntry& entry : MenuEntries())
+  for (const CommandEntry& entry : CommandEntries())
     if (entry.kind == MenuEntryKind::Check) checks.insert(entry.id);
   // The preferences' commands (load, save, defaults, working folder) are
   // plain items.
@@ -259,9 +263,9 @@ TEST(MenuTable, LabelsAsMenuTextAndHelp) {
   EXPECT_EQ(LabelWithoutMnemonics("Three Frame Technique &90°"), "Three Frame Technique 90°");
   EXPECT_EQ(PathAsMenuLabel("/data/A&B/x&&y.pha"), "/data/A&&B/x&&&&y.pha");
   EXPECT_EQ(LabelWithoutMnemonics(PathAsMenuLabel("/a&b").c_str()), "/a&b");
-  EXPECT_EQ(MenuHelpText(*FindMenuEntry(1100)), "New");
-  EXPECT_EQ(MenuHelpText(*FindMenuEntry(1703)), "Change Type to Tomographic Reconstruction");
-  EXPECT_EQ(MenuHelpText(*FindMenuEntry(10220)), "Clear All");
+  EXPECT_EQ(MenuHelpText(*FindCommand(1100)), "New");
+  EXPECT_EQ(MenuHelpText(*FindCommand(1703)), "Change Type to Tomographic Reconstruction");
+  EXPECT_EQ(MenuHelpText(*FindCommand(10220)), "Clear All");
 }
 
 }  // namespace

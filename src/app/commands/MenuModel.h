@@ -3,9 +3,10 @@
 // The state of the menu bar (which command items are enabled and checked)
 // and of the button bar (which tools are enabled and pressed) is kept by a
 // MenuSwitch. MenuModel is the pure one; the wx menu bar (ThisMenuBar) keeps
-// a MenuModel and applies every change to its items and tools. The groups,
-// the neutral state and the mirror onto the tools are written once, here,
-// against the MenuSwitch interface.
+// a MenuModel and applies every change to its items and tools. The groups
+// and the mirror onto the tools come from the command table; the neutral
+// state and the switching are written once, here, against the MenuSwitch
+// interface.
 #pragma once
 
 #include <map>
@@ -73,8 +74,8 @@ class MenuModel : public MenuSwitch {
 
 // True when id names a command group.
 bool IsCommandGroup(int id);
-// The members of a group in switching order; a nested group appears as its
-// own id with nested = true.
+// The members of a group in menu order; a nested group appears as its own
+// id with nested = true.
 struct GroupMember {
   int id;
   bool nested;
@@ -90,7 +91,9 @@ inline void DisableMenuGroup(MenuSwitch& bar, int id) { SetMenuGroupEnabled(bar,
 // The neutral state, from which every activation of a frame starts.
 void ResetMenus(MenuSwitch& bar);
 
-// The tools whose enabled state follows a menu id besides the tool with the
-// same id, and the tools that show a menu id's check mark.
+// The tools whose enabled state follows a menu id (the tool with the same
+// id, and the one the entry stands for), and the tools that show a menu
+// id's check mark (its own pressed tool, and for a check item the tool it
+// stands for).
 std::vector<int> ToolsEnabledWith(int menuId);
 std::vector<int> ToolsCheckedWith(int menuId);

@@ -1,0 +1,48 @@
+// The canvas of every data window. Beside the picture canvas's selection,
+// painting and status line it shows frequency data in coordinates centred
+// on the zero frequency, keeps the last three crosshair positions with their
+// values, writes the mode text and the values under the pointer and at the
+// selection by kind, paints the mask pen with the right button and masks
+// squares, discs, circles through three points and polygons for the mask
+// commands.
+#pragma once
+
+#include "data/IntField.h"
+#include "windows/BitmapCanvas.h"
+
+class DataBitmapFrame;
+class DataBitmapWindow;
+
+class DataBitmapCanvas : public BitmapCanvas {
+ public:
+  DataBitmapCanvas(DataBitmapFrame* frame, DataBitmapWindow* owner);
+
+  DataBitmapWindow* DataOwner() const;
+
+  void ToUserCoordinates(int* x, int* y) const override;
+  void FromUserCoordinates(int* x, int* y) const override;
+
+  // After a command changed a mode (pen, sub-scan, step function): the mode
+  // text and the values again, and the status line without a pointer field.
+  void RefreshStatus();
+
+  // The mask shapes in picture pixels; each paints the mask into the
+  // display picture and shows it at once. False when the shape was refused
+  // (nothing changed).
+  bool MaskSquare(int x, int y, int width, int height);
+  bool MaskDisc(int x, int y, int r);
+  // Also writes the circle's radius and centre (as the user sees it) to the
+  // protocol.
+  bool MaskCircleThroughPoints(int x1, int y1, int x2, int y2, int x3, int y3);
+  bool MaskPolygon(const PointList& points);
+
+ protected:
+  void HandleMouseEvent(wxMouseEvent& event) override;
+  void UpdateReadout(PixelPoint pointer) override;
+  const wxCursor& NormalCursor() const override;
+
+ private:
+  void UpdateModeText();
+  // The right button paints the mask pen (images and 2D data).
+  bool PaintsMaskPen(const wxMouseEvent& event) const;
+};

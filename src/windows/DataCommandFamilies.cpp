@@ -1,0 +1,60 @@
+#include "windows/DataCommandFamilies.h"
+
+#include <string>
+
+#include "app/commands/CommandTable.h"
+#include "data/Services.h"
+#include "windows/CommandOutcome.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
+
+namespace {
+
+struct FamilyRow {
+  DataCommandFamily family;
+  DataCommandHandler handler;  // null: not built yet
+};
+
+// clang-format off
+const FamilyRow kFamilies[] = {
+    {DataCommandFamily::Filters,              nullptr},
+    {DataCommandFamily::ImageIntensity,       nullptr},
+    {DataCommandFamily::RescaleAndPoints,     nullptr},
+    {DataCommandFamily::Conversion,           nullptr},
+    {DataCommandFamily::TwoWindowArming,      nullptr},
+    {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
+    {DataCommandFamily::ClipPaletteGeometry,  nullptr},
+    {DataCommandFamily::Mask,                 nullptr},
+    {DataCommandFamily::FourierTransform,     nullptr},
+    {DataCommandFamily::FresnelProjection,    nullptr},
+    {DataCommandFamily::SpatialPhaseShifting, nullptr},
+    {DataCommandFamily::Unwrapping,           nullptr},
+    {DataCommandFamily::LineData,             nullptr},
+    {DataCommandFamily::Hooks,                nullptr},
+    {DataCommandFamily::Information,          nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+DataCommandHandler FamilyHandler(DataCommandFamily family) {
+  for (const FamilyRow& row : kFamilies)
+    if (row.family == family) return row.handler;
+  return nullptr;
+}
+
+void RunFamilyCommand(const CommandEntry& command, CommandOutcome& outcome) {
+  if (command.data == DataCommandFamily::NoCommand) return;
+  if (DataCommandHandler handler = FamilyHandler(command.data))
+    handler(outcome, command.id);
+  else
+    ReportCommandNotAvailable(outcome, command.id);
+}
+
+void ReportCommandNotAvailable(CommandOutcome& outcome, int id) {
+  const CommandEntry* entry = FindCommand(id);
+  const std::string label = entry ? LabelWithoutMnemonics(entry->label) : std::to_string(id);
+  const std::string text = "\"" + label + "\" is not yet Available.";
+  ShowMessage(outcome.window.DataFrame(), text.c_str(), outcome.window.DisplayTitle().c_str(),
+              MessageWarning);
+}

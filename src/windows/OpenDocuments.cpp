@@ -1,0 +1,355 @@
+#include "windows/OpenDocuments.h"
+
+#include <wx/utils.h>
+
+#include <string>
+
+#include "app/App.h"
+#include "app/MainFrame.h"
+#include "app/Preferences.h"
+#include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "data/ByteField.h"
+#include "data/DoubleField.h"
+#include "data/FileTypes.h"
+#include "data/ImageFiles.h"
+#include "data/Numbers.h"
+#include "data/Palette.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "data/TomoData.h"
+#include "dialogs/model/InterferogramDialog.h"
+#include "windows/Data1DDocuments.h"
+#include "windows/DataBitmapWindow.h"
+
+namespace {
+
+enum DocumentCommand : int {
+  kOpen = 1200,
+  kOpenImage = 1210,
+  kOpen2DData = 1220,
+  kOpen1DData = 1230,
+  kOpenTomographicInput = 1240,
+  kOpenFilePool = 1250,
+  kOpenGraphicFile = 1260,
+  kNew1DProjection = 1131,
+  kNew1DAbelIntegral = 1132,
+  kNew1DAbelReconstruction = 1133,
+  kNewScaleBar = 1160,
+  kNewInterferogram = 1170,
+  kFirstRecentFile = 1951,
+  kLastRecentFile = 1954,
+};
+
+// The 1-based filters of Open's selector.
+enum OpenFilter : int { FilterAll = 1, FilterImage = 2, Filter2DData = 3, Filter1DData = 4 };
+
+// The kind bit of file-pool lists.
+constexpr FileTypeCode kFilePoolBit = 0x1000000;
+
+constexpr int kGreyPalette = 0;
+constexpr int kPhaxPalette = 4;
+
+// The file an opener of a kind opens; handed on by Open and the recent
+// files, given up after every command.
+NewString currentFileName;
+// The filter chosen last in Open's selector (1-based).
+int openFilterIndex = FilterAll;
+int graphicFilterIndex = 0;
+
+const Palette& BuiltInPalette(int number) { return *PredefinedPalettes()[number]; }
+
+// --- What the main frame does with a window a command produced ----------------------
+
+// A loader that opened the file but found it invalid clears the name: the
+// message of the kind is shown, titled with the name that was tried.
+void ReportInvalidContents(const NewString& loaderName, const std::string& tried,
+                           const char* text) {
+  if (!loaderName.IsEmptyText()) return;
+  ShowMessage(MainFrameOrNull(), text, tried.empty() ? "Open Error" : tried.c_str(), MessageError);
+}
+
+// --- The openers by kind ---------------------------------------------------------------
+
+ChildWindow* OpenImageFile(NewString name) {
+  wxBusyCursor busy;
+  const std::string tried = name.CStr();
+  ByteField image(name);
+  if (!image.IsOk()) {
+    ReportInvalidContents(name, tried, "Invalid Image Data File Encountered");
+    return nullptr;
+  }
+  ByteField display = image.ToDisplayImage(0, 255);
+  return new DataBitmapWindow(std::move(image), std::move(display), name.CStr(),
+                              BuiltInPalette(kGreyPalette));
+}
+
+ChildWindow* Open2DDataFile(NewString name) {
+  wxBusyCursor busy;
+  const std::string tried = name.CStr();
+  DoubleField data(&name, nullptr);
+  if (!data.IsOk()) {
+    ReportInvalidContents(name, tried, "Invalid 2D-Data File Encountered");
+    return nullptr;
+  }
+  const bool frequency = data.Kind() == Kind2DFrequency;
+  // The data's own range (-pi .. pi for wrapped phase); frequency data by
+  // the fourth root of their power with the Nyquist frequencies.
+  ByteField display = frequency ? data.FrequencyDataToImage(2, 1)
+                                : data.ToDisplayImage(NegativeInfinity, PositiveInfinity);
+  const bool grey = frequency || data.Kind() == Kind2DPhaseMod2Pi;
+  return new DataBitmapWindow(std::move(data), std::move(display), name.CStr(),
+                              BuiltInPalette(grey ? kGreyPalette : kPhaxPalette));
+}
+
+// The kinds whose windows come later.
+void ReportKindNotAvailable(const char* name, const char* kind) {
+  const std::string text = std::string(kind) + " Windows are not yet Available.";
+  ShowMessage(MainFrameOrNull(), text.c_str(), name, MessageWarning);
+}
+
+void RunOpener(int id) {
+  NewString name = std::move(currentFileName);
+  switch (id) {
+    case kOpenImage:
+      ShowOpenedDocument(OpenImageFile(std::move(name)));
+      break;
+    case kOpen2DData:
+      ShowOpenedDocument(Open2DDataFile(std::move(name)));
+      break;
+    case kOpenGraphicFile: {
+      wxBusyCursor busy;
+      ShowOpenedDocument(OpenGraphicFile(name.CStr()));
+      break;
+    }
+    case kOpen1DData:
+      ShowOpenedDocument(OpenDataArrayDocument(name.CStr()));
+      break;
+    case kOpenTomographicInput:
+      ReportKindNotAvailable(name.CStr(), "Tomographic Input");
+      break;
+    case kOpenFilePool:
+      ReportKindNotAvailable(name.CStr(), "File Pool");
+      break;
+    default:
+      break;
+  }
+}
+
+// The opener of the file's kind, as its tag says; 0 when the tag names no
+// kind Open handles.
+int OpenerOfCode(FileTypeCode code) {
+  if (code & (FileCode::Bmp | FileCode::ColourPicture)) return kOpenGraphicFile;
+  if (code & FileCode::Image) return kOpenImage;
+  if (code & FileCode::Data2D) return kOpen2DData;
+  if (code & FileCode::TomoInput) return kOpenTomographicInput;
+  if (code & FileCode::Data1D) return kOpen1DData;
+  if (code & kFilePoolBit) return kOpenFilePool;
+  return 0;
+}
+
+// Steps 4 and 6 of Open, shared with the recent files.
+void OpenByTag(MainFrame* frame, const char* name, int filter) {
+  const FileTypeCode code = ReadImageFileIdByName(name);
+  const char* refusal = nullptr;
+  if (filter == FilterImage && !(code & FileCode::Image))
+    refusal =
+        "Selected Bitmap is not a Greyscale Image.\nUse \"Supported Graphic Formats\" Entry in File "
+        "Selector Instead.";
+  else if (filter == Filter2DData && !(code & FileCode::Data2D))
+    refusal = "Selected File Contains no 2D-Data.";
+  else if (filter == Filter1DData && !(code & FileCode::Data1D))
+    refusal = "Selected File Contains no 1D-Data.";
+  if (refusal) {
+    ShowMessage(frame, refusal, name, MessageError);
+    return;
+  }
+  const int opener = OpenerOfCode(code);
+  if (!opener) {
+    ShowMessage(frame, "Invalid File or File Format not Recognized", name, MessageError);
+    return;
+  }
+  currentFileName = NewString::Copy(name);
+  frame->OnMenuCommand(opener);
+}
+
+void Open(MainFrame* frame) {
+  const NewString chosen =
+      OpenSaveFileSelector(frame, "Specify a File to Open", &openFilterIndex,
+                           LastOpenFolder.c_str(), OpenFileWildcard(), FileSelectorOpen, nullptr);
+  if (chosen.IsEmptyText()) return;
+  LastOpenFolder = GetDirectory(chosen.CStr()).CStr();
+  OpenByTag(frame, chosen.CStr(), openFilterIndex);
+}
+
+// A recent file opens as Open would open it, without the filter checks.
+void OpenRecentFile(MainFrame* frame, int id) {
+  const char* path = RecentFilePath(id);
+  if (!path || !*path) return;
+  const std::string name = path;
+  OpenByTag(frame, name.c_str(), FilterAll);
+}
+
+// --- New ------------------------------------------------------------------------------------
+
+// An 8-bit ramp 128 pixels wide and 256 high, row y holding y, shown as a
+// picture through the grey palette.
+ChildWindow* NewScaleBar() {
+  ByteField ramp(128, 256, false);
+  if (!ramp.IsOk()) return nullptr;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 128; ++x) ramp[y][x] = static_cast<unsigned char>(y);
+  const NewString name = MakeFileName(WorkingFolder.c_str(), "bar.bmp", nullptr);
+  return new DataBitmapWindow(ByteField(), std::move(ramp), name.CStr(), DefaultGreyPalette());
+}
+
+// The simulated interferograms: the phase shift kept between calls and the
+// name of the next one in the working folder.
+double interferogramPhaseShift = 0.0;
+std::string nextInterferogramName = "/Interferogram00.img";
+
+ChildWindow* NewInterferogram(MainFrame* frame) {
+  int minimum = 0, maximum = 0, width = 0, height = 0, shape = 0, absolute = 0;
+  double fringes = 0, amplitude = 0, density = 0;
+  if (!InterferogramDialog(frame, &minimum, &maximum, &interferogramPhaseShift, &fringes, &width,
+                           &height, &shape, &amplitude, &density, &absolute))
+    return nullptr;
+  wxBusyCursor busy;
+  // The visibility counts only for fringes without a maximum grey level,
+  // which the dialog never gives.
+  const double visibility = 1.0;
+  ByteField image = ByteField::SimulatedInterferogram(
+      width, height, fringes, static_cast<unsigned char>(minimum),
+      static_cast<unsigned char>(maximum), visibility, interferogramPhaseShift, shape);
+  if (image.IsOk()) image.AddNoise(density, amplitude, absolute != 0);
+  ByteField display = image.ToDisplayImage(0, 255);
+  if (!image.IsOk() || !display.IsOk()) {
+    ProtocolPrintf(
+        "\nInternal Error Creating new Interferogram\nimin = %d, imax = %d, w = %d, h = %d, "
+        "fringeMode = %d\nnoiseMode = %d, nFringe = %g, vis = %g, phishift = %g\nnoise = %g, "
+        "density = %g",
+        minimum, maximum, width, height, shape, absolute, fringes, visibility,
+        interferogramPhaseShift, amplitude, density);
+    return nullptr;
+  }
+  const std::string name = (WorkingFolder == "/" ? "" : WorkingFolder) + nextInterferogramName;
+  nextInterferogramName = NextNumberedFileName(nextInterferogramName.c_str()).CStr();
+  return new DataBitmapWindow(std::move(image), std::move(display), name.c_str(),
+                              BuiltInPalette(kGreyPalette));
+}
+
+void RunDocumentCommand(MainFrame* frame, int id) {
+  switch (id) {
+    case kOpen:
+      Open(frame);
+      break;
+    case kOpenImage:
+    case kOpen2DData:
+    case kOpen1DData:
+    case kOpenTomographicInput:
+    case kOpenFilePool:
+    case kOpenGraphicFile:
+      RunOpener(id);
+      break;
+    case kNew1DProjection:
+    case kNew1DAbelIntegral:
+    case kNew1DAbelReconstruction:
+      // Opened, not new: named and saved, so that Save writes it at once.
+      ShowOpenedDocument(NewDataArrayDocument(frame, id));
+      break;
+    case kNewScaleBar:
+      ShowNewDocument(NewScaleBar());
+      break;
+    case kNewInterferogram:
+      ShowNewDocument(NewInterferogram(frame));
+      break;
+    default:
+      if (id >= kFirstRecentFile && id <= kLastRecentFile) OpenRecentFile(frame, id);
+      break;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An opened file is shown as named and saved, a new document as saved and
+// not named; a window that is not OK is deleted (its constructor has told
+// the user).
+void ShowProducedWindow(ChildWindow* window, bool opened) {
+  if (!window) return;
+  if (!window->IsOk()) {
+    delete window;
+    return;
+  }
+  ProtocolPrintf(opened ? "\nOpening File ..." : "\nCreating New File ...");
+  window->SetSaved(true);
+  window->SetNamed(opened);
+  window->Show(true);
+}
+
+}  // namespace
+
+void ShowOpenedDocument(ChildWindow* window) { ShowProducedWindow(window, true); }
+void ShowNewDocument(ChildWindow* window) { ShowProducedWindow(window, false); }
+
+const char* OpenFileWildcard() {
+  static const std::string wildcard =
+      std::string("All Supported Formats|*.dat;*.img;*.pic;*.bmp;*.pha;*.m2p;*.frq;*tor;*.bin;"
+                  "*.pjn;*.abr;*.abl;*.tom;*.fpl;*.xpm|") +
+      ImageFileFilter() + "|" + Data2DFileFilter() + "|" + Data1DFileFilter() +
+      "|" + TomographicInputFilter() + "|File Pool (*.fpl)|*.fpl|" + GraphicFormatsFilter() +
+      "|All Files (*.*)|*.*";
+  return wildcard.c_str();
+}
+
+ChildWindow* OpenGraphicFile(const char* fileName) {
+  NewString name = NewString::Copy(fileName);
+  FilePtr file(OpenFileCheck(nullptr, &name, &graphicFilterIndex, GraphicFormatsFilter(), "rb",
+                             nullptr));
+  if (!file.Get()) return nullptr;
+  const FileTypeCode code = ThisFileReadId(file.Get());
+  file.Close();
+  wxBusyCursor busy;
+  Palette palette;  // grey until the file says otherwise
+  int width = 0;
+  int height = 0;
+  bool grey = false;
+  unsigned char** rows = nullptr;
+  if (code == FileCode::BmpFile)
+    rows = ReadBmpFile(name.CStr(), &width, &height, &grey, &palette);
+  else if (code == FileCode::XpmFile)
+    rows = ReadXpmFile(name.CStr(), &width, &height, &grey, &palette);
+  // An 8-bit picture with colours brings its colour table (type 0); a
+  // true-colour picture leaves the palette as it was.
+  const bool colourTable = !grey && palette.type == 0;
+  DataBitmapWindow* window = nullptr;
+  if (rows && grey) {
+    ByteField image(rows, width, height);
+    ByteField display = image.ToDisplayImage(0, 255);
+    if (image.IsOk() && display.IsOk())
+      window = new DataBitmapWindow(std::move(image), std::move(display), name.CStr(),
+                                    BuiltInPalette(kGreyPalette));
+  } else if (rows && colourTable) {
+    ByteField display(rows, width, height);
+    if (display.IsOk()) window = new DataBitmapWindow(ByteField(), std::move(display), name.CStr(), palette);
+  } else if (rows || code == FileCode::GifFile) {
+    tFreeMatrix(&rows);
+    ReportKindNotAvailable(name.CStr(), "Colour Picture");
+    return nullptr;
+  }
+  tFreeMatrix(&rows);
+  if (!window || !window->IsOk()) {
+    ShowMessage(nullptr, "Invalid Graphic File Encountered", name.CStr(), MessageError);
+    delete window;
+    return nullptr;
+  }
+  return window;
+}
+
+void RegisterDocumentCommands() {
+  // Every document command of the command table comes here; New of the
+  // kinds whose windows come later does nothing yet.
+  for (const CommandEntry& entry : CommandEntries())
+    if (entry.main == MainFamily::Documents) RegisterMainCommand(entry.id, RunDocumentCommand);
+}
