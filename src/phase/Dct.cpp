@@ -6,7 +6,10 @@
 // complex FFT of length N/2 (a real FFT of the even/odd reordered values with
 // a post-twiddle), computed on blocks of kLanes rows or columns at once so
 // that every butterfly works on contiguous lanes and the columns never need
-// a transpose.
+// a transpose. The blocks are independent tasks on all cores (each thread
+// with buffers of its own, the tables shared), compiled for the vector units
+// of the CPU they run on; every variant and every thread count gives the
+// same bits.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
