@@ -16,6 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/AbelMethods.h"
 #include "windows/OpenDocuments.h"
 
 std::string InvalidSubstitutionText;
@@ -73,6 +74,7 @@ bool ThisApp::OnInit() {
 
   RegisterDocumentCommands();
   new MainWindow();
+  RegisterAbelMethods();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -212,6 +212,9 @@ std::string ShowNumber(double value, Shown how) {
     case Shown::G8:
       std::snprintf(text, sizeof text, "%.8g", value);
       break;
+    case Shown::G12:
+      std::snprintf(text, sizeof text, "%.12g", value);
+      break;
   }
   return text;
 }

@@ -62,7 +62,7 @@ enum class Reading {
 };
 
 // How a remembered number is shown at the opening.
-enum class Shown { Int, Unsigned, G, G6, G8 };
+enum class Shown { Int, Unsigned, G, G6, G8, G12 };
 
 // Where an item stands. The dialog places items row by row from the top
 // left; the spacing s is the dialog's item spacing.

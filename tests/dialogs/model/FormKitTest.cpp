@@ -55,6 +55,8 @@ TEST(FormKitNumbers, StartValuesInTheirFormats) {
       {0.05, Shown::G8, "0.05"},
       {-1000, Shown::G8, "-1000"},
       {0.123456789, Shown::G8, "0.12345679"},
+      {1e-7, Shown::G12, "1e-07"},
+      {0.1234567890123456, Shown::G12, "0.123456789012"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShowNumber(c.value, c.how), c.text);
 }
