@@ -16,10 +16,8 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/AbelMethods.h"
 #include "windows/OpenDocuments.h"
-
-std::string InvalidSubstitutionText;
-char AsciiDelimiter = ' ';
 
 namespace {
 std::string copied1DDataName;
@@ -73,6 +71,7 @@ bool ThisApp::OnInit() {
 
   RegisterDocumentCommands();
   new MainWindow();
+  RegisterAbelMethods();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -25,3 +25,4 @@ void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
+void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);

@@ -19,6 +19,7 @@
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
+#include "windows/Reconstructions.h"
 
 namespace {
 
@@ -105,14 +106,14 @@ void TransformBack(CommandOutcome& o, const DoubleField& spectrum, const ByteArr
       o.data = spectrum.FilteredBackFftTo2DData(mask, nullptr, nullptr);
       if (!o.data.IsOk()) return;
       o.display = DisplayOverOwnRange(o.data);
-      if (row.fromSpectrumWindow) o.palette = BuiltInPalette(kPhaxPaletteNumber);
+      if (row.fromSpectrumWindow) o.palette = PredefinedPalette(kPhaxPaletteNumber);
       return;
     case BackTo::Mod2Pi:
       o.data = spectrum.FilteredBackFftToMod2Pi(mask, undefined);
       if (!o.data.IsOk()) return;
       o.display = DisplayOverOwnRange(o.data);
       o.display.ApplyMask(undefined, DisplayMasked);
-      if (!row.fromSpectrumWindow) o.palette = BuiltInPalette(kGreyPaletteNumber);
+      if (!row.fromSpectrumWindow) o.palette = PredefinedPalette(kGreyPaletteNumber);
       return;
   }
 }
@@ -191,7 +192,7 @@ void ForwardFft(CommandOutcome& o) {
   if (!o.data.IsOk()) return;
   o.mapping = MappingFourthRoot;
   o.display = o.data.FrequencyDataToImage(MappingFourthRoot, 1);
-  o.palette = BuiltInPalette(kGreyPaletteNumber);
+  o.palette = PredefinedPalette(kGreyPaletteNumber);
 }
 
 // The field padded to powers of two of its own size, the padding masked;
@@ -256,7 +257,7 @@ void GerchbergFringeExtrapolation(CommandOutcome& o) {
   wxBusyCursor busy;
   ByteArray fringeMask = window.CurrentMask();
   {
-    FrameDisabled disabled(window);
+    FrameDisabled disabled(*window.DataFrame());
     ComputationProgress progress("Gerchberg Fringe Extrapolation", 3);
     o.image = window.ImageData().GerchbergFringeExtrapolation(fringeMask, filter, iterations,
                                                               progress.Address());

@@ -17,6 +17,8 @@
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
+#include "windows/Reconstructions.h"
+#include "windows/TomoInputWindow.h"
 #include "windows/model/ResultTail.h"
 
 namespace {
@@ -39,7 +41,7 @@ void ShowReconstructedPhase(const DataBitmapWindow& source, const DoubleField& c
   const ResultName name = ResultWindowName(ResultNaming::FromSource, source.FileName(), nullptr,
                                            kReconstructionPart);
   auto* window = new DataBitmapWindow(std::move(phase), std::move(display), nullptr,
-                                      BuiltInPalette(kGreyPaletteNumber));
+                                      PredefinedPalette(kGreyPaletteNumber));
   if (!window->IsOk()) {
     delete window;
     return;
@@ -95,19 +97,18 @@ void FresnelTransformation(CommandOutcome& o, bool complexAmplitude) {
       o.data.SetKind(Kind2DGeneral);
       o.display = DisplayOverOwnRange(o.data);
       o.namePart = kReconstructionPart;
-      o.palette = BuiltInPalette(kGreyPaletteNumber);
+      o.palette = PredefinedPalette(kGreyPaletteNumber);
     }
   }
   if (p.PhaOut) ShowReconstructedPhase(window, complex);
 }
 
 // The window of a tomographic input named after the source with the
-// extension of tomographic input.
+// extension of tomographic input (not shown yet).
 ChildWindow* MakeTomoInputWindow(TomoData& projections, const DataBitmapWindow& source) {
-  (void)projections;
-  ShowMessage(source.DataFrame(), "Tomographic Input Windows are not yet Available.",
-              source.DisplayTitle().c_str(), MessageWarning);
-  return nullptr;
+  auto* window = new TomoInputWindow(projections, nullptr);
+  if (window->IsOk()) window->SetFileName(source.FileName(), true);
+  return window;
 }
 
 // 5600: the projections of a square field, as tomographic input.
@@ -128,7 +129,7 @@ void CalculateProjectionData(CommandOutcome& o) {
   TomoData projections;
   {
     wxBusyCursor busy;
-    FrameDisabled disabled(window);
+    FrameDisabled disabled(*window.DataFrame());
     ComputationProgress progress("Calculation of Projections", 3);
     projections = data.CalculateProjectionData(count, size, angles, progress.Address());
   }

@@ -52,19 +52,14 @@ ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name) {
   }
 }
 
-// The drawn line with its ends as drawn.
-bool DrawnLine(const DataBitmapCanvas& canvas, int* x1, int* y1, int* x2, int* y2) {
-  canvas.Selection().GetSelectedLine(x1, y1, x2, y2);
-  return canvas.Selection().HasSelectedLine();
-}
-
 }  // namespace
 
 void RunLineDataCommand(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() == WindowKind::Frequency || !o.canvas) return;
   int x1, y1, x2, y2;
-  if (!DrawnLine(*o.canvas, &x1, &y1, &x2, &y2)) return;
+  // The line as drawn; none, or one of a single pixel: the user enters it.
+  if (!o.canvas->GetLineOrAsk(&x1, &y1, &x2, &y2)) return;
   const BaseField& field = ValuesOf(window);
   // Both ends must be pixels of the picture: nothing is read beyond it.
   if (!field.ContainsPoint(x1, y1) || !field.ContainsPoint(x2, y2)) {

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
@@ -50,10 +51,10 @@ std::string ProtocolContents() {
   return ProtocolText ? std::string(ProtocolText->GetValue().utf8_str()) : std::string();
 }
 
-void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PHAX_SCREENSHOTS");
+void Screenshot(const std::string& name, const char* folderVariable) {
+  const char* folder = std::getenv(folderVariable);
   if (!folder || !*folder) return;
-  Pump(300);
+  Pump(400);
   const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
@@ -122,6 +123,51 @@ wxTextCtrl* DialogDriver::Text(int index) const { return ItemAt<wxTextCtrl>(dial
 wxRadioBox* DialogDriver::Radio(int index) const { return ItemAt<wxRadioBox>(dialog_, index); }
 wxCheckBox* DialogDriver::Check(int index) const { return ItemAt<wxCheckBox>(dialog_, index); }
 std::vector<wxStaticText*> DialogDriver::Labels() const { return ItemsOf<wxStaticText>(dialog_); }
+
+std::string Text(const DialogDriver& d, const std::string& name) {
+  wxTextCtrl* field = Named<wxTextCtrl>(d, name);
+  return field ? std::string(field->GetValue().utf8_str()) : std::string();
+}
+
+void Type(const DialogDriver& d, const std::string& name, const std::string& text) {
+  if (wxTextCtrl* field = Named<wxTextCtrl>(d, name))
+    field->SetValue(wxString::FromUTF8(text.c_str()));
+}
+
+void Click(wxCheckBox* box, bool on) {
+  ASSERT_NE(box, nullptr);
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on);
+  box->ProcessWindowEvent(event);
+}
+
+void Select(wxRadioBox* box, int n) {
+  ASSERT_NE(box, nullptr);
+  box->SetSelection(n);
+  wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(n);
+  box->ProcessWindowEvent(event);
+}
+
+void Select(wxChoice* list, int n) {
+  ASSERT_NE(list, nullptr);
+  list->SetSelection(n);
+  wxCommandEvent event(wxEVT_CHOICE, list->GetId());
+  event.SetEventObject(list);
+  event.SetInt(n);
+  list->ProcessWindowEvent(event);
+}
+
+void Enter(wxTextCtrl* field) {
+  ASSERT_NE(field, nullptr);
+  wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
+  event.SetEventObject(field);
+  field->ProcessWindowEvent(event);
+}
+
 
 void DialogDriver::SetText(int index, const std::string& value) const {
   wxTextCtrl* field = Text(index);

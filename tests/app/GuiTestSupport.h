@@ -19,6 +19,7 @@
 #include "support/TestFiles.h"
 
 class wxCheckBox;
+class wxChoice;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
@@ -33,9 +34,10 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
 
-// With PHAX_SCREENSHOTS naming a folder: the whole virtual display as
-// <folder>/<name>.png.
-void Screenshot(const std::string& name);
+// With the environment variable (PHAX_SCREENSHOTS unless another is named)
+// naming a folder: the whole virtual display as <folder>/<name>.png, after
+// the event loop has run for a while.
+void Screenshot(const std::string& name, const char* folderVariable = "PHAX_SCREENSHOTS");
 
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"
@@ -96,6 +98,26 @@ class DialogDriver {
  private:
   ThisDialogBox& dialog_;
 };
+
+// --- The items of a dialog as a user finds them ----------------------------------------
+// The form dialogs name each item's window after its label.
+
+// The item named name; a failure when there is none of the type.
+template <class T>
+T* Named(const DialogDriver& d, const std::string& name) {
+  T* item = dynamic_cast<T*>(d.Dialog().FindWindow(wxString::FromUTF8(name.c_str())));
+  EXPECT_NE(item, nullptr) << "no window \"" << name << "\"";
+  return item;
+}
+// The text of the text field named name.
+std::string Text(const DialogDriver& d, const std::string& name);
+void Type(const DialogDriver& d, const std::string& name, const std::string& text);
+// A click as the user makes it: the window changes, then its event comes.
+void Click(wxCheckBox* box, bool on);
+void Select(wxRadioBox* box, int n);
+void Select(wxChoice* list, int n);
+// Enter in a text field.
+void Enter(wxTextCtrl* field);
 
 class DialogWatchdog;
 

@@ -1,7 +1,7 @@
 // The Fourier-transform and Fresnel dialogs as the program shows them: the
 // items of each form, the enabling that follows a click in the method and
-// wave boxes, the Browse buttons beside their fields. With PHAX_SCREENSHOTS
-// set to a folder each dialog is also captured there.
+// wave boxes, the Browse buttons beside their fields. With
+// PHAX_DIALOG_SHOTS set to a folder each dialog is also captured there.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/radiobox.h>
@@ -11,6 +11,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/model/FftDialogs.h"
 #include "dialogs/model/FresnelDialog.h"
 
@@ -19,21 +20,8 @@ namespace {
 using guitest::DialogDriver;
 using guitest::ModalScript;
 
-template <class T>
-T* Named(const DialogDriver& d, const std::string& name) {
-  T* item = dynamic_cast<T*>(d.Dialog().FindWindow(wxString::FromUTF8(name.c_str())));
-  EXPECT_NE(item, nullptr) << "no window \"" << name << "\"";
-  return item;
-}
-
-void Select(wxRadioBox* box, int n) {
-  ASSERT_NE(box, nullptr);
-  box->SetSelection(n);
-  wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(n);
-  box->ProcessWindowEvent(event);
-}
+using guitest::Named;
+using guitest::Select;
 
 // The Browse button stands right of its field, on its row.
 void ExpectBrowseBeside(const DialogDriver& d, const std::string& field, int code) {
@@ -71,7 +59,7 @@ TEST_F(FourierDialogsShown, TheFilterMaskDialogWithItsUnwrappingPart) {
     EXPECT_TRUE(jump->IsEnabled());
     EXPECT_TRUE(unwrap->IsEnabled());
     EXPECT_EQ(jump->GetValue(), "Pi");
-    guitest::Screenshot("fft-dialog");
+    dialogwindows::Screenshot("fft-dialog");
     d.Press(DialogCancel);
   });
   int method = 0, x = 0, y = 0, zx = 0, zy = 0, nyquist = 0;
@@ -102,7 +90,7 @@ TEST_F(FourierDialogsShown, TheFresnelDialogInBothForms) {
     Select(wave, 1);
     EXPECT_FALSE(angle->IsEnabled());
     EXPECT_TRUE(source->IsEnabled());
-    guitest::Screenshot("fresnel-dialog-hologram");
+    dialogwindows::Screenshot("fresnel-dialog-hologram");
     d.Press(DialogCancel);
   });
   FresnelParameters p;
@@ -114,7 +102,7 @@ TEST_F(FourierDialogsShown, TheFresnelDialogInBothForms) {
   script.Dialog([](DialogDriver& d) {
     ExpectBrowseBeside(d, "Object Intensity", FresnelObjectBrowse);
     EXPECT_EQ(d.Dialog().FindWindow("Reference Wave"), nullptr);
-    guitest::Screenshot("fresnel-dialog-complex");
+    dialogwindows::Screenshot("fresnel-dialog-complex");
     d.Press(DialogCancel);
   });
   ByteField object;

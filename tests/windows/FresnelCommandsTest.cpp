@@ -3,10 +3,11 @@
 // at the place and distance where the point was; the phase and intensity
 // windows, their names, palettes and the protocol; the spherical wave's
 // negated distance; the complex amplitude of an object image and the
-// window's phase.
+// window's phase; the projections of a square field as tomographic input.
 #include <gtest/gtest.h>
 #include <wx/radiobox.h>
 #include <wx/checkbox.h>
+#include <wx/textctrl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,15 +16,18 @@
 #include <vector>
 
 #include "app/DialogBox.h"
+#include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "dialogs/model/FresnelDialog.h"
 #include "phase/Fresnel.h"
 #include "support/FieldBuilders.h"
 #include "support/Holograms.h"
+#include "windows/ChildFrame.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"
+#include "windows/TomoInputWindow.h"
 
 namespace {
 
@@ -300,6 +304,61 @@ TEST_F(FresnelCommandsTest, ScreenshotOfAReconstruction) {
   });
   RunIn(intensity, 3500);
   guitest::Screenshot("fresnel-reconstruction");
+}
+
+// --- Projection data ---------------------------------------------------------------------------
+
+TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
+  // A disc of radius 5 (value 2) in a 15 x 15 field.
+  DoubleField disc(15, 15, true);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 15; ++x)
+      if ((x - 7) * (x - 7) + (y - 7) * (y - 7) <= 25) disc[y][x] = 2.0;
+  DataBitmapWindow* window = OpenData("s.bin", disc);
+  ASSERT_NE(window, nullptr);
+  const size_t windows = wxTopLevelWindows.GetCount();
+
+  // A field that is not square is refused before anything is asked.
+  DataBitmapWindow* wide = OpenData("w.bin", DoubleField(16, 15, true));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(5600)) << "the menu offers square data only";
+
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Make Projection");
+    EXPECT_EQ(d.Text(0)->GetValue(), "15");
+    d.SetText(1, "4");
+    d.Press(DialogOk);
+  });
+  RunIn(window, 5600);
+  auto* frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
+  auto* input = frame ? dynamic_cast<TomoInputWindow*>(frame->Owner()) : nullptr;
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 2);
+  EXPECT_EQ(std::string(input->FileName()), File("s.tom"));
+
+  // The core's forward projection of the same field at 0, 45, 90, 135
+  // degrees, handed in radians.
+  DoubleArray angles(4, false);
+  for (int k = 0; k < 4; ++k) angles[k] = k * 45.0 * 0.017453292519943295;
+  TomoData expected = disc.CalculateProjectionData(4, 15, angles, nullptr);
+  ASSERT_EQ(expected.GetUsedCount(), 4);
+  ASSERT_EQ(input->Data().GetUsedCount(), 4);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const tomoProjection& got = input->Data().Projections()[k];
+    const tomoProjection& want = expected.Projections()[k];
+    EXPECT_EQ(got.angle, want.angle);
+    EXPECT_NEAR(got.angle, 45.0 * k, 1e-9);
+    EXPECT_STREQ(got.name.CStr(), want.name.CStr());
+    EXPECT_EQ(got.data.Kind(), Kind1DProjection);
+    EXPECT_EQ(fieldtest::Values(got.data), fieldtest::Values(want.data));
+  }
+  EXPECT_STREQ(input->Data().Projections()[0].name.CStr(), "projection0000.pjn");
+  // Through the centre every projection crosses the disc's diameter.
+  EXPECT_NEAR(input->Data().Projections()[0].data[7], 22.0, 2.0);
+  EXPECT_NE(guitest::ProtocolContents().find("Calculation of 4 projections of length 15"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/ImageFiles.h"
+#include "dialogs/DialogWindows.h"
 #include "support/FieldBuilders.h"
 #include "windows/ChildFrame.h"
 #include "windows/DataBitmapCanvas.h"
@@ -124,16 +125,35 @@ TEST_F(LineDataCommandsTest, ImagesGiveTheirPixelsPicturesTheirIndices) {
   EXPECT_EQ(fieldtest::Values(graph->Data()), (std::vector<double>{201, 212, 223}));
 }
 
-TEST_F(LineDataCommandsTest, NoLineOpensNothingAndFrequencyDataOfferNone) {
+TEST_F(LineDataCommandsTest, WithoutALineTheUserEntersItsEnds) {
   DataBitmapWindow* window = OpenData("b.pha", Plane());
   ASSERT_NE(window, nullptr);
   const size_t windows = wxTopLevelWindows.GetCount();
-  // A line of one pixel is no line.
+  // A line of one pixel is no line: the ends are asked for, within the
+  // picture's corners; Cancel opens nothing.
   window->Canvas()->ApplyDrawMode();
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetLine(3, 3, 3, 3); });
-  RunIn(window, 10110);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  {
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+      d.Press(DialogCancel);
+    });
+    RunIn(window, 10110);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  }
+  guitest::ModalScript script;
+  script.Dialog(dialogwindows::AnswerTwoPoints("Valid Coordinates:  [0:0] [11:7]",
+                                               {"11", "7", "0", "0"}));
+  RunIn(window, 5100);
+  auto* projection = dynamic_cast<ProjectionWindow*>(ActiveDocument());
+  ASSERT_NE(projection, nullptr);
+  EXPECT_EQ(fieldtest::Values(projection->Data()),
+            fieldtest::Values(Plane().GetLineData(11, 7, 0, 0)));
+  EXPECT_NE(guitest::ProtocolContents().find("Retrieving Data along Line (11:7)(0:0)"),
+            std::string::npos);
 
+  // Frequency data offer none of the four.
   DoubleField spectrum = fieldtest::TiltedPlane(8, 4).ForwardFft();
   DataBitmapWindow* frequency = OpenData("s.frq", spectrum);
   ASSERT_EQ(frequency->Kind(), WindowKind::Frequency);

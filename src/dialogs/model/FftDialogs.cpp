@@ -146,14 +146,12 @@ void AddUnwrapPart(DialogTable& t, FftRecord& r, int width, int height) {
   // The start point and the jump are read also while disabled: the DCT
   // with mask tests and keeps them.
   t.items.push_back(TextItem(FftJump, "Phase Jump").ReadsReal().ReadWhenDisabled());
-  t.items.push_back(GroupItem("    Unwrap Start"));
+  t.items.push_back(StaticItem("    Unwrap Start"));
   t.items.push_back(TextItem(FftStartX, "x").ReadsInt().ReadWhenDisabled());
   t.items.push_back(TextItem(FftStartY, "y").ReadsInt().ReadWhenDisabled().SameRow());
-  t.items.push_back(GroupEndItem());
-  t.items.push_back(GroupItem("    Zero Phase"));
+  t.items.push_back(StaticItem("    Zero Phase"));
   t.items.push_back(TextItem(FftZeroX, "x").ReadsInt());
   t.items.push_back(TextItem(FftZeroY, "y").ReadsInt().SameRow());
-  t.items.push_back(GroupEndItem());
 
   auto method = [](const Form& f) { return f.State(FftMethod).selection; };
   auto scan = [method](const Form& f) { return method(f) < kDctWithoutMask; };

@@ -100,6 +100,8 @@ DialogTable FresnelTransformTable(FresnelRecord& r, int width, int height, bool 
   t.items.push_back(CheckItem(FresnelReconstructImage, " Reconstruct Image")
                         .Keeps(&r.reconstructImage)
                         .SameRow());
+  t.items.push_back(StaticItem("Warning: For large sized files your system might become"));
+  t.items.push_back(StaticItem("unstable due to excessive memory demand!"));
 
   // The shifts belong to the convolution, the angle to the plane wave and
   // the source point to the spherical wave.
