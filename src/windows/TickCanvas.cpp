@@ -11,6 +11,7 @@
 #include "app/SharedObjects.h"
 #include "data/Services.h"
 #include "windows/model/Data1DModel.h"
+#include "windows/model/StatusTexts.h"
 
 const wxColour kGraphGrey(128, 128, 128);
 const wxColour kGraphMarker(255, 0, 127);
@@ -71,6 +72,27 @@ void TickCanvas::DrawMarker(wxDC& dc, int x) const {
   FillSegment(dc, {plot_.left + x, plot_.top, plot_.left + x, plot_.Bottom()});
   dc.SetPen(pen);
   dc.SetBrush(brush);
+}
+
+void TickCanvas::DrawRangeLabels(wxDC& dc, double low, double high, int n) const {
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(*wxBLACK);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const int bottom = plot_.Bottom();
+  const struct {
+    double value;
+    int y;
+  } values[] = {{low, bottom}, {high, plot_.top}, {(low + high) / 2, plot_.top + plot_.height / 2}};
+  for (const auto& v : values) {
+    const wxString text = wxString::FromUTF8(FormatText("%g  ", v.value).c_str());
+    const wxSize size = dc.GetTextExtent(text);
+    dc.DrawText(text, plot_.left - 1 - size.x, v.y - size.y / 2);
+  }
+  for (int index : {0, (n - 1) / 2, n - 1}) {
+    const wxString text = wxString::FromUTF8(FormatText("%d", index).c_str());
+    const wxSize size = dc.GetTextExtent(text);
+    dc.DrawText(text, plot_.left + index - size.x / 2, bottom + size.y / 2);
+  }
 }
 
 wxBitmap TickCanvas::RenderGraph() {
