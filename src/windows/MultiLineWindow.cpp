@@ -399,16 +399,8 @@ void MultiLineFrame::OnMenuCommand(int id) {
 
 void MultiLineFrame::ToggleClickToAdd() {
   MultiLineWindow* window = Window();
-  if (PendingMultiLineTarget == window) {
-    PendingMultiLineTarget = nullptr;
-    CheckMenuItem(kCmdMultiLineAddSingle, false);
-    window->SetStatusText("", 0);
-    return;
-  }
-  // A graph that waited before stops waiting.
-  PendingMultiLineTarget = window;
-  CheckMenuItem(kCmdMultiLineAddSingle, true);
-  window->SetStatusText("Click on 1D-Data to Add to Multi-Line-Graph", 0);
+  const bool waiting = ToggleWaiting(PendingMultiLineTarget, window, kCmdMultiLineAddSingle);
+  window->SetStatusText(waiting ? "Click on 1D-Data to Add to Multi-Line-Graph" : "", 0);
 }
 
 // --- The graph canvas --------------------------------------------------------------------------------
@@ -482,13 +474,7 @@ void MultiLineCanvas::HandleMouse(wxMouseEvent& event) {
   if (graph.Count() == 0 || width <= 0) return;
   const MarkerMouse mouse = MarkerEvent(event, width);
   const int y = CanvasPosition(event).y - Plot().top;
-  const int before = marker_.Position();
-  const MarkerResponse response = marker_.HandleMouse(mouse);
-  ShowCursor(response.cursor);
-  if (response.moved) {
-    RefreshMarkerColumn(before);
-    RefreshMarkerColumn(marker_.Position());
-  }
+  MoveLineMarker(marker_, mouse);
   window_->SetStatusText("", 0);
   window_->SetStatusText(MultiLinePointerText(mouse.x, y, graph.ValueAtRow(y)).c_str(), 3);
   window_->UpdateStatus();

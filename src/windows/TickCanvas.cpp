@@ -112,6 +112,15 @@ void TickCanvas::RefreshMarkerColumn(int x) {
   RefreshRect(wxRect(at.x, at.y, 1, plot_.height), false);
 }
 
+void TickCanvas::MoveLineMarker(LineMarker& marker, const MarkerMouse& mouse) {
+  const int before = marker.Position();
+  const MarkerResponse response = marker.HandleMouse(mouse);
+  ShowCursor(response.cursor);
+  if (!response.moved) return;
+  RefreshMarkerColumn(before);
+  RefreshMarkerColumn(marker.Position());
+}
+
 void TickCanvas::Repaint() {
   Refresh(true);
   Update();

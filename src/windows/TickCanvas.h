@@ -57,6 +57,9 @@ class TickCanvas : public wxScrolledCanvas {
 
   // Asks for a repaint of the marker column at plot left + x.
   void RefreshMarkerColumn(int x);
+  // Passes a mouse event to a line marker: shows the cursor it asks for and
+  // repaints its old and new column when it moved.
+  void MoveLineMarker(LineMarker& marker, const MarkerMouse& mouse);
   // Clears the canvas and paints it again (the Refresh command).
   void Repaint();
 
