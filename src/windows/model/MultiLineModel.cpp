@@ -98,7 +98,10 @@ double MultiLineModel::ValueAtRow(int y) const {
   if (!IsValidValue(low_) || !IsValidValue(high_) || low_ == high_) return y;
   const float value = static_cast<float>(255 - y) * static_cast<float>(high_ - low_) / 256.0f +
                       static_cast<float>(low_);
-  return value;
+  // A range beyond single precision would read as infinite.
+  if (IsValidValue(value)) return value;
+  const double share = (255 - y) / 256.0;
+  return low_ + share * high_ - share * low_;
 }
 
 // --- The legend ----------------------------------------------------------------------------

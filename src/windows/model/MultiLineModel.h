@@ -81,7 +81,8 @@ class MultiLineModel {
 
   // The value that pointer row y of the plot (0 at its top, not clamped)
   // stands for: (255 - y) (high - low) / 256 + low, in single precision;
-  // y itself when the range is empty or invalid.
+  // y itself when the range is empty or invalid. A range beyond single
+  // precision is computed in double precision.
   double ValueAtRow(int y) const;
 
  private:

@@ -4,6 +4,7 @@
 // layout and the table file.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -83,6 +84,14 @@ TEST(MultiLineGraph, CurvesShareOneRangeAndAPointerRowReadsItsValue) {
   // The value is computed in single precision.
   Add(graph, {0.1});
   EXPECT_EQ(graph.ValueAtRow(100), static_cast<float>(155.0f * 20.0f / 256.0f));
+  // Values beyond single precision still read as numbers.
+  MultiLineModel huge;
+  Add(huge, {-1e300, 1e300});
+  EXPECT_DOUBLE_EQ(huge.ValueAtRow(0), 255.0 / 256.0 * 2e300 - 1e300);
+  EXPECT_DOUBLE_EQ(huge.ValueAtRow(255), -1e300);
+  MultiLineModel widest;
+  Add(widest, {-DBL_MAX, DBL_MAX / 2});
+  EXPECT_DOUBLE_EQ(widest.ValueAtRow(-1), DBL_MAX / 2);
 }
 
 TEST(MultiLineGraph, InvalidValuesStayOutOfTheRange) {
