@@ -19,9 +19,6 @@
 #include "windows/AbelMethods.h"
 #include "windows/OpenDocuments.h"
 
-std::string InvalidSubstitutionText;
-char AsciiDelimiter = ' ';
-
 namespace {
 std::string copied1DDataName;
 bool hasCopied1DDataName = false;

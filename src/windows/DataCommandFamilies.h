@@ -22,3 +22,4 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
+void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);

@@ -19,6 +19,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
+#include "dialogs/DialogWindows.h"
 #include "data/Services.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/BranchcutDialogs.h"
@@ -38,14 +39,7 @@ using guitest::Select;
 using guitest::Text;
 using guitest::Type;
 
-// Captures the screen while the dialog is shown, when asked to.
-void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
-  if (!folder || !*folder) return;
-  guitest::Pump(400);
-  const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
+using dialogwindows::Screenshot;
 
 class FormDialogTest : public guitest::StartedProgram {
  protected:
