@@ -16,6 +16,7 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/MainEvaluationCommands.h"
 #include "windows/OpenDocuments.h"
 
 std::string InvalidSubstitutionText;
@@ -72,6 +73,7 @@ bool ThisApp::OnInit() {
   InitPredefinedPalettes();
 
   RegisterDocumentCommands();
+  RegisterEvaluationCommands();
   new MainWindow();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())

@@ -22,3 +22,5 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
+void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
+void RunUnwrappingCommand(CommandOutcome& outcome, int id);

@@ -33,16 +33,30 @@ bool ValueAt(const DoubleField& field, int x, int y, double* value) {
 
 }  // namespace
 
-int FirstInvalidStartPoint(const DoubleField& wrapped, const PointList& points,
-                           const DoubleArray& phases) {
+namespace {
+
+// The first start point (1-based) whose phase is not valid or, with a
+// wrapped phase given, whose value there is not; 0 when there is none.
+int FirstInvalid(const DoubleField* wrapped, const PointList& points, const DoubleArray& phases) {
   const int n = PointCount(points);
   if (n == 0 || !phases.IsOk() || phases.Length() < n) return 1;
   for (int i = 0; i < n; ++i) {
     double value = 0.0;
-    if (!IsValidValue(phases[i]) || !ValueAt(wrapped, points[i][0], points[i][1], &value))
-      return i + 1;
+    if (!IsValidValue(phases[i])) return i + 1;
+    if (wrapped && !ValueAt(*wrapped, points[i][0], points[i][1], &value)) return i + 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int FirstInvalidStartPoint(const DoubleField& wrapped, const PointList& points,
+                           const DoubleArray& phases) {
+  return FirstInvalid(&wrapped, points, phases);
+}
+
+int FirstInvalidStartPhase(const PointList& points, const DoubleArray& phases) {
+  return FirstInvalid(nullptr, points, phases);
 }
 
 bool TakeLastPointAsScanStart(PointList& points, DoubleArray& phases, int* scanX, int* scanY) {
@@ -84,16 +98,20 @@ ByteField ScanFringeOrders(const DoubleField& wrapped, const PointList& points,
 }
 
 DoubleField UnwrapWithOrders(const DoubleField& wrapped, const ByteField& orders,
-                             const PointList& points, const DoubleArray& phases) {
+                             const PointList& points, const DoubleArray& phases, bool* shifted) {
+  if (shifted) *shifted = false;
   const int n = PointCount(points);
   if (n == 0 || !phases.IsOk() || phases.Length() < n) return DoubleField();
   if (n == 1) {
     DoubleField result = wrapped.UnwrapWithStepFunction(orders);
     // A start point on a pixel without an order keeps the step function's
     // own offset.
-    if (result.IsOk()) OffsetToStartPhase(result, points[0][0], points[0][1], phases[0]);
+    const bool done =
+        result.IsOk() && OffsetToStartPhase(result, points[0][0], points[0][1], phases[0]);
+    if (shifted) *shifted = done;
     return result;
   }
+  if (shifted) *shifted = true;
   // The region growing uses the orders up: it works on a copy.
   ByteField used = orders.Copy();
   if (!used.IsOk()) return DoubleField();
@@ -163,6 +181,18 @@ NewString UnwrapErrorText(int code) {
 }
 
 // --- Pictures and names -----------------------------------------------------------------
+
+bool MaskNonZeroPixels(ByteArray& mask, const ByteField& image) {
+  if (!image.IsOk() || !mask.FitsField(image)) return false;
+  const int w = image.Width();
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < w; ++x)
+      if (image[y][x] != 0) {
+        const long long i = static_cast<long long>(y) * w + x;
+        mask[static_cast<int>(i / 8)] |= static_cast<unsigned char>(1u << (i % 8));
+      }
+  return true;
+}
 
 ByteField UnwrappedPhaseDisplay(const DoubleField& phase, const ByteArray* cutMask) {
   ByteField display = phase.ToDisplayImage(NegativeInfinity, PositiveInfinity);

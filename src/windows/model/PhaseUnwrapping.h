@@ -40,6 +40,8 @@ int PointCount(const PointList& points);
 // per point (otherwise point 1 is reported).
 int FirstInvalidStartPoint(const DoubleField& wrapped, const PointList& points,
                            const DoubleArray& phases);
+// The same for the start phases alone.
+int FirstInvalidStartPhase(const PointList& points, const DoubleArray& phases);
 // "Scan-Startpoint is Last in Multiple Points Selection": the last point
 // becomes the scan start and leaves the list together with its phase. False
 // (nothing changed) with fewer than two points.
@@ -64,9 +66,11 @@ ByteField ScanFringeOrders(const DoubleField& wrapped, const PointList& points,
 // start points: from one point the step function, shifted so that the point
 // takes its phase (when its value there is valid); from several, regions
 // grown from each point over the pixels with an order, each shifted to its
-// point's phase. Empty on failure.
+// point's phase. Empty on failure. *shifted (when given) tells whether the
+// one point's phase could be given (several points always are).
 DoubleField UnwrapWithOrders(const DoubleField& wrapped, const ByteField& orders,
-                             const PointList& points, const DoubleArray& phases);
+                             const PointList& points, const DoubleArray& phases,
+                             bool* shifted = nullptr);
 
 // --- One-step methods -------------------------------------------------------------------
 
@@ -124,6 +128,10 @@ NewString UnwrapErrorText(int code);
 
 // --- Pictures and names -----------------------------------------------------------------
 
+// Sets the mask bit of every non-zero pixel of an image of the mask's size
+// (the residues joining the cuts); false, nothing changed, when they do not
+// fit.
+bool MaskNonZeroPixels(ByteArray& mask, const ByteField& image);
 // The picture of an unwrapped phase over its own range; the cut mask, when
 // one is given, shown masked.
 ByteField UnwrappedPhaseDisplay(const DoubleField& phase, const ByteArray* cutMask);
