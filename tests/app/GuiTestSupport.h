@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <deque>
 #include <functional>
@@ -97,7 +98,7 @@ class DialogWatchdog;
 
 // What the program showed.
 struct Shown {
-  enum Kind { Message, File, Dialog } kind = Message;
+  enum Kind { Message, File, Dialog, Window } kind = Message;
   std::string title;
   // Message boxes: the text and the program's message type (ShowMessage).
   std::string text;
@@ -136,6 +137,10 @@ class ModalScript : public wxModalDialogHook {
   // the dialog (it fails the test and is ended with Cancel when it is still
   // open 10 seconds later).
   ModalScript& Dialog(std::function<void(DialogDriver&)> action);
+  // The next modal window that is neither a message box nor a
+  // ThisDialogBox (the fringe-order picker) runs the action inside its
+  // modal show; the action ends it.
+  ModalScript& Window(std::function<void(wxDialog&)> action);
 
   const std::vector<Shown>& Seen() const { return seen_; }
   // The recorded message boxes only.
@@ -155,6 +160,7 @@ class ModalScript : public wxModalDialogHook {
     std::vector<std::string> paths;
     int filterIndex = 0;
     std::function<void(DialogDriver&)> action;
+    std::function<void(wxDialog&)> windowAction;
   };
   bool TakeStep(Shown::Kind kind, const std::string& what, Step* step);
   FileDialogAnswer AnswerFileDialog(const FileDialogRequest& request);
@@ -162,6 +168,7 @@ class ModalScript : public wxModalDialogHook {
   std::deque<Step> steps_;
   std::vector<Shown> seen_;
   std::vector<std::unique_ptr<DialogWatchdog>> watchdogs_;
+  std::vector<std::unique_ptr<wxTimer>> windowWatchdogs_;
   // The scripts in force, the innermost (the one that answers) last.
   static std::vector<ModalScript*> scripts_;
 };
