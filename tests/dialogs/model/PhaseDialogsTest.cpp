@@ -9,6 +9,7 @@
 
 #include "dialogs/model/FormScript.h"
 #include "dialogs/model/PhaseDialogs.h"
+#include "dialogs/model/PhaseFrameSets.h"
 #include "support/HeadlessServices.h"
 
 namespace {
@@ -324,6 +325,31 @@ TEST_F(PhaseDialogsTest, FilterOptionsRefuseFewerThanOneRepeatOrIteration) {
     EXPECT_EQ(headless::Messages()[0].title, c.title);
     EXPECT_EQ(PHOD.repeats, 1) << "nothing stored";
   }
+}
+
+// --- Frame sets ------------------------------------------------------------------------------
+
+TEST(PhaseFrameSets, EachCommandReadsItsFramesUnderTheirLabels) {
+  using Labels = std::vector<std::string>;
+  auto labels = [](int command, int method = 0) {
+    Labels out;
+    for (const char* l : PhaseFrameLabels(command, method)) out.push_back(l);
+    return out;
+  };
+  EXPECT_EQ(labels(8100), (Labels{" 45°", "135°", "225°"}));
+  EXPECT_EQ(labels(8400), (Labels{"-180°", " -90°", "   0°", "  90°", " 180°"}));
+  EXPECT_EQ(labels(8500).size(), 7u);
+  EXPECT_EQ(labels(8600)[1], "Image2 (phi-a/2) ");
+  EXPECT_EQ(labels(8700).size(), 6u);
+  // The speckle commands end with the object frame; 8800 takes its
+  // method's frames.
+  EXPECT_EQ(labels(8800, 8300), (Labels{"  0°", " 90°", "180°", "270°", "Object Frame"}));
+  EXPECT_EQ(labels(8800, 8600).size(), 5u);
+  EXPECT_EQ(labels(8810), labels(8800, 8300));
+  EXPECT_EQ(labels(8820), (Labels{"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°", "Object Frame"}));
+  EXPECT_TRUE(labels(8800, 8800).empty());
+  EXPECT_TRUE(labels(8800, 8900).empty());
+  EXPECT_TRUE(labels(8900).empty());
 }
 
 }  // namespace
