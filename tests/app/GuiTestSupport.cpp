@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "app/App.h"
@@ -195,6 +196,19 @@ class DialogWatchdog : public wxTimer {
  private:
   wxWeakRef<ThisDialogBox> dialog_;
 };
+
+std::string ScreenshotFolder() {
+  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
+  return folder ? folder : "";
+}
+
+void Screenshot(const std::string& name) {
+  const std::string folder = ScreenshotFolder();
+  if (folder.empty()) return;
+  Pump(400);
+  const std::string command = "import -window root '" + folder + "/" + name + ".png'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
 
 std::vector<ModalScript*> ModalScript::scripts_;
 

@@ -34,6 +34,12 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
 
+// The folder that PHAX_DIALOG_SHOTS names ("" when screenshots are not
+// asked for), and a capture of the whole screen into <folder>/<name>.png
+// (ImageMagick's import) when they are.
+std::string ScreenshotFolder();
+void Screenshot(const std::string& name);
+
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"
 // lie) is a fresh temporary folder for each test.

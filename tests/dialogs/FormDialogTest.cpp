@@ -84,14 +84,7 @@ void Enter(wxTextCtrl* field) {
   field->ProcessWindowEvent(event);
 }
 
-// Captures the screen while the dialog is shown, when asked to.
-void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
-  if (!folder || !*folder) return;
-  guitest::Pump(400);
-  const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
+using guitest::Screenshot;
 
 class FormDialogTest : public guitest::StartedProgram {
  protected:

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -251,6 +252,28 @@ TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
   EXPECT_TRUE(fieldtest::MaskBit(mask, 16, 13, 5));
   EXPECT_FALSE(fieldtest::MaskBit(mask, 16, 3, 5));
   EXPECT_EQ(window->DisplayPalette(), BuiltInPalette(PaletteGrey));
+}
+
+TEST_F(PhaseRoadTest, SpeckleFilterOptionsChooseTheFramesOfTheirMethod) {
+  // 8800 with the filter dialog's start selection (the second temporal
+  // method, three frames at 120 degrees) asks for those frames and the
+  // object frame.
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Speckle Phase-Of-Difference Filter Options");
+    d.Press(DialogOk);
+  });
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Phase Shifting for Speckle Interferometry");
+    std::vector<std::string> labels;
+    for (wxStaticText* label : d.Labels()) labels.push_back(std::string(label->GetLabel().utf8_str()));
+    for (const char* row : {"-120°", "   0°", " 120°", "Object Frame"})
+      EXPECT_NE(std::find(labels.begin(), labels.end(), row), labels.end()) << row;
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), " 45°"), labels.end());
+    d.Press(DialogCancel);
+  });
+  MainFrameOrNull()->OnMenuCommand(8800);
+  EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
 TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
@@ -809,6 +832,47 @@ TEST_F(PhaseRoadTest, FitPreferencesSetTheHooksFitSettings) {
   SetHooksFitIterations(50);
   SetHooksFitEpsilon(1e-5);
   SetHooksErrorPropagation(0);
+}
+
+// --- Screenshots ---------------------------------------------------------------------------------
+
+// With PHAX_DIALOG_SHOTS naming a folder: the phase-shifting dialog filled
+// in, the wrapped phase it gives and that phase unwrapped.
+TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
+  if (guitest::ScreenshotFolder().empty()) GTEST_SKIP() << "PHAX_DIALOG_SHOTS names no folder";
+  const Surface bowl = [](int x, int y) {
+    const double dx = x - 150.0, dy = y - 95.0;
+    return 0.0016 * (dx * dx + dy * dy) + 0.05 * x;
+  };
+  std::vector<std::string> names;
+  for (int k = 0; k < 5; ++k) {
+    ByteField frame(300, 200, false);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x)
+        frame[y][x] = static_cast<unsigned char>(
+            std::lround(125.0 + 100.0 * std::cos(bowl(x, y) + (k - 2) * kPi / 2)));
+    names.push_back(File("bowl" + std::to_string(k) + ".img"));
+    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return frame.WriteBinary(f); }));
+  }
+  {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      for (int k = 0; k < 5; ++k) d.SetText(k, names[static_cast<std::size_t>(k)]);
+      guitest::Screenshot("phase-shifting-dialog");
+      d.Press(DialogOk);
+    });
+    MainFrameOrNull()->OnMenuCommand(8400);
+    Pump(100);
+  }
+  DataBitmapWindow* wrapped = ActiveDataWindow();
+  ASSERT_NE(wrapped, nullptr);
+  guitest::Screenshot("wrapped-phase-window");
+  DrawPoints(wrapped, {{150, 95}});
+  Run(wrapped, 9130);
+  DataBitmapWindow* unwrapped = ActiveDataWindow();
+  ASSERT_NE(unwrapped, wrapped);
+  unwrapped->PictureFrame()->Move(360, 0);
+  guitest::Screenshot("unwrapped-phase-window");
 }
 
 }  // namespace
