@@ -808,6 +808,35 @@ TEST_F(PhaseRoadTest, ConversionsBetweenPhaseWrappedPhaseAndFringes) {
             fieldtest::PixelsOf(wrapped->Data().InterferogramFromMod2Pi(0, 255, 1.0, shift)));
 }
 
+// --- Combine and average 1D data -------------------------------------------------------------
+
+TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
+  for (const char* count : {"0", "26", "-3", "none"}) {
+    SCOPED_TRACE(count);
+    ModalScript script;
+    script.Dialog([count](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Number of Files");
+      d.SetText(0, count);
+      d.Press(DialogOk);
+    });
+    script.Message();
+    MainFrameOrNull()->OnMenuCommand(16500);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Invalid Number of Files Entered!");
+    EXPECT_EQ(script.Messages()[0].title, "Error in Combine and Average 1D Data Files");
+  }
+  // The last accepted number is proposed again; Cancel opens nothing.
+  const std::size_t windows = wxTopLevelWindows.GetCount();
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Text(0)->GetValue(), "2");
+    d.Press(DialogCancel);
+  });
+  MainFrameOrNull()->OnMenuCommand(16500);
+  Pump(20);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+}
+
 // --- Hooks fit preferences --------------------------------------------------------------------
 
 TEST_F(PhaseRoadTest, FitPreferencesSetTheHooksFitSettings) {
