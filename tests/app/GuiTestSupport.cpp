@@ -197,6 +197,25 @@ class DialogWatchdog : public wxTimer {
   wxWeakRef<ThisDialogBox> dialog_;
 };
 
+void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld,
+           bool rightHeld) {
+  wxMouseEvent event(type);
+  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
+  event.SetLeftDown(leftHeld || type == wxEVT_LEFT_DOWN);
+  event.SetRightDown(rightHeld || type == wxEVT_RIGHT_DOWN);
+  event.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxCheckBox* box, bool on) {
+  ASSERT_NE(box, nullptr);
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on);
+  box->ProcessWindowEvent(event);
+}
+
 std::string ScreenshotFolder() {
   const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
   return folder ? folder : "";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 
 #include <deque>
@@ -33,6 +34,14 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
+
+// Sends a mouse event to a canvas at the canvas point (x, y) (scrolled as
+// the canvas is), with the buttons held as said (a press holds its own).
+void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
+           bool rightHeld = false);
+// A click on a check box as the user makes it: the box changes, then its
+// event comes.
+void Click(wxCheckBox* box, bool on);
 
 // The folder that PHAX_DIALOG_SHOTS names ("" when screenshots are not
 // asked for), and a capture of the whole screen into <folder>/<name>.png

@@ -49,15 +49,8 @@ void Type(const DialogDriver& d, const std::string& name, const std::string& tex
     field->SetValue(wxString::FromUTF8(text.c_str()));
 }
 
-// A click as the user makes it: the window changes, then its event comes.
-void Click(wxCheckBox* box, bool on) {
-  ASSERT_NE(box, nullptr);
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(on);
-  box->ProcessWindowEvent(event);
-}
+// Clicks as the user makes them: the window changes, then its event comes.
+using guitest::Click;
 
 void Select(wxRadioBox* box, int n) {
   ASSERT_NE(box, nullptr);

@@ -48,8 +48,10 @@
 
 namespace {
 
+using guitest::Click;
 using guitest::DialogDriver;
 using guitest::ModalScript;
+using guitest::Mouse;
 using guitest::Pump;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
@@ -75,15 +77,6 @@ bool SameBytes(const ByteArray& a, const ByteArray& b) {
   return a.Length() == b.Length() && std::memcmp(&a[0], &b[0], a.Length()) == 0;
 }
 
-void Mouse(BitmapCanvas* canvas, wxEventType type, int x, int y) {
-  wxMouseEvent event(type);
-  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
-  event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-  event.SetRightDown(type == wxEVT_RIGHT_DOWN);
-  event.SetEventObject(canvas);
-  canvas->GetEventHandler()->ProcessEvent(event);
-}
-
 // Types the texts into the dialog's text fields in their order (an empty
 // text leaves the field alone) and presses OK.
 std::function<void(DialogDriver&)> TypeAndOk(std::vector<std::string> texts) {
@@ -92,16 +85,6 @@ std::function<void(DialogDriver&)> TypeAndOk(std::vector<std::string> texts) {
       if (!texts[i].empty()) d.SetText(static_cast<int>(i), texts[i]);
     d.Press(DialogOk);
   };
-}
-
-// A click on a check box as the user makes it.
-void Click(wxCheckBox* box, bool on) {
-  ASSERT_NE(box, nullptr);
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(on);
-  box->ProcessWindowEvent(event);
 }
 
 std::function<void(DialogDriver&)> Ok() {
@@ -186,6 +169,19 @@ class PhaseRoadTest : public guitest::StartedProgram {
     Pump(20);
   }
 
+  // Writes each frame as an image file <prefix><k>.img; their names (fewer
+  // when a write failed).
+  std::vector<std::string> WriteFrames(const std::vector<ByteField>& frames,
+                                       const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const std::string name = File(prefix + std::to_string(k) + ".img");
+      if (!testfiles::WriteFile(name, [&](FILE* f) { return frames[k].WriteBinary(f); })) break;
+      names.push_back(name);
+    }
+    return names;
+  }
+
   // Draws the points as the window's multiple points.
   static void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
     MainFrameOrNull()->OnMenuCommand(2627);
@@ -218,11 +214,8 @@ std::vector<ByteField> FourPlusOneFrames() {
 
 TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
   std::vector<ByteField> frames = FourPlusOneFrames();
-  std::vector<std::string> names;
-  for (int k = 0; k < 5; ++k) {
-    names.push_back(File("frame" + std::to_string(k) + ".img"));
-    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return frames[k].WriteBinary(f); }));
-  }
+  const std::vector<std::string> names = WriteFrames(frames, "frame");
+  ASSERT_EQ(names.size(), frames.size());
   {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) {
@@ -277,12 +270,8 @@ TEST_F(PhaseRoadTest, SpeckleFilterOptionsChooseTheFramesOfTheirMethod) {
 }
 
 TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
-  std::vector<ByteField> frames = FourPlusOneFrames();
-  std::vector<std::string> names;
-  for (int k = 0; k < 5; ++k) {
-    names.push_back(File("f" + std::to_string(k) + ".img"));
-    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return frames[k].WriteBinary(f); }));
-  }
+  const std::vector<std::string> names = WriteFrames(FourPlusOneFrames(), "f");
+  ASSERT_EQ(names.size(), 5u);
   const std::vector<unsigned char> good = testfiles::ReadAll(names[2]);
   const ByteField narrow = fieldtest::Filled(15, 12, 100);
 
@@ -339,15 +328,16 @@ TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
 
 TEST_F(PhaseRoadTest, AnAbortedSpeckleComputationIsDropped) {
   // Five speckle frames large enough for the progress window to be seen.
-  std::vector<std::string> names;
+  std::vector<ByteField> frames;
   for (int k = 0; k < 5; ++k) {
     ByteField frame(160, 120, false);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 160; ++x)
         frame[y][x] = static_cast<unsigned char>((x * 37 + y * 91 + k * 53) % 200 + 20);
-    names.push_back(File("s" + std::to_string(k) + ".img"));
-    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return frame.WriteBinary(f); }));
+    frames.push_back(std::move(frame));
   }
+  const std::vector<std::string> names = WriteFrames(frames, "s");
+  ASSERT_EQ(names.size(), 5u);
   AbortWhenProgressShows abort;
   const int abortsBefore = ProgressFrame::AbortCount();
   {
@@ -873,16 +863,17 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
     const double dx = x - 150.0, dy = y - 95.0;
     return 0.0016 * (dx * dx + dy * dy) + 0.05 * x;
   };
-  std::vector<std::string> names;
+  std::vector<ByteField> frames;
   for (int k = 0; k < 5; ++k) {
     ByteField frame(300, 200, false);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 300; ++x)
         frame[y][x] = static_cast<unsigned char>(
             std::lround(125.0 + 100.0 * std::cos(bowl(x, y) + (k - 2) * kPi / 2)));
-    names.push_back(File("bowl" + std::to_string(k) + ".img"));
-    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return frame.WriteBinary(f); }));
+    frames.push_back(std::move(frame));
   }
+  const std::vector<std::string> names = WriteFrames(frames, "bowl");
+  ASSERT_EQ(names.size(), 5u);
   {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) {
