@@ -1,13 +1,18 @@
-// The real 2D FFT, forward and inverse, on square fields; with FFTW 3 present
-// its real 2D transform (r2c + c2r, FFTW_MEASURE, one thread) runs beside it
-// on the same data. Each iteration copies the input into a matrix allocated
-// before the loop, for both, since the transforms work in place.
+// The real 2D FFT, forward and inverse, on square fields, on one thread and
+// on all cores; with FFTW 3 present its real 2D transform (r2c + c2r, one
+// thread) runs beside it on the same data, with the fastest of several
+// FFTW_MEASURE plans so that the reference does not depend on one lucky or
+// unlucky planning run. Each iteration copies the input into a matrix
+// allocated before the loop, for both, since the transforms work in place.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "phase/Fft.h"
 
@@ -25,8 +30,10 @@ std::vector<double> RandomInput(int side) {
   return v;
 }
 
+// Arguments: the side, then the threads (0: every core).
 void RealFftForwardInverse(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
+  SetKernelThreadCount(static_cast<int>(state.range(1)));
   const std::vector<double> input = RandomInput(side);
   double** matrix = tMatrix<double>(FrequencyDataHeight(side, side), side);
   if (!matrix) {
@@ -44,29 +51,79 @@ void RealFftForwardInverse(benchmark::State& state) {
     benchmark::DoNotOptimize(matrix[0][0]);
     benchmark::ClobberMemory();
   }
+  state.counters["threads"] = KernelThreadCount();
+  SetKernelThreadCount(0);
   tFreeMatrix(matrix);
 }
-BENCHMARK(RealFftForwardInverse)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealFftForwardInverse)
+    ->Args({512, 1})
+    ->Args({1024, 1})
+    ->Args({2048, 1})
+    ->Args({2048, 0})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PHAX_HAVE_FFTW
+// The fastest of several measured plan pairs, each timed on a few runs.
+struct FftwPlans {
+  fftw_plan forward = nullptr;
+  fftw_plan inverse = nullptr;
+
+  FftwPlans(int side, double* real, fftw_complex* spectrum, const std::vector<double>& input) {
+    constexpr int kCandidates = 4;
+    constexpr int kTrials = 5;
+    double best = 0.0;
+    for (int c = 0; c < kCandidates; ++c) {
+      fftw_forget_wisdom();
+      // Planning with FFTW_MEASURE overwrites the arrays, so it comes first.
+      fftw_plan f = fftw_plan_dft_r2c_2d(side, side, real, spectrum, FFTW_MEASURE);
+      fftw_plan b = fftw_plan_dft_c2r_2d(side, side, spectrum, real, FFTW_MEASURE);
+      std::vector<double> times;
+      for (int t = 0; t < kTrials; ++t) {
+        std::memcpy(real, input.data(), input.size() * sizeof(double));
+        const auto start = std::chrono::steady_clock::now();
+        fftw_execute(f);
+        fftw_execute(b);
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+      std::sort(times.begin(), times.end());
+      const double median = times[kTrials / 2];
+      if (!forward || median < best) {
+        if (forward) {
+          fftw_destroy_plan(forward);
+          fftw_destroy_plan(inverse);
+        }
+        forward = f;
+        inverse = b;
+        best = median;
+      } else {
+        fftw_destroy_plan(f);
+        fftw_destroy_plan(b);
+      }
+    }
+  }
+  ~FftwPlans() {
+    fftw_destroy_plan(forward);
+    fftw_destroy_plan(inverse);
+  }
+};
+
 void FftwRealForwardInverse(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const std::vector<double> input = RandomInput(side);
   double* real = fftw_alloc_real(input.size());
   fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(side) * (side / 2 + 1));
-  // Planning with FFTW_MEASURE overwrites the arrays, so it comes first.
-  fftw_plan forward = fftw_plan_dft_r2c_2d(side, side, real, spectrum, FFTW_MEASURE);
-  fftw_plan inverse = fftw_plan_dft_c2r_2d(side, side, spectrum, real, FFTW_MEASURE);
-  const std::size_t bytes = input.size() * sizeof(double);
-  for (auto _ : state) {
-    std::memcpy(real, input.data(), bytes);
-    fftw_execute(forward);
-    fftw_execute(inverse);
-    benchmark::DoNotOptimize(real[0]);
-    benchmark::ClobberMemory();
+  {
+    const FftwPlans plans(side, real, spectrum, input);
+    const std::size_t bytes = input.size() * sizeof(double);
+    for (auto _ : state) {
+      std::memcpy(real, input.data(), bytes);
+      fftw_execute(plans.forward);
+      fftw_execute(plans.inverse);
+      benchmark::DoNotOptimize(real[0]);
+      benchmark::ClobberMemory();
+    }
   }
-  fftw_destroy_plan(forward);
-  fftw_destroy_plan(inverse);
   fftw_free(spectrum);
   fftw_free(real);
 }

@@ -1,8 +1,10 @@
 // Convolution (3x3 and 7x7 mean kernels) and the 5x5 median on a 1024 x 1024
 // image and on 1024 x 1024 2D data, through the filter routines with the
-// result matrix allocated before the loop. Beside each runs a reference: the
-// kernel sum of the definition point by point, and the median by sorting
-// every window.
+// result matrix allocated before the loop, on one thread and on all cores
+// (the second argument: the threads, 0 for every core). Beside each runs a
+// reference: the kernel sum of the definition point by point, and the median
+// by sorting every window. OpenCV's filter2D and medianBlur on the same kind
+// of image are measured by opencv_reference.py beside this benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "data/Bases.h"
 #include "data/FilterKernel.h"
+#include "data/KernelThreads.h"
 #include "phase/Convolution.h"
 #include "phase/MedianFilters.h"
 
@@ -43,7 +46,8 @@ const FilterKernel& MeanKernel(int size) {
 const FieldRect kWhole{kSide, kSide, 0, 0, kSide, kSide};
 
 template <class T, class Run>
-void RunFilter(benchmark::State& state, Run run) {
+void RunFilter(benchmark::State& state, Run run, int threads = 1) {
+  SetKernelThreadCount(threads);
   const Matrix<T> source(true);
   Matrix<T> result(false);
   if (!source.rows || !result.rows) {
@@ -59,20 +63,29 @@ void RunFilter(benchmark::State& state, Run run) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
+  state.counters["threads"] = KernelThreadCount();
+  SetKernelThreadCount(0);
 }
 
+// Arguments of the filters: the kernel or window side, the threads.
 void ConvolveImage(benchmark::State& state) {
   const FilterKernel& k = MeanKernel(static_cast<int>(state.range(0)));
-  RunFilter<unsigned char>(state, [&](unsigned char** s, unsigned char** r) {
-    return ConvolveByteArea(s, r, kWhole, k, 0, false, 1, nullptr);
-  });
+  RunFilter<unsigned char>(
+      state,
+      [&](unsigned char** s, unsigned char** r) {
+        return ConvolveByteArea(s, r, kWhole, k, 0, false, 1, nullptr);
+      },
+      static_cast<int>(state.range(1)));
 }
 
 void ConvolveData(benchmark::State& state) {
   const FilterKernel& k = MeanKernel(static_cast<int>(state.range(0)));
-  RunFilter<double>(state, [&](double** s, double** r) {
-    return ConvolveDoubleArea(s, r, kWhole, k, 0, false, 1, nullptr);
-  });
+  RunFilter<double>(
+      state,
+      [&](double** s, double** r) {
+        return ConvolveDoubleArea(s, r, kWhole, k, 0, false, 1, nullptr);
+      },
+      static_cast<int>(state.range(1)));
 }
 
 // The kernel sum of every interior point as the definition writes it.
@@ -102,15 +115,20 @@ void ReferenceConvolveData(benchmark::State& state) {
 }
 
 void MedianImage(benchmark::State& state) {
-  RunFilter<unsigned char>(state, [](unsigned char** s, unsigned char** r) {
-    return MedianByteArea(s, r, kWhole, 5, 5, 1, nullptr);
-  });
+  const int side = static_cast<int>(state.range(0));
+  RunFilter<unsigned char>(
+      state,
+      [&](unsigned char** s, unsigned char** r) {
+        return MedianByteArea(s, r, kWhole, side, side, 1, nullptr);
+      },
+      static_cast<int>(state.range(1)));
 }
 
 void MedianData(benchmark::State& state) {
-  RunFilter<double>(state, [](double** s, double** r) {
-    return MedianDoubleArea(s, r, kWhole, 5, 5, 1, nullptr);
-  });
+  RunFilter<double>(
+      state,
+      [](double** s, double** r) { return MedianDoubleArea(s, r, kWhole, 5, 5, 1, nullptr); },
+      static_cast<int>(state.range(1)));
 }
 
 // Every 5x5 window sorted, the middle value taken.
@@ -139,11 +157,24 @@ void ReferenceMedianData(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ConvolveImage)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvolveImage)
+    ->Args({3, 1})
+    ->Args({7, 1})
+    ->Args({3, 0})
+    ->Args({7, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceConvolveImage)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(ConvolveData)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvolveData)->Args({3, 1})->Args({7, 1})->Args({7, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceConvolveData)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(MedianImage)->Unit(benchmark::kMillisecond);
+// 3 and 5: selection networks; 7: one built at run time; 15: the sliding
+// histograms, whose cost does not grow with the window.
+BENCHMARK(MedianImage)
+    ->Args({3, 1})
+    ->Args({5, 1})
+    ->Args({7, 1})
+    ->Args({15, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceMedianImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(MedianData)->Unit(benchmark::kMillisecond);
+BENCHMARK(MedianData)->Args({5, 1})->Args({5, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceMedianData)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// Four-frame phase shifting of 8-bit frames on a 1024 x 1024 image, beside
-// a plain memory pass over the same data (read four frames, write one
-// double field) and a scalar loop over the C library's atan2.
+// Four-frame phase shifting of 8-bit frames on a 1024 x 1024 image, on one
+// thread and on all cores, beside a plain memory pass over the same data
+// (read four frames, write one double field, one thread) and a scalar loop
+// over the C library's atan2.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
 #include "phase/PhaseShifting.h"
@@ -77,7 +79,9 @@ void BM_MemoryPass(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPass)->Unit(benchmark::kMicrosecond);
 
+// Argument: the threads (0: every core).
 void BM_FourFramePhase(benchmark::State& state) {
+  SetKernelThreadCount(static_cast<int>(state.range(0)));
   Frames& d = Data();
   for (auto _ : state) {
     PhaseShiftInto(kPhaseFourFrame, d.rows, d.mask.Data(), false, 0.0, kSide, kSide, 5.0, 10,
@@ -85,8 +89,10 @@ void BM_FourFramePhase(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetBytes(state);
+  state.counters["threads"] = KernelThreadCount();
+  SetKernelThreadCount(0);
 }
-BENCHMARK(BM_FourFramePhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourFramePhase)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The four-frame numerator and denominator through the C library's atan2,
 // one pixel at a time, without the modulation test.
@@ -130,6 +136,7 @@ void BM_MemoryPassCold(benchmark::State& state) {
 BENCHMARK(BM_MemoryPassCold)->Unit(benchmark::kMicrosecond);
 
 void BM_FourFramePhaseCold(benchmark::State& state) {
+  SetKernelThreadCount(1);
   Frames& d = Data();
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,6 +147,7 @@ void BM_FourFramePhaseCold(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetBytes(state);
+  SetKernelThreadCount(0);
 }
 BENCHMARK(BM_FourFramePhaseCold)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
-// Least-squares unwrapping by cosine transform and the two scan unwrappers
-// at camera sizes; FFTW's 2D DCT-II plus DCT-III of the same size as the
-// reference of the cosine-transform unwrapping.
+// Least-squares unwrapping by cosine transform (on one thread and on all
+// cores) and the two scan unwrappers at camera sizes; FFTW's 2D DCT-II plus
+// DCT-III of the same size, one thread, as the reference of the
+// cosine-transform unwrapping.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "phase/Dct.h"
 #include "phase/Unwrap.h"
@@ -39,8 +41,10 @@ DoubleField WrappedTestPhase(int n) {
   return f;
 }
 
+// Arguments: the side, the threads (0: every core).
 void BM_LeastSquaresUnwrapDct(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  SetKernelThreadCount(static_cast<int>(state.range(1)));
   const DoubleField phase = WrappedTestPhase(n);
   DoubleField result(n, n, true);
   for (auto _ : state) {
@@ -49,19 +53,32 @@ void BM_LeastSquaresUnwrapDct(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n * n);
+  state.counters["threads"] = KernelThreadCount();
+  SetKernelThreadCount(0);
 }
-BENCHMARK(BM_LeastSquaresUnwrapDct)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeastSquaresUnwrapDct)
+    ->Args({512, 1})
+    ->Args({1024, 1})
+    ->Args({1024, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Dct2DPair(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  SetKernelThreadCount(static_cast<int>(state.range(1)));
   DoubleField f = WrappedTestPhase(n);
   for (auto _ : state) {
     f.Dct2D();
     f.InverseDct2D();
     benchmark::ClobberMemory();
   }
+  state.counters["threads"] = KernelThreadCount();
+  SetKernelThreadCount(0);
 }
-BENCHMARK(BM_Dct2DPair)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dct2DPair)
+    ->Args({512, 1})
+    ->Args({1024, 1})
+    ->Args({1024, 0})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PHAX_HAVE_FFTW
 // FFTW's REDFT10 (DCT-II) and REDFT01 (DCT-III), 2D, measured plans, one
@@ -98,8 +115,8 @@ void BM_ScanUnwrap2D(benchmark::State& state) {
   ByteField orders(n, n, true);
   const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
   for (auto _ : state) {
-    const int rc = ScanUnwrapFromSeed(phase.Rows(), orders.Rows(), n, n, mask.Data(), n / 2,
-                                      n / 2, kPi);
+    const int rc =
+        ScanUnwrapFromSeed(phase.Rows(), orders.Rows(), n, n, mask.Data(), n / 2, n / 2, kPi);
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }
@@ -112,8 +129,8 @@ void BM_SpiralScanUnwrap(benchmark::State& state) {
   ByteField orders(n, n, true);
   const ByteArray mask(static_cast<int>(MaskByteCount(n, n)), true);
   for (auto _ : state) {
-    const int rc = SpiralScanUnwrapFromSeed(phase.Rows(), orders.Rows(), mask.Data(), n, n,
-                                            n / 2, n / 2, kPi);
+    const int rc =
+        SpiralScanUnwrapFromSeed(phase.Rows(), orders.Rows(), mask.Data(), n, n, n / 2, n / 2, kPi);
     benchmark::DoNotOptimize(rc);
     benchmark::ClobberMemory();
   }

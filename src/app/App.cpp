@@ -16,11 +16,9 @@
 #include "app/rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
+#include "windows/AbelMethods.h"
 #include "windows/MainEvaluationCommands.h"
 #include "windows/OpenDocuments.h"
-
-std::string InvalidSubstitutionText;
-char AsciiDelimiter = ' ';
 
 namespace {
 std::string copied1DDataName;
@@ -75,6 +73,7 @@ bool ThisApp::OnInit() {
   RegisterDocumentCommands();
   RegisterEvaluationCommands();
   new MainWindow();
+  RegisterAbelMethods();
   PrintMachineSelfCheck();
   if (IsBinaryHeaderMode())
     ProtocolPrintf("\n\nCompatibility mode entered. Assuming that headers of binary files are binary");

@@ -26,11 +26,6 @@ class ThisApp : public wxApp {
 
 wxDECLARE_APP(ThisApp);
 
-// The text written for invalid values in raw ASCII export ("" = none).
-extern std::string InvalidSubstitutionText;
-// The delimiter of ASCII export: blank, or TAB while that preference is set.
-extern char AsciiDelimiter;
-
 // The name of the 1D data last copied to the clipboard by a 1D window; null
 // while none was copied.
 void SetCopied1DDataName(const char* name);

@@ -152,7 +152,8 @@ void ThisDialogBox::FitToItems() {
   // A size set earlier (by ShowModal) must not hold the dialog back.
   SetMinClientSize(wxDefaultSize);
   SetMaxClientSize(wxDefaultSize);
-  SetClientSize(std::max(right + spacingH_, kMinimumClientWidth), bottom + kSpacingV);
+  SetClientSize(std::max({right + spacingH_, kMinimumClientWidth, minimumWidth_}),
+                bottom + kSpacingV);
 }
 
 int ThisDialogBox::ButtonCode(const wxWindow* button) const {

@@ -78,8 +78,10 @@ class ThisDialogBox : public wxDialog {
 
   // Sets the client size to the items' extent plus the spacing s at the
   // right and the standard vertical spacing at the bottom; never narrower
-  // than 200 pixels, so that a button row keeps usable buttons.
+  // than 200 pixels, so that a button row keeps usable buttons, nor than the
+  // minimum width set.
   void FitToItems();
+  void SetMinimumClientWidth(int width) { minimumWidth_ = width; }
 
   // --- Buttons ---------------------------------------------------------------
 
@@ -122,6 +124,7 @@ class ThisDialogBox : public wxDialog {
 
   int spacingH_;
   int spacingV_;
+  int minimumWidth_ = 0;
   // The cursor: the left edge of the next item, the top of the current line
   // and the bottom of its lowest item.
   int x_;

@@ -17,9 +17,12 @@
 
 #include "app/DialogBox.h"
 #include "app/SharedObjects.h"
+#include "app/ValueDialogs.h"
 #include "app/WxText.h"
 #include "dialogs/model/FormKit.h"
 #include "dialogs/model/FormSeam.h"
+#include "windows/ChildFrame.h"
+#include "windows/model/ChildWindow.h"
 
 namespace dialogkit {
 
@@ -44,6 +47,7 @@ struct ItemWindows {
   wxWindow* main = nullptr;
   wxStaticText* label = nullptr;
   std::vector<wxTextCtrl*> cells;
+  std::vector<wxStaticText*> rowLabels;
 };
 
 // A group frame while its items are placed.
@@ -77,6 +81,7 @@ class FormView {
   void PlaceEntry(std::size_t index, wxWindow* entry, int naturalWidth, int minimumWidth);
   void PlaceButton(std::size_t index);
   void PlaceGrid(std::size_t index);
+  void PlaceStatic(std::size_t index);
   void FinishLayout();
   void Bind(std::size_t index);
 
@@ -213,7 +218,32 @@ void FormView::PlaceButton(std::size_t index) {
 
 void FormView::PlaceGrid(std::size_t index) {
   const Item& item = form_.ItemAt(index);
+  const Layout& layout = item.layout;
   ItemWindows& w = windows_[index];
+  const int pitchX = layout.cellWidth + layout.cellGap;
+  // The row labels take a column of their own at the left.
+  const int labelWidth =
+      layout.rowLabelColumn > 0
+          ? box_.GetTextExtent(wxString('0', layout.rowLabelColumn)).GetWidth() + s_ / 2
+          : 0;
+  const int left = x_ + labelWidth;
+  int top = rowTop_;
+  if (!item.headers.empty()) {
+    int headerHeight = 0;
+    for (std::size_t column = 0; column < item.headers.size(); ++column) {
+      auto* header = new wxStaticText(&box_, wxID_ANY, wxEmptyString);
+      UseFont(header, LabelFont);
+      header->SetLabelText(ToWx(item.headers[column]));
+      header->SetName(ToWx("header:#" + std::to_string(item.id) + ":" + std::to_string(column)));
+      const wxSize size = header->GetBestSize();
+      // Centred over its column.
+      header->SetSize(
+          left + static_cast<int>(column) * pitchX + (layout.cellWidth - size.GetWidth()) / 2, top,
+          size.GetWidth(), size.GetHeight());
+      headerHeight = std::max(headerHeight, size.GetHeight());
+    }
+    top += headerHeight + v_;
+  }
   int cellHeight = 0;
   for (int row = 0; row < item.rows; ++row)
     for (int column = 0; column < item.columns; ++column) {
@@ -222,16 +252,36 @@ void FormView::PlaceGrid(std::size_t index) {
       cell->SetName(ToWx("#" + std::to_string(item.id) + ":" + std::to_string(row) + ":" +
                          std::to_string(column)));
       if (cellHeight == 0) cellHeight = cell->GetBestSize().GetHeight();
-      const int pitchX = item.layout.cellWidth + item.layout.cellGap;
-      const int pitchY = cellHeight + item.layout.cellGap;
-      cell->SetSize(x_ + column * pitchX, rowTop_ + row * pitchY, item.layout.cellWidth,
-                    cellHeight);
+      const int pitchY = cellHeight + layout.cellGap;
+      cell->SetSize(left + column * pitchX, top + row * pitchY, layout.cellWidth, cellHeight);
       w.cells.push_back(cell);
     }
-  const int width =
-      item.columns * (item.layout.cellWidth + item.layout.cellGap) - item.layout.cellGap;
-  const int height = item.rows * (cellHeight + item.layout.cellGap) - item.layout.cellGap;
+  const int pitchY = cellHeight + layout.cellGap;
+  if (labelWidth > 0)
+    for (int row = 0; row < item.rows; ++row) {
+      auto* label = new wxStaticText(&box_, wxID_ANY, wxEmptyString);
+      UseFont(label, LabelFont);
+      label->SetName(ToWx("label:#" + std::to_string(item.id) + ":" + std::to_string(row)));
+      const int height = label->GetBestSize().GetHeight();
+      label->SetSize(x_, top + row * pitchY + (cellHeight - height) / 2, labelWidth - s_ / 2,
+                     height);
+      w.rowLabels.push_back(label);
+    }
+  const int width = labelWidth + item.columns * pitchX - layout.cellGap;
+  const int height = top - rowTop_ + item.rows * pitchY - layout.cellGap;
   Place(width, height);
+}
+
+void FormView::PlaceStatic(std::size_t index) {
+  const Item& item = form_.ItemAt(index);
+  auto* text = new wxStaticText(&box_, wxID_ANY, wxEmptyString);
+  UseFont(text, LabelFont);
+  text->SetLabelText(ToWx(item.label));
+  text->SetName(ToWx(ItemWindowName(item)));
+  const wxSize size = text->GetBestSize();
+  text->SetSize(x_, rowTop_, size.GetWidth(), size.GetHeight());
+  windows_[index].main = text;
+  Place(size.GetWidth(), size.GetHeight());
 }
 
 void FormView::Build() {
@@ -304,6 +354,9 @@ void FormView::Build() {
       case ItemKind::Grid:
         PlaceGrid(i);
         break;
+      case ItemKind::Static:
+        PlaceStatic(i);
+        break;
       case ItemKind::Group: {
         auto* frame = new wxStaticBox(&box_, wxID_ANY, Plain(item.label));
         UseFont(frame, LabelFont);
@@ -369,8 +422,16 @@ void FormView::FinishLayout() {
     const wxRect rect = w.main->GetRect();
     if (layout.half == 1 || layout.half == 2) {
       const int x = layout.half == 1 ? s_ : 2 * s_ + half;
-      w.main->SetSize(x, rect.GetY(), half, rect.GetHeight());
-      if (w.label) w.label->Move(x, w.label->GetPosition().y);
+      if (w.label && !layout.labelAbove) {
+        // Label and entry together fill the half.
+        const int entryX = x + (rect.GetX() - w.label->GetPosition().x);
+        w.label->Move(x, w.label->GetPosition().y);
+        w.main->SetSize(entryX, rect.GetY(), std::max(kMinimumFieldWidth, x + half - entryX),
+                        rect.GetHeight());
+      } else {
+        w.main->SetSize(x, rect.GetY(), half, rect.GetHeight());
+        if (w.label) w.label->Move(x, w.label->GetPosition().y);
+      }
     } else if (layout.alignRight) {
       const int dx = clientWidth - s_ - rect.GetRight() - 1;
       w.main->Move(rect.GetX() + dx, rect.GetY());
@@ -486,7 +547,10 @@ void FormView::Push() {
           setText(w.cells[c], state.cells[c]);
           w.cells[c]->SetEditable(state.editable);
           w.cells[c]->Show(state.cellShown[c]);
+          w.cells[c]->Enable(state.enabled && state.cellEnabled[c]);
         }
+        for (std::size_t r = 0; r < w.rowLabels.size() && r < state.rowLabels.size(); ++r)
+          w.rowLabels[r]->SetLabelText(ToWx(state.rowLabels[r]));
         break;
       default:
         break;
@@ -509,12 +573,15 @@ void FormView::Act(const std::function<void()>& action) {
 
 bool RunForm(Form& form) {
   ThisDialogBox box(form.Parent(), form.Title().c_str(), true);
+  box.SetMinimumClientWidth(form.Table().minimumWidth);
   FormView view(box, form);
+  form.SetBox(&box);
   view.Build();
   view.Push();
   // The dialog's buttons arrive here with the dialog already disabled.
   box.SetButtonCallback([&](int code) { view.Act([&form, code] { form.Press(code); }); });
   box.ShowModal();
+  form.SetBox(nullptr);
   // Closed by the window's frame (or ended without an action of the form).
   if (!form.Ended()) form.Close();
   return form.Accepted();
@@ -524,6 +591,24 @@ std::string WindowTitle(wxWindow* window) {
   if (!window) return std::string();
   if (auto* top = dynamic_cast<wxTopLevelWindow*>(window)) return FromWx(top->GetTitle());
   return FromWx(window->GetLabel());
+}
+
+std::string DocumentNameOf(wxWindow* window) {
+  // The title of a document frame carries its kind's prefix and a name
+  // relative to the working folder; the document knows its file.
+  if (auto* frame = dynamic_cast<ChildFrame*>(window))
+    if (const ChildWindow* document = frame->Owner(); document && *document->FileName())
+      return document->FileName();
+  return WindowTitle(window);
+}
+
+std::optional<std::string> AskTextFromUser(wxWindow* parent, const std::string& prompt,
+                                           const std::string& title, const std::string& start,
+                                           bool okOnly) {
+  const NewString text = ThisGetTextFromUser(parent, prompt.c_str(), title.c_str(), start.c_str(),
+                                             okOnly ? 1 : 1 | kValueDialogWithCancel);
+  if (text.IsNull()) return std::nullopt;
+  return std::string(text.CStr());
 }
 
 }  // namespace dialogkit

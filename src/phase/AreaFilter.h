@@ -19,11 +19,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
+#include "data/KernelThreads.h"
 #include "data/Services.h"
 
 constexpr int kFilterOk = 0;
@@ -83,8 +86,7 @@ std::unique_ptr<T[]> NewBuffer(std::size_t n) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[n == 0 ? 1 : n]);
 }
 
-// Copies the border band of the rectangle from source to result and clears
-// the interior of result.
+// Copies the border band of the rectangle from source to result.
 template <class T>
 void CopyAreaBorder(const T* const* source, T** result, const Plan& p) {
   const std::size_t rowBytes = sizeof(T) * static_cast<std::size_t>(p.w);
@@ -94,7 +96,6 @@ void CopyAreaBorder(const T* const* source, T** result, const Plan& p) {
       continue;
     }
     std::memcpy(result[y] + p.x0, source[y] + p.x0, sizeof(T) * (p.ix - p.x0));
-    std::fill(result[y] + p.ix, result[y] + p.ix + p.iw, T());
     const int end = p.ix + p.iw;
     std::memcpy(result[y] + end, source[y] + end, sizeof(T) * (p.x0 + p.w - end));
   }
@@ -114,19 +115,39 @@ inline int ProgressPercent(ProgressRule rule, int pass, int passes, int row, int
   return static_cast<int>((done * 100 + 100) / (static_cast<long long>(rows) * passes));
 }
 
+// The threads worth using for a filter over the interior that costs about
+// `cost` operations per point and pass.
+inline int FilterThreads(const Plan& p, long long cost) {
+  return ThreadsFor(static_cast<long long>(p.iw) * p.ih * cost, p.ih);
+}
+
 // Runs the passes of an area filter. filterRow (const T* const* window, int
-// y, T* out) filters interior row y: window[j] points to column ix - hx of
-// field row y - hy + j (j = 0..kh-1) and out to column ix of the result row;
-// the row has iw points. After every row the caller's progress window, when
-// open, is updated (an abort ends the filtering), and unless aborted it is
-// finished at 100. With more than one pass the window rows come from a work
-// copy into which each pass's interior is copied back. kFilterOk (also after
-// an abort) or kFilterNoMemory.
+// y, T* out[, int thread, bool continues]) filters interior row y: window[j]
+// points to column ix - hx of field row y - hy + j (j = 0..kh-1) and out to
+// column ix of the result row; the row has iw points. thread names the
+// scratch space of the thread that runs the row, and continues says that
+// the same thread filtered row y - 1 of the same pass just before (so that
+// a filter may carry state from row to row). With more than one pass the
+// window rows come from a work copy into which each pass's interior is
+// copied back.
+//
+// With one thread the rows run in order and the caller's progress window,
+// when open, is updated after every row. With more, a pass is split into
+// bands of neighbouring rows, one task per band, taken in order by the
+// threads (thread names the running thread's scratch space, and the rows of
+// a band run in order on one thread); the calling thread updates the
+// progress window after each band of its own, with the rows finished so
+// far. Either way an abort ends the filtering once the rows begun are done,
+// the interior rows not reached in the first pass are left 0, and unless
+// aborted the window is finished at 100. kFilterOk (also after an abort)
+// or kFilterNoMemory.
 template <class T, class RowFilter>
 int RunPasses(const T* const* source, T** result, const Plan& p, int kh, int passes,
-              ProgressRule rule, ProgressFrame** progress, RowFilter&& filterRow) {
+              ProgressRule rule, ProgressFrame** progress, RowFilter&& filterRow, int threads = 1) {
   CopyAreaBorder(source, result, p);
-  auto window = NewBuffer<const T*>(static_cast<std::size_t>(kh));
+  threads = std::max(1, std::min(threads, p.ih));
+  auto window =
+      NewBuffer<const T*>(static_cast<std::size_t>(kh) * static_cast<std::size_t>(threads));
   if (!window) return kFilterNoMemory;
 
   // The work copy covers the windows of all interior points.
@@ -144,16 +165,46 @@ int RunPasses(const T* const* source, T** result, const Plan& p, int kh, int pas
     if (!work) return source[fieldRow] + gx;
     return &work[static_cast<std::size_t>(fieldRow - gy) * gw];
   };
+  auto runRow = [&](int r, int thread, bool continues) {
+    const int y = p.iy + r;
+    const T** rows = window.get() + static_cast<std::size_t>(thread) * kh;
+    for (int j = 0; j < kh; ++j) rows[j] = windowRow(y - p.hy + j);
+    T* out = result[y] + p.ix;
+    if constexpr (std::is_invocable_v<RowFilter&, const T* const*, int, T*, int, bool>)
+      filterRow(rows, y, out, thread, continues);
+    else
+      filterRow(rows, y, out);
+  };
+  // Rows not reached in the first pass are 0.
+  auto clearFrom = [&](int r) {
+    for (; r < p.ih; ++r) std::fill(result[p.iy + r] + p.ix, result[p.iy + r] + p.ix + p.iw, T());
+  };
 
+  // Bands of neighbouring rows, about sixteen per thread and pass; one row
+  // each with one thread, so that every row is reported.
+  const int bandRows = threads == 1 ? 1 : std::max(2, (p.ih + 16 * threads - 1) / (16 * threads));
+  const int bands = (p.ih + bandRows - 1) / bandRows;
   const bool reporting = progress && *progress;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int r = 0; r < p.ih; ++r) {
-      const int y = p.iy + r;
-      for (int j = 0; j < kh; ++j) window[j] = windowRow(y - p.hy + j);
-      filterRow(window.get(), y, result[y] + p.ix);
-      if (reporting &&
-          ShowProgress(progress, "", 1, ProgressPercent(rule, pass, passes, r, p.ih), 0))
-        return kFilterOk;
+    std::atomic<int> rowsDone{0};
+    bool aborted = false;
+    const int run = ParallelForReporting(
+        bands, threads,
+        [&](int band, int thread) {
+          const int first = band * bandRows;
+          const int end = std::min(p.ih, first + bandRows);
+          for (int r = first; r < end; ++r) runRow(r, thread, r > first || (threads == 1 && r > 0));
+          rowsDone.fetch_add(end - first);
+        },
+        [&](int) {
+          if (!reporting) return false;
+          const int percent = ProgressPercent(rule, pass, passes, rowsDone.load() - 1, p.ih);
+          aborted = ShowProgress(progress, "", 1, percent, 0) != 0;
+          return aborted;
+        });
+    if (aborted) {
+      if (pass == 0) clearFrom(std::min(p.ih, run * bandRows));
+      return kFilterOk;
     }
     if (work && pass + 1 < passes)
       for (int r = 0; r < p.ih; ++r)

@@ -1,9 +1,11 @@
 #include "phase/Convolution.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
@@ -11,7 +13,10 @@
 #include "data/FilterKernel.h"
 #include "data/IntField.h"
 #include "data/Numbers.h"
+#include "phase/VectorClones.h"
+#include "phase/VectorQuads.h"
 
+using areafilter::FilterThreads;
 using areafilter::MakePlan;
 using areafilter::NewBuffer;
 using areafilter::Plan;
@@ -21,7 +26,8 @@ using areafilter::RunPasses;
 namespace {
 
 // The kernel's coefficients row by row in one block, as doubles and, when
-// every one is a whole 16-bit number, as integers.
+// every one is a whole 16-bit number, as integers; for an integer kernel of
+// rank one also its two factors.
 struct FlatKernel {
   int kw = 0, kh = 0;
   std::size_t n = 0;
@@ -31,6 +37,11 @@ struct FlatKernel {
   std::unique_ptr<int[]> whole;  // null when a coefficient is not a 16-bit whole number
   double total = 0.0;            // sum of the coefficients, row by row
   double absoluteTotal = 0.0;    // sum of their magnitudes
+  double positiveTotal = 0.0;    // sum of the positive coefficients
+  // whole[j][i] = column[j] * row[i] for every j, i (null when no such
+  // integer factors exist).
+  std::unique_ptr<int[]> column;  // kh factors
+  std::unique_ptr<int[]> row;     // kw factors
 
   // kFilterOk, kFilterBadArgument for an empty kernel, kFilterNoMemory.
   int Make(const FilterKernel& kernel) {
@@ -48,19 +59,57 @@ struct FlatKernel {
         values[static_cast<std::size_t>(j) * kw + i] = v;
         total += v;
         absoluteTotal += std::fabs(v);
+        if (v > 0.0) positiveTotal += v;
       }
     const ShortArray shorts = kernel.GetShortValues();
     if (shorts.IsOk()) {
       whole = NewBuffer<int>(n);
       if (!whole) return kFilterNoMemory;
       for (std::size_t k = 0; k < n; ++k) whole[k] = shorts[static_cast<int>(k)];
+      if (!Factorise()) return kFilterNoMemory;
     }
     return kFilterOk;
   }
 
+  int Whole(int j, int i) const { return whole[static_cast<std::size_t>(j) * kw + i]; }
+
   // sum * factor / divisor: the scale applied so that a whole sum divides
   // exactly (the mean of a constant image stays that constant).
   double Scaled(double sum) const { return divisor == 0.0 ? sum * factor : sum * factor / divisor; }
+
+ private:
+  // Finds integer factors of a rank-one integer kernel: with a pivot
+  // whole[p][q] != 0, the kernel has rank one exactly when every
+  // whole[j][i] * whole[p][q] = whole[j][q] * whole[p][i]; then row[i] =
+  // whole[p][i] / g with g the greatest common divisor of that row, and
+  // column[j] = whole[j][q] * g / whole[p][q], a whole number (because the
+  // row factors have no common divisor). False only when memory is short.
+  bool Factorise() {
+    int p = -1, q = -1;
+    for (int j = 0; j < kh && p < 0; ++j)
+      for (int i = 0; i < kw; ++i)
+        if (Whole(j, i) != 0) {
+          p = j;
+          q = i;
+          break;
+        }
+    if (p < 0) return true;  // all zero: no use for factors
+    const long long pivot = Whole(p, q);
+    for (int j = 0; j < kh; ++j)
+      for (int i = 0; i < kw; ++i)
+        if (static_cast<long long>(Whole(j, i)) * pivot !=
+            static_cast<long long>(Whole(j, q)) * Whole(p, i))
+          return true;
+    long long g = 0;
+    for (int i = 0; i < kw; ++i) g = std::gcd(g, static_cast<long long>(Whole(p, i)));
+    if (pivot < 0) g = -g;
+    column = NewBuffer<int>(static_cast<std::size_t>(kh));
+    row = NewBuffer<int>(static_cast<std::size_t>(kw));
+    if (!column || !row) return false;
+    for (int i = 0; i < kw; ++i) row[i] = static_cast<int>(Whole(p, i) / g);
+    for (int j = 0; j < kh; ++j) column[j] = static_cast<int>(Whole(j, q) * g / pivot);
+    return true;
+  }
 };
 
 inline bool MaskBit(const unsigned char* bits, std::size_t index) {
@@ -77,82 +126,161 @@ Out LimitedOutput(double scaled, int offset, double upper) {
   return static_cast<Out>(t);
 }
 
+// The scale and offset of a sum, in the arithmetic of the definition.
+struct SumScale {
+  double factor;
+  double divisor;  // 0: none
+  int offset;
+  bool absoluteSum;
+};
+
+// --- Rows of 2D data ---------------------------------------------------------
+
 // One row of the rigorous double convolution. The products are added into
 // one accumulator per output point in the order of the definition (kernel
 // row by row, left to right), so the result equals the direct sum bit for
 // bit while the inner loop runs along the row.
-struct DoubleRow {
-  const FlatKernel& k;
-  double* acc;
-  int iw;
-  int offset;
-  bool absoluteSum;
-
-  void operator()(const double* const* window, int /*y*/, double* out) const {
-    std::fill(acc, acc + iw, 0.0);
-    for (int j = 0; j < k.kh; ++j)
-      for (int dx = 0; dx < k.kw; ++dx) {
-        const double w = k.values[static_cast<std::size_t>(j) * k.kw + dx];
-        const double* s = window[j] + dx;
-        for (int i = 0; i < iw; ++i) acc[i] += w * s[i];
-      }
-    for (int i = 0; i < iw; ++i) {
-      const double sum = absoluteSum ? std::fabs(acc[i]) : acc[i];
-      out[i] = k.Scaled(sum) + offset;
+__attribute__((flatten)) PHAX_VECTOR_CLONES void DoubleRow(const double* const* window,
+                                                           const double* values, int kw, int kh,
+                                                           int iw, const SumScale& scale,
+                                                           double* __restrict acc,
+                                                           double* __restrict out) {
+  std::fill(acc, acc + iw, 0.0);
+  for (int j = 0; j < kh; ++j)
+    for (int dx = 0; dx < kw; ++dx) {
+      const double w = values[static_cast<std::size_t>(j) * kw + dx];
+      const double* s = window[j] + dx;
+      for (int i = 0; i < iw; ++i) acc[i] += w * s[i];
     }
+  const double factor = scale.factor, divisor = scale.divisor;
+  const double offset = scale.offset;
+  if (divisor == 0.0)
+    for (int i = 0; i < iw; ++i) {
+      const double sum = scale.absoluteSum ? std::fabs(acc[i]) : acc[i];
+      out[i] = sum * factor + offset;
+    }
+  else
+    for (int i = 0; i < iw; ++i) {
+      const double sum = scale.absoluteSum ? std::fabs(acc[i]) : acc[i];
+      out[i] = sum * factor / divisor + offset;
+    }
+}
+
+// --- Rows of images ----------------------------------------------------------
+
+// The final step of the image convolution: each whole sum becomes
+// LimitedOutput of its scaled value. Over a moderate range of sums the
+// results come from a table that holds that very function for every sum.
+struct ByteOutput {
+  SumScale scale;
+  std::unique_ptr<unsigned char[]> table;
+  long long lowest = 0;  // the sum at table[0]
+
+  // The table for the sums lowest .. highest when that range is at most
+  // `limit` sums (and memory suffices).
+  void Make(const SumScale& s, long long low, long long high, long long limit) {
+    scale = s;
+    if (high - low + 1 > limit) return;
+    table = NewBuffer<unsigned char>(static_cast<std::size_t>(high - low + 1));
+    if (!table) return;
+    lowest = low;
+    for (long long sum = low; sum <= high; ++sum)
+      table[static_cast<std::size_t>(sum - low)] = Compute(sum);
+  }
+
+  unsigned char Compute(long long sum) const {
+    if (scale.absoluteSum && sum < 0) sum = -sum;
+    const double v = static_cast<double>(sum);
+    const double scaled =
+        scale.divisor == 0.0 ? v * scale.factor : v * scale.factor / scale.divisor;
+    return LimitedOutput<unsigned char>(scaled, scale.offset, 255.0);
   }
 };
 
-// One row of the image convolution with whole kernel values, accumulated
-// exactly in Acc (chosen wide enough for the kernel).
+// out[i] = the output of the sum acc[i].
 template <class Acc>
-struct WholeByteRow {
-  const FlatKernel& k;
-  Acc* acc;
-  int iw;
-  int offset;
-  bool absoluteSum;
+PHAX_ALWAYS_INLINE void MapSums(const Acc* __restrict acc, int n, const ByteOutput& output,
+                                unsigned char* __restrict out) {
+  if (output.table) {
+    const unsigned char* table = output.table.get() - output.lowest;
+    for (int i = 0; i < n; ++i) out[i] = table[acc[i]];
+    return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = output.Compute(acc[i]);
+}
 
-  void operator()(const unsigned char* const* window, int /*y*/, unsigned char* out) const {
-    std::fill(acc, acc + iw, Acc(0));
+// acc[i] (+)= w * s[i] for i < n: the first term of a sum sets, the others
+// add. Factors of 1 and -1 add and subtract.
+template <class Acc, class Value>
+PHAX_ALWAYS_INLINE void AddTerm(int w, const Value* __restrict s, int n, bool first,
+                                Acc* __restrict acc) {
+  const Acc wa = static_cast<Acc>(w);
+  if (first) {
+    for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(wa * static_cast<Acc>(s[i]));
+  } else if (w == 1) {
+    for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] + static_cast<Acc>(s[i]));
+  } else if (w == -1) {
+    for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] - static_cast<Acc>(s[i]));
+  } else {
+    for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] + wa * static_cast<Acc>(s[i]));
+  }
+}
+
+// One row of the image convolution with whole kernel values, the sums exact
+// in Acc (chosen wide enough for every partial sum): term by term, or, for a
+// kernel of rank one, the column factors down each column of the window
+// first and then the row factors along the row. Integer sums do not depend
+// on their order, so both give the sum of the definition.
+template <class Acc>
+__attribute__((flatten)) PHAX_VECTOR_CLONES void WholeByteRow(
+    const unsigned char* const* window, const FlatKernel& k, int iw, const ByteOutput& output,
+    Acc* __restrict acc, Acc* __restrict columns, unsigned char* __restrict out) {
+  bool first = true;
+  if (k.column) {
+    const int gw = iw + k.kw - 1;
+    for (int j = 0; j < k.kh; ++j) {
+      if (k.column[j] == 0) continue;
+      AddTerm(k.column[j], window[j], gw, first, columns);
+      first = false;
+    }
+    first = true;
+    for (int dx = 0; dx < k.kw; ++dx) {
+      if (k.row[dx] == 0) continue;
+      AddTerm(k.row[dx], columns + dx, iw, first, acc);
+      first = false;
+    }
+  } else {
     for (int j = 0; j < k.kh; ++j)
       for (int dx = 0; dx < k.kw; ++dx) {
-        // 16-bit factors: the product is a widening 16 x 16 -> 32-bit multiply.
-        const short w = static_cast<short>(k.whole[static_cast<std::size_t>(j) * k.kw + dx]);
-        const unsigned char* s = window[j] + dx;
-        for (int i = 0; i < iw; ++i) acc[i] += static_cast<Acc>(w * static_cast<short>(s[i]));
+        const int w = k.Whole(j, dx);
+        if (w == 0) continue;
+        AddTerm(w, window[j] + dx, iw, first, acc);
+        first = false;
       }
-    for (int i = 0; i < iw; ++i) {
-      Acc sum = acc[i];
-      if (absoluteSum && sum < 0) sum = -sum;
-      out[i] = LimitedOutput<unsigned char>(k.Scaled(static_cast<double>(sum)), offset, 255.0);
-    }
   }
-};
+  if (first) std::fill(acc, acc + iw, Acc(0));  // an all-zero kernel
+  MapSums(acc, iw, output, out);
+}
 
 // One row of the image convolution with other kernel values: each product
 // is truncated to a whole number before it is added.
-struct TruncatedByteRow {
-  const FlatKernel& k;
-  double* acc;
-  int iw;
-  int offset;
-  bool absoluteSum;
-
-  void operator()(const unsigned char* const* window, int /*y*/, unsigned char* out) const {
-    std::fill(acc, acc + iw, 0.0);
-    for (int j = 0; j < k.kh; ++j)
-      for (int dx = 0; dx < k.kw; ++dx) {
-        const double w = k.values[static_cast<std::size_t>(j) * k.kw + dx];
-        const unsigned char* s = window[j] + dx;
-        for (int i = 0; i < iw; ++i) acc[i] += std::trunc(w * s[i]);
-      }
-    for (int i = 0; i < iw; ++i) {
-      const double sum = absoluteSum ? std::fabs(acc[i]) : acc[i];
-      out[i] = LimitedOutput<unsigned char>(k.Scaled(sum), offset, 255.0);
+__attribute__((flatten)) PHAX_VECTOR_CLONES void TruncatedByteRow(
+    const unsigned char* const* window, const FlatKernel& k, int iw, const SumScale& scale,
+    double* __restrict acc, unsigned char* __restrict out) {
+  std::fill(acc, acc + iw, 0.0);
+  for (int j = 0; j < k.kh; ++j)
+    for (int dx = 0; dx < k.kw; ++dx) {
+      const double w = k.values[static_cast<std::size_t>(j) * k.kw + dx];
+      const unsigned char* s = window[j] + dx;
+      for (int i = 0; i < iw; ++i) acc[i] += std::trunc(w * s[i]);
     }
+  for (int i = 0; i < iw; ++i) {
+    const double sum = scale.absoluteSum ? std::fabs(acc[i]) : acc[i];
+    const double scaled =
+        scale.divisor == 0.0 ? sum * scale.factor : sum * scale.factor / scale.divisor;
+    out[i] = LimitedOutput<unsigned char>(scaled, scale.offset, 255.0);
   }
-};
+}
 
 // The masked convolution of images and integer frames; Acc holds the sum.
 template <class T, class Acc>
@@ -248,13 +376,41 @@ int ConvolveMasked(const T* const* source, T** result, const FieldRect& rect,
   const int code = Prepare(rect, kernel, passes, &k, &p);
   if (code != kFilterOk) return code;
   if (!k.whole) return kFilterBadArgument;
+  const int threads = FilterThreads(p, 2 * static_cast<long long>(k.n));
   if (k.absoluteTotal <= kInt64SafeTotal) {
     MaskedRow<T, std::int64_t> row{k,        p,      rect.width,  maskBits,
                                    minValid, offset, absoluteSum, upper};
-    return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress, row);
+    return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress, row, threads);
   }
   MaskedRow<T, double> row{k, p, rect.width, maskBits, minValid, offset, absoluteSum, upper};
-  return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress, row);
+  return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress, row, threads);
+}
+
+// The whole-number image convolution with accumulators of type Acc: one
+// accumulator row and one row of column sums per thread.
+template <class Acc>
+int ConvolveWholeBytes(const unsigned char* const* source, unsigned char** result, const Plan& p,
+                       const FlatKernel& k, const SumScale& scale, int passes,
+                       ProgressFrame** progress) {
+  const int threads = FilterThreads(p, k.column ? k.kw + k.kh : static_cast<long long>(k.n));
+  const std::size_t iw = static_cast<std::size_t>(p.iw);
+  const std::size_t gw = iw + static_cast<std::size_t>(k.kw) - 1;
+  auto scratch = NewBuffer<Acc>((iw + gw) * static_cast<std::size_t>(threads));
+  if (!scratch) return kFilterNoMemory;
+  // The sums lie within -negative total .. positive total times 255; a table
+  // of the outputs pays when it is no longer than the points filtered.
+  ByteOutput output;
+  const long long high = static_cast<long long>(k.positiveTotal) * 255;
+  const long long low = -static_cast<long long>(k.absoluteTotal - k.positiveTotal) * 255;
+  const long long points = static_cast<long long>(p.iw) * p.ih * passes;
+  output.Make(scale, low, high, std::min<long long>(points, 1 << 20));
+  return RunPasses(
+      source, result, p, k.kh, passes, ProgressRule::Passes, progress,
+      [&](const unsigned char* const* window, int, unsigned char* out, int thread, bool) {
+        Acc* acc = scratch.get() + (iw + gw) * static_cast<std::size_t>(thread);
+        WholeByteRow<Acc>(window, k, p.iw, output, acc, acc + iw, out);
+      },
+      threads);
 }
 
 }  // namespace
@@ -267,10 +423,18 @@ int ConvolveDoubleArea(const double* const* source, double** result, const Field
   Plan p;
   const int code = Prepare(rect, kernel, passes, &k, &p);
   if (code != kFilterOk) return code;
-  auto acc = NewBuffer<double>(static_cast<std::size_t>(p.iw));
+  const int threads = FilterThreads(p, static_cast<long long>(k.n));
+  const std::size_t iw = static_cast<std::size_t>(p.iw);
+  auto acc = NewBuffer<double>(iw * static_cast<std::size_t>(threads));
   if (!acc) return kFilterNoMemory;
-  return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress,
-                   DoubleRow{k, acc.get(), p.iw, offset, absoluteSum});
+  const SumScale scale{k.factor, k.divisor, offset, absoluteSum};
+  return RunPasses(
+      source, result, p, k.kh, passes, ProgressRule::Passes, progress,
+      [&](const double* const* window, int, double* out, int thread, bool) {
+        DoubleRow(window, k.values.get(), k.kw, k.kh, p.iw, scale,
+                  acc.get() + iw * static_cast<std::size_t>(thread), out);
+      },
+      threads);
 }
 
 int ConvolveDoubleAreaValidOnly(const double* const* source, double** result, const FieldRect& rect,
@@ -283,7 +447,8 @@ int ConvolveDoubleAreaValidOnly(const double* const* source, double** result, co
   const int code = Prepare(rect, kernel, passes, &k, &p);
   if (code != kFilterOk) return code;
   return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress,
-                   FlexibleRow{k, p, offset, absoluteSum, keepInvalid, minValid});
+                   FlexibleRow{k, p, offset, absoluteSum, keepInvalid, minValid},
+                   FilterThreads(p, 2 * static_cast<long long>(k.n)));
 }
 
 int ConvolveByteArea(const unsigned char* const* source, unsigned char** result,
@@ -294,24 +459,27 @@ int ConvolveByteArea(const unsigned char* const* source, unsigned char** result,
   Plan p;
   const int code = Prepare(rect, kernel, passes, &k, &p);
   if (code != kFilterOk) return code;
-  const std::size_t iw = static_cast<std::size_t>(p.iw);
+  const SumScale scale{k.factor, k.divisor, offset, absoluteSum};
   if (!k.whole) {
-    auto acc = NewBuffer<double>(iw);
+    const int threads = FilterThreads(p, static_cast<long long>(k.n));
+    const std::size_t iw = static_cast<std::size_t>(p.iw);
+    auto acc = NewBuffer<double>(iw * static_cast<std::size_t>(threads));
     if (!acc) return kFilterNoMemory;
-    return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress,
-                     TruncatedByteRow{k, acc.get(), p.iw, offset, absoluteSum});
+    return RunPasses(
+        source, result, p, k.kh, passes, ProgressRule::Passes, progress,
+        [&](const unsigned char* const* window, int, unsigned char* out, int thread, bool) {
+          TruncatedByteRow(window, k, p.iw, scale,
+                           acc.get() + iw * static_cast<std::size_t>(thread), out);
+        },
+        threads);
   }
-  // 32-bit sums where the kernel cannot overflow them, else 64-bit ones.
-  if (k.absoluteTotal * 255.0 <= INT_MAX) {
-    auto acc = NewBuffer<std::int32_t>(iw);
-    if (!acc) return kFilterNoMemory;
-    return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress,
-                     WholeByteRow<std::int32_t>{k, acc.get(), p.iw, offset, absoluteSum});
-  }
-  auto acc = NewBuffer<std::int64_t>(iw);
-  if (!acc) return kFilterNoMemory;
-  return RunPasses(source, result, p, k.kh, passes, ProgressRule::Passes, progress,
-                   WholeByteRow<std::int64_t>{k, acc.get(), p.iw, offset, absoluteSum});
+  // 16-bit sums where no partial sum can leave their range, 32-bit ones
+  // where the kernel cannot overflow them, else 64-bit ones.
+  if (k.absoluteTotal * 255.0 <= 32767.0)
+    return ConvolveWholeBytes<std::int16_t>(source, result, p, k, scale, passes, progress);
+  if (k.absoluteTotal * 255.0 <= INT_MAX)
+    return ConvolveWholeBytes<std::int32_t>(source, result, p, k, scale, passes, progress);
+  return ConvolveWholeBytes<std::int64_t>(source, result, p, k, scale, passes, progress);
 }
 
 int ConvolveByteAreaValidOnly(const unsigned char* const* source, unsigned char** result,

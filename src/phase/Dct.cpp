@@ -6,7 +6,11 @@
 // complex FFT of length N/2 (a real FFT of the even/odd reordered values with
 // a post-twiddle), computed on blocks of kLanes rows or columns at once so
 // that every butterfly works on contiguous lanes and the columns never need
-// a transpose.
+// a transpose. The blocks are independent tasks on all cores (each thread
+// with buffers of its own, the tables shared), compiled for the vector units
+// of the CPU they run on; every variant and every thread count gives the
+// same bits.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -14,8 +18,11 @@
 #include <utility>
 
 #include "data/DoubleField.h"
+#include "data/KernelThreads.h"
 #include "data/Numbers.h"
 #include "phase/Dct.h"
+#include "phase/VectorClones.h"
+#include "phase/VectorQuads.h"
 
 namespace {
 
@@ -305,27 +312,20 @@ void Radix4Pass(const double* __restrict xr, const double* __restrict xi, double
   }
 }
 
-// Cosine transforms of one length n (a power of two, at least 2) on kLanes
-// sequences at once, through a complex FFT of length m = n / 2: the values
-// reordered as v = (x0, x2, x4, ..., x5, x3, x1) are packed in pairs into m
-// complex values; the FFT of v follows from theirs by symmetry, and the
-// cosine coefficients from it by a quarter-sample turn,
-// X(k) = Re(e^(-i pi k / 2n) V(k)), X(n-k) = -Im(e^(-i pi k / 2n) V(k)).
-// The inverse runs the steps backwards and leaves m times the values.
-class LaneDct {
+// The tables of the cosine transforms of one length n (a power of two, at
+// least 2), shared by every thread: the twiddles of the complex FFT of
+// length m = n / 2, the post-twiddles and the packing order of the samples.
+class DctTables {
  public:
   bool Init(int n) {
     n_ = n;
     m_ = n / 2;
-    const std::size_t buffer = static_cast<std::size_t>(n) * kLanes;
-    const std::size_t doubles = 2 * buffer + 2 * static_cast<std::size_t>(m_) +
-                                4 * (static_cast<std::size_t>(m_) + 1);
+    const std::size_t doubles =
+        2 * static_cast<std::size_t>(m_) + 4 * (static_cast<std::size_t>(m_) + 1);
     memory_.reset(new (std::nothrow) double[doubles]);
     pack_.reset(new (std::nothrow) int[static_cast<std::size_t>(n)]);
     if (!memory_ || !pack_) return false;
-    a_ = memory_.get();
-    b_ = a_ + buffer;
-    cos_ = b_ + buffer;
+    cos_ = memory_.get();
     sin_ = cos_ + m_;
     post_ = sin_ + m_;
     for (int k = 0; k < m_; ++k) {
@@ -333,7 +333,7 @@ class LaneDct {
       sin_[k] = std::sin(kTwoPi * k / m_);
     }
     for (int k = 0; k <= m_; ++k) {
-      post_[4 * k + 0] = std::cos(kPi * k / m_);         // e^(-2 pi i k / n)
+      post_[4 * k + 0] = std::cos(kPi * k / m_);  // e^(-2 pi i k / n)
       post_[4 * k + 1] = std::sin(kPi * k / m_);
       post_[4 * k + 2] = std::cos(kPi * k / (2.0 * n));  // e^(-i pi k / 2n)
       post_[4 * k + 3] = std::sin(kPi * k / (2.0 * n));
@@ -342,12 +342,51 @@ class LaneDct {
       const int p = (j % 2 == 0) ? j / 2 : n - 1 - (j - 1) / 2;
       pack_[j] = (p % 2 == 0) ? p / 2 : m_ + (p - 1) / 2;
     }
+    return true;
+  }
+
+  int N() const { return n_; }
+  int M() const { return m_; }
+  const double* Cos() const { return cos_; }
+  const double* Sin() const { return sin_; }
+  const double* Post() const { return post_; }
+  int Pack(int j) const { return pack_[j]; }
+
+ private:
+  int n_ = 0;
+  int m_ = 0;
+  std::unique_ptr<double[]> memory_;
+  std::unique_ptr<int[]> pack_;
+  double* cos_ = nullptr;
+  double* sin_ = nullptr;
+  double* post_ = nullptr;
+};
+
+// Cosine transforms of one length n on kLanes sequences at once, through a
+// complex FFT of length m = n / 2: the values reordered as v = (x0, x2, x4,
+// ..., x5, x3, x1) are packed in pairs into m complex values; the FFT of v
+// follows from theirs by symmetry, and the cosine coefficients from it by a
+// quarter-sample turn,
+// X(k) = Re(e^(-i pi k / 2n) V(k)), X(n-k) = -Im(e^(-i pi k / 2n) V(k)).
+// The inverse runs the steps backwards and leaves m times the values. Each
+// thread has its own; the tables are shared.
+class LaneDct {
+ public:
+  bool Init(const DctTables& tables) {
+    tables_ = &tables;
+    const std::size_t buffer = static_cast<std::size_t>(tables.N()) * kLanes;
+    memory_.reset(new (std::nothrow) double[2 * buffer]);
+    if (!memory_) return false;
+    a_ = memory_.get();
+    b_ = a_ + buffer;
     x_ = b_;
     return true;
   }
 
   // Where the forward transform takes the kLanes values of sample j.
-  double* ForwardSlot(int j) { return a_ + static_cast<std::size_t>(pack_[j]) * kLanes; }
+  double* ForwardSlot(int j) const {
+    return a_ + static_cast<std::size_t>(tables_->Pack(j)) * kLanes;
+  }
   // Transforms the samples; returns the coefficients, kLanes per index k.
   double* RunForward() {
     double* z = Fft<false>(a_, b_);
@@ -358,7 +397,7 @@ class LaneDct {
   }
   // Where the inverse transform takes its coefficients, kLanes per index k
   // (after RunForward: its coefficients, which may be changed in place).
-  double* InverseInput() { return x_; }
+  double* InverseInput() const { return x_; }
   void RunInverse() {
     double* z = x_ == a_ ? b_ : a_;
     PreTwiddle(x_, z);
@@ -366,27 +405,28 @@ class LaneDct {
   }
   // The kLanes values of sample j after RunInverse.
   const double* InverseSample(int j) const {
-    return out_ + static_cast<std::size_t>(pack_[j]) * kLanes;
+    return out_ + static_cast<std::size_t>(tables_->Pack(j)) * kLanes;
   }
 
  private:
   // The FFT of the m complex values in `from` (real block, then imaginary
   // block), using `other` as the second buffer; returns where it ends.
   template <bool kInverse>
-  double* Fft(double* from, double* other) {
-    const std::size_t block = static_cast<std::size_t>(m_) * kLanes;
+  double* Fft(double* from, double* other) const {
+    const int m = tables_->M();
+    const std::size_t block = static_cast<std::size_t>(m) * kLanes;
     double* x = from;
     double* y = other;
-    int n = m_;
+    int n = m;
     int s = 1;
     if (n > 1 && (__builtin_ctz(static_cast<unsigned>(n)) & 1)) {
-      Radix2Pass<kInverse>(x, x + block, y, y + block, n, s, m_ / n, cos_, sin_);
+      Radix2Pass<kInverse>(x, x + block, y, y + block, n, s, m / n, tables_->Cos(), tables_->Sin());
       std::swap(x, y);
       n /= 2;
       s *= 2;
     }
     while (n >= 4) {
-      Radix4Pass<kInverse>(x, x + block, y, y + block, n, s, m_ / n, cos_, sin_);
+      Radix4Pass<kInverse>(x, x + block, y, y + block, n, s, m / n, tables_->Cos(), tables_->Sin());
       std::swap(x, y);
       n /= 4;
       s *= 4;
@@ -395,21 +435,22 @@ class LaneDct {
   }
 
   void PostTwiddle(const double* __restrict z, double* __restrict x) const {
-    const std::size_t block = static_cast<std::size_t>(m_) * kLanes;
+    const int m = tables_->M();
+    const int n = tables_->N();
+    const double* post = tables_->Post();
+    const std::size_t block = static_cast<std::size_t>(m) * kLanes;
     const double* zr = z;
     const double* zi = z + block;
-    const int m = m_;
-    const int n = n_;
-    const double c4 = post_[4 * m + 2];
+    const double c4 = post[4 * m + 2];
     for (int l = 0; l < kLanes; ++l) {
       x[l] = zr[l] + zi[l];
       x[m * kLanes + l] = (zr[l] - zi[l]) * c4;
     }
     for (int k = 1; k < m; ++k) {
-      const double wc = post_[4 * k + 0];
-      const double ws = post_[4 * k + 1];
-      const double qc = post_[4 * k + 2];
-      const double qs = post_[4 * k + 3];
+      const double wc = post[4 * k + 0];
+      const double ws = post[4 * k + 1];
+      const double qc = post[4 * k + 2];
+      const double qs = post[4 * k + 3];
       const double* akr = zr + k * kLanes;
       const double* aki = zi + k * kLanes;
       const double* bkr = zr + (m - k) * kLanes;
@@ -433,12 +474,13 @@ class LaneDct {
   }
 
   void PreTwiddle(const double* __restrict x, double* __restrict z) const {
-    const std::size_t block = static_cast<std::size_t>(m_) * kLanes;
+    const int m = tables_->M();
+    const int n = tables_->N();
+    const double* post = tables_->Post();
+    const std::size_t block = static_cast<std::size_t>(m) * kLanes;
     double* zr = z;
     double* zi = z + block;
-    const int m = m_;
-    const int n = n_;
-    const double root2 = post_[4 * m + 2] + post_[4 * m + 3];  // V(m) = sqrt 2 X(m)
+    const double root2 = post[4 * m + 2] + post[4 * m + 3];  // V(m) = sqrt 2 X(m)
     for (int l = 0; l < kLanes; ++l) {
       const double v0 = x[l];
       const double vm = root2 * x[m * kLanes + l];
@@ -447,12 +489,12 @@ class LaneDct {
     }
     for (int k = 1; k < m; ++k) {
       const int j = m - k;
-      const double wc = post_[4 * k + 0];
-      const double ws = post_[4 * k + 1];
-      const double qc = post_[4 * k + 2];
-      const double qs = post_[4 * k + 3];
-      const double qcj = post_[4 * j + 2];
-      const double qsj = post_[4 * j + 3];
+      const double wc = post[4 * k + 0];
+      const double ws = post[4 * k + 1];
+      const double qc = post[4 * k + 2];
+      const double qs = post[4 * k + 3];
+      const double qcj = post[4 * j + 2];
+      const double qsj = post[4 * j + 3];
       const double* pk = x + k * kLanes;
       const double* qk = x + (n - k) * kLanes;
       const double* pj = x + j * kLanes;
@@ -477,15 +519,10 @@ class LaneDct {
     }
   }
 
-  int n_ = 0;
-  int m_ = 0;
+  const DctTables* tables_ = nullptr;
   std::unique_ptr<double[]> memory_;
-  std::unique_ptr<int[]> pack_;
   double* a_ = nullptr;
   double* b_ = nullptr;
-  double* cos_ = nullptr;
-  double* sin_ = nullptr;
-  double* post_ = nullptr;
   double* x_ = nullptr;
   const double* out_ = nullptr;
 };
@@ -495,70 +532,199 @@ bool IsDctSize(int width, int height) {
          IsPowerOfTwoAtLeast(static_cast<unsigned>(height), 2);
 }
 
-// Forward or inverse transforms of every row, kLanes rows at a time; the
-// results are multiplied by scale.
-void TransformRows(double** rows, int width, int height, LaneDct& dct, bool inverse,
+// Neighbouring groups of kLanes columns that one task transforms together,
+// so that every row of the field is read in longer runs.
+constexpr int kWide = 4;
+
+// The transforms of a field: the tables of both lengths and, per thread, one
+// row transform and kWide column transforms.
+class FieldDct {
+ public:
+  bool Init(int width, int height) {
+    width_ = width;
+    height_ = height;
+    threads_ =
+        ThreadsFor(static_cast<long long>(width) * height, std::max(RowGroups(), ColumnTasks()));
+    if (!rowTables_.Init(width) || !columnTables_.Init(height)) return false;
+    rows_.reset(new (std::nothrow) LaneDct[static_cast<std::size_t>(threads_)]);
+    columns_.reset(new (std::nothrow) LaneDct[static_cast<std::size_t>(threads_) * kWide]);
+    if (!rows_ || !columns_) return false;
+    for (int t = 0; t < threads_; ++t) {
+      if (!rows_[t].Init(rowTables_)) return false;
+      for (int j = 0; j < kWide; ++j)
+        if (!columns_[t * kWide + j].Init(columnTables_)) return false;
+    }
+    return true;
+  }
+
+  int Threads() const { return threads_; }
+  int RowGroups() const { return (height_ + kLanes - 1) / kLanes; }
+  int ColumnGroups() const { return (width_ + kLanes - 1) / kLanes; }
+  int ColumnTasks() const { return (ColumnGroups() + kWide - 1) / kWide; }
+  LaneDct& Row(int thread) { return rows_[thread]; }
+  LaneDct* Columns(int thread) { return &columns_[static_cast<std::size_t>(thread) * kWide]; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int threads_ = 1;
+  DctTables rowTables_;
+  DctTables columnTables_;
+  std::unique_ptr<LaneDct[]> rows_;
+  std::unique_ptr<LaneDct[]> columns_;
+};
+
+using vector_quads::TransposeBlock;
+
+// Copies the values of `count` <= kLanes rows r[0 ..] into the lanes, value
+// j of row l to lane l of slot(j), lanes beyond count cleared; four rows by
+// four values at a time when all lanes are rows.
+template <class Slot>
+PHAX_ALWAYS_INLINE void RowsToLanes(const double* const* r, int count, int width, Slot slot) {
+  int j = 0;
+  if (count == kLanes)
+    for (; j + 4 <= width; j += 4)
+      for (int l = 0; l < kLanes; l += 4) {
+        double* to[4] = {slot(j) + l, slot(j + 1) + l, slot(j + 2) + l, slot(j + 3) + l};
+        TransposeBlock(r + l, j, to);
+      }
+  for (; j < width; ++j) {
+    double* s = slot(j);
+    for (int l = 0; l < kLanes; ++l) s[l] = l < count ? r[l][j] : 0.0;
+  }
+}
+
+// The lanes back into the rows: value j of row l = lane l of slot(j) times
+// scale.
+template <class Slot>
+PHAX_ALWAYS_INLINE void LanesToRows(Slot slot, int width, double scale, double* const* r,
+                                    int count) {
+  int j = 0;
+  if (count == kLanes)
+    for (; j + 4 <= width; j += 4)
+      for (int l = 0; l < kLanes; l += 4) {
+        const double* from[4] = {slot(j) + l, slot(j + 1) + l, slot(j + 2) + l, slot(j + 3) + l};
+        double scaled[4][4];
+        double* to[4] = {scaled[0], scaled[1], scaled[2], scaled[3]};
+        TransposeBlock(from, 0, to);
+        for (int i = 0; i < 4; ++i)
+          for (int q = 0; q < 4; ++q) r[l + i][j + q] = scaled[i][q] * scale;
+      }
+  for (; j < width; ++j) {
+    const double* s = slot(j);
+    for (int l = 0; l < count; ++l) r[l][j] = s[l] * scale;
+  }
+}
+
+// The forward or inverse transform of the rows y0 .. y0 + kLanes - 1 (those
+// that exist); the results are multiplied by scale.
+__attribute__((flatten)) PHAX_VECTOR_CLONES void TransformRowGroup(double** rows, int width,
+                                                                   int height, int y0, LaneDct& dct,
+                                                                   bool inverse, double scale) {
+  const int count = std::min(kLanes, height - y0);
+  double* const* r = rows + y0;
+  if (!inverse) {
+    RowsToLanes(r, count, width, [&](int j) { return dct.ForwardSlot(j); });
+    const double* x = dct.RunForward();
+    LanesToRows([&](int k) { return x + static_cast<std::size_t>(k) * kLanes; }, width, scale, r,
+                count);
+  } else {
+    double* x = dct.InverseInput();
+    RowsToLanes(r, count, width, [&](int k) { return x + static_cast<std::size_t>(k) * kLanes; });
+    dct.RunInverse();
+    LanesToRows([&](int j) { return dct.InverseSample(j); }, width, scale, r, count);
+  }
+}
+
+// Forward or inverse transforms of every row, kLanes rows at a time on all
+// threads; the results are multiplied by scale.
+void TransformRows(double** rows, int width, int height, FieldDct& dct, bool inverse,
                    double scale) {
-  for (int y0 = 0; y0 < height; y0 += kLanes) {
-    const int lanes = height - y0 < kLanes ? height - y0 : kLanes;
-    double* const* r = rows + y0;
-    if (!inverse) {
-      for (int j = 0; j < width; ++j) {
-        double* slot = dct.ForwardSlot(j);
-        for (int l = 0; l < kLanes; ++l) slot[l] = l < lanes ? r[l][j] : 0.0;
-      }
-      const double* x = dct.RunForward();
-      for (int k = 0; k < width; ++k)
-        for (int l = 0; l < lanes; ++l) r[l][k] = x[k * kLanes + l] * scale;
-    } else {
-      double* x = dct.InverseInput();
-      for (int k = 0; k < width; ++k)
-        for (int l = 0; l < kLanes; ++l) x[k * kLanes + l] = l < lanes ? r[l][k] : 0.0;
-      dct.RunInverse();
-      for (int j = 0; j < width; ++j) {
-        const double* v = dct.InverseSample(j);
-        for (int l = 0; l < lanes; ++l) r[l][j] = v[l] * scale;
-      }
-    }
-  }
+  ParallelFor(dct.RowGroups(), dct.Threads(), [&](int g, int thread) {
+    TransformRowGroup(rows, width, height, g * kLanes, dct.Row(thread), inverse, scale);
+  });
 }
 
-// Loads the columns x0 .. x0 + kLanes - 1 (zeros past the last column) into
-// the forward transform.
-void LoadColumns(double* const* rows, int width, int height, int x0, LaneDct& dct) {
-  const int lanes = width - x0 < kLanes ? width - x0 : kLanes;
+// The columns of a column task: groups of kLanes columns from x0, `wide`
+// groups, the last one `lanes` wide (zeros past the last column).
+struct ColumnTask {
+  int x0;
+  int wide;
+  int lastLanes;
+
+  ColumnTask(int task, int width) {
+    x0 = task * kWide * kLanes;
+    const int columns = std::min(kWide * kLanes, width - x0);
+    wide = (columns + kLanes - 1) / kLanes;
+    lastLanes = columns - (wide - 1) * kLanes;
+  }
+  int Lanes(int j) const { return j + 1 < wide ? kLanes : lastLanes; }
+};
+
+// How far ahead the column copies prefetch, in rows.
+constexpr int kPrefetchRows = 8;
+
+// Loads the task's columns into the forward transforms.
+PHAX_ALWAYS_INLINE void LoadColumns(double* const* rows, int height, const ColumnTask& task,
+                                    LaneDct* dct) {
   for (int j = 0; j < height; ++j) {
-    double* slot = dct.ForwardSlot(j);
-    const double* src = rows[j] + x0;
-    for (int l = 0; l < kLanes; ++l) slot[l] = l < lanes ? src[l] : 0.0;
+    if (j + kPrefetchRows < height) __builtin_prefetch(rows[j + kPrefetchRows] + task.x0);
+    const double* src = rows[j] + task.x0;
+    for (int g = 0; g < task.wide; ++g) {
+      double* slot = dct[g].ForwardSlot(j);
+      const int lanes = task.Lanes(g);
+      const double* s = src + g * kLanes;
+      for (int l = 0; l < kLanes; ++l) slot[l] = l < lanes ? s[l] : 0.0;
+    }
   }
 }
 
-void TransformColumns(double** rows, int width, int height, LaneDct& dct, bool inverse,
-                      double scale) {
-  for (int x0 = 0; x0 < width; x0 += kLanes) {
-    const int lanes = width - x0 < kLanes ? width - x0 : kLanes;
-    if (!inverse) {
-      LoadColumns(rows, width, height, x0, dct);
-      const double* x = dct.RunForward();
-      for (int k = 0; k < height; ++k) {
-        double* dst = rows[k] + x0;
-        for (int l = 0; l < lanes; ++l) dst[l] = x[k * kLanes + l] * scale;
-      }
-    } else {
-      double* x = dct.InverseInput();
-      for (int k = 0; k < height; ++k) {
-        const double* src = rows[k] + x0;
-        for (int l = 0; l < kLanes; ++l) x[k * kLanes + l] = l < lanes ? src[l] : 0.0;
-      }
-      dct.RunInverse();
-      for (int j = 0; j < height; ++j) {
-        const double* v = dct.InverseSample(j);
-        double* dst = rows[j] + x0;
-        for (int l = 0; l < lanes; ++l) dst[l] = v[l] * scale;
-      }
+// The values of sample(g, j) (kLanes of group g at row j), times scale,
+// back into the task's columns.
+template <class Sample>
+PHAX_ALWAYS_INLINE void StoreColumns(Sample sample, double scale, double* const* rows, int height,
+                                     const ColumnTask& task) {
+  for (int j = 0; j < height; ++j) {
+    double* dst = rows[j] + task.x0;
+    for (int g = 0; g < task.wide; ++g) {
+      const double* v = sample(g, j);
+      const int lanes = task.Lanes(g);
+      for (int l = 0; l < lanes; ++l) dst[g * kLanes + l] = v[l] * scale;
     }
   }
+}
+
+__attribute__((flatten)) PHAX_VECTOR_CLONES void TransformColumnTask(double** rows, int width,
+                                                                     int height, int t,
+                                                                     LaneDct* dct, bool inverse,
+                                                                     double scale) {
+  const ColumnTask task(t, width);
+  if (!inverse) {
+    LoadColumns(rows, height, task, dct);
+    const double* x[kWide];
+    for (int g = 0; g < task.wide; ++g) x[g] = dct[g].RunForward();
+    StoreColumns([&](int g, int k) { return x[g] + static_cast<std::size_t>(k) * kLanes; }, scale,
+                 rows, height, task);
+  } else {
+    for (int k = 0; k < height; ++k) {
+      if (k + kPrefetchRows < height) __builtin_prefetch(rows[k + kPrefetchRows] + task.x0);
+      const double* src = rows[k] + task.x0;
+      for (int g = 0; g < task.wide; ++g) {
+        double* x = dct[g].InverseInput() + static_cast<std::size_t>(k) * kLanes;
+        const int lanes = task.Lanes(g);
+        for (int l = 0; l < kLanes; ++l) x[l] = l < lanes ? src[g * kLanes + l] : 0.0;
+      }
+    }
+    for (int g = 0; g < task.wide; ++g) dct[g].RunInverse();
+    StoreColumns([&](int g, int j) { return dct[g].InverseSample(j); }, scale, rows, height, task);
+  }
+}
+
+void TransformColumns(double** rows, int width, int height, FieldDct& dct, bool inverse,
+                      double scale) {
+  ParallelFor(dct.ColumnTasks(), dct.Threads(), [&](int t, int thread) {
+    TransformColumnTask(rows, width, height, t, dct.Columns(thread), inverse, scale);
+  });
 }
 
 // The wrapped difference a -> b in (-pi, pi]; 0 when it is not a valid value
@@ -571,79 +737,50 @@ inline double WrappedDifference(double a, double b) {
   return d;
 }
 
-}  // namespace
-
-bool DoubleField::Dct2D() {
-  if (!IsOk() || !IsDctSize(width, height)) return false;
-  LaneDct rowDct;
-  LaneDct columnDct;
-  if (!rowDct.Init(width) || !columnDct.Init(height)) return false;
-  TransformRows(rows, width, height, rowDct, false, 1.0);
-  TransformColumns(rows, width, height, columnDct, false, 1.0);
-  return true;
-}
-
-bool DoubleField::InverseDct2D() {
-  if (!IsOk() || !IsDctSize(width, height)) return false;
-  LaneDct rowDct;
-  LaneDct columnDct;
-  if (!rowDct.Init(width) || !columnDct.Init(height)) return false;
-  // Each direction leaves half its length times the values; 4 / (W H)
-  // makes the pair the exact inverse of Dct2D.
-  TransformRows(rows, width, height, rowDct, true, 1.0);
-  const double scale = 4.0 / (static_cast<double>(width) * height);
-  TransformColumns(rows, width, height, columnDct, true, scale);
-  return true;
-}
-
-int LeastSquaresUnwrap(double* const* phase, double** result, int width, int height) {
-  if (!phase || !result || !IsDctSize(width, height)) return -2;
-  const int w = width;
-  const int h = height;
-  LaneDct rowDct;
-  LaneDct columnDct;
-  std::unique_ptr<double[]> tables(new (std::nothrow) double[2 * static_cast<std::size_t>(w) + h]);
-  if (!tables || !rowDct.Init(w) || !columnDct.Init(h)) return -1;
-  double* dyAbove = tables.get();  // wrapped y differences of the row above
-  double* cy = dyAbove + w;        // eigenvalues of the columns
-  double* cx = cy + h;             // eigenvalues of the rows
-
-  // The divergence of the wrapped gradient: rho = (Dx(x) - Dx(x-1)) +
-  // (Dy(y) - Dy(y-1)), a difference with index -1, or across the last
-  // column or row, being 0. Row y of the phase is last read before row y of
-  // the result is complete, so the two may be the same rows.
-  for (int x = 0; x < w; ++x) dyAbove[x] = 0.0;
-  for (int y = 0; y < h; ++y) {
+// The divergence of the wrapped gradient of the phase rows y0 .. y1-1 into
+// the result rows: rho = (Dx(x) - Dx(x-1)) + (Dy(y) - Dy(y-1)), a difference
+// with index -1, or across the last column or row, being 0. dyAbove holds
+// Dy(y0 - 1) on entry (zeros for the first row) and is work space; dyLast,
+// when not null, is Dy(y1 - 1), taken by the caller before any band ran.
+// Row y of the phase is last read before row y of the result is complete,
+// and no band reads another band's rows, so the result may be the phase.
+__attribute__((flatten)) PHAX_VECTOR_CLONES void DivergenceBand(const double* const* phase,
+                                                                double** result, int w, int y0,
+                                                                int y1, double* dyAbove,
+                                                                const double* dyLast) {
+  for (int y = y0; y < y1; ++y) {
     const double* p = phase[y];
-    const double* below = y + 1 < h ? phase[y + 1] : nullptr;
+    const double* below = y + 1 < y1 ? phase[y + 1] : nullptr;
+    const double* givenDy = y + 1 == y1 ? dyLast : nullptr;
     double* r = result[y];
     double dxLeft = 0.0;
     double here = p[0];
     for (int x = 0; x < w; ++x) {
       const double right = x + 1 < w ? p[x + 1] : 0.0;
       const double dx = x + 1 < w ? WrappedDifference(here, right) : 0.0;
-      const double dy = below ? WrappedDifference(here, below[x]) : 0.0;
+      const double dy = below ? WrappedDifference(here, below[x]) : givenDy ? givenDy[x] : 0.0;
       r[x] = (dx - dxLeft) + (dy - dyAbove[x]);
       dxLeft = dx;
       dyAbove[x] = dy;
       here = right;
     }
   }
+}
 
-  // Solve the Neumann Poisson equation in cosine space: coefficient (u, v)
-  // divided by the eigenvalue Cx(u) + Cy(v) of the discrete Laplacian, the
-  // constant (0, 0) kept. Row transforms first; then each block of columns
-  // is transformed, divided and transformed back while it is at hand
-  // (transforms of rows and of columns commute); the inverse row transforms
-  // last. The scale 4 / (W H) of the inverse is applied with the division.
-  for (int v = 0; v < h; ++v) cy[v] = (std::cos(kPi * v / h) - 1.0) * 2.0;
-  for (int u = 0; u < w; ++u) cx[u] = (std::cos(kPi * u / w) - 1.0) * 2.0;
-  const double scale = 4.0 / (static_cast<double>(w) * h);
-  TransformRows(result, w, h, rowDct, false, 1.0);
-  for (int x0 = 0; x0 < w; x0 += kLanes) {
-    const int lanes = w - x0 < kLanes ? w - x0 : kLanes;
-    LoadColumns(result, w, h, x0, columnDct);
-    double* c = columnDct.RunForward();
+// The Poisson solution of the columns of one task in cosine space: after
+// the row transforms, the column transforms, the division of coefficient
+// (u, v) by the eigenvalue cx(u) + cy(v) (the constant (0, 0) kept), the
+// scale and the inverse column transforms.
+__attribute__((flatten)) PHAX_VECTOR_CLONES void SolveColumnTask(double** result, int w, int h,
+                                                                 int t, LaneDct* dct,
+                                                                 const double* cx, const double* cy,
+                                                                 double scale) {
+  const ColumnTask task(t, w);
+  LoadColumns(result, h, task, dct);
+  for (int g = 0; g < task.wide; ++g) {
+    double* c = dct[g].RunForward();
+    const int x0 = task.x0 + g * kLanes;
+    const int lanes = task.Lanes(g);
     for (int v = 0; v < h; ++v) {
       double* cv = c + static_cast<std::size_t>(v) * kLanes;
       for (int l = 0; l < lanes; ++l) {
@@ -655,14 +792,82 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
       }
       for (int l = lanes; l < kLanes; ++l) cv[l] = 0.0;
     }
-    columnDct.RunInverse();
-    for (int j = 0; j < h; ++j) {
-      const double* s = columnDct.InverseSample(j);
-      double* dst = result[j] + x0;
-      for (int l = 0; l < lanes; ++l) dst[l] = s[l];
-    }
+    dct[g].RunInverse();
   }
-  TransformRows(result, w, h, rowDct, true, 1.0);
+  StoreColumns([&](int g, int j) { return dct[g].InverseSample(j); }, 1.0, result, h, task);
+}
+
+}  // namespace
+
+bool DoubleField::Dct2D() {
+  if (!IsOk() || !IsDctSize(width, height)) return false;
+  FieldDct dct;
+  if (!dct.Init(width, height)) return false;
+  TransformRows(rows, width, height, dct, false, 1.0);
+  TransformColumns(rows, width, height, dct, false, 1.0);
+  return true;
+}
+
+bool DoubleField::InverseDct2D() {
+  if (!IsOk() || !IsDctSize(width, height)) return false;
+  FieldDct dct;
+  if (!dct.Init(width, height)) return false;
+  // Each direction leaves half its length times the values; 4 / (W H)
+  // makes the pair the exact inverse of Dct2D.
+  TransformRows(rows, width, height, dct, true, 1.0);
+  const double scale = 4.0 / (static_cast<double>(width) * height);
+  TransformColumns(rows, width, height, dct, true, scale);
+  return true;
+}
+
+int LeastSquaresUnwrap(double* const* phase, double** result, int width, int height) {
+  if (!phase || !result || !IsDctSize(width, height)) return -2;
+  const int w = width;
+  const int h = height;
+  FieldDct dct;
+  if (!dct.Init(w, h)) return -1;
+  // The divergence runs in bands of rows, several per thread.
+  const int threads = dct.Threads();
+  const int bands = threads == 1 ? 1 : std::min(h, 4 * threads);
+  const std::size_t bandValues = static_cast<std::size_t>(bands) * static_cast<std::size_t>(w);
+  std::unique_ptr<double[]> tables(
+      new (std::nothrow) double[static_cast<std::size_t>(w) + h + 2 * bandValues]);
+  if (!tables) return -1;
+  double* cy = tables.get();                // eigenvalues of the columns
+  double* cx = cy + h;                      // eigenvalues of the rows
+  double* dyAbove = cx + w;                 // per band: Dy of the row above it
+  double* dyBefore = dyAbove + bandValues;  // per band: Dy of the band's first row - 1
+  const auto bandStart = [&](int b) {
+    return static_cast<int>(static_cast<long long>(h) * b / bands);
+  };
+  for (int b = 0; b < bands; ++b) {
+    double* d = dyBefore + static_cast<std::size_t>(b) * w;
+    const int y = bandStart(b);
+    for (int x = 0; x < w; ++x)
+      d[x] = y == 0 ? 0.0 : WrappedDifference(phase[y - 1][x], phase[y][x]);
+  }
+  ParallelFor(bands, threads, [&](int b, int) {
+    double* above = dyAbove + static_cast<std::size_t>(b) * w;
+    const double* before = dyBefore + static_cast<std::size_t>(b) * w;
+    std::copy(before, before + w, above);
+    const double* last = b + 1 < bands ? dyBefore + static_cast<std::size_t>(b + 1) * w : nullptr;
+    DivergenceBand(phase, result, w, bandStart(b), bandStart(b + 1), above, last);
+  });
+
+  // Solve the Neumann Poisson equation in cosine space: coefficient (u, v)
+  // divided by the eigenvalue Cx(u) + Cy(v) of the discrete Laplacian, the
+  // constant (0, 0) kept. Row transforms first; then each block of columns
+  // is transformed, divided and transformed back while it is at hand
+  // (transforms of rows and of columns commute); the inverse row transforms
+  // last. The scale 4 / (W H) of the inverse is applied with the division.
+  for (int v = 0; v < h; ++v) cy[v] = (std::cos(kPi * v / h) - 1.0) * 2.0;
+  for (int u = 0; u < w; ++u) cx[u] = (std::cos(kPi * u / w) - 1.0) * 2.0;
+  const double scale = 4.0 / (static_cast<double>(w) * h);
+  TransformRows(result, w, h, dct, false, 1.0);
+  ParallelFor(dct.ColumnTasks(), threads, [&](int t, int thread) {
+    SolveColumnTask(result, w, h, t, dct.Columns(thread), cx, cy, scale);
+  });
+  TransformRows(result, w, h, dct, true, 1.0);
   return 0;
 }
 

@@ -8,7 +8,10 @@
 #include <memory>
 #include <new>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
+#include "phase/VectorClones.h"
+#include "phase/VectorQuads.h"
 
 // How the transforms work. A multi-dimensional complex FFT is a 1D FFT along
 // every axis in turn. Along an axis, kLanes sequences at a time are copied
@@ -20,6 +23,13 @@
 // turns into vector code; the results go back in natural order. Reading a
 // column pass this way takes whole cache lines of the matrix instead of one
 // value per row. The twiddle factors come from one table per call.
+//
+// The groups of an axis are independent tasks: they run on all cores, each
+// thread with lanes of its own, and every value is computed by the same
+// operations in the same order whichever thread transforms it. The copies
+// and the butterflies are compiled for the vector units of the CPU they run
+// on (phase/VectorClones.h); none of them fuses a multiply and an add, so
+// every variant gives the same bits.
 //
 // The real 2D FFT transforms the rows first: each row of w reals is read as
 // w/2 complex values, transformed, and split into the row spectrum G(y, k),
@@ -50,6 +60,7 @@ int Log2(std::size_t n) {
 // exp(sign 2 pi i t / n) = cosine[t] + i sine[t] for t = 0 .. n-1, n a power
 // of two. Only the first octant comes from the library's sine and cosine; the
 // rest follows by exact symmetries, so that the table is exactly symmetric.
+// Entry t depends on t / n only, so tables of different lengths agree.
 void FillTwiddles(double* cosine, double* sine, int n, int sign) {
   if (n < 4) {
     for (int t = 0; t < n; ++t) {
@@ -85,75 +96,104 @@ void FillTwiddles(double* cosine, double* sine, int n, int sign) {
 // one set of the first-level cache, which the late stages would thrash.
 constexpr int kBlock = 64;
 inline std::size_t Slot(int position) {
-  return static_cast<std::size_t>(position + (position / kBlock)) * kLanes;
+  const std::size_t p = static_cast<unsigned>(position);  // never negative
+  return (p + p / kBlock) * kLanes;
 }
 // The slots of a transform of length n, with room for position n (the real
 // transform keeps the Nyquist value of each row there).
 inline std::size_t SlotCount(int n) { return static_cast<std::size_t>(n + n / kBlock + 2); }
 
-// The work buffer of one call: the twiddle table, the lanes and the
-// bit-reversal table of the current length. Allocated once per call, so that
-// no transform along an axis allocates anything.
-class FftWork {
+// The read-only tables of one call, shared by all its threads: the twiddle
+// factors of the longest length and its bit reversal. The bit reversal of a
+// length n = longest >> shift is Reversed(s) >> shift.
+class FftTables {
  public:
   // tableLength: a power of two that every transform length (and, for the
   // real transform, the width) divides; longest: the longest transform.
   bool Allocate(int tableLength, int longest, int sign) {
-    // The imaginary lanes start a few slots further than the real ones end,
-    // so that the two parts of a position do not share a cache set.
-    const std::size_t laneValues = (SlotCount(longest) + 3) * kLanes;
-    doubles_.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(tableLength) +
-                                              2 * laneValues]);
+    twiddles_.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(tableLength)]);
     reversed_.reset(new (std::nothrow) int[static_cast<std::size_t>(longest)]);
-    if (!doubles_ || !reversed_) return false;
+    if (!twiddles_ || !reversed_) return false;
     tableLength_ = tableLength;
-    cosine_ = doubles_.get();
-    sine_ = cosine_ + tableLength;
-    re_ = sine_ + tableLength;
-    im_ = re_ + laneValues;
-    FillTwiddles(cosine_, sine_, tableLength, sign);
+    longestBits_ = Log2(static_cast<std::size_t>(longest));
+    FillTwiddles(twiddles_.get(), twiddles_.get() + tableLength, tableLength, sign);
+    reversed_[0] = 0;
+    for (int s = 1; s < longest; ++s)
+      reversed_[s] = (reversed_[s >> 1] >> 1) | ((s & 1) << (longestBits_ - 1));
     return true;
   }
 
-  // Makes Reversed()[s] the bit reversal of s for sequences of length n.
-  void SetLength(int n) {
-    if (n == length_) return;
-    const int bits = Log2(static_cast<std::size_t>(n));
-    reversed_[0] = 0;
-    for (int s = 1; s < n; ++s) reversed_[s] = (reversed_[s >> 1] >> 1) | ((s & 1) << (bits - 1));
-    length_ = n;
+  int TableLength() const { return tableLength_; }
+  const double* Cosine() const { return twiddles_.get(); }
+  const double* Sine() const { return twiddles_.get() + tableLength_; }
+  // The shift that turns the longest length's reversal into that of n.
+  int ShiftFor(int n) const { return longestBits_ - Log2(static_cast<std::size_t>(n)); }
+  const int* Reversed() const { return reversed_.get(); }
+
+ private:
+  std::unique_ptr<double[]> twiddles_;
+  std::unique_ptr<int[]> reversed_;
+  int tableLength_ = 0;
+  int longestBits_ = 0;
+};
+
+// The lanes of one thread: the real and imaginary slots of the longest
+// transform, aligned to whole cache lines.
+class FftLanes {
+ public:
+  bool Allocate(int longest) {
+    // The imaginary lanes start a few slots further than the real ones end,
+    // so that the two parts of a position do not share a cache set.
+    const std::size_t laneValues = (SlotCount(longest) + 3) * kLanes;
+    memory_.reset(new (std::nothrow) double[2 * laneValues + kLanes]);
+    if (!memory_) return false;
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(memory_.get());
+    const std::size_t misalignment = (address / sizeof(double)) % kLanes;
+    re_ = memory_.get() + (misalignment ? kLanes - misalignment : 0);
+    im_ = re_ + laneValues;
+    return true;
   }
 
-  int TableLength() const { return tableLength_; }
-  const double* Cosine() const { return cosine_; }
-  const double* Sine() const { return sine_; }
-  double* Re() { return re_; }
-  double* Im() { return im_; }
-  const int* Reversed() const { return reversed_.get(); }
+  double* Re() const { return re_; }
+  double* Im() const { return im_; }
 
   // Clears the lanes of a transform of length n (before a group of fewer
   // than kLanes sequences, so that the unused lanes hold zeros, not garbage).
-  void ClearLanes(int n) {
+  void Clear(int n) const {
     std::fill(re_, re_ + SlotCount(n) * kLanes, 0.0);
     std::fill(im_, im_ + SlotCount(n) * kLanes, 0.0);
   }
 
  private:
-  std::unique_ptr<double[]> doubles_;
-  std::unique_ptr<int[]> reversed_;
-  int tableLength_ = 0;
-  int length_ = 0;
-  double* cosine_ = nullptr;
-  double* sine_ = nullptr;
+  std::unique_ptr<double[]> memory_;
   double* re_ = nullptr;
   double* im_ = nullptr;
 };
 
+// What one transform of a group works with: the shared tables, the thread's
+// lanes, and the reversal of its length.
+struct LaneWork {
+  const FftTables& tables;
+  const FftLanes& lanes;
+  int shift;  // Reversed(s) >> shift is the reversal of s for this length
+
+  int Reversed(int s) const { return tables.Reversed()[s] >> shift; }
+  double* Re() const { return lanes.Re(); }
+  double* Im() const { return lanes.Im(); }
+};
+
+using vector_quads::Deinterleave;
+using vector_quads::Interleave;
+using vector_quads::Load;
+using vector_quads::Quad;
+using vector_quads::Store;
+using vector_quads::Transpose;
+
 // One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b). The
 // restrict-qualified parameters tell the compiler that the rows of lanes do
 // not overlap, so that it vectorises the loop.
-inline void Radix2Lanes(double* __restrict r0, double* __restrict i0, double* __restrict r1,
-                        double* __restrict i1) {
+PHAX_ALWAYS_INLINE void Radix2Lanes(double* __restrict r0, double* __restrict i0,
+                                    double* __restrict r1, double* __restrict i1) {
   for (int l = 0; l < kLanes; ++l) {
     const double ar = r0[l], ai = i0[l], br = r1[l], bi = i1[l];
     r0[l] = ar + br;
@@ -166,9 +206,9 @@ inline void Radix2Lanes(double* __restrict r0, double* __restrict i0, double* __
 // The twiddles of one radix-4 butterfly: W^k, W^2k, W^3k.
 struct Twiddles {
   double w1r, w1i, w2r, w2i, w3r, w3i;
-  Twiddles(const FftWork& work, int t)
-      : w1r(work.Cosine()[t]), w1i(work.Sine()[t]), w2r(work.Cosine()[2 * t]),
-        w2i(work.Sine()[2 * t]), w3r(work.Cosine()[3 * t]), w3i(work.Sine()[3 * t]) {}
+  Twiddles(const FftTables& tables, int t)
+      : w1r(tables.Cosine()[t]), w1i(tables.Sine()[t]), w2r(tables.Cosine()[2 * t]),
+        w2i(tables.Sine()[2 * t]), w3r(tables.Cosine()[3 * t]), w3i(tables.Sine()[3 * t]) {}
 };
 
 // One radix-4 butterfly on all lanes. The four inputs are the transforms of
@@ -177,9 +217,11 @@ struct Twiddles {
 // twiddles of k they become the values k, k + span, k + 2 span and k + 3 span
 // of the transform of length 4 span (W^span = Sign i).
 template <int Sign>
-inline void Radix4Lanes(double* __restrict r0, double* __restrict i0, double* __restrict r1,
-                        double* __restrict i1, double* __restrict r2, double* __restrict i2,
-                        double* __restrict r3, double* __restrict i3, const Twiddles& w) {
+PHAX_ALWAYS_INLINE void Radix4Lanes(double* __restrict r0, double* __restrict i0,
+                                    double* __restrict r1, double* __restrict i1,
+                                    double* __restrict r2, double* __restrict i2,
+                                    double* __restrict r3, double* __restrict i3,
+                                    const Twiddles& w) {
   const double w1r = w.w1r, w1i = w.w1i, w2r = w.w2r, w2i = w.w2i, w3r = w.w3r, w3i = w.w3i;
   for (int l = 0; l < kLanes; ++l) {
     const double a0r = r0[l], a0i = i0[l];
@@ -201,196 +243,398 @@ inline void Radix4Lanes(double* __restrict r0, double* __restrict i0, double* __
   }
 }
 
-// The radix-4 butterfly of span `span` whose first position is p.
+// The radix-4 butterfly of span `span` whose first position is p. The four
+// positions never straddle a spare slot unevenly: either all lie in one
+// block of kBlock positions (span < kBlock, the early stages), or the span
+// is a multiple of kBlock, or (span kBlock / 2) p lies in the first half of
+// its block; so Slot(p + m span) = Slot(p) + Slot(m span), and the offsets
+// stay the same along a stage.
 template <int Sign>
-inline void Radix4At(FftWork& work, int p, int span, const Twiddles& w) {
-  double* const re = work.Re();
-  double* const im = work.Im();
-  const std::size_t s0 = Slot(p), s1 = Slot(p + span), s2 = Slot(p + 2 * span),
-                    s3 = Slot(p + 3 * span);
-  Radix4Lanes<Sign>(re + s0, im + s0, re + s1, im + s1, re + s2, im + s2, re + s3, im + s3, w);
+PHAX_ALWAYS_INLINE void Radix4At(const LaneWork& work, int p, int span, const Twiddles& w) {
+  const std::size_t s0 = Slot(p);
+  double* const re = work.Re() + s0;
+  double* const im = work.Im() + s0;
+  const std::size_t d1 = Slot(span), d2 = Slot(2 * span), d3 = Slot(3 * span);
+  Radix4Lanes<Sign>(re, im, re + d1, im + d1, re + d2, im + d2, re + d3, im + d3, w);
 }
 
 // The FFT of length n of all lanes, in place, from bit-reversed input to
-// natural output, with the exponent's sign Sign. The early stages combine
-// neighbouring positions only; they run block by block, each block of kBlock
-// positions through all of them while it stays in the first-level cache. The
-// later stages run in pairs, sixteen positions through two stages at a time,
-// so that each of their passes over the lanes does the work of two.
-template <int Sign>
-void TransformLanes(FftWork& work, int n) {
-  if (n < 2) return;
-  const bool radix2First = Log2(static_cast<std::size_t>(n)) % 2 == 1;
+// natural output, with the exponent's sign Sign, runs in three parts. The
+// early stages combine neighbouring positions only; they run block by block
+// (BlockStages), each block of kBlock positions through all of them while
+// it stays in the first-level cache. The later stages (LaterStage) run in
+// pairs, sixteen positions through two stages at a time, so that each of
+// their passes over the lanes does the work of two; a last single stage
+// when the stages left are odd. The final one of them may hand its outputs
+// on position by position (FinalStageAt), so that they leave the lanes
+// while they are at hand.
+
+// The span (length of the transforms finished) after the block stages.
+inline int BlockSpan(int n) {
   const int block = std::min(n, kBlock);
-  int span = 1;  // length of the transforms finished so far
-  for (int first = 0; first < n; first += block) {
-    span = 1;
-    if (radix2First) {
-      for (int p = first; p < first + block; p += 2) {
-        double* r0 = work.Re() + Slot(p);
-        double* i0 = work.Im() + Slot(p);
-        Radix2Lanes(r0, i0, r0 + kLanes, i0 + kLanes);  // p and p + 1 share a block
-      }
-      span = 2;
+  int span = Log2(static_cast<std::size_t>(n)) % 2 == 1 ? 2 : 1;
+  while (4 * span <= block) span *= 4;
+  return std::min(span, n);
+}
+
+// The early stages of the block of positions first .. first + block - 1.
+template <int Sign>
+PHAX_ALWAYS_INLINE void BlockStages(const LaneWork& work, int n, int first) {
+  const FftTables& tables = work.tables;
+  const int block = std::min(n, kBlock);
+  int span = 1;
+  if (Log2(static_cast<std::size_t>(n)) % 2 == 1) {
+    for (int p = first; p < first + block; p += 2) {
+      double* r0 = work.Re() + Slot(p);
+      double* i0 = work.Im() + Slot(p);
+      Radix2Lanes(r0, i0, r0 + kLanes, i0 + kLanes);  // p and p + 1 share a block
     }
-    for (; 4 * span <= block; span *= 4) {
-      const int step = work.TableLength() / (4 * span);
-      for (int k = 0; k < span; ++k) {
-        const Twiddles w(work, k * step);
-        for (int p = first + k; p < first + block; p += 4 * span) Radix4At<Sign>(work, p, span, w);
-      }
-    }
+    span = 2;
   }
-  while (span < n) {
-    if (16 * span <= n) {
-      // Stage one (span s): for each Q the butterfly at base + Q 4s + k with
-      // the twiddles of k over 4s; stage two (span 4s): for each q the
-      // butterfly at base + k + q s with the twiddles of k + q s over 16s.
-      const int s = span;
-      const int step1 = work.TableLength() / (4 * s);
-      const int step2 = work.TableLength() / (16 * s);
-      for (int k = 0; k < s; ++k) {
-        const Twiddles w1(work, k * step1);
-        const Twiddles w2[4] = {{work, k * step2},
-                                {work, (k + s) * step2},
-                                {work, (k + 2 * s) * step2},
-                                {work, (k + 3 * s) * step2}};
-        for (int base = 0; base < n; base += 16 * s) {
-          for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + q * 4 * s + k, s, w1);
-          for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + k + q * s, 4 * s, w2[q]);
-        }
-      }
-      span *= 16;
-    } else {
-      const int step = work.TableLength() / (4 * span);
-      for (int k = 0; k < span; ++k) {
-        const Twiddles w(work, k * step);
-        for (int p = k; p < n; p += 4 * span) Radix4At<Sign>(work, p, span, w);
-      }
-      span *= 4;
+  for (; 4 * span <= block; span *= 4) {
+    const int step = tables.TableLength() / (4 * span);
+    for (int k = 0; k < span; ++k) {
+      const Twiddles w(tables, k * step);
+      for (int p = first + k; p < first + block; p += 4 * span) Radix4At<Sign>(work, p, span, w);
     }
   }
 }
 
-// Copies `lanes` sequences of n complex values into the lanes, element s to
-// position Reversed()[s]. Element s of sequence l lies at source[l] + s * stride
-// (in doubles); `consecutive` says that source[l] = source[0] + 2 l for all
-// kLanes lanes. Lanes beyond `lanes` are cleared.
-void Gather(double* const* source, int lanes, std::ptrdiff_t stride, int n, bool consecutive,
-            FftWork& work) {
+// The span after the later stage that starts at span s: two stages at once
+// while they fit, else one.
+inline int NextSpan(int s, int n) { return 16 * s <= n ? 16 * s : 4 * s; }
+
+// Index k (0 .. s-1) of the later stage that starts at span s, for the
+// blocks of 16 s (or 4 s) positions from base: the positions base + k + m s.
+template <int Sign>
+PHAX_ALWAYS_INLINE void LaterStageAt(const LaneWork& work, int n, int s, int k, int base) {
+  const FftTables& tables = work.tables;
+  if (16 * s <= n) {
+    const int step1 = tables.TableLength() / (4 * s);
+    const int step2 = tables.TableLength() / (16 * s);
+    const Twiddles w1(tables, k * step1);
+    for (int q = 0; q < 4; ++q) Radix4At<Sign>(work, base + q * 4 * s + k, s, w1);
+    for (int q = 0; q < 4; ++q)
+      Radix4At<Sign>(work, base + k + q * s, 4 * s, Twiddles(tables, (k + q * s) * step2));
+  } else {
+    const int step = tables.TableLength() / (4 * s);
+    Radix4At<Sign>(work, base + k, s, Twiddles(tables, k * step));
+  }
+}
+
+// The later stage that starts at span s, over all positions.
+template <int Sign>
+PHAX_ALWAYS_INLINE void LaterStage(const LaneWork& work, int n, int s) {
+  const int width = NextSpan(s, n);
+  for (int k = 0; k < s; ++k)
+    for (int base = 0; base < n; base += width) LaterStageAt<Sign>(work, n, s, k, base);
+}
+
+// The whole transform of the lanes.
+template <int Sign>
+PHAX_ALWAYS_INLINE void TransformLanes(const LaneWork& work, int n) {
+  if (n < 2) return;
+  const int block = std::min(n, kBlock);
+  for (int first = 0; first < n; first += block) BlockStages<Sign>(work, n, first);
+  for (int span = BlockSpan(n); span < n; span = NextSpan(span, n)) LaterStage<Sign>(work, n, span);
+}
+
+// How far ahead the strided copies prefetch, in positions.
+constexpr int kPrefetchDistance = 8;
+// Neighbouring groups of kLanes columns that one task copies together, so
+// that every row of the matrix is read in longer runs.
+constexpr int kWide = 4;
+
+// The neighbouring columns of a task: `wide` groups of kLanes sequences of
+// n complex values, element s of sequence l of group j at source + s *
+// stride + 2 (j kLanes + l) (in doubles), so each position is one run of
+// 2 kLanes wide doubles of the matrix.
+struct Neighbours {
+  double* source;
+  std::ptrdiff_t stride;
+  int n;
+  int wide;
+
+  double* Row(int s) const { return source + s * stride; }
+  int Run() const { return 2 * kLanes * wide; }
+};
+
+// Copies element s of every sequence into position p of the lanes of its
+// group (works[j] for group j).
+PHAX_ALWAYS_INLINE void LoadPosition(const Neighbours& columns, int s, int p,
+                                     const LaneWork* works) {
+  const double* in = columns.Row(s);
+  const std::size_t slot = Slot(p);
+  for (int j = 0; j < columns.wide; ++j) {
+    double* const re = works[j].Re() + slot;
+    double* const im = works[j].Im() + slot;
+    const double* group = in + 2 * kLanes * j;
+    for (int half = 0; half < kLanes; half += 4) {
+      Quad a, b, r, i;
+      Load(a, group + 2 * half);
+      Load(b, group + 2 * half + 4);
+      Deinterleave(a, b, r, i);
+      Store(re + half, r);
+      Store(im + half, i);
+    }
+  }
+}
+
+// Copies position p of the lanes back into element p of every sequence.
+PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighbours& columns) {
+  double* out = columns.Row(p);
+  const std::size_t slot = Slot(p);
+  for (int j = 0; j < columns.wide; ++j) {
+    const double* const re = works[j].Re() + slot;
+    const double* const im = works[j].Im() + slot;
+    double* group = out + 2 * kLanes * j;
+    for (int half = 0; half < kLanes; half += 4) {
+      Quad r, i, a, b;
+      Load(r, re + half);
+      Load(i, im + half);
+      Interleave(r, i, a, b);
+      Store(group + 2 * half, a);
+      Store(group + 2 * half + 4, b);
+    }
+  }
+}
+
+// Prefetches the run of element s (for reading or for writing).
+PHAX_ALWAYS_INLINE void PrefetchRow(const Neighbours& columns, int s, bool write) {
+  const double* row = columns.Row(s);
+  const int run = columns.Run();
+  if (write) {
+    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
+    __builtin_prefetch(row + run - 1, 1);
+  } else {
+    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d);
+    __builtin_prefetch(row + run - 1);
+  }
+}
+
+// Transforms the neighbouring columns of a task. Each block of positions is
+// loaded from the matrix (element Reversed(p) to position p) right before
+// its early stages, and the final later stage stores its outputs into the
+// matrix as soon as they are done, all groups together, so that most of the
+// lanes' traffic stays in the first-level cache.
+template <int Sign>
+PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const LaneWork* works) {
+  const int n = columns.n;
+  const int wide = columns.wide;
+  const int block = std::min(n, kBlock);
+  for (int first = 0; first < n; first += block) {
+    for (int p = first; p < first + block; ++p) {
+      if (p + kPrefetchDistance < n)
+        PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
+      LoadPosition(columns, works[0].Reversed(p), p, works);
+    }
+    for (int j = 0; j < wide; ++j) BlockStages<Sign>(works[j], n, first);
+  }
+  int span = BlockSpan(n);
+  if (span == n) {
+    for (int p = 0; p < n; ++p) StorePosition(works, p, columns);
+    return;
+  }
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n))
+    for (int j = 0; j < wide; ++j) LaterStage<Sign>(works[j], n, span);
+  // The final stage: index k completes the positions k + m span.
+  const int count = n / span;
+  for (int k = 0; k < span; ++k) {
+    if (k + 1 < span)
+      for (int m = 0; m < count; ++m) PrefetchRow(columns, k + 1 + m * span, true);
+    for (int j = 0; j < wide; ++j) LaterStageAt<Sign>(works[j], n, span, k, 0);
+    for (int m = 0; m < count; ++m) StorePosition(works, k + m * span, columns);
+  }
+}
+
+// The transposed copy of positions p and p + 1 of the lanes into the rows.
+PHAX_ALWAYS_INLINE void StoreRowPair(const LaneWork& work, int p, double* const* rows) {
+  const std::size_t slot0 = Slot(p);
+  const std::size_t slot1 = Slot(p + 1);
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, work.Re() + slot0 + l);
+    Load(b, work.Im() + slot0 + l);
+    Load(c, work.Re() + slot1 + l);
+    Load(d, work.Im() + slot1 + l);
+    Transpose(a, b, c, d);
+    Store(rows[l] + 2 * p, a);
+    Store(rows[l + 1] + 2 * p, b);
+    Store(rows[l + 2] + 2 * p, c);
+    Store(rows[l + 3] + 2 * p, d);
+  }
+}
+
+// The transposed copy of positions p and p + 1 of the rows into the slots
+// of Reversed(p) and Reversed(p + 1).
+PHAX_ALWAYS_INLINE void LoadRowPair(double* const* rows, int p, const LaneWork& work) {
+  const std::size_t slot0 = Slot(work.Reversed(p));
+  const std::size_t slot1 = Slot(work.Reversed(p + 1));
+  for (int l = 0; l < kLanes; l += 4) {
+    Quad a, b, c, d;
+    Load(a, rows[l] + 2 * p);
+    Load(b, rows[l + 1] + 2 * p);
+    Load(c, rows[l + 2] + 2 * p);
+    Load(d, rows[l + 3] + 2 * p);
+    Transpose(a, b, c, d);
+    Store(work.Re() + slot0 + l, a);
+    Store(work.Im() + slot0 + l, b);
+    Store(work.Re() + slot1 + l, c);
+    Store(work.Im() + slot1 + l, d);
+  }
+}
+
+// Copies kLanes sequences of n contiguous complex values each (sequence l
+// from rows[l]) into the lanes, element s to position Reversed(s); two
+// elements of four sequences at a time form a 4 x 4 block to transpose.
+PHAX_ALWAYS_INLINE void GatherRows(double* const* rows, int n, const LaneWork& work) {
+  int s = 0;
+  for (; s + 2 <= n; s += 2) LoadRowPair(rows, s, work);
+  for (; s < n; ++s) {
+    const std::size_t slot = Slot(work.Reversed(s));
+    for (int l = 0; l < kLanes; ++l) {
+      work.Re()[slot + l] = rows[l][2 * s];
+      work.Im()[slot + l] = rows[l][2 * s + 1];
+    }
+  }
+}
+
+// The lanes back into the rows, in natural order.
+PHAX_ALWAYS_INLINE void ScatterRows(double* const* rows, int n, const LaneWork& work) {
+  int s = 0;
+  for (; s + 2 <= n; s += 2) StoreRowPair(work, s, rows);
+  for (; s < n; ++s) {
+    const std::size_t slot = Slot(s);
+    for (int l = 0; l < kLanes; ++l) {
+      rows[l][2 * s] = work.Re()[slot + l];
+      rows[l][2 * s + 1] = work.Im()[slot + l];
+    }
+  }
+}
+
+// Copies `lanes` sequences of n complex values, element s of sequence l at
+// source[l] + s * stride (in doubles), into the lanes, element s to position
+// Reversed(s); the lanes beyond `lanes` are cleared.
+PHAX_ALWAYS_INLINE void GatherAny(double* const* source, int lanes, std::ptrdiff_t stride, int n,
+                                  const LaneWork& work) {
   double* const re = work.Re();
   double* const im = work.Im();
-  const int* const reversed = work.Reversed();
-  if (consecutive) {
-    const double* in = source[0];
-    for (int s = 0; s < n; ++s, in += stride) {
-      double* __restrict r = re + Slot(reversed[s]);
-      double* __restrict i = im + Slot(reversed[s]);
-      for (int l = 0; l < kLanes; ++l) {
-        r[l] = in[2 * l];
-        i[l] = in[2 * l + 1];
-      }
-    }
-    return;
-  }
-  if (lanes == kLanes) {
-    // The same with a fixed lane count, which the compiler unrolls.
-    for (int s = 0; s < n; ++s) {
-      const std::ptrdiff_t offset = s * stride;
-      double* __restrict r = re + Slot(reversed[s]);
-      double* __restrict i = im + Slot(reversed[s]);
-      for (int l = 0; l < kLanes; ++l) {
-        r[l] = source[l][offset];
-        i[l] = source[l][offset + 1];
-      }
-    }
-    return;
-  }
-  work.ClearLanes(n);
+  if (lanes < kLanes) work.lanes.Clear(n);
   for (int s = 0; s < n; ++s) {
     const std::ptrdiff_t offset = s * stride;
-    double* r = re + Slot(reversed[s]);
-    double* i = im + Slot(reversed[s]);
+    const std::size_t slot = Slot(work.Reversed(s));
     for (int l = 0; l < lanes; ++l) {
-      r[l] = source[l][offset];
-      i[l] = source[l][offset + 1];
+      re[slot + l] = source[l][offset];
+      im[slot + l] = source[l][offset + 1];
     }
   }
 }
 
-// Copies the lanes back, in natural order; the layout as for Gather.
-void Scatter(double* const* target, int lanes, std::ptrdiff_t stride, int n, bool consecutive,
-             FftWork& work) {
+// The lanes back, in natural order; the layout as for GatherAny.
+PHAX_ALWAYS_INLINE void ScatterAny(double* const* target, int lanes, std::ptrdiff_t stride, int n,
+                                   const LaneWork& work) {
   const double* const re = work.Re();
   const double* const im = work.Im();
-  if (consecutive) {
-    double* out = target[0];
-    for (int s = 0; s < n; ++s, out += stride) {
-      const double* __restrict r = re + Slot(s);
-      const double* __restrict i = im + Slot(s);
-      for (int l = 0; l < kLanes; ++l) {
-        out[2 * l] = r[l];
-        out[2 * l + 1] = i[l];
-      }
-    }
-    return;
-  }
-  if (lanes == kLanes) {
-    for (int s = 0; s < n; ++s) {
-      const std::ptrdiff_t offset = s * stride;
-      const double* r = re + Slot(s);
-      const double* i = im + Slot(s);
-      for (int l = 0; l < kLanes; ++l) {
-        target[l][offset] = r[l];
-        target[l][offset + 1] = i[l];
-      }
-    }
-    return;
-  }
   for (int s = 0; s < n; ++s) {
     const std::ptrdiff_t offset = s * stride;
-    const double* r = re + Slot(s);
-    const double* i = im + Slot(s);
+    const std::size_t slot = Slot(s);
     for (int l = 0; l < lanes; ++l) {
-      target[l][offset] = r[l];
-      target[l][offset + 1] = i[l];
+      target[l][offset] = re[slot + l];
+      target[l][offset + 1] = im[slot + l];
     }
   }
 }
 
-// Transforms every sequence along one axis of a block of outer x n x inner
-// complex values (the axis has length n; inner is the product of the faster
-// sizes, outer of the slower ones).
+// One axis of a block of outer x n x inner complex values (the axis has
+// length n; inner is the product of the faster sizes, outer of the slower
+// ones): its sequences, kLanes at a time, form the groups of the axis. When
+// the axis is not the fastest and inner is a multiple of kLanes, a group is
+// kLanes neighbouring columns, and the tasks take Wide() neighbouring
+// groups at once; otherwise a task is one group.
+struct Axis {
+  double* data;
+  std::size_t outer;
+  int n;
+  std::size_t inner;
+
+  std::size_t Count() const { return outer * inner; }
+  int Groups() const { return static_cast<int>((Count() + kLanes - 1) / kLanes); }
+  bool Neighbours() const { return inner % kLanes == 0; }
+  int Wide() const {
+    if (!Neighbours()) return 1;
+    int wide = kWide;
+    while ((inner / kLanes) % static_cast<std::size_t>(wide) != 0) wide /= 2;
+    return wide;
+  }
+  int Tasks() const { return n < 2 ? 0 : Groups() / Wide() + (Groups() % Wide() != 0); }
+  double* Sequence(std::size_t p) const {
+    return data + 2 * ((p / inner) * static_cast<std::size_t>(n) * inner + p % inner);
+  }
+};
+
+// Transforms the groups of task t of the axis; lanes[j] serves its group j.
 template <int Sign>
-void TransformAxis(double* data, std::size_t outer, int n, std::size_t inner, FftWork& work) {
-  if (n < 2) return;
-  work.SetLength(n);
-  const std::size_t count = outer * inner;
-  const std::ptrdiff_t stride = 2 * static_cast<std::ptrdiff_t>(inner);
-  // Groups of kLanes neighbouring columns when the axis is not the fastest
-  // (inner is then a multiple of kLanes); otherwise any kLanes sequences.
-  const bool consecutive = inner % kLanes == 0;
+__attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& axis, int t,
+                                                                   const FftTables& tables,
+                                                                   const FftLanes* lanes) {
+  const int shift = tables.ShiftFor(axis.n);
+  const std::ptrdiff_t stride = 2 * static_cast<std::ptrdiff_t>(axis.inner);
+  if (axis.Neighbours()) {
+    const int wide = axis.Wide();
+    const LaneWork works[kWide] = {{tables, lanes[0], shift},
+                                   {tables, lanes[std::min(1, wide - 1)], shift},
+                                   {tables, lanes[std::min(2, wide - 1)], shift},
+                                   {tables, lanes[std::min(3, wide - 1)], shift}};
+    const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
+                             axis.n, wide};
+    TransformNeighbours<Sign>(columns, works);
+    return;
+  }
+  const LaneWork work{tables, lanes[0], shift};
+  const std::size_t first = static_cast<std::size_t>(t) * kLanes;
+  const int count = static_cast<int>(std::min<std::size_t>(kLanes, axis.Count() - first));
   double* sequence[kLanes];
-  for (std::size_t first = 0; first < count; first += kLanes) {
-    const int lanes = static_cast<int>(std::min<std::size_t>(kLanes, count - first));
-    for (int l = 0; l < lanes; ++l) {
-      const std::size_t p = first + static_cast<std::size_t>(l);
-      sequence[l] = data + 2 * ((p / inner) * static_cast<std::size_t>(n) * inner + p % inner);
-    }
-    Gather(sequence, lanes, stride, n, consecutive, work);
-    TransformLanes<Sign>(work, n);
-    Scatter(sequence, lanes, stride, n, consecutive, work);
+  for (int l = 0; l < count; ++l) sequence[l] = axis.Sequence(first + static_cast<std::size_t>(l));
+  if (axis.inner == 1 && count == kLanes) {
+    GatherRows(sequence, axis.n, work);
+    TransformLanes<Sign>(work, axis.n);
+    ScatterRows(sequence, axis.n, work);
+  } else {
+    GatherAny(sequence, count, stride, axis.n, work);
+    TransformLanes<Sign>(work, axis.n);
+    ScatterAny(sequence, count, stride, axis.n, work);
   }
 }
 
-template <int Sign>
-void ComplexTransform(double* data, const int* sizes, int dimensions, FftWork& work) {
-  for (int d = dimensions - 1; d >= 0; --d) {
-    std::size_t outer = 1, inner = 1;
-    for (int i = 0; i < d; ++i) outer *= static_cast<std::size_t>(sizes[i]);
-    for (int i = d + 1; i < dimensions; ++i) inner *= static_cast<std::size_t>(sizes[i]);
-    TransformAxis<Sign>(data, outer, sizes[d], inner, work);
+// The per-thread lanes of one call: kWide sets per thread.
+class LaneSet {
+ public:
+  bool Allocate(int threads, int longest) {
+    const int sets = threads * kWide;
+    lanes_.reset(new (std::nothrow) FftLanes[static_cast<std::size_t>(sets)]);
+    if (!lanes_) return false;
+    for (int t = 0; t < sets; ++t)
+      if (!lanes_[t].Allocate(longest)) return false;
+    return true;
   }
+  const FftLanes* operator[](int thread) const { return &lanes_[thread * kWide]; }
+
+ private:
+  std::unique_ptr<FftLanes[]> lanes_;
+};
+
+// Transforms every sequence along one axis, the tasks spread over the
+// threads; extra(thread) runs as one more task beside them.
+template <int Sign, class Extra>
+void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lanes, int threads,
+                   Extra extra) {
+  const int tasks = axis.Tasks();
+  ParallelFor(tasks + 1, threads, [&](int t, int thread) {
+    if (t < tasks)
+      TransformAxisTask<Sign>(axis, t, tables, lanes[thread]);
+    else
+      extra(thread);
+  });
 }
 
 // The pairing step of the real transform on all lanes, for the frequencies
@@ -400,8 +644,9 @@ void ComplexTransform(double* data, const int* sizes, int dimensions, FftWork& w
 // Forward, a and b are values of the transform of the row read as complex
 // numbers and become the row spectrum G(k) and G(n - k); inverse, the reverse.
 template <int Sign>
-inline void RecombineLanes(double* __restrict ar, double* __restrict ai, double* __restrict br,
-                           double* __restrict bi, double twr, double twi) {
+PHAX_ALWAYS_INLINE void RecombineLanes(double* __restrict ar, double* __restrict ai,
+                                       double* __restrict br, double* __restrict bi, double twr,
+                                       double twi) {
   for (int l = 0; l < kLanes; ++l) {
     const double h1r = 0.5 * (ar[l] + br[l]), h1i = 0.5 * (ai[l] - bi[l]);
     const double h2r = (0.5 * Sign) * (ai[l] + bi[l]), h2i = (-0.5 * Sign) * (ar[l] - br[l]);
@@ -414,76 +659,195 @@ inline void RecombineLanes(double* __restrict ar, double* __restrict ai, double*
 }
 
 // The pairing step for a whole row of positions 0 .. n in the lanes; position
-// p lies in the slot of Reversed()[p] when `reversedOrder` (the inverse works
+// p lies in the slot of Reversed(p) when `reversedOrder` (the inverse works
 // before the transform), except position n, the row's Nyquist value, which
 // always lies in slot n. For k = 0, a is position 0 and b the Nyquist value;
 // k = n/2 pairs with itself and stays as it is.
 template <int Sign>
-void RecombineRow(FftWork& work, int n, bool reversedOrder) {
-  const int* const reversed = work.Reversed();
-  auto slot = [&](int p) { return Slot(reversedOrder ? reversed[p] : p); };
+PHAX_ALWAYS_INLINE void RecombineRow(const LaneWork& work, int n, bool reversedOrder) {
+  auto slot = [&](int p) { return Slot(reversedOrder ? work.Reversed(p) : p); };
   double* const re = work.Re();
   double* const im = work.Im();
-  const int halfStep = work.TableLength() / (2 * n);
+  const FftTables& tables = work.tables;
+  const int halfStep = tables.TableLength() / (2 * n);
   for (int k = 0; 2 * k < n; ++k) {
     const std::size_t a = slot(k);
     const std::size_t b = k == 0 ? Slot(n) : slot(n - k);
-    RecombineLanes<Sign>(re + a, im + a, re + b, im + b, work.Cosine()[k * halfStep],
-                         work.Sine()[k * halfStep]);
+    RecombineLanes<Sign>(re + a, im + a, re + b, im + b, tables.Cosine()[k * halfStep],
+                         tables.Sine()[k * halfStep]);
   }
 }
 
-// Runs the row transform on groups of up to kLanes of the h rows of w reals:
-// each group's rows, read as w/2 complex values, are gathered into the lanes,
-// transform(first, lanes) works on them, and they are scattered back.
+// The rows of a real field of w columns, kLanes at a time: each group's rows,
+// read as w/2 complex values, go into the lanes and back.
+struct RealRows {
+  double* data;
+  double* nyquist;  // G(y, w/2) at positions 2y, 2y + 1
+  int h;
+  int w;
+
+  int Groups() const { return (h + kLanes - 1) / kLanes; }
+};
+
+// Group g of the rows; transform() works on the lanes between the copies.
 template <class Transform>
-void TransformRowGroups(double* data, int h, int w, FftWork& work, Transform transform) {
-  const int n = w / 2;
-  work.SetLength(n);
+PHAX_ALWAYS_INLINE void RowGroup(const RealRows& rows, int g, const LaneWork& work,
+                                 Transform transform) {
+  const int n = rows.w / 2;
+  const int first = g * kLanes;
+  const int count = std::min(kLanes, rows.h - first);
   double* row[kLanes];
-  for (int first = 0; first < h; first += kLanes) {
-    const int lanes = std::min(kLanes, h - first);
-    for (int l = 0; l < lanes; ++l) row[l] = data + static_cast<std::size_t>(first + l) * w;
-    Gather(row, lanes, 2, n, false, work);
-    transform(first, lanes);
-    Scatter(row, lanes, 2, n, false, work);
+  for (int l = 0; l < count; ++l) row[l] = rows.data + static_cast<std::size_t>(first + l) * rows.w;
+  if (count == kLanes)
+    GatherRows(row, n, work);
+  else
+    GatherAny(row, count, 2, n, work);
+  transform(first, count);
+  if (count == kLanes)
+    ScatterRows(row, n, work);
+  else
+    ScatterAny(row, count, 2, n, work);
+}
+
+// The pairing step of one position p < n/2 of a row (in natural order) with
+// its partner n - p, or with the Nyquist value in slot n for p = 0.
+template <int Sign>
+PHAX_ALWAYS_INLINE void RecombinePosition(const LaneWork& work, int n, int p) {
+  double* const re = work.Re();
+  double* const im = work.Im();
+  const FftTables& tables = work.tables;
+  const int halfStep = tables.TableLength() / (2 * n);
+  const std::size_t a = Slot(p);
+  const std::size_t b = Slot(p == 0 ? n : n - p);
+  RecombineLanes<Sign>(re + a, im + a, re + b, im + b, tables.Cosine()[p * halfStep],
+                       tables.Sine()[p * halfStep]);
+}
+
+// The rows of a full group whose transform has later stages: the copies,
+// the pairing step and the last stage share their passes over the lanes.
+// Forward, the final stage's index k and its mirror s - k complete every
+// pair of partners among their positions, which are paired at once.
+PHAX_ALWAYS_INLINE void ForwardFullGroup(double* const* row, int n, const LaneWork& work) {
+  GatherRows(row, n, work);
+  for (int first = 0; first < n; first += kBlock) BlockStages<1>(work, n, first);
+  int span = BlockSpan(n);
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<1>(work, n, span);
+  const int count = n / span;
+  const auto pairPositions = [&](int k) {
+    for (int m = 0; m < count; ++m) {
+      const int p = k + m * span;
+      if (2 * p < n) RecombinePosition<1>(work, n, p);
+    }
+  };
+  for (int k = 0; 2 * k <= span; ++k) {
+    LaterStageAt<1>(work, n, span, k, 0);
+    if (k == 0) {
+      // The row's zero frequency pairs with itself: both a and b are value 0.
+      std::copy(work.Re(), work.Re() + kLanes, work.Re() + Slot(n));
+      std::copy(work.Im(), work.Im() + kLanes, work.Im() + Slot(n));
+      pairPositions(0);
+      continue;
+    }
+    if (2 * k < span) LaterStageAt<1>(work, n, span, span - k, 0);
+    pairPositions(k);
+    if (2 * k < span) pairPositions(span - k);
+  }
+  ScatterRows(row, n, work);
+}
+
+// Inverse, the rows are read from both ends at once, so that partners are
+// paired as soon as both are in; the final stage hands its positions to the
+// rows two indices at a time.
+PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWork& work) {
+  for (int p = 0; 2 * p < n; p += 2) {
+    LoadRowPair(row, p, work);
+    LoadRowPair(row, n - p - 2, work);
+    // Slots of Reversed(p): the pairs (p, n - p) (n - p came in before; 0
+    // pairs with the Nyquist value) and (p + 1, n - p - 1).
+    for (int q = p; q < p + 2; ++q) {
+      double* const re = work.Re();
+      double* const im = work.Im();
+      const FftTables& tables = work.tables;
+      const int halfStep = tables.TableLength() / (2 * n);
+      const std::size_t a = Slot(work.Reversed(q));
+      const std::size_t b = q == 0 ? Slot(n) : Slot(work.Reversed(n - q));
+      RecombineLanes<-1>(re + a, im + a, re + b, im + b, tables.Cosine()[q * halfStep],
+                         tables.Sine()[q * halfStep]);
+    }
+  }
+  for (int first = 0; first < n; first += kBlock) BlockStages<-1>(work, n, first);
+  int span = BlockSpan(n);
+  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<-1>(work, n, span);
+  const int count = n / span;
+  for (int k = 0; k < span; k += 2) {
+    LaterStageAt<-1>(work, n, span, k, 0);
+    LaterStageAt<-1>(work, n, span, k + 1, 0);
+    for (int m = 0; m < count; ++m) StoreRowPair(work, k + m * span, row);
   }
 }
 
-// Forward: the h rows of w reals become their spectra G(y, k), k < w/2 in the
+// Forward: the rows of group g become their spectra G(y, k), k < w/2 in the
 // rows, G(y, w/2) at Nyquist positions 2y, 2y + 1.
-void RealRowsForward(double* data, double* nyquist, int h, int w, FftWork& work) {
-  const int n = w / 2;
+__attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsForward(const RealRows& rows, int g,
+                                                                 const FftTables& tables,
+                                                                 const FftLanes& lanes) {
+  const int n = rows.w / 2;
+  const LaneWork work{tables, lanes, tables.ShiftFor(n)};
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
-  TransformRowGroups(data, h, w, work, [&](int first, int lanes) {
+  const auto nyquistOut = [&](int first, int count) {
+    for (int l = 0; l < count; ++l) {
+      double* nyq = rows.nyquist + 2 * static_cast<std::size_t>(first + l);
+      nyq[0] = re[last + l];
+      nyq[1] = im[last + l];
+    }
+  };
+  if (g * kLanes + kLanes <= rows.h && n > kBlock) {
+    double* row[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      row[l] = rows.data + static_cast<std::size_t>(g * kLanes + l) * rows.w;
+    ForwardFullGroup(row, n, work);
+    nyquistOut(g * kLanes, kLanes);
+    return;
+  }
+  RowGroup(rows, g, work, [&](int first, int count) {
     TransformLanes<1>(work, n);
     // The row's zero frequency pairs with itself: both a and b are value 0.
     std::copy(re, re + kLanes, re + last);
     std::copy(im, im + kLanes, im + last);
     RecombineRow<1>(work, n, false);
-    for (int l = 0; l < lanes; ++l) {
-      double* nyq = nyquist + 2 * static_cast<std::size_t>(first + l);
-      nyq[0] = re[last + l];
-      nyq[1] = im[last + l];
-    }
+    nyquistOut(first, count);
   });
 }
 
-// Inverse: the row spectra (k < w/2 in the rows, w/2 in the Nyquist sequence)
-// become w/2 times the real rows.
-void RealRowsInverse(double* data, const double* nyquist, int h, int w, FftWork& work) {
-  const int n = w / 2;
+// Inverse: the row spectra of group g (k < w/2 in the rows, w/2 in the
+// Nyquist sequence) become w/2 times the real rows.
+__attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsInverse(const RealRows& rows, int g,
+                                                                 const FftTables& tables,
+                                                                 const FftLanes& lanes) {
+  const int n = rows.w / 2;
+  const LaneWork work{tables, lanes, tables.ShiftFor(n)};
   double* const re = work.Re();
   double* const im = work.Im();
   const std::size_t last = Slot(n);
-  TransformRowGroups(data, h, w, work, [&](int first, int lanes) {
-    for (int l = 0; l < lanes; ++l) {
-      const double* nyq = nyquist + 2 * static_cast<std::size_t>(first + l);
+  const auto nyquistIn = [&](int first, int count) {
+    for (int l = 0; l < count; ++l) {
+      const double* nyq = rows.nyquist + 2 * static_cast<std::size_t>(first + l);
       re[last + l] = nyq[0];
       im[last + l] = nyq[1];
     }
+  };
+  if (g * kLanes + kLanes <= rows.h && n > kBlock) {
+    double* row[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      row[l] = rows.data + static_cast<std::size_t>(g * kLanes + l) * rows.w;
+    nyquistIn(g * kLanes, kLanes);
+    InverseFullGroup(row, n, work);
+    return;
+  }
+  RowGroup(rows, g, work, [&](int first, int count) {
+    nyquistIn(first, count);
     RecombineRow<-1>(work, n, true);
     TransformLanes<-1>(work, n);
   });
@@ -542,12 +906,27 @@ int ComplexFft2D(double* data, const int* sizes, int dimensions, int sign) {
     count *= static_cast<std::size_t>(sizes[d]);
     longest = std::max(longest, sizes[d]);
   }
-  FftWork work;
-  if (!work.Allocate(longest, longest, sign)) return FftOutOfMemory;
-  if (sign == 1)
-    ComplexTransform<1>(data, sizes, dimensions, work);
-  else
-    ComplexTransform<-1>(data, sizes, dimensions, work);
+  // The axis of dimension d.
+  const auto axisOf = [&](int d) {
+    std::size_t outer = 1, inner = 1;
+    for (int i = 0; i < d; ++i) outer *= static_cast<std::size_t>(sizes[i]);
+    for (int i = d + 1; i < dimensions; ++i) inner *= static_cast<std::size_t>(sizes[i]);
+    return Axis{data, outer, sizes[d], inner};
+  };
+  int threads = 1;
+  for (int d = 0; d < dimensions; ++d)
+    threads = std::max(threads, ThreadsFor(static_cast<long long>(count), axisOf(d).Tasks()));
+  FftTables tables;
+  LaneSet lanes;
+  if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, longest))
+    return FftOutOfMemory;
+  const auto nothingElse = [](int) {};
+  for (int d = dimensions - 1; d >= 0; --d) {
+    if (sign == 1)
+      TransformAxis<1>(axisOf(d), tables, lanes, threads, nothingElse);
+    else
+      TransformAxis<-1>(axisOf(d), tables, lanes, threads, nothingElse);
+  }
   return FftDone;
 }
 
@@ -564,17 +943,28 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   if (nyquistStart < dataEnd && dataStart < nyquistEnd) return FftRefused;
 
   const int n = width / 2;
-  FftWork work;
-  if (!work.Allocate(std::max(width, height), std::max(n, height), sign)) return FftOutOfMemory;
-  double* data = rows[0];
+  const RealRows realRows{rows[0], nyquist, height, width};
+  const Axis columns{rows[0], 1, height, static_cast<std::size_t>(n)};
+  const Axis nyquistColumn{nyquist, 1, height, 1};
+  const int threads =
+      ThreadsFor(static_cast<long long>(values), std::max(realRows.Groups(), columns.Tasks() + 1));
+  FftTables tables;
+  LaneSet lanes;
+  if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
+      !lanes.Allocate(threads, std::max(n, height)))
+    return FftOutOfMemory;
   if (sign == 1) {
-    RealRowsForward(data, nyquist, height, width, work);
-    TransformAxis<1>(data, 1, height, static_cast<std::size_t>(n), work);
-    TransformAxis<1>(nyquist, 1, height, 1, work);
+    ParallelFor(realRows.Groups(), threads,
+                [&](int g, int thread) { RealRowsForward(realRows, g, tables, lanes[thread][0]); });
+    TransformAxis<1>(columns, tables, lanes, threads, [&](int thread) {
+      TransformAxisTask<1>(nyquistColumn, 0, tables, lanes[thread]);
+    });
   } else {
-    TransformAxis<-1>(data, 1, height, static_cast<std::size_t>(n), work);
-    TransformAxis<-1>(nyquist, 1, height, 1, work);
-    RealRowsInverse(data, nyquist, height, width, work);
+    TransformAxis<-1>(columns, tables, lanes, threads, [&](int thread) {
+      TransformAxisTask<-1>(nyquistColumn, 0, tables, lanes[thread]);
+    });
+    ParallelFor(realRows.Groups(), threads,
+                [&](int g, int thread) { RealRowsInverse(realRows, g, tables, lanes[thread][0]); });
   }
   return FftDone;
 }

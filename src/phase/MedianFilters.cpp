@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
+#include "phase/VectorClones.h"
+#include "phase/VectorQuads.h"
 
+using areafilter::FilterThreads;
 using areafilter::MakePlan;
 using areafilter::NewBuffer;
 using areafilter::Plan;
@@ -159,34 +167,300 @@ class SortedWindow {
   int n_ = 0, nans_ = 0;
 };
 
-// One row of the byte median: a histogram of the window slides along the
-// row, and the value of rank N / 2 is tracked with the count below it.
-struct ByteMedianRow {
-  int kw, kh, iw;
+// --- The 8-bit median --------------------------------------------------------
+//
+// Small windows go through a selection network, many pixels at a time: the
+// window values of kChunk neighbouring output points form one row of bytes
+// per window position, and every comparator of the network is a minimum and
+// a maximum of two such rows, which the compiler makes vector instructions.
+// Larger windows take a histogram method whose cost per point does not grow
+// with the window. Both give the value of rank N / 2 exactly.
 
-  void operator()(const unsigned char* const* window, int /*y*/, unsigned char* out) const {
-    const int rank = kw * kh / 2;
-    int histogram[256] = {};
+// Output points per network run: one 512-bit vector of bytes.
+constexpr int kChunk = 64;
+// Windows of up to this many points take the network.
+constexpr int kNetworkLimit = 49;
+// The comparators of the sort of 64 inputs, the most any network needs.
+constexpr int kNetworkCapacity = 543;
+
+// A comparator of a selection network: slot lo receives the minimum of the
+// two slots, hi the maximum, or only one of them when the other is not
+// needed.
+enum NetworkKind : unsigned char { kBoth, kMinOnly, kMaxOnly };
+struct NetworkOp {
+  short lo, hi;
+  NetworkKind kind;
+};
+
+// The comparators of a network that selects the value of rank n / 2 of n
+// <= kNetworkLimit inputs: Batcher's odd-even merge sort of the next power
+// of two, the missing inputs taken as larger than every value (which turns
+// their comparators into renamings), and only the comparators whose outputs
+// lead to the selected value kept. Inputs and results live in n slots; the
+// value sought ends in slot `median`. Built at compile time for the common
+// windows and at run time for the others.
+struct Network {
+  NetworkOp ops[kNetworkCapacity] = {};
+  int count = 0;
+  int median = 0;
+};
+
+constexpr Network MakeNetwork(int n) {
+  int size = 1;
+  while (size < n) size *= 2;
+  // Forward through the sort's comparators (i, j), i < j, the minimum to
+  // wire i: the slot each wire holds (-1: a missing input); a comparator
+  // with a missing maximum does nothing, one with a missing minimum swaps
+  // the wires. events[e] is the comparator, swap[e] its kind.
+  int slot[64] = {};
+  for (int w = 0; w < size; ++w) slot[w] = w < n ? w : -1;
+  int eventI[kNetworkCapacity] = {}, eventJ[kNetworkCapacity] = {};
+  int eventLo[kNetworkCapacity] = {}, eventHi[kNetworkCapacity] = {};
+  bool swap[kNetworkCapacity] = {};
+  int events = 0;
+  for (int p = 1; p < size; p *= 2)
+    for (int k = p; k >= 1; k /= 2)
+      for (int j = k % p; j + k < size; j += 2 * k)
+        for (int i = 0; i < k && i < size - j - k; ++i) {
+          if ((i + j) / (2 * p) != (i + j + k) / (2 * p)) continue;
+          const int a = i + j, b = i + j + k;
+          if (slot[b] < 0) continue;
+          eventI[events] = a;
+          eventJ[events] = b;
+          swap[events] = slot[a] < 0;
+          eventLo[events] = slot[a];
+          eventHi[events] = slot[b];
+          if (slot[a] < 0) {
+            slot[a] = slot[b];
+            slot[b] = -1;
+          }
+          ++events;
+        }
+  Network network;
+  network.median = slot[n / 2];
+  // Backward: keep what the selected wire depends on, then reverse.
+  bool needed[64] = {};
+  needed[n / 2] = true;
+  for (int e = events - 1; e >= 0; --e) {
+    const int a = eventI[e], b = eventJ[e];
+    if (swap[e]) {
+      needed[b] = needed[a];
+      needed[a] = false;
+      continue;
+    }
+    if (!needed[a] && !needed[b]) continue;
+    const NetworkKind kind = needed[a] && needed[b] ? kBoth : (needed[a] ? kMinOnly : kMaxOnly);
+    network.ops[network.count++] = {static_cast<short>(eventLo[e]), static_cast<short>(eventHi[e]),
+                                    kind};
+    needed[a] = needed[b] = true;
+  }
+  for (int lo = 0, hi = network.count - 1; lo < hi; ++lo, --hi) {
+    const NetworkOp t = network.ops[lo];
+    network.ops[lo] = network.ops[hi];
+    network.ops[hi] = t;
+  }
+  return network;
+}
+
+// kChunk bytes as one value of the compiler's vector extension (kept inside
+// the vector clones: never an argument or a result).
+typedef unsigned char ByteChunk __attribute__((vector_size(kChunk)));
+
+template <int N>
+constexpr Network kFixedNetwork = MakeNetwork(N);
+
+template <int N, int K>
+PHAX_ALWAYS_INLINE void FixedCompare(ByteChunk* v) {
+  constexpr NetworkOp op = kFixedNetwork<N>.ops[K];
+  const ByteChunk a = v[op.lo], b = v[op.hi];
+  if constexpr (op.kind != kMaxOnly) v[op.lo] = a < b ? a : b;
+  if constexpr (op.kind != kMinOnly) v[op.hi] = a < b ? b : a;
+}
+
+template <int N, int... K>
+PHAX_ALWAYS_INLINE void FixedNetworkRun(ByteChunk* v, std::integer_sequence<int, K...>) {
+  (FixedCompare<N, K>(v), ...);
+}
+
+// One row of the median of an N-point window through the network built at
+// compile time: every value stays in a register. A row shorter than a chunk
+// goes through a padded copy; the last chunk of a longer row overlaps the
+// one before it.
+template <int N>
+__attribute__((flatten)) PHAX_VECTOR_CLONES void FixedNetworkRow(const unsigned char* const* window,
+                                                                 int kw, int kh, int iw,
+                                                                 unsigned char* out) {
+  ByteChunk v[N];
+  for (int i0 = 0; i0 < iw; i0 += kChunk) {
+    const int first = iw >= kChunk ? std::min(i0, iw - kChunk) : 0;
+    const int n = std::min(kChunk, iw);
     for (int j = 0; j < kh; ++j)
-      for (int dx = 0; dx < kw; ++dx) ++histogram[window[j][dx]];
-    int median = 0, below = 0;
-    while (below + histogram[median] <= rank) below += histogram[median++];
-    out[0] = static_cast<unsigned char>(median);
-    for (int i = 1; i < iw; ++i) {
-      for (int j = 0; j < kh; ++j) {
-        const int leaving = window[j][i - 1];
-        const int entering = window[j][i - 1 + kw];
-        --histogram[leaving];
-        if (leaving < median) --below;
-        ++histogram[entering];
-        if (entering < median) ++below;
+      for (int dx = 0; dx < kw; ++dx) {
+        unsigned char bytes[kChunk] = {};
+        const unsigned char* from = window[j] + dx + first;
+        if (n == kChunk)
+          std::memcpy(&v[j * kw + dx], from, kChunk);
+        else {
+          std::memcpy(bytes, from, static_cast<std::size_t>(n));
+          std::memcpy(&v[j * kw + dx], bytes, kChunk);
+        }
       }
-      while (below > rank) below -= histogram[--median];
-      while (below + histogram[median] <= rank) below += histogram[median++];
-      out[i] = static_cast<unsigned char>(median);
+    FixedNetworkRun<N>(v, std::make_integer_sequence<int, kFixedNetwork<N>.count>());
+    std::memcpy(out + first, &v[kFixedNetwork<N>.median], static_cast<std::size_t>(n));
+  }
+}
+
+// One row of the network median for other window sizes: the network from
+// the caller, run comparator by comparator over values, kw * kh rows of
+// kChunk bytes.
+__attribute__((flatten)) PHAX_VECTOR_CLONES void NetworkMedianRow(
+    const unsigned char* const* window, int kw, int kh, int iw, const Network& network,
+    unsigned char* __restrict values, unsigned char* __restrict out) {
+  for (int i0 = 0; i0 < iw; i0 += kChunk) {
+    const int first = iw >= kChunk ? std::min(i0, iw - kChunk) : 0;
+    const int n = std::min(kChunk, iw);
+    for (int j = 0; j < kh; ++j)
+      for (int dx = 0; dx < kw; ++dx) {
+        unsigned char* to = values + static_cast<std::size_t>(j * kw + dx) * kChunk;
+        const unsigned char* from = window[j] + dx + first;
+        if (n == kChunk)
+          std::memcpy(to, from, kChunk);  // one vector
+        else
+          std::memcpy(to, from, static_cast<std::size_t>(n));
+      }
+    for (int k = 0; k < network.count; ++k) {
+      const NetworkOp op = network.ops[k];
+      unsigned char* __restrict a = values + static_cast<std::size_t>(op.lo) * kChunk;
+      unsigned char* __restrict b = values + static_cast<std::size_t>(op.hi) * kChunk;
+      switch (op.kind) {
+        case kBoth:
+          for (int l = 0; l < kChunk; ++l) {
+            const unsigned char x = a[l], y = b[l];
+            a[l] = x < y ? x : y;
+            b[l] = x < y ? y : x;
+          }
+          break;
+        case kMinOnly:
+          for (int l = 0; l < kChunk; ++l) a[l] = a[l] < b[l] ? a[l] : b[l];
+          break;
+        case kMaxOnly:
+          for (int l = 0; l < kChunk; ++l) b[l] = a[l] < b[l] ? b[l] : a[l];
+          break;
+      }
+    }
+    std::memcpy(out + first, values + static_cast<std::size_t>(network.median) * kChunk,
+                static_cast<std::size_t>(n));
+  }
+}
+
+// The histogram method of the large windows, for one thread's band of rows.
+// Every column of the row's windows keeps a histogram of its kh values, in
+// 256 fine bins and 16 coarse ones (the upper four bits); moving to the next
+// row takes one value out of each column and puts one in. Along the row the
+// window's histograms slide by adding the entering column's and subtracting
+// the leaving column's, whole vectors of bins at a time; the median is then
+// found in two short searches, the coarse bin first and the fine bins within
+// it. The cost per point is the same for every window. Count holds the
+// counts (16 bits while the window has fewer than 65536 points).
+template <class Count>
+class HistogramMedian {
+ public:
+  bool Allocate(int columns) {
+    columns_ = columns;
+    memory_.reset(new (std::nothrow) Count[static_cast<std::size_t>(columns) * (256 + 16)]);
+    return memory_ != nullptr;
+  }
+
+  __attribute__((flatten)) PHAX_VECTOR_CLONES void Row(const unsigned char* const* window, int kw,
+                                                       int kh, int iw, bool continues,
+                                                       unsigned char* out) {
+    Count* const fine = memory_.get();
+    Count* const coarse = fine + static_cast<std::size_t>(columns_) * 256;
+    if (!continues) {
+      std::fill(fine, fine + static_cast<std::size_t>(columns_) * (256 + 16), Count(0));
+      for (int j = 0; j < kh; ++j)
+        for (int c = 0; c < columns_; ++c) Add(fine, coarse, c, window[j][c], 1);
+    } else {
+      for (int c = 0; c < columns_; ++c) {
+        Add(fine, coarse, c, top_[c], -1);
+        Add(fine, coarse, c, window[kh - 1][c], 1);
+      }
+    }
+    top_ = window[0];
+    const long long rank = static_cast<long long>(kw) * kh / 2;
+    Count bins[256] = {};
+    Count groups[16] = {};
+    for (int c = 0; c < kw; ++c) {
+      Slide<256>(bins, fine + 256 * static_cast<std::size_t>(c), nullptr);
+      Slide<16>(groups, coarse + 16 * c, nullptr);
+    }
+    for (int i = 0; i < iw; ++i) {
+      if (i > 0) {
+        Slide<256>(bins, fine + 256 * static_cast<std::size_t>(i + kw - 1),
+                   fine + 256 * static_cast<std::size_t>(i - 1));
+        Slide<16>(groups, coarse + 16 * (i + kw - 1), coarse + 16 * (i - 1));
+      }
+      long long below = 0;
+      const int g = Search(groups, 0, rank, below);
+      const int f = Search(bins + 16 * g, below, rank, below);
+      out[i] = static_cast<unsigned char>(16 * g + f);
     }
   }
+
+ private:
+  static void Add(Count* fine, Count* coarse, int c, int value, int sign) {
+    Count& bin = fine[256 * static_cast<std::size_t>(c) + value];
+    bin = static_cast<Count>(bin + sign);
+    Count& group = coarse[16 * c + (value >> 4)];
+    group = static_cast<Count>(group + sign);
+  }
+  // to += entering - leaving (no leaving: null).
+  template <int kBins>
+  static void Slide(Count* __restrict to, const Count* __restrict entering,
+                    const Count* __restrict leaving) {
+    if (!leaving)
+      for (int k = 0; k < kBins; ++k) to[k] = static_cast<Count>(to[k] + entering[k]);
+    else
+      for (int k = 0; k < kBins; ++k) to[k] = static_cast<Count>(to[k] + entering[k] - leaving[k]);
+  }
+  // The first of 16 bins at which the count, from `start`, passes rank;
+  // below becomes the count before it. Without branches: the running sums
+  // rise, so the bins whose sum does not pass are the leading ones.
+  static int Search(const Count* bins, long long start, long long rank, long long& below) {
+    long long sums[16];
+    long long sum = start;
+    for (int k = 0; k < 16; ++k) {
+      sum += bins[k];
+      sums[k] = sum;
+    }
+    int index = 0;
+    for (int k = 0; k < 16; ++k) index += sums[k] <= rank;
+    below = index > 0 ? sums[index - 1] : start;
+    return index;
+  }
+
+  int columns_ = 0;
+  std::unique_ptr<Count[]> memory_;
+  const unsigned char* top_ = nullptr;  // the first window row of the last row filtered
 };
+
+// The histogram median with per-thread state.
+template <class Count>
+int HistogramMedianArea(const unsigned char* const* source, unsigned char** result, const Plan& p,
+                        int kw, int kh, int passes, ProgressFrame** progress) {
+  const int threads = FilterThreads(p, 64);
+  std::unique_ptr<HistogramMedian<Count>[]> state(new (std::nothrow)
+                                                      HistogramMedian<Count>[threads]);
+  if (!state) return kFilterNoMemory;
+  for (int t = 0; t < threads; ++t)
+    if (!state[t].Allocate(p.iw + kw - 1)) return kFilterNoMemory;
+  return RunPasses(
+      source, result, p, kh, passes, ProgressRule::Passes, progress,
+      [&](const unsigned char* const* window, int, unsigned char* out, int thread, bool continues) {
+        state[thread].Row(window, kw, kh, p.iw, continues, out);
+      },
+      threads);
+}
 
 // Runs a filter that ranks the values of each kw x kh window: the window
 // is kept sorted as it slides along a row, and rank(sorted, window, i) gives
@@ -194,17 +468,21 @@ struct ByteMedianRow {
 template <class Rank>
 int RunSortedWindows(const double* const* source, double** result, const Plan& p, int kw, int kh,
                      int passes, ProgressFrame** progress, Rank rank) {
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
+  const std::size_t n = static_cast<std::size_t>(kw) * kh;
+  const int threads = FilterThreads(p, 4 * static_cast<long long>(kh));
+  auto buffer = NewBuffer<double>(n * static_cast<std::size_t>(threads));
   if (!buffer) return kFilterNoMemory;
-  SortedWindow sorted(buffer.get(), kw, kh);
   const int iw = p.iw;
-  return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < iw; ++i) {
-                       sorted.MoveTo(window, i);
-                       out[i] = rank(sorted, window, i);
-                     }
-                   });
+  return RunPasses(
+      source, result, p, kh, passes, ProgressRule::Passes, progress,
+      [&](const double* const* window, int, double* out, int thread, bool) {
+        SortedWindow sorted(buffer.get() + n * static_cast<std::size_t>(thread), kw, kh);
+        for (int i = 0; i < iw; ++i) {
+          sorted.MoveTo(window, i);
+          out[i] = rank(sorted, window, i);
+        }
+      },
+      threads);
 }
 
 }  // namespace
@@ -215,8 +493,38 @@ int MedianByteArea(const unsigned char* const* source, unsigned char** result,
   Plan p;
   const int code = MakePlan(rect, kw, kh, &p);
   if (code != kFilterOk) return code;
-  return RunPasses(source, result, p, kh, passes, ProgressRule::Passes, progress,
-                   ByteMedianRow{kw, kh, p.iw});
+  const int n = kw * kh;
+  if (n > kNetworkLimit) {
+    if (n < 65536)
+      return HistogramMedianArea<std::uint16_t>(source, result, p, kw, kh, passes, progress);
+    return HistogramMedianArea<std::uint32_t>(source, result, p, kw, kh, passes, progress);
+  }
+  // The windows of 3 x 3 and 5 x 5 points (or their like) run networks
+  // built at compile time.
+  if (n == 9 || n == 25) {
+    const int threads = FilterThreads(p, n);
+    const auto row = n == 9 ? FixedNetworkRow<9> : FixedNetworkRow<25>;
+    return RunPasses(
+        source, result, p, kh, passes, ProgressRule::Passes, progress,
+        [&](const unsigned char* const* window, int, unsigned char* out) {
+          row(window, kw, kh, p.iw, out);
+        },
+        threads);
+  }
+  std::unique_ptr<Network> network(new (std::nothrow) Network(MakeNetwork(n)));
+  if (!network) return kFilterNoMemory;
+  const int threads = FilterThreads(p, network->count / 8 + 1);
+  const std::size_t perThread = static_cast<std::size_t>(n) * kChunk;
+  auto values = NewBuffer<unsigned char>(perThread * static_cast<std::size_t>(threads));
+  if (!values) return kFilterNoMemory;
+  std::fill(values.get(), values.get() + perThread * static_cast<std::size_t>(threads), 0);
+  return RunPasses(
+      source, result, p, kh, passes, ProgressRule::Passes, progress,
+      [&](const unsigned char* const* window, int, unsigned char* out, int thread, bool) {
+        NetworkMedianRow(window, kw, kh, p.iw, *network,
+                         values.get() + perThread * static_cast<std::size_t>(thread), out);
+      },
+      threads);
 }
 
 int MedianDoubleArea(const double* const* source, double** result, const FieldRect& rect, int kw,
@@ -317,32 +625,34 @@ int SelectiveSmoothingDoubleArea(const double* const* source, double** result,
       weights[static_cast<std::size_t>(dj + h) * size + (di + h)] =
           (di == 0 && dj == 0) ? 1.5 : 1.0 / std::sqrt(static_cast<double>(di * di + dj * dj));
   const double bound = relativeLimit ? limit * InteriorRange(source, p, false) : limit;
-  return RunPasses(source, result, p, size, 1, ProgressRule::Rows, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       const double own = window[h][i + h];
-                       out[i] = own;
-                       if (IsNotANumber(own)) continue;
-                       double sum = 0.0, weight = 0.0;
-                       bool kept = false;
-                       for (int j = 0; j < size && !kept; ++j)
-                         for (int dx = 0; dx < size; ++dx) {
-                           const double value = window[j][i + dx];
-                           const double w = weights[static_cast<std::size_t>(j) * size + dx];
-                           if (j == h && dx == h) {
-                             sum += w * value;
-                             weight += w;
-                           } else if (std::fabs(value - own) < bound) {
-                             sum += w * value;
-                             weight += w;
-                           } else if (strict) {
-                             kept = true;
-                             break;
-                           }
-                         }
-                       if (!kept) out[i] = sum / weight;
-                     }
-                   });
+  return RunPasses(
+      source, result, p, size, 1, ProgressRule::Rows, progress,
+      [&](const double* const* window, int, double* out) {
+        for (int i = 0; i < p.iw; ++i) {
+          const double own = window[h][i + h];
+          out[i] = own;
+          if (IsNotANumber(own)) continue;
+          double sum = 0.0, weight = 0.0;
+          bool kept = false;
+          for (int j = 0; j < size && !kept; ++j)
+            for (int dx = 0; dx < size; ++dx) {
+              const double value = window[j][i + dx];
+              const double w = weights[static_cast<std::size_t>(j) * size + dx];
+              if (j == h && dx == h) {
+                sum += w * value;
+                weight += w;
+              } else if (std::fabs(value - own) < bound) {
+                sum += w * value;
+                weight += w;
+              } else if (strict) {
+                kept = true;
+                break;
+              }
+            }
+          if (!kept) out[i] = sum / weight;
+        }
+      },
+      FilterThreads(p, static_cast<long long>(size) * size));
 }
 
 namespace {
@@ -355,24 +665,28 @@ int Substitute(const double* const* source, double** result, const FieldRect& re
   Plan p;
   const int code = PlanWindow(source, result, rect, kw, kh, iterations, &p);
   if (code != kFilterOk) return code;
-  auto buffer = NewBuffer<double>(static_cast<std::size_t>(kw) * kh);
+  const std::size_t n = static_cast<std::size_t>(kw) * kh;
+  const int threads = FilterThreads(p, 4);
+  auto buffer = NewBuffer<double>(n * static_cast<std::size_t>(threads));
   if (!buffer) return kFilterNoMemory;
-  double* v = buffer.get();
-  return RunPasses(source, result, p, kh, iterations, ProgressRule::Passes, progress,
-                   [&](const double* const* window, int, double* out) {
-                     for (int i = 0; i < p.iw; ++i) {
-                       const double own = window[p.hy][i + p.hx];
-                       out[i] = own;
-                       if (IsValidValue(own)) continue;
-                       int n = 0;
-                       for (int j = 0; j < kh; ++j)
-                         for (int dx = 0; dx < kw; ++dx) {
-                           const double value = window[j][i + dx];
-                           if (IsValidValue(value)) v[n++] = value;
-                         }
-                       if (n >= minValid && n >= 1) out[i] = fill(v, n);
-                     }
-                   });
+  return RunPasses(
+      source, result, p, kh, iterations, ProgressRule::Passes, progress,
+      [&](const double* const* window, int, double* out, int thread, bool) {
+        double* v = buffer.get() + n * static_cast<std::size_t>(thread);
+        for (int i = 0; i < p.iw; ++i) {
+          const double own = window[p.hy][i + p.hx];
+          out[i] = own;
+          if (IsValidValue(own)) continue;
+          int count = 0;
+          for (int j = 0; j < kh; ++j)
+            for (int dx = 0; dx < kw; ++dx) {
+              const double value = window[j][i + dx];
+              if (IsValidValue(value)) v[count++] = value;
+            }
+          if (count >= minValid && count >= 1) out[i] = fill(v, count);
+        }
+      },
+      threads);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "phase/AreaFilter.h"
 
-// The byte at position N / 2 of the sorted window (a running histogram).
+// The byte at position N / 2 of the sorted window: a selection network for
+// windows of up to 49 points, sliding column histograms (the same cost per
+// point for every window) beyond.
 int MedianByteArea(const unsigned char* const* source, unsigned char** result,
                    const FieldRect& rect, int kw, int kh, int passes, ProgressFrame** progress);
 

@@ -3,9 +3,11 @@
 // of a run of pixels. The phase itself is FastAtan2Row of the two.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "data/KernelThreads.h"
 #include "phase/PhaseShifting.h"
 
 namespace phase_rows {
@@ -61,6 +63,20 @@ bool PrepareByteTables(PhaseShiftMethod formula, const Thresholds& thresholds,
 // the modulation test, else 0), frames[k] as for Terms.
 void ByteTablePhase(const ByteTables& tables, const unsigned char* const* frames, int n,
                     double* phase, unsigned char* invalid);
+
+// The rows of a phase-shifting loop run in bands of whole multiples of 8
+// rows, so that no two bands share a byte of the bit mask; each band (rows
+// y0 .. y1-1, band(y0, y1)) is a task of its own, on all cores when the
+// field is large enough. cost: about the operations per pixel, in eighths.
+constexpr int kBandRows = 8;
+
+template <class Band>
+void ForEachBand(int width, int height, int cost, Band band) {
+  const int bands = (height + kBandRows - 1) / kBandRows;
+  const int threads = ThreadsFor(static_cast<long long>(width) * height * cost / 8, bands);
+  ParallelFor(bands, threads,
+              [&](int b, int) { band(b * kBandRows, std::min(height, (b + 1) * kBandRows)); });
+}
 
 // Eight flags of 0 or 1 as the bits of one byte, the first flag lowest.
 inline unsigned PackByteFlags(const unsigned char* flags) {

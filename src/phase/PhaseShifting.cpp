@@ -98,14 +98,15 @@ void CarreRun(const Pixel* const* f, int n, std::size_t first, const phase_rows:
   }
 }
 
-// The per-pixel loop of the 8-bit methods that have tables.
+// The per-pixel loop of the 8-bit methods that have tables, over the rows
+// y0 .. y1-1.
 void ByteTableRows(const phase_rows::ByteTables& tables, const unsigned char* const* const* frames,
                    int frameCount, unsigned char* bits, bool useMask, double maskedValue, int width,
-                   int height, double** result) {
+                   int y0, int y1, double** result) {
   using phase_rows::kRun;
   unsigned char invalid[kRun];
   const unsigned char* run[kMaxFrames];
-  for (int y = 0; y < height; ++y) {
+  for (int y = y0; y < y1; ++y) {
     for (int x0 = 0; x0 < width; x0 += kRun) {
       const int n = std::min(kRun, width - x0);
       for (int k = 0; k < frameCount; ++k) run[k] = frames[k][y] + x0;
@@ -118,29 +119,17 @@ void ByteTableRows(const phase_rows::ByteTables& tables, const unsigned char* co
   }
 }
 
+// The per-pixel loop of every other method over the rows y0 .. y1-1.
 template <class Pixel>
-bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, unsigned char* bits,
-                    bool useMask, double maskedValue, int width, int height, double minVisibility,
-                    int minModulation, double** result) {
-  const int frameCount = TemporalPhaseShiftFrames(method);
-  if (frameCount == 0 || !frames || !bits || !result || width < 1 || height < 1) return false;
-  for (int k = 0; k < frameCount; ++k)
-    if (!frames[k]) return false;
-
+void TermRows(PhaseShiftMethod method, const Pixel* const* const* frames, int frameCount,
+              const phase_rows::Thresholds& thresholds, unsigned char* bits, bool useMask,
+              double maskedValue, int width, int y0, int y1, double** result) {
   using phase_rows::kRun;
-  const phase_rows::Thresholds thresholds{static_cast<double>(minModulation), minVisibility * 0.01};
-  if constexpr (std::is_same_v<Pixel, unsigned char>) {
-    phase_rows::ByteTables tables;
-    if (phase_rows::PrepareByteTables(method, thresholds, tables)) {
-      ByteTableRows(tables, frames, frameCount, bits, useMask, maskedValue, width, height, result);
-      return true;
-    }
-  }
   double yn[kRun];
   double xn[kRun];
   double invalid[kRun];
   const Pixel* run[kMaxFrames];
-  for (int y = 0; y < height; ++y) {
+  for (int y = y0; y < y1; ++y) {
     for (int x0 = 0; x0 < width; x0 += kRun) {
       const int n = std::min(kRun, width - x0);
       for (int k = 0; k < frameCount; ++k) run[k] = frames[k][y] + x0;
@@ -156,6 +145,32 @@ bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, 
       MergeRun(bits, first, n, invalid, useMask, maskedValue, out);
     }
   }
+}
+
+template <class Pixel>
+bool PhaseShiftRows(PhaseShiftMethod method, const Pixel* const* const* frames, unsigned char* bits,
+                    bool useMask, double maskedValue, int width, int height, double minVisibility,
+                    int minModulation, double** result) {
+  const int frameCount = TemporalPhaseShiftFrames(method);
+  if (frameCount == 0 || !frames || !bits || !result || width < 1 || height < 1) return false;
+  for (int k = 0; k < frameCount; ++k)
+    if (!frames[k]) return false;
+
+  const phase_rows::Thresholds thresholds{static_cast<double>(minModulation), minVisibility * 0.01};
+  if constexpr (std::is_same_v<Pixel, unsigned char>) {
+    phase_rows::ByteTables tables;
+    if (phase_rows::PrepareByteTables(method, thresholds, tables)) {
+      phase_rows::ForEachBand(width, height, frameCount + 8, [&](int y0, int y1) {
+        ByteTableRows(tables, frames, frameCount, bits, useMask, maskedValue, width, y0, y1,
+                      result);
+      });
+      return true;
+    }
+  }
+  phase_rows::ForEachBand(width, height, frameCount + 8, [&](int y0, int y1) {
+    TermRows(method, frames, frameCount, thresholds, bits, useMask, maskedValue, width, y0, y1,
+             result);
+  });
   return true;
 }
 

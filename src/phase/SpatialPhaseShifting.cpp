@@ -45,32 +45,34 @@ double** SpatialKernel(const Neighbourhood& hood, const unsigned char* const* ro
   const phase_rows::Thresholds thresholds{static_cast<double>(minModulation), minVisibility * 0.01};
   const int computed = std::max(0, width - hood.span + 1);  // columns with a whole neighbourhood
   const int firstColumn = std::min(hood.lead, width);
-  double yn[kRun];
-  double xn[kRun];
-  double invalid[kRun];
-  const unsigned char* run[4];
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = rows[y];
-    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    // Runs are counted by the neighbourhood's first column c0; its phase
-    // belongs to column c0 + lead.
-    for (int c0 = 0; c0 < computed; c0 += kRun) {
-      const int n = std::min(kRun, computed - c0);
-      for (int k = 0; k < hood.span; ++k) run[k] = row + c0 + k;
-      phase_rows::Terms(hood.formula, run, n, thresholds, yn, xn, invalid);
-      double* out = result[y] + c0 + hood.lead;
-      FastAtan2Row(yn, xn, out, n);
-      for (int j = 0; j < n; ++j) {
-        const std::size_t neighbourhood = rowStart + static_cast<std::size_t>(c0 + j);
-        if (useMask && AnyMasked(maskBits, neighbourhood, hood.span))
-          out[j] = maskedValue;
-        else if (invalid[j] != 0.0)
-          SetMaskBit(invalidBits, static_cast<unsigned>(neighbourhood + hood.lead));
+  phase_rows::ForEachBand(width, height, 16, [&](int y0, int y1) {
+    double yn[kRun];
+    double xn[kRun];
+    double invalid[kRun];
+    const unsigned char* run[4];
+    for (int y = y0; y < y1; ++y) {
+      const unsigned char* row = rows[y];
+      const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      // Runs are counted by the neighbourhood's first column c0; its phase
+      // belongs to column c0 + lead.
+      for (int c0 = 0; c0 < computed; c0 += kRun) {
+        const int n = std::min(kRun, computed - c0);
+        for (int k = 0; k < hood.span; ++k) run[k] = row + c0 + k;
+        phase_rows::Terms(hood.formula, run, n, thresholds, yn, xn, invalid);
+        double* out = result[y] + c0 + hood.lead;
+        FastAtan2Row(yn, xn, out, n);
+        for (int j = 0; j < n; ++j) {
+          const std::size_t neighbourhood = rowStart + static_cast<std::size_t>(c0 + j);
+          if (useMask && AnyMasked(maskBits, neighbourhood, hood.span))
+            out[j] = maskedValue;
+          else if (invalid[j] != 0.0)
+            SetMaskBit(invalidBits, static_cast<unsigned>(neighbourhood + hood.lead));
+        }
       }
+      for (int x = 0; x < firstColumn; ++x) result[y][x] = InvalidValuePositive;
+      for (int x = firstColumn + computed; x < width; ++x) result[y][x] = InvalidValuePositive;
     }
-    for (int x = 0; x < firstColumn; ++x) result[y][x] = InvalidValuePositive;
-    for (int x = firstColumn + computed; x < width; ++x) result[y][x] = InvalidValuePositive;
-  }
+  });
   return result;
 }
 

@@ -33,50 +33,54 @@ int LocalEnhanceByteArea(const unsigned char* const* source, unsigned char** res
   const double globalMean =
       static_cast<double>(total) / (static_cast<double>(columns) * (p.ih + 2 * h));
 
-  // Column sums of the values and their squares over the window's rows.
-  auto sums = NewBuffer<std::int64_t>(2 * static_cast<std::size_t>(columns));
+  // Column sums of the values and their squares over the window's rows, one
+  // pair of rows of them per thread.
+  const int threads = areafilter::FilterThreads(p, 2 * static_cast<long long>(size) + 16);
+  const std::size_t perThread = 2 * static_cast<std::size_t>(columns);
+  auto sums = NewBuffer<std::int64_t>(perThread * static_cast<std::size_t>(threads));
   if (!sums) return kFilterNoMemory;
-  std::int64_t* colSum = sums.get();
-  std::int64_t* colSquares = colSum + columns;
   const std::int64_t n = static_cast<std::int64_t>(size) * size;
 
-  return RunPasses(source, result, p, size, 1, ProgressRule::Rows, progress,
-                   [&](const unsigned char* const* window, int, unsigned char* out) {
-                     for (int c = 0; c < columns; ++c) {
-                       std::int64_t s = 0, q = 0;
-                       for (int j = 0; j < size; ++j) {
-                         const std::int64_t v = window[j][c];
-                         s += v;
-                         q += v * v;
-                       }
-                       colSum[c] = s;
-                       colSquares[c] = q;
-                     }
-                     std::int64_t sum = 0, squares = 0;
-                     for (int c = 0; c < size; ++c) {
-                       sum += colSum[c];
-                       squares += colSquares[c];
-                     }
-                     for (int i = 0; i < p.iw; ++i) {
-                       if (i > 0) {
-                         sum += colSum[i + size - 1] - colSum[i - 1];
-                         squares += colSquares[i + size - 1] - colSquares[i - 1];
-                       }
-                       const int v = window[h][i + h];
-                       const std::int64_t m = sum / n;
-                       // sum of (value - m)^2, exactly
-                       const std::int64_t q = squares - 2 * m * sum + n * m * m;
-                       if (q == 0) {
-                         out[i] = static_cast<unsigned char>(v);
-                         continue;
-                       }
-                       const double sigma =
-                           std::sqrt(static_cast<double>(q) / static_cast<double>(n - 1));
-                       const double md = static_cast<double>(m);
-                       const double o = md + (v - md) * factor * globalMean / sigma;
-                       out[i] = !(o > 0.0) ? 0 : (o > 255.0 ? 255 : static_cast<unsigned char>(o));
-                     }
-                   });
+  return RunPasses(
+      source, result, p, size, 1, ProgressRule::Rows, progress,
+      [&](const unsigned char* const* window, int, unsigned char* out, int thread, bool) {
+        std::int64_t* colSum = sums.get() + perThread * static_cast<std::size_t>(thread);
+        std::int64_t* colSquares = colSum + columns;
+        for (int c = 0; c < columns; ++c) {
+          std::int64_t s = 0, q = 0;
+          for (int j = 0; j < size; ++j) {
+            const std::int64_t v = window[j][c];
+            s += v;
+            q += v * v;
+          }
+          colSum[c] = s;
+          colSquares[c] = q;
+        }
+        std::int64_t sum = 0, squares = 0;
+        for (int c = 0; c < size; ++c) {
+          sum += colSum[c];
+          squares += colSquares[c];
+        }
+        for (int i = 0; i < p.iw; ++i) {
+          if (i > 0) {
+            sum += colSum[i + size - 1] - colSum[i - 1];
+            squares += colSquares[i + size - 1] - colSquares[i - 1];
+          }
+          const int v = window[h][i + h];
+          const std::int64_t m = sum / n;
+          // sum of (value - m)^2, exactly
+          const std::int64_t q = squares - 2 * m * sum + n * m * m;
+          if (q == 0) {
+            out[i] = static_cast<unsigned char>(v);
+            continue;
+          }
+          const double sigma = std::sqrt(static_cast<double>(q) / static_cast<double>(n - 1));
+          const double md = static_cast<double>(m);
+          const double o = md + (v - md) * factor * globalMean / sigma;
+          out[i] = !(o > 0.0) ? 0 : (o > 255.0 ? 255 : static_cast<unsigned char>(o));
+        }
+      },
+      threads);
 }
 
 ByteField ByteField::LocalEnhancement(int size, double factor, int x0, int y0, int w, int h,

@@ -4,9 +4,14 @@
 #include <wx/dcmemory.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
 #include "data/Services.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "dialogs/model/PointDialogs.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
 #include "windows/model/StatusTexts.h"
@@ -88,6 +93,46 @@ bool BitmapCanvas::GetCrosshairHistoryPoints(int* x0, int* y0, int* x1, int* y1,
   const CrosshairMark& c = known ? h[2] : none;
   *x0 = a.x, *y0 = a.y, *x1 = b.x, *y1 = b.y, *x2 = c.x, *y2 = c.y;
   return known;
+}
+
+bool BitmapCanvas::AskRectangle(int* x1, int* y1, int* x2, int* y2) {
+  // No dialog may open while this canvas holds the mouse.
+  ReleasePressCapture();
+  int ax = 0, ay = 0;
+  int bx = selection_.Width() - 1, by = selection_.Height() - 1;
+  ToUserCoordinates(&ax, &ay);
+  ToUserCoordinates(&bx, &by);
+  int cx1 = std::min(ax, bx), cy1 = std::min(ay, by);
+  int cx2 = std::max(ax, bx), cy2 = std::max(ay, by);
+  if (!PointCoordinatesDialog(frame_, &cx1, &cy1, &cx2, &cy2)) return false;
+  FromUserCoordinates(&cx1, &cy1);
+  FromUserCoordinates(&cx2, &cy2);
+  *x1 = cx1, *y1 = cy1, *x2 = cx2, *y2 = cy2;
+  return true;
+}
+
+bool BitmapCanvas::GetRectangleOrAsk(int* x1, int* y1, int* x2, int* y2) {
+  selection_.GetSelectedRectangle(x1, y1, x2, y2);
+  if (!selection_.HasSelectedRectangle() && !AskRectangle(x1, y1, x2, y2)) return false;
+  if (*x1 > *x2) std::swap(*x1, *x2);
+  if (*y1 > *y2) std::swap(*y1, *y2);
+  return true;
+}
+
+bool BitmapCanvas::GetLineOrAsk(int* x1, int* y1, int* x2, int* y2) {
+  selection_.GetSelectedLine(x1, y1, x2, y2);
+  return selection_.HasSelectedLine() || AskRectangle(x1, y1, x2, y2);
+}
+
+PointList BitmapCanvas::GetSelectedPoints() {
+  PointList points = selection_.GetPointList();
+  if (points.IsOk()) return points;
+  ReleasePressCapture();
+  DoubleArray noValues;
+  if (!MultiplePointSelectionDialog(frame_, points, noValues, false, true, 0, 0,
+                                    selection_.Width() - 1, selection_.Height() - 1))
+    return PointList();
+  return points;
 }
 
 void BitmapCanvas::ClearSelection() {

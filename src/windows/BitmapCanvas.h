@@ -65,6 +65,22 @@ class BitmapCanvas : public wxScrolledCanvas {
     RepaintMarks(std::move(before));
     return result;
   }
+  // --- Reading with a dialog as fallback (picture pixels) -----------------------
+  // Two points entered in the point-coordinates dialog, which offers the
+  // picture's corners as the user sees them (ordered); the points as
+  // entered, not ordered. False on Cancel.
+  bool AskRectangle(int* x1, int* y1, int* x2, int* y2);
+  // The drawn rectangle; when none is drawn (or it is a single pixel) the
+  // answer of AskRectangle. The corners ordered (x1 <= x2, y1 <= y2); false
+  // on Cancel.
+  bool GetRectangleOrAsk(int* x1, int* y1, int* x2, int* y2);
+  // The drawn line with its direction; when none is drawn (or its ends
+  // coincide) the answer of AskRectangle. False on Cancel.
+  bool GetLineOrAsk(int* x1, int* y1, int* x2, int* y2);
+  // The polygon or the multiple points; when there are none, the points the
+  // user enters in the multiple-point dialog (empty on Cancel).
+  PointList GetSelectedPoints();
+
   // Crosshair mode on a canvas that keeps a history: the points of the
   // three entries, newest first; true. Otherwise all -1 and false.
   bool GetCrosshairHistoryPoints(int* x0, int* y0, int* x1, int* y1, int* x2, int* y2) const;

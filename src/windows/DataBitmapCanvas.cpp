@@ -3,11 +3,10 @@
 #include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "data/Services.h"
-#include "windows/DataBitmapFrame.h"
-#include "windows/DataBitmapWindow.h"
-#include "windows/PointQuestions.h"
 #include "dialogs/OrderPickerDialog.h"
 #include "dialogs/model/OrderPicker.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
 
 DataBitmapCanvas::DataBitmapCanvas(DataBitmapFrame* frame, DataBitmapWindow* owner)
     : BitmapCanvas(frame, owner) {
@@ -104,7 +103,7 @@ bool DataBitmapCanvas::ScanFromClickedPixel(PixelPoint pixel) {
   // No dialog opens while this canvas holds the mouse.
   ReleasePressCapture();
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (!CanvasRectangleOrAsk(*this, &x1, &y1, &x2, &y2)) return true;
+  if (!GetRectangleOrAsk(&x1, &y1, &x2, &y2)) return true;
   ByteField& orders = window->ImageData();
   if (!orders.ContainsPoint(pixel.x, pixel.y)) return true;
   const int start = PickerStartOrder(orders[pixel.y][pixel.x]);

@@ -19,7 +19,7 @@ struct FamilyRow {
 const FamilyRow kFamilies[] = {
     {DataCommandFamily::Filters,              nullptr},
     {DataCommandFamily::ImageIntensity,       nullptr},
-    {DataCommandFamily::RescaleAndPoints,     nullptr},
+    {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
     {DataCommandFamily::Conversion,           nullptr},
     {DataCommandFamily::TwoWindowArming,      nullptr},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},

@@ -5,10 +5,11 @@
 
 #include "data/Numbers.h"
 #include "data/Services.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "dialogs/model/TwoValuesDialog.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/PointQuestions.h"
 #include "windows/model/PhaseUnwrapping.h"
 
 namespace {
@@ -27,8 +28,8 @@ bool DataBitmapWindow::GetZeroPhasePoint(int* x, int* y) {
   } else {
     double ex = settings_.zeroPhaseX;
     double ey = settings_.zeroPhaseY;
-    if (!AskTwoNumbers(DataFrame(), &ex, &ey, 0, Width() - 1, 0, Height() - 1, "x-Coordinate",
-                       "y-Coordinate", "Point Coordinates for Zero Phase"))
+    if (!TwoValuesDialog(DataFrame(), &ex, &ey, 0, Width() - 1, 0, Height() - 1, "x-Coordinate",
+                         "y-Coordinate", "Point Coordinates for Zero Phase"))
       return false;
     px = Truncated(ex);
     py = Truncated(ey);
@@ -38,24 +39,31 @@ bool DataBitmapWindow::GetZeroPhasePoint(int* x, int* y) {
   return true;
 }
 
+PointList DataBitmapWindow::GetScanStartPoints() {
+  if (Canvas()->Selection().Mode() != DrawMode::Crosshair) return Canvas()->GetSelectedPoints();
+  int x = 0, y = 0;
+  if (!GetZeroPhasePoint(&x, &y)) return PointList();
+  PointList point(2, 1, false, 0);
+  if (point.IsOk()) {
+    point[0][0] = x;
+    point[0][1] = y;
+  }
+  return point;
+}
+
+bool DataBitmapWindow::EditPointValues(PointList& points, DoubleArray& values) {
+  return MultiplePointSelectionDialog(DataFrame(), points, values, false, true, 0, 0, Width() - 1,
+                                      Height() - 1) != 0;
+}
+
 PointList DataBitmapWindow::GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases) {
   phases = DoubleArray();
-  PointList points;
-  if (Canvas()->Selection().Mode() == DrawMode::Crosshair) {
-    int x = 0, y = 0;
-    if (!GetZeroPhasePoint(&x, &y)) return PointList();
-    points = PointList(2, 1, false, 0);
-    if (!points.IsOk()) return PointList();
-    points[0][0] = x;
-    points[0][1] = y;
-  } else {
-    points = CanvasPointsOrAsk(*Canvas());
-  }
+  PointList points = GetScanStartPoints();
   const int n = PointCount(points);
   if (n == 0) return PointList();
+  // The phases are to be entered: they start as no value.
   DoubleArray entered(InvalidValue, n);
-  if (!entered.IsOk() || !EditPointsWithValues(DataFrame(), points, entered, Width(), Height()))
-    return PointList();
+  if (!entered.IsOk() || !EditPointValues(points, entered)) return PointList();
   if (const int bad = FirstInvalidStartPoint(wrapped, points, entered)) {
     const std::string text = "Invalid Phase z at Startpoint " + std::to_string(bad);
     ShowMessage(DataFrame(), text.c_str(), "Unwrap Startpoint Error", MessageError);

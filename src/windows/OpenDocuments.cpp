@@ -21,6 +21,7 @@
 #include "dialogs/model/InterferogramDialog.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/TomoInputWindow.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ enum DocumentCommand : int {
   kOpenTomographicInput = 1240,
   kOpenFilePool = 1250,
   kOpenGraphicFile = 1260,
+  kNewTomographicInput = 1120,
   kNew1DProjection = 1131,
   kNew1DAbelIntegral = 1132,
   kNew1DAbelReconstruction = 1133,
@@ -122,7 +124,7 @@ void RunOpener(int id) {
       ShowOpenedDocument(OpenDataArrayDocument(name.CStr()));
       break;
     case kOpenTomographicInput:
-      ReportKindNotAvailable(name.CStr(), "Tomographic Input");
+      ShowOpenedDocument(OpenTomoInputDocument(name.CStr()));
       break;
     case kOpenFilePool:
       ReportKindNotAvailable(name.CStr(), "File Pool");
@@ -252,6 +254,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
     case kNew1DAbelReconstruction:
       // Opened, not new: named and saved, so that Save writes it at once.
       ShowOpenedDocument(NewDataArrayDocument(frame, id));
+      break;
+    case kNewTomographicInput:
+      ShowNewDocument(new TomoInputWindow());
       break;
     case kNewScaleBar:
       ShowNewDocument(NewScaleBar());

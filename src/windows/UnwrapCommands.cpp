@@ -22,7 +22,6 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
-#include "windows/PointQuestions.h"
 #include "windows/UnwrapDriver.h"
 #include "windows/model/PhaseUnwrapping.h"
 
@@ -73,23 +72,8 @@ void ShowFringeOrders(DataBitmapWindow& window, ByteField&& orders, const ByteAr
   AfterKindChange(window);
 }
 
-// The start points of the scans and of the step function: the zero-phase
-// point in crosshair mode, else the canvas's points. Empty on Cancel.
-PointList ScanStartPoints(DataBitmapWindow& window) {
-  if (window.Canvas()->Selection().Mode() != DrawMode::Crosshair)
-    return CanvasPointsOrAsk(*window.Canvas());
-  int x = 0, y = 0;
-  if (!window.GetZeroPhasePoint(&x, &y)) return PointList();
-  PointList point(2, 1, false, 0);
-  if (point.IsOk()) {
-    point[0][0] = x;
-    point[0][1] = y;
-  }
-  return point;
-}
-
 void ScanFringeOrdersCommand(DataBitmapWindow& window, bool spiral) {
-  const PointList points = ScanStartPoints(window);
+  const PointList points = window.GetScanStartPoints();
   if (PointCount(points) == 0) return;
   wxBusyCursor busy;
   const ByteArray mask = ScanMask(window.Data(), window.CurrentMask());
@@ -177,12 +161,11 @@ ByteField MaskedDisplay(const DataBitmapWindow& window, const DoubleField& data,
 
 void UnwrapWithStepFunction(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  PointList points = ScanStartPoints(window);
+  PointList points = window.GetScanStartPoints();
   const int n = PointCount(points);
   if (n == 0) return;
   DoubleArray phases(0.0, n);
-  if (!EditPointsWithValues(window.DataFrame(), points, phases, window.Width(), window.Height()))
-    return;
+  if (!window.EditPointValues(points, phases)) return;
   if (PointCount(points) == 0) return;
   if (const int bad = FirstInvalidStartPhase(points, phases)) {
     const std::string text = "Invalid Phase z at Startpoint " + std::to_string(bad);

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 #include "app/App.h"
@@ -115,6 +115,51 @@ wxRadioBox* DialogDriver::Radio(int index) const { return ItemAt<wxRadioBox>(dia
 wxCheckBox* DialogDriver::Check(int index) const { return ItemAt<wxCheckBox>(dialog_, index); }
 std::vector<wxStaticText*> DialogDriver::Labels() const { return ItemsOf<wxStaticText>(dialog_); }
 
+std::string Text(const DialogDriver& d, const std::string& name) {
+  wxTextCtrl* field = Named<wxTextCtrl>(d, name);
+  return field ? std::string(field->GetValue().utf8_str()) : std::string();
+}
+
+void Type(const DialogDriver& d, const std::string& name, const std::string& text) {
+  if (wxTextCtrl* field = Named<wxTextCtrl>(d, name))
+    field->SetValue(wxString::FromUTF8(text.c_str()));
+}
+
+void Click(wxCheckBox* box, bool on) {
+  ASSERT_NE(box, nullptr);
+  box->SetValue(on);
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(on);
+  box->ProcessWindowEvent(event);
+}
+
+void Select(wxRadioBox* box, int n) {
+  ASSERT_NE(box, nullptr);
+  box->SetSelection(n);
+  wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(n);
+  box->ProcessWindowEvent(event);
+}
+
+void Select(wxChoice* list, int n) {
+  ASSERT_NE(list, nullptr);
+  list->SetSelection(n);
+  wxCommandEvent event(wxEVT_CHOICE, list->GetId());
+  event.SetEventObject(list);
+  event.SetInt(n);
+  list->ProcessWindowEvent(event);
+}
+
+void Enter(wxTextCtrl* field) {
+  ASSERT_NE(field, nullptr);
+  wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
+  event.SetEventObject(field);
+  field->ProcessWindowEvent(event);
+}
+
+
 void DialogDriver::SetText(int index, const std::string& value) const {
   wxTextCtrl* field = Text(index);
   ASSERT_NE(field, nullptr) << "no text field " << index;
@@ -205,28 +250,6 @@ void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHe
   event.SetRightDown(rightHeld || type == wxEVT_RIGHT_DOWN);
   event.SetEventObject(canvas);
   canvas->GetEventHandler()->ProcessEvent(event);
-}
-
-void Click(wxCheckBox* box, bool on) {
-  ASSERT_NE(box, nullptr);
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(on);
-  box->ProcessWindowEvent(event);
-}
-
-std::string ScreenshotFolder() {
-  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
-  return folder ? folder : "";
-}
-
-void Screenshot(const std::string& name) {
-  const std::string folder = ScreenshotFolder();
-  if (folder.empty()) return;
-  Pump(400);
-  const std::string command = "import -window root '" + folder + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 std::vector<ModalScript*> ModalScript::scripts_;

@@ -21,6 +21,7 @@
 #include "support/TestFiles.h"
 
 class wxCheckBox;
+class wxChoice;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
@@ -39,15 +40,7 @@ std::string ProtocolContents();
 // the canvas is), with the buttons held as said (a press holds its own).
 void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
            bool rightHeld = false);
-// A click on a check box as the user makes it: the box changes, then its
-// event comes.
-void Click(wxCheckBox* box, bool on);
 
-// The folder that PHAX_DIALOG_SHOTS names ("" when screenshots are not
-// asked for), and a capture of the whole screen into <folder>/<name>.png
-// (ImageMagick's import) when they are.
-std::string ScreenshotFolder();
-void Screenshot(const std::string& name);
 
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"
@@ -108,6 +101,26 @@ class DialogDriver {
  private:
   ThisDialogBox& dialog_;
 };
+
+// --- The items of a dialog as a user finds them ----------------------------------------
+// The form dialogs name each item's window after its label.
+
+// The item named name; a failure when there is none of the type.
+template <class T>
+T* Named(const DialogDriver& d, const std::string& name) {
+  T* item = dynamic_cast<T*>(d.Dialog().FindWindow(wxString::FromUTF8(name.c_str())));
+  EXPECT_NE(item, nullptr) << "no window \"" << name << "\"";
+  return item;
+}
+// The text of the text field named name.
+std::string Text(const DialogDriver& d, const std::string& name);
+void Type(const DialogDriver& d, const std::string& name, const std::string& text);
+// A click as the user makes it: the window changes, then its event comes.
+void Click(wxCheckBox* box, bool on);
+void Select(wxRadioBox* box, int n);
+void Select(wxChoice* list, int n);
+// Enter in a text field.
+void Enter(wxTextCtrl* field);
 
 class DialogWatchdog;
 

@@ -19,6 +19,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
+#include "dialogs/DialogWindows.h"
 #include "data/Services.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/BranchcutDialogs.h"
@@ -31,53 +32,14 @@ namespace {
 using guitest::DialogDriver;
 using guitest::ModalScript;
 
-template <class T>
-T* Named(const DialogDriver& d, const std::string& name) {
-  wxWindow* window = d.Dialog().FindWindow(wxString::FromUTF8(name.c_str()));
-  T* item = dynamic_cast<T*>(window);
-  EXPECT_NE(item, nullptr) << "no window \"" << name << "\"";
-  return item;
-}
-
-std::string Text(const DialogDriver& d, const std::string& name) {
-  wxTextCtrl* field = Named<wxTextCtrl>(d, name);
-  return field ? std::string(field->GetValue().utf8_str()) : std::string();
-}
-
-void Type(const DialogDriver& d, const std::string& name, const std::string& text) {
-  if (wxTextCtrl* field = Named<wxTextCtrl>(d, name))
-    field->SetValue(wxString::FromUTF8(text.c_str()));
-}
-
-// Clicks as the user makes them: the window changes, then its event comes.
 using guitest::Click;
+using guitest::Enter;
+using guitest::Named;
+using guitest::Select;
+using guitest::Text;
+using guitest::Type;
 
-void Select(wxRadioBox* box, int n) {
-  ASSERT_NE(box, nullptr);
-  box->SetSelection(n);
-  wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(n);
-  box->ProcessWindowEvent(event);
-}
-
-void Select(wxChoice* list, int n) {
-  ASSERT_NE(list, nullptr);
-  list->SetSelection(n);
-  wxCommandEvent event(wxEVT_CHOICE, list->GetId());
-  event.SetEventObject(list);
-  event.SetInt(n);
-  list->ProcessWindowEvent(event);
-}
-
-void Enter(wxTextCtrl* field) {
-  ASSERT_NE(field, nullptr);
-  wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
-  event.SetEventObject(field);
-  field->ProcessWindowEvent(event);
-}
-
-using guitest::Screenshot;
+using dialogwindows::Screenshot;
 
 class FormDialogTest : public guitest::StartedProgram {
  protected:

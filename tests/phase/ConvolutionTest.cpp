@@ -290,6 +290,49 @@ TEST(ConvolutionImage, MatchesDirectSumsWithLimitsAndTruncation) {
   EXPECT_EQ(one.ConvolutionFilter(k, 0, false, 1)[1][1], 200);
 }
 
+TEST(ConvolutionImage, RankOneKernelsAndNarrowSumsMatchTheDirectSums) {
+  // Images that drive the sums to their bounds, and a random one.
+  ByteField checker = Filled(41, 23, 0);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 41; ++x) checker[y][x] = (x + y) % 2 ? 255 : 0;
+  const ByteField images[] = {Filled(41, 23, 255), std::move(checker), RandomImage(41, 23, 37)};
+  const struct {
+    const char* what;
+    FilterKernel kernel;
+    int offset;
+    bool absolute;
+  } cases[] = {
+      // (2 -1 0 3 1) by (-4 0 6): a common factor and a negative pivot.
+      {"rank one, negative",
+       Kernel({-8, 0, 12, 4, 0, -6, 0, 0, 0, -12, 0, 18, -4, 0, 6}, 3, 5, 1, 5), 100, false},
+      {"rank one, absolute",
+       Kernel({-8, 0, 12, 4, 0, -6, 0, 0, 0, -12, 0, 18, -4, 0, 6}, 3, 5, 0.5, 1), 0, true},
+      // (1 2 1) by (8 16 8): magnitudes of 128, the most 16-bit sums take.
+      {"rank one at the 16-bit bound", Kernel({8, 16, 8, 16, 32, 16, 8, 16, 8}, 3, 3, 1, 128), 0,
+       false},
+      {"rank one at the 16-bit bound, negated",
+       Kernel({-8, -16, -8, -16, -32, -16, -8, -16, -8}, 3, 3, 1, 64), 255, false},
+      {"not of rank one, at the 16-bit bound",
+       Kernel({16, 16, 16, 16, 0, 16, 16, 16, 16}, 3, 3, 1, 128), 0, false},
+      {"not of rank one, beyond it", Kernel({16, 16, 16, 16, 1, 16, 16, 16, 16}, 3, 3, 1, 129), 0,
+       false},
+      {"rank one beyond it", Kernel({9, 18, 9, 18, 36, 18, 9, 18, 9}, 3, 3, 0.3, 7), -3, true},
+      {"a single row", Kernel({1, -3, 5, -7, 9, -11, 13}, 7, 1, 1, 1), 0, true},
+      {"a single column", Kernel({3, 0, -2, 0, 4}, 1, 5, 2, 3), 7, false},
+      {"all zero", Kernel({0, 0, 0, 0, 0, 0, 0, 0, 0}, 3, 3, 1, 1), 9, false},
+  };
+  for (const ByteField& f : images)
+    for (const auto& c : cases)
+      for (int passes : {1, 2}) {
+        const ByteField r =
+            f.ConvolutionFilter(c.kernel, 1, 0, 39, 23, c.offset, c.absolute, passes);
+        ByteField expected = f.Copy();
+        for (int p = 0; p < passes; ++p)
+          expected = DirectByteConvolution(expected, c.kernel, 1, 0, 39, 23, c.offset, c.absolute);
+        ExpectEqualImages(r, expected, std::string(c.what) + ", passes " + std::to_string(passes));
+      }
+}
+
 TEST(ConvolutionImage, LargeWholeKernelsDoNotOverflow) {
   // 17x17 coefficients of 32767 on 255: the sum is 289 * 32767 * 255, beyond
   // 32 bits; the divisor brings the mean back to 255.

@@ -93,6 +93,66 @@ TEST(MedianImage, RemovesAnImpulseAndKeepsAnEdge) {
   }
 }
 
+// The value at position N / 2 of every sorted window of the rectangle's
+// interior, pass after pass; the band and the outside keep their values.
+ByteField SortedWindowMedian(const ByteField& f, int kw, int kh, int x0, int y0, int w, int h,
+                             int passes) {
+  const Interior in = InteriorOf(f.Width(), f.Height(), x0, y0, w, h, kw, kh);
+  ByteField source = f.Copy();
+  for (int p = 0; p < passes; ++p) {
+    ByteField next = source.Copy();
+    std::vector<unsigned char> window;
+    for (int y = in.y0; y < in.y1; ++y)
+      for (int x = in.x0; x < in.x1; ++x) {
+        window.clear();
+        for (int j = -(kh / 2); j <= kh / 2; ++j)
+          for (int i = -(kw / 2); i <= kw / 2; ++i) window.push_back(source[y + j][x + i]);
+        std::sort(window.begin(), window.end());
+        next[y][x] = window[window.size() / 2];
+      }
+    source = std::move(next);
+  }
+  return source;
+}
+
+TEST(MedianImage, EveryWindowShapeGivesTheMiddleOfTheSortedWindow) {
+  // Small windows take selection networks (fixed ones for 9 and 25 points),
+  // large ones the sliding histograms; rows narrower and wider than the 64
+  // points a network handles at once.
+  ByteField sparse = Filled(150, 37, 40);
+  Lcg g(41);
+  for (int k = 0; k < 700; ++k) sparse[g.Below(37)][g.Below(150)] = 255;
+  const ByteField images[] = {RandomImage(150, 37, 43), std::move(sparse), Filled(150, 37, 7)};
+  const int windows[][2] = {{1, 1}, {3, 1}, {1, 3},  {3, 3},  {5, 5},   {9, 1}, {3, 7},
+                            {7, 7}, {9, 9}, {5, 13}, {15, 3}, {17, 17}, {31, 5}};
+  for (const ByteField& f : images)
+    for (const auto& kw : windows)
+      for (const int width : {40, 150})
+        for (const int passes : {1, 2}) {
+          const ByteField r = SortedWindowMedian(f, kw[0], kw[1], 0, 0, width, 37, passes);
+          ByteField out = f.Copy();
+          ASSERT_EQ(MedianByteArea(f.Rows(), out.Rows(), FieldRect{150, 37, 0, 0, width, 37}, kw[0],
+                                   kw[1], passes, nullptr),
+                    kFilterOk);
+          int differences = 0;
+          for (int y = 0; y < 37; ++y)
+            for (int x = 0; x < 150; ++x)
+              if (out[y][x] != r[y][x] && ++differences <= 3)
+                ADD_FAILURE() << kw[0] << "x" << kw[1] << " width " << width << " passes " << passes
+                              << " at (" << x << ", " << y << "): " << int(out[y][x]) << " vs "
+                              << int(r[y][x]);
+        }
+  // A window of more than 65535 points counts in 32 bits.
+  const ByteField big = RandomImage(259, 258, 47);
+  const ByteField r = SortedWindowMedian(big, 257, 257, 0, 0, 259, 258, 1);
+  ByteField out = big.Copy();
+  ASSERT_EQ(MedianByteArea(big.Rows(), out.Rows(), FieldRect{259, 258, 0, 0, 259, 258}, 257, 257, 1,
+                           nullptr),
+            kFilterOk);
+  for (int y = 128; y < 130; ++y)
+    for (int x = 128; x < 131; ++x) EXPECT_EQ(out[y][x], r[y][x]) << x << "," << y;
+}
+
 TEST(MedianDouble, RigorousMatchesScipyAndAnInvalidValueSpreads) {
   if (!testfiles::PythonHas("numpy, scipy.ndimage")) GTEST_SKIP() << "scipy missing";
   DoubleField f = RandomField(17, 13, 23);

@@ -1,8 +1,10 @@
 #include "support/HeadlessServices.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <thread>
 
 #include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
@@ -33,7 +35,13 @@ struct State {
   std::vector<headless::SelectorRecord> selectorCalls;
 };
 
+// Service calls from any thread but the one the tests run on: the kernels
+// call the services from their calling thread only, so there are none.
+std::atomic<int> foreignCalls{0};
+const std::thread::id testThread = std::this_thread::get_id();
+
 State& S() {
+  if (std::this_thread::get_id() != testThread) foreignCalls.fetch_add(1);
   static State state;
   return state;
 }
@@ -55,6 +63,7 @@ std::string FormatV(const char* format, va_list args) {
 namespace headless {
 
 void Reset() { S() = State(); }
+int ForeignThreadCalls() { return foreignCalls.load(); }
 const std::string& ProtocolText() { return S().protocol; }
 const std::vector<std::string>& ProtocolCalls() { return S().protocolCalls; }
 void ClearProtocol() {

@@ -28,6 +28,11 @@ struct ProgressRecord {
 // Forgets everything recorded and restores the default answers.
 void Reset();
 
+// The number of service calls made from a thread other than the one the
+// tests run on (the services are not thread-safe, and the kernels must
+// report from their calling thread only).
+int ForeignThreadCalls();
+
 // Everything written to the protocol, concatenated.
 const std::string& ProtocolText();
 // Each ProtocolPrintf call's text.

@@ -5,8 +5,8 @@
 // back to the same data, and a refused save leaves the old file alone.
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
-#include <wx/statusbr.h>
 #include <wx/radiobox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -28,6 +28,9 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
+#include "dialogs/DialogWindows.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "dialogs/model/PointDialogs.h"
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
@@ -38,6 +41,7 @@
 
 namespace {
 
+using dialogwindows::AnswerTwoPoints;
 using guitest::Pump;
 
 constexpr double kPi = 3.141592653589793;
@@ -161,6 +165,18 @@ class DataWindowTest : public guitest::StartedProgram {
   }
 
   std::string File(const char* name) const { return dir_.File(name); }
+
+  // The spectrum of v(x, y) = x + 3y on 8 x 4 pixels: a 9 x 5 picture with
+  // its zero frequency at pixel (4, 2).
+  DataBitmapWindow* OpenFrequencyData() const {
+    DoubleField field(8, 4, false);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
+    if (!testfiles::WriteFile(File("s.frq"),
+                              [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }))
+      return nullptr;
+    return OpenFile(File("s.frq"));
+  }
 
   static std::string Title(const DataBitmapWindow* window) {
     return std::string(window->DataFrame()->GetTitle().utf8_str());
@@ -541,11 +557,7 @@ std::string StatusField(int i) {
 using guitest::Mouse;
 
 TEST_F(DataWindowTest, TheCanvasShowsCentredFrequenciesTheModeAndTheValues) {
-  DoubleField field(8, 4, false);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 8; ++x) field[y][x] = x + 3.0 * y;
-  ASSERT_TRUE(testfiles::WriteFile(File("s.frq"), [&](FILE* f) { return field.ForwardFft().WriteBinary(f); }));
-  DataBitmapWindow* window = OpenFile(File("s.frq"));
+  DataBitmapWindow* window = OpenFrequencyData();
   ASSERT_NE(window, nullptr);
   auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
   // The zero frequency (4, 2) of the 9 x 5 picture is (0:0); the value
@@ -600,6 +612,150 @@ TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered)
     Mouse(canvas, wxEVT_LEFT_UP, p, p);
   }
   EXPECT_EQ(StatusField(1), "[5:5, 2.5]  [25:25, 12.5]  [20:20, 10]");
+}
+
+// --- Selections by coordinates ------------------------------------------------------------
+
+// Answers the multiple-point dialog with the points, row by row.
+std::function<void(guitest::DialogDriver&)> PointRows(std::vector<std::pair<int, int>> points) {
+  return [points](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Define Coordinates X,Y");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      d.SetText(static_cast<int>(2 * i), std::to_string(points[i].first));
+      d.SetText(static_cast<int>(2 * i + 1), std::to_string(points[i].second));
+    }
+    d.Press(DialogOk);
+  };
+}
+
+std::vector<std::pair<int, int>> ListOf(const PointList& list) {
+  std::vector<std::pair<int, int>> points;
+  for (int i = 0; list.IsOk() && i < list.Height(); ++i)
+    points.emplace_back(list[i][0], list[i][1]);
+  return points;
+}
+
+TEST_F(DataWindowTest, FrequencyDataAskForARectangleInTheirCentredCoordinates) {
+  PointCoordinatesEntries = PointCoordinatesRecord();
+  DataBitmapWindow* window = OpenFrequencyData();
+  ASSERT_NE(window, nullptr);
+  // The 9 x 5 picture centred on its zero frequency at pixel (4, 2).
+  guitest::ModalScript script;
+  script.Dialog(AnswerTwoPoints("Valid Coordinates:  [-4:-2] [4:2]", {"1", "2", "-4", "0"}));
+  int x1, y1, x2, y2;
+  ASSERT_TRUE(window->Canvas()->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
+  EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{0, 2, 5, 4}));
+}
+
+TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) {
+  PointCoordinatesEntries = PointCoordinatesRecord();
+  MultiplePointEntries = MultiplePointRecord();
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"),
+                                   [&](FILE* f) { return TestImage(40, 30).WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  BitmapCanvas* canvas = window->Canvas();
+  MainFrame* main = MainFrameOrNull();
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(2635));
+  int x1, y1, x2, y2;
+  {
+    // Rectangle: two points within the picture's pixels, ordered when read.
+    guitest::ModalScript script;
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
+    EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{5, 6, 30, 20}));
+    EXPECT_EQ(StatusField(1).substr(0, 15), "[30:20] [5:6]  ");
+    EXPECT_EQ(script.Seen()[0].parent, window->DataFrame());
+  }
+  {
+    // Crosshair: one point, truncated; MAX stands for the largest
+    // coordinate.
+    main->OnMenuCommand(2630);
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+      EXPECT_EQ(std::string(d.Text(0)->GetValue().utf8_str()), "0");
+      d.SetText(0, "12.9");
+      d.SetText(1, "30");
+      d.Press(DialogOk);
+      ASSERT_TRUE(d.Dialog().IsModal()) << "y beyond the picture";
+      d.SetText(1, "max");
+      d.Press(DialogOk);
+    });
+    script.Message(AnswerOk);
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetCrosshairPoint(&x1, &y1));
+    EXPECT_EQ((std::vector<int>{x1, y1}), (std::vector<int>{12, 29}));
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "y-Coordinate must be >= 0 and <= 29");
+    main->OnMenuCommand(2620);
+  }
+  {
+    // Line: the typed direction; the window takes the new mode, and Cancel
+    // before that changes nothing.
+    main->OnMenuCommand(2610);
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Crosshair);
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
+    main->OnMenuCommand(2635);
+    ASSERT_TRUE(canvas->Selection().GetSelectedLine(&x1, &y1, &x2, &y2));
+    EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{30, 20, 5, 6}));
+  }
+  {
+    // Polygon: fewer than four rows are refused and the old selection
+    // stays; four rows are three vertices and the marked point.
+    main->OnMenuCommand(2625);
+    guitest::ModalScript script;
+    script.Dialog(PointRows({{1, 1}, {20, 2}, {10, 25}}));
+    script.Message(AnswerOk);
+    main->OnMenuCommand(2635);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text,
+              "At Least Four Points have to be Defined for Polygon Draw Mode");
+    EXPECT_EQ(script.Messages()[0].title, "Coordinate Error");
+    EXPECT_EQ(script.Messages()[0].type, MessageError);
+    EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Line);
+    // The list entered last is offered again.
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(std::string(d.Text(4)->GetValue().utf8_str()), "10");
+      d.SetText(6, "12");
+      d.SetText(7, "8");
+      d.Press(DialogOk);
+    });
+    main->OnMenuCommand(2635);
+    EXPECT_TRUE(canvas->Selection().PolygonClosed());
+    EXPECT_EQ(canvas->Selection().Points().size(), 3u);
+    EXPECT_EQ(canvas->Selection().MarkedPoint(), (PixelPoint{12, 8}));
+    // Edited again: the dialog starts from the canvas's list.
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(std::string(d.Text(6)->GetValue().utf8_str()), "12");
+      d.Press(DialogCancel);
+    });
+    main->OnMenuCommand(2635);
+  }
+  {
+    // Multiple points, any number of them: the window still holds the
+    // polygon, whose rows are offered.
+    main->OnMenuCommand(2627);
+    guitest::ModalScript script;
+    script.Dialog(PointRows({{39, 29}, {0, 0}}));
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
+              (std::vector<std::pair<int, int>>{{39, 29}, {0, 0}, {10, 25}, {12, 8}}));
+    script.Dialog([](guitest::DialogDriver& d) {
+      d.Press(MultiplePointClear);
+      d.SetText(0, "3");
+      d.SetText(1, "4");
+      d.Press(DialogOk);
+    });
+    main->OnMenuCommand(2635);
+    EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
+              (std::vector<std::pair<int, int>>{{3, 4}}));
+  }
+  main->OnMenuCommand(2620);
 }
 
 // --- Saving -------------------------------------------------------------------------------------

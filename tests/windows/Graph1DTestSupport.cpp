@@ -35,14 +35,7 @@ void EnterText(guitest::ModalScript& script, const std::string& text, Entries* s
   });
 }
 
-void ClickRadio(wxRadioBox* radio, int selection) {
-  ASSERT_NE(radio, nullptr);
-  radio->SetSelection(selection);
-  wxCommandEvent click(wxEVT_RADIOBOX, radio->GetId());
-  click.SetEventObject(radio);
-  click.SetInt(selection);
-  radio->ProcessWindowEvent(click);
-}
+void ClickRadio(wxRadioBox* radio, int selection) { guitest::Select(radio, selection); }
 
 std::vector<std::string> MessageTexts(const guitest::ModalScript& script) {
   std::vector<std::string> texts;

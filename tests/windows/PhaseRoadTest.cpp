@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,11 +30,13 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/ImageFiles.h"
+#include "dialogs/DialogWindows.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "dialogs/OrderPickerDialog.h"
 #include "dialogs/model/BranchcutDialogs.h"
 #include "dialogs/model/FitPreferencesDialogs.h"
+#include "dialogs/model/MultiplePointDialog.h"
 #include "dialogs/model/PhaseDialogs.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
 #include "phase/PhaseShifting.h"
@@ -83,6 +86,21 @@ std::function<void(DialogDriver&)> TypeAndOk(std::vector<std::string> texts) {
   return [texts](DialogDriver& d) {
     for (std::size_t i = 0; i < texts.size(); ++i)
       if (!texts[i].empty()) d.SetText(static_cast<int>(i), texts[i]);
+    d.Press(DialogOk);
+  };
+}
+
+// Answers the list of start points: types the phase of each point, row by
+// row, and presses OK.
+std::function<void(DialogDriver&)> Phases(std::vector<std::string> phases) {
+  return [phases](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Define Values at Coordinates X,Y");
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      const std::string cell =
+          "#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(i) + ":2";
+      if (wxTextCtrl* field = guitest::Named<wxTextCtrl>(d, cell))
+        field->SetValue(wxString::FromUTF8(phases[i].c_str()));
+    }
     d.Press(DialogOk);
   };
 }
@@ -415,14 +433,18 @@ TEST_F(PhaseRoadTest, TheScansAndTheStepFunctionUnwrapToTheTruth) {
       EXPECT_FALSE(window->IsNamed());
       EXPECT_EQ(window->DisplayPalette(), BuiltInPalette(PaletteOrder));
       EXPECT_EQ(window->ImageData()[kY0][kX0], 127);
-      Run(window, 9530);
+      {
+        ModalScript script;
+        script.Dialog(Phases({"0.75"}));
+        Run(window, 9530);
+      }
       DataBitmapWindow* result = ActiveDataWindow();
       ASSERT_NE(result, window);
       EXPECT_EQ(result->Kind(), WindowKind::Phase);
       EXPECT_EQ(Title(result), "Phase:  w.pha");
       EXPECT_EQ(result->DisplayPalette(), BuiltInPalette(PalettePhax));
       // The spiral decides no pixel of the outer frame.
-      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, 0.0, scan == 9120 ? 1 : 0),
+      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, 0.75, scan == 9120 ? 1 : 0),
                 1e-9);
       CloseWindow(result);
       CloseWindow(window);
@@ -447,6 +469,7 @@ TEST_F(PhaseRoadTest, TheOneStepMethodsUnwrapToTheTruth) {
       SCOPED_TRACE(m.id);
       {
         ModalScript script;
+        script.Dialog(Phases({"-2.5"}));
         if (m.id >= 9610 && m.id <= 9630) script.Dialog(Ok());
         Run(window, m.id);
       }
@@ -454,7 +477,7 @@ TEST_F(PhaseRoadTest, TheOneStepMethodsUnwrapToTheTruth) {
       ASSERT_NE(result, window);
       EXPECT_EQ(Title(result), "Phase:  w.pha");
       EXPECT_EQ(result->DisplayPalette(), BuiltInPalette(PalettePhax));
-      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, 0.0, m.margin),
+      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, -2.5, m.margin),
                 m.tolerance);
       CloseWindow(result);
     }
@@ -480,6 +503,7 @@ TEST_F(PhaseRoadTest, ABranchcutUnwrapShowsItsResiduesAndItsErrors) {
   {
     // Residues in an extra window, cuts masked.
     ModalScript script;
+    script.Dialog(Phases({"0"}));
     script.Dialog([](DialogDriver& d) {
       Click(d.Check(2), true);  // "Show Residues in Extra Image"
       Click(d.Check(3), true);  // "Create Mask to Show Branchcuts"
@@ -546,7 +570,7 @@ TEST_F(PhaseRoadTest, ABranchcutUnwrapShowsItsResiduesAndItsErrors) {
     SCOPED_TRACE(c.message);
     DrawPoints(window, c.start);
     ModalScript script;
-    script.Dialog(c.answer).Message();
+    script.Dialog(Phases({"0"})).Dialog(c.answer).Message();
     Run(window, c.method);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, c.message);
@@ -569,7 +593,7 @@ TEST_F(PhaseRoadTest, AnAbortedMatchingIsRejected) {
   {
     AbortWhenProgressShows abort;
     ModalScript script;
-    script.Dialog(Ok()).Message();
+    script.Dialog(Phases({"0"})).Dialog(Ok()).Message();
     Run(window, 9620);
     ASSERT_GT(ProgressFrame::AbortCount(), abortsBefore) << "the abort came too late";
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -590,7 +614,7 @@ TEST_F(PhaseRoadTest, AStartPointWithoutAnOrderGivesNoPhase) {
   DrawPoints(window, {{9, 7}});
   {
     ModalScript script;
-    script.Message();
+    script.Dialog(Ok()).Message();
     Run(window, 9530);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "An Error Occurred during Calculation");
@@ -858,7 +882,8 @@ TEST_F(PhaseRoadTest, FitPreferencesSetTheHooksFitSettings) {
 // With PHAX_DIALOG_SHOTS naming a folder: the phase-shifting dialog filled
 // in, the wrapped phase it gives and that phase unwrapped.
 TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
-  if (guitest::ScreenshotFolder().empty()) GTEST_SKIP() << "PHAX_DIALOG_SHOTS names no folder";
+  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
+  if (!folder || !*folder) GTEST_SKIP() << "PHAX_DIALOG_SHOTS names no folder";
   const Surface bowl = [](int x, int y) {
     const double dx = x - 150.0, dy = y - 95.0;
     return 0.0016 * (dx * dx + dy * dy) + 0.05 * x;
@@ -878,7 +903,7 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) {
       for (int k = 0; k < 5; ++k) d.SetText(k, names[static_cast<std::size_t>(k)]);
-      guitest::Screenshot("phase-shifting-dialog");
+      dialogwindows::Screenshot("phase-shifting-dialog");
       d.Press(DialogOk);
     });
     MainFrameOrNull()->OnMenuCommand(8400);
@@ -886,13 +911,17 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
   }
   DataBitmapWindow* wrapped = ActiveDataWindow();
   ASSERT_NE(wrapped, nullptr);
-  guitest::Screenshot("wrapped-phase-window");
+  dialogwindows::Screenshot("wrapped-phase-window");
   DrawPoints(wrapped, {{150, 95}});
-  Run(wrapped, 9130);
+  {
+    ModalScript script;
+    script.Dialog(Phases({"0"}));
+    Run(wrapped, 9130);
+  }
   DataBitmapWindow* unwrapped = ActiveDataWindow();
   ASSERT_NE(unwrapped, wrapped);
   unwrapped->PictureFrame()->Move(360, 0);
-  guitest::Screenshot("unwrapped-phase-window");
+  dialogwindows::Screenshot("unwrapped-phase-window");
 }
 
 }  // namespace

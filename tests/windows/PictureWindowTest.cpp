@@ -4,14 +4,15 @@
 // the clipboard show them, and the frames close through the deferred road.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
-#include <wx/radiobox.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,16 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "dialogs/DialogWindows.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "dialogs/model/PointDialogs.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
 
 namespace {
 
+using dialogwindows::AnswerTwoPoints;
 using guitest::Pump;
 using guitest::PumpUntil;
 
@@ -97,6 +102,8 @@ class PictureWindowTest : public guitest::StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     SetDrawMode(2620);
+    PointCoordinatesEntries = PointCoordinatesRecord();
+    MultiplePointEntries = MultiplePointRecord();
   }
   void TearDown() override {
     PendingSlideShowTarget = nullptr;
@@ -433,6 +440,142 @@ TEST_F(PictureWindowTest, DoubleClickClosesAPolygonOnThisPlatform) {
   EXPECT_TRUE(canvas->Selection().PolygonClosed());
   EXPECT_EQ(canvas->Selection().Points().size(), 3u);
   EXPECT_EQ(canvas->Selection().MarkedPoint(), (PixelPoint{30, 30}));
+}
+
+// --- Selections asked for when none is drawn --------------------------------------------
+
+// The corners x1, y1, x2, y2 as one vector.
+std::vector<int> Corners(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2}; }
+
+TEST_F(PictureWindowTest, ARectangleIsAskedForWhenNoneIsDrawnAndAlwaysComesOrdered) {
+  BitmapWindow* window = OpenPicture(120, 90);
+  BitmapCanvas* canvas = window->Canvas();
+  int x1, y1, x2, y2;
+  {
+    // Nothing drawn: the dialog offers the picture's corners; the answer is
+    // ordered.
+    guitest::ModalScript script;
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
+    ASSERT_TRUE(canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(10, 20, 50, 40));
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].parent, window->PictureFrame());
+    EXPECT_TRUE(script.Seen()[0].parentBlocked);
+    // Asked directly, the points come as entered.
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"50", "40", "10", "20"}));
+    ASSERT_TRUE(canvas->AskRectangle(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(50, 40, 10, 20));
+  }
+  {
+    // A drawn rectangle is taken without a question, ordered.
+    guitest::ModalScript script;
+    DragRectangle(canvas, 50, 40, 10, 20);
+    ASSERT_TRUE(canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(10, 20, 50, 40));
+    EXPECT_TRUE(script.Seen().empty());
+  }
+  {
+    // A click draws a one-pixel rectangle, which counts as none; Cancel
+    // answers false.
+    Mouse(canvas, wxEVT_LEFT_DOWN, 30, 30);
+    Mouse(canvas, wxEVT_LEFT_UP, 30, 30);
+    Mouse(canvas, wxEVT_LEFT_DOWN, 30, 30);
+    Mouse(canvas, wxEVT_LEFT_UP, 30, 30);
+    ASSERT_TRUE(canvas->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(30, 30, 30, 30));
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+    EXPECT_FALSE(canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(script.Seen().size(), 1u);
+  }
+  {
+    // Out of the picture: refused, the dialog stays open.
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      d.SetText(2, "120");
+      d.Press(DialogOk);
+      EXPECT_TRUE(d.Dialog().IsModal());
+      d.SetText(2, "119");
+      d.Press(DialogOk);
+    });
+    script.Message(AnswerOk);
+    EXPECT_TRUE(canvas->AskRectangle(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(x2, 119);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Value of x2 must be >= 0 and <= 119");
+    EXPECT_EQ(script.Messages()[0].title, "Invalid Points");
+    EXPECT_EQ(script.Messages()[0].type, MessageError);
+  }
+}
+
+TEST_F(PictureWindowTest, ALineKeepsItsDirectionAndIsAskedForWhenItsEndsCoincide) {
+  BitmapWindow* window = OpenPicture(120, 90);
+  BitmapCanvas* canvas = window->Canvas();
+  SetDrawMode(2610);
+  canvas->ApplyDrawMode();
+  int x1, y1, x2, y2;
+  {
+    guitest::ModalScript script;
+    ASSERT_TRUE(
+        canvas->ChangeSelection([](SelectionModel& s) { return s.SetLine(50, 40, 10, 20); }));
+    ASSERT_TRUE(canvas->GetLineOrAsk(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(50, 40, 10, 20));
+    EXPECT_TRUE(script.Seen().empty());
+  }
+  {
+    guitest::ModalScript script;
+    canvas->ChangeSelection([](SelectionModel& s) { return s.SetLine(7, 8, 7, 8); });
+    script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [119:89]", {"90", "5", "3", "80"}));
+    ASSERT_TRUE(canvas->GetLineOrAsk(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(Corners(x1, y1, x2, y2), Corners(90, 5, 3, 80)) << "the typed direction";
+    canvas->ClearSelection();
+    script.Dialog([](guitest::DialogDriver& d) { d.CloseBox(); });
+    EXPECT_FALSE(canvas->GetLineOrAsk(&x1, &y1, &x2, &y2));
+  }
+}
+
+TEST_F(PictureWindowTest, PointsAreEnteredWhenNoneAreSelected) {
+  BitmapWindow* window = OpenPicture(120, 90);
+  BitmapCanvas* canvas = window->Canvas();
+  SetDrawMode(2627);
+  canvas->ApplyDrawMode();
+  {
+    // Nothing selected: the user enters points; Cancel gives none.
+    guitest::ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Define Coordinates X,Y");
+      EXPECT_NE(d.Dialog().FindWindow("Valid Coordinates:  [0:0] [119:89]"), nullptr);
+      d.Press(DialogCancel);
+    });
+    EXPECT_FALSE(canvas->GetSelectedPoints().IsOk());
+    script.Dialog([](guitest::DialogDriver& d) {
+      // The cells row by row: x and y of each row.
+      d.SetText(0, "5");
+      d.SetText(1, "6");
+      d.SetText(2, "119");
+      d.SetText(3, "89");
+      d.Press(DialogOk);
+    });
+    const PointList entered = canvas->GetSelectedPoints();
+    ASSERT_TRUE(entered.IsOk());
+    ASSERT_EQ(entered.Height(), 2);
+    EXPECT_EQ(Corners(entered[0][0], entered[0][1], entered[1][0], entered[1][1]),
+              Corners(5, 6, 119, 89));
+    EXPECT_FALSE(canvas->Selection().GetPointList().IsOk()) << "entered points are not drawn";
+  }
+  {
+    // Selected points are taken as they are.
+    guitest::ModalScript script;
+    Mouse(canvas, wxEVT_LEFT_DOWN, 11, 12);
+    Mouse(canvas, wxEVT_LEFT_UP, 11, 12);
+    Mouse(canvas, wxEVT_LEFT_DOWN, 21, 22);
+    Mouse(canvas, wxEVT_LEFT_UP, 21, 22);
+    const PointList selected = canvas->GetSelectedPoints();
+    ASSERT_EQ(selected.Height(), 2);
+    EXPECT_EQ(Corners(selected[0][0], selected[0][1], selected[1][0], selected[1][1]),
+              Corners(11, 12, 21, 22));
+    EXPECT_TRUE(script.Seen().empty());
+  }
 }
 
 }  // namespace

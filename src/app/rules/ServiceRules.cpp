@@ -5,6 +5,8 @@
 #include <vector>
 
 std::string WorkingFolder;
+std::string InvalidSubstitutionText;
+char AsciiDelimiter = ' ';
 bool InFilePoolRun = false;
 double PhaseJumpValue = 3.141592653589793;
 

@@ -15,6 +15,11 @@
 // Set Working Folder. Relative names are taken relative to it.
 extern std::string WorkingFolder;
 
+// The text written for invalid values in raw ASCII export ("" = none).
+extern std::string InvalidSubstitutionText;
+// The delimiter of ASCII export: blank, or TAB while that preference is set.
+extern char AsciiDelimiter;
+
 // The default title of a message-box type ("Message" for unknown types).
 const char* DefaultMessageTitle(int type);
 

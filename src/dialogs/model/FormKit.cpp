@@ -115,6 +115,14 @@ Item& Item::Height(int pixels) {
   layout.height = pixels;
   return *this;
 }
+Item& Item::Headers(std::vector<std::string> texts) {
+  headers = std::move(texts);
+  return *this;
+}
+Item& Item::RowLabels(int digits) {
+  layout.rowLabelColumn = digits;
+  return *this;
+}
 
 namespace {
 
@@ -173,6 +181,9 @@ Item GridItem(int id, int rows, int columns, int cellWidth, int cellGap) {
   item.layout.cellGap = cellGap;
   return item;
 }
+Item StaticItem(std::string text) {
+  return MakeItem(AnonymousId(), ItemKind::Static, std::move(text));
+}
 Item GroupItem(std::string label) {
   return MakeItem(AnonymousId(), ItemKind::Group, std::move(label));
 }
@@ -211,6 +222,9 @@ std::string ShowNumber(double value, Shown how) {
       break;
     case Shown::G8:
       std::snprintf(text, sizeof text, "%.8g", value);
+      break;
+    case Shown::G12:
+      std::snprintf(text, sizeof text, "%.12g", value);
       break;
   }
   return text;
@@ -356,6 +370,8 @@ void Form::Open() {
         const std::size_t cells = static_cast<std::size_t>(item.rows) * item.columns;
         state.cells.assign(cells, std::string());
         state.cellShown.assign(cells, true);
+        state.cellEnabled.assign(cells, true);
+        state.rowLabels.assign(static_cast<std::size_t>(item.rows), std::string());
         break;
       }
       default:
@@ -417,6 +433,7 @@ void Form::Press(int code) {
     return;
   }
   if (code == 4) {
+    if (table_.onCancel) table_.onCancel(*this);
     Close();
     return;
   }

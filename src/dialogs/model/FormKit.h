@@ -45,7 +45,9 @@ enum class ItemKind {
   Radio,     // a radio box, its label above its choices (one column)
   Choice,    // a drop-down list
   Button,    // a push button with its DialogButtonCode
-  Grid,      // rows x columns of small text cells without labels
+  Grid,      // rows x columns of small text cells, with optional headers
+             // over the columns and labels at the left of the rows
+  Static,    // a line of text
   Group,     // a labelled frame around the items up to its GroupEnd
   GroupEnd,  //
   Blank,     // an empty row
@@ -62,7 +64,7 @@ enum class Reading {
 };
 
 // How a remembered number is shown at the opening.
-enum class Shown { Int, Unsigned, G, G6, G8 };
+enum class Shown { Int, Unsigned, G, G6, G8, G12 };
 
 // Where an item stands. The dialog places items row by row from the top
 // left; the spacing s is the dialog's item spacing.
@@ -94,9 +96,11 @@ struct Layout {
   // pixels narrower and 5 lower than the field is high).
   bool browse = false;
   int height = 0;  // of a button; 0: natural
-  // Grids: the size of a cell and the distance between cells.
+  // Grids: the size of a cell and the distance between cells; the column
+  // of the row labels, this many '0' digits wide (0: no row labels).
   int cellWidth = 0;
   int cellGap = 0;
+  int rowLabelColumn = 0;
 };
 
 struct Item {
@@ -124,6 +128,7 @@ struct Item {
   int code = 0;  // buttons: the DialogButtonCode
   int rows = 0;  // grids
   int columns = 0;
+  std::vector<std::string> headers;  // grids: one text over each column
   Layout layout;
 
   // --- Declaration, in the style of a table row ---------------------------------
@@ -153,6 +158,11 @@ struct Item {
   Item& AlignRight();
   Item& FullWidth();
   Item& Height(int pixels);
+  // Grids: the texts over the columns; labels at the left of the rows (set
+  // by the dialog in ItemState::rowLabels) in a column as wide as that many
+  // '0' digits.
+  Item& Headers(std::vector<std::string> texts);
+  Item& RowLabels(int digits);
 };
 
 Item TextItem(int id, std::string label);
@@ -163,6 +173,8 @@ Item ButtonItem(int code, std::string label);
 // The Browse button with the folder picture beside the text field before it.
 Item BrowseItem(int code);
 Item GridItem(int id, int rows, int columns, int cellWidth, int cellGap);
+// A line of text (the label).
+Item StaticItem(std::string text);
 Item GroupItem(std::string label);
 Item GroupEndItem();
 Item BlankItem();
@@ -178,9 +190,12 @@ struct ItemState {
   bool shown = true;
   // Radio boxes: each choice on its own.
   std::vector<bool> choiceEnabled;
-  // Grids: the cells row by row.
+  // Grids: the cells row by row, each shown and enabled on its own; the
+  // labels of the rows.
   std::vector<std::string> cells;
   std::vector<bool> cellShown;
+  std::vector<bool> cellEnabled;
+  std::vector<std::string> rowLabels;
 };
 
 // A check of OK: false when it refused (it has shown its message).
@@ -213,6 +228,8 @@ struct DialogTable {
   std::map<int, std::function<void(Form&)>> onClick;
   // By button code (other than OK and Cancel).
   std::map<int, std::function<void(Form&)>> onButton;
+  // The Cancel button, before the form ends (not the window's close button).
+  std::function<void(Form&)> onCancel;
   // By item id: Enter in a text field.
   std::map<int, std::function<void(Form&)>> onEnter;
   // After an accepted OK has stored the values read.
@@ -221,6 +238,8 @@ struct DialogTable {
   bool enterIsOk = false;
   // The closing row of OK and Cancel below the items.
   bool okCancelRow = true;
+  // The narrowest client width of the dialog (0: the standard one).
+  int minimumWidth = 0;
   std::string okLabel = "OK";
   int okRowGap = 0;  // pixels added to the spacing above the row
   // Written to the protocol when a button without an action is pressed.
@@ -265,6 +284,12 @@ class Form {
   const DialogTable& Table() const { return table_; }
   const std::string& Title() const { return table_.title; }
   wxWindow* Parent() const { return parent_; }
+  // The window that shows the form while it is shown (null headless): the
+  // parent of the dialogs and file selectors that the form's actions open.
+  wxWindow* Box() const { return box_; }
+  void SetBox(wxWindow* box) { box_ = box; }
+  // The box when there is one, else the parent.
+  wxWindow* BoxOrParent() const { return box_ ? box_ : parent_; }
   bool Has(int id) const;
   const Item& ItemOf(int id) const;
   ItemState& State(int id);
@@ -318,6 +343,7 @@ class Form {
   void Store(const Item& item, const Values& values);
 
   wxWindow* parent_;
+  wxWindow* box_ = nullptr;
   DialogTable table_;
   std::vector<ItemState> states_;
   std::map<int, std::size_t> index_;

@@ -3,6 +3,7 @@
 // tests answer it from a script. Nothing else of the dialogs needs a display.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class wxWindow;
@@ -23,5 +24,15 @@ bool ShowDialog(wxWindow* parent, DialogTable table);
 // The title of a window ("" for none): the dialogs that report to the
 // protocol head their lines with it.
 std::string WindowTitle(wxWindow* window);
+
+// The name from which a dialog proposes file names for a window: the file of
+// the document the window shows, else the window's title.
+std::string DocumentNameOf(wxWindow* window);
+
+// Asks for one line of text over the parent, starting with the text given;
+// with okOnly there is no Cancel. Nothing when the user cancelled.
+std::optional<std::string> AskTextFromUser(wxWindow* parent, const std::string& prompt,
+                                           const std::string& title, const std::string& start,
+                                           bool okOnly);
 
 }  // namespace dialogkit

@@ -55,6 +55,8 @@ TEST(FormKitNumbers, StartValuesInTheirFormats) {
       {0.05, Shown::G8, "0.05"},
       {-1000, Shown::G8, "-1000"},
       {0.123456789, Shown::G8, "0.12345679"},
+      {1e-7, Shown::G12, "1e-07"},
+      {0.1234567890123456, Shown::G12, "0.123456789012"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShowNumber(c.value, c.how), c.text);
 }
@@ -256,6 +258,35 @@ TEST_F(FormKitTest, AButtonWithoutActionWritesTheStrayLine) {
   form.Press(12345);
   EXPECT_FALSE(form.Ended());
   EXPECT_EQ(headless::ProtocolText(), "\n stray button");
+}
+
+TEST(FormKitTable, TheCancelActionRunsForTheButtonNotForTheCloseBox) {
+  for (bool button : {true, false}) {
+    int cancels = 0;
+    DialogTable t;
+    t.items = {StaticItem("A line"),
+               GridItem(1, 2, 3, 40, 2).Headers({"a", "b", "c"}).RowLabels(2)};
+    t.onCancel = [&cancels](Form& f) {
+      EXPECT_FALSE(f.Ended()) << "it runs before the form ends";
+      ++cancels;
+    };
+    Form f(nullptr, std::move(t));
+    f.Open();
+    // A grid opens with every cell empty, shown and enabled, and a label
+    // per row.
+    const ItemState& grid = f.State(1);
+    EXPECT_EQ(grid.cells, std::vector<std::string>(6));
+    EXPECT_EQ(grid.cellShown, std::vector<bool>(6, true));
+    EXPECT_EQ(grid.cellEnabled, std::vector<bool>(6, true));
+    EXPECT_EQ(grid.rowLabels, std::vector<std::string>(2));
+    EXPECT_EQ(f.ItemAt(0).kind, ItemKind::Static);
+    if (button)
+      f.Press(4);
+    else
+      f.Close();
+    EXPECT_TRUE(f.Ended());
+    EXPECT_EQ(cancels, button ? 1 : 0);
+  }
 }
 
 TEST(FormKitTable, TwoItemsWithOneIdAreRefused) {

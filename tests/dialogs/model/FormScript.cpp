@@ -24,11 +24,28 @@ Script::Script() {
 Script::~Script() {
   current = nullptr;
   if (!actions_.empty()) ADD_FAILURE() << actions_.size() << " form action(s) left unused";
+  if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " text answer(s) left unused";
 }
 
 Script& Script::Then(Action action) {
   actions_.push_back(std::move(action));
   return *this;
+}
+
+Script& Script::Answer(std::string text) {
+  answers_.push_back(std::move(text));
+  return *this;
+}
+
+bool Script::TakeAnswer(const Question& question, std::string* text) {
+  questions_.push_back(question);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "the question \"" << question.title << "\" was asked without an answer";
+    return false;
+  }
+  *text = std::move(answers_.front());
+  answers_.pop_front();
+  return true;
 }
 
 Script* Script::Current() { return current; }
@@ -87,6 +104,21 @@ bool RunForm(Form& form) {
 std::string WindowTitle(wxWindow* window) {
   const auto it = formscript::Titles().find(window);
   return it == formscript::Titles().end() ? std::string() : it->second;
+}
+
+std::string DocumentNameOf(wxWindow* window) { return WindowTitle(window); }
+
+std::optional<std::string> AskTextFromUser(wxWindow*, const std::string& prompt,
+                                           const std::string& title, const std::string& start,
+                                           bool okOnly) {
+  formscript::Script* script = formscript::Script::Current();
+  if (!script) {
+    ADD_FAILURE() << "the question \"" << title << "\" was asked without a script";
+    return std::nullopt;
+  }
+  std::string text;
+  if (!script->TakeAnswer({title, prompt, start, okOnly}, &text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace dialogkit

@@ -29,16 +29,30 @@ class Script {
   Script& operator=(const Script&) = delete;
 
   Script& Then(Action action);
+  // The answer of the next text question (AskTextFromUser); a question
+  // without an answer left fails the test and is cancelled.
+  Script& Answer(std::string text);
   // The titles of the forms shown, in order.
   const std::vector<std::string>& Titles() const { return titles_; }
+  // The text questions asked: title, prompt and start text.
+  struct Question {
+    std::string title;
+    std::string prompt;
+    std::string start;
+    bool okOnly = false;
+  };
+  const std::vector<Question>& Questions() const { return questions_; }
 
   // Used by the headless RunForm.
   static Script* Current();
   bool Run(dialogkit::Form& form);
+  bool TakeAnswer(const Question& question, std::string* text);
 
  private:
   std::deque<Action> actions_;
+  std::deque<std::string> answers_;
   std::vector<std::string> titles_;
+  std::vector<Question> questions_;
 };
 
 // A stand-in window with a title (the headless WindowTitle answers it).

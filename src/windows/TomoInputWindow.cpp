@@ -1,0 +1,493 @@
+#include "windows/TomoInputWindow.h"
+
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "app/App.h"
+#include "app/MainFrame.h"
+#include "app/commands/MenuModel.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "app/ValueDialogs.h"
+#include "app/WxText.h"
+#include "app/rules/FileChecks.h"
+#include "data/Numbers.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "dialogs/model/SelectFilesDialog.h"
+#include "windows/Data1DDocuments.h"
+#include "windows/FieldWindows.h"
+#include "windows/ProjectionWindow.h"
+#include "windows/Reconstructions.h"
+#include "windows/Table1DWindow.h"
+#include "windows/model/Data1DModel.h"
+#include "windows/model/TomoInputModel.h"
+
+namespace {
+
+enum TomoInputCommand : int {
+  kEditGroup = 2000,
+  kTomoEditGroup = 2400,
+  kAddFiles = 2410,
+  kAddNFiles = 2411,
+  kAddSingle = 2415,
+  kRemoveMarked = 2420,
+  kClearAll = 2430,
+  kSortByName = 2440,
+  kEditAngles = 2450,
+  kEditMarked = 2460,
+  kOpenMarked = 2470,
+  kInterpolate = 5300,
+  kConvolution = 5400,
+  kArt = 5500,
+  kToolAdd = 13100,
+  kToolRemove = 13200,
+  kToolSort = 13400,
+};
+
+constexpr const char* kTitlePrefix = "Tomographic Input:  ";
+constexpr int kMaxFilesAtOnce = 25;
+// The built-in palette of tomographic reconstructions ("Phax").
+constexpr int kReconstructionPalette = 4;
+
+// Entries remembered for the run: the count of "Add n", the count of the
+// interpolation and the filter of the add selector.
+std::string lastFileCount = "2";
+std::string lastInterpolationCount = "10";
+int addFilterIndex = 0;
+
+// The name that makes a window a "Noname" in the folder.
+std::string FolderAsName(const std::string& folder) {
+  if (folder.empty()) return std::string();
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+}  // namespace
+
+// --- The window --------------------------------------------------------------------------------
+
+TomoInputWindow::TomoInputWindow() : ChildWindow(nullptr) {
+  Build();
+  SetFileName(FolderAsName(WorkingFolder).c_str(), true);
+  UpdateStatusLine();
+}
+
+TomoInputWindow::TomoInputWindow(TomoData& data, const char* fileName) : ChildWindow(nullptr) {
+  data_.TakeFrom(data);
+  Build();
+  RefreshList();
+  SetFileName(fileName, false);
+}
+
+TomoInputWindow::~TomoInputWindow() {
+  if (PendingTomoInputTarget == this) PendingTomoInputTarget = nullptr;
+  if (panel_) panel_->ForgetWindow();
+}
+
+void TomoInputWindow::Build() {
+  frame_ = new TomoInputFrame(this);
+  panel_ = new TomoInputPanel(frame_, this);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(panel_, 1, wxEXPAND);
+  frame_->SetSizer(sizer);
+  frame_->SetClientSize(400, 305);
+  frame_->Layout();
+  panel_->Comment()->ChangeValue(ToWx(data_.Title().CStr()));
+}
+
+void TomoInputWindow::SetFileName(const char* name, bool replaceExtension) {
+  SetTitlePrefix(kTitlePrefix);
+  SetDefaultExtension(".tom");
+  ChildWindow::SetFileName(name, replaceExtension);
+}
+
+const char* TomoInputWindow::GetFileWildcard() const { return TomographicInputSaveFilter(data_); }
+
+std::string TomoInputWindow::Folder() const { return GetDirectory(FileName()).CStr(); }
+
+std::string TomoInputWindow::ProjectionFile(int index) const {
+  return ProjectionFileName(data_.Projections()[index].name.CStr(), Folder().c_str()).CStr();
+}
+
+std::vector<int> TomoInputWindow::Selection() const {
+  std::vector<int> selected;
+  if (!panel_) return selected;
+  wxArrayInt items;
+  panel_->List()->GetSelections(items);
+  for (int item : items) selected.push_back(item);
+  std::sort(selected.begin(), selected.end());
+  return selected;
+}
+
+int TomoInputWindow::WriteFile(FILE* file, const char* name) {
+  if (panel_ && static_cast<int>(panel_->List()->GetCount()) != data_.GetUsedCount())
+    ShowMessage(frame_, "Tomographic Data may be Corrupted", DisplayTitle().c_str(), MessageError);
+  if (panel_) data_.SetTitle(panel_->Comment()->GetValue().utf8_str());
+  const std::vector<std::string> before = StoredNames(data_);
+  const std::string newFolder = GetDirectory(name).CStr();
+  const bool moved = RebaseProjectionNames(data_, Folder().c_str(), newFolder.c_str());
+  if (!data_.Write(file)) {
+    RestoreNames(data_, before);
+    return 0;
+  }
+  if (moved) RefreshList();
+  SetFileName(name, false);
+  return 2;
+}
+
+void TomoInputWindow::RefreshList() {
+  if (!panel_) return;
+  wxListBox* list = panel_->List();
+  list->Clear();
+  for (int i = 0; i < data_.GetUsedCount(); ++i)
+    list->Append(ToWx(data_.Projections()[i].name.CStr()));
+  UpdateStatusLine();
+}
+
+void TomoInputWindow::UpdateStatusLine() {
+  if (!panel_) return;
+  const std::vector<int> selected = Selection();
+  const int total = static_cast<int>(panel_->List()->GetCount());
+  const tomoProjection* single = nullptr;
+  if (selected.size() == 1 && selected[0] < data_.GetUsedCount())
+    single = &data_.Projections()[selected[0]];
+  panel_->Summary()->SetLabel(
+      ToWx(TomoSummaryLine(total, static_cast<int>(selected.size()), single)));
+}
+
+void TomoInputWindow::RemoveMarked() {
+  const std::vector<int> selected = Selection();
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    data_.Projections().Erase(*it);
+    panel_->List()->Delete(static_cast<unsigned>(*it));
+    SetSaved(false);
+  }
+  UpdateStatusLine();
+  frame_->OnActivate(true);
+}
+
+void TomoInputWindow::AddFiles(bool nFiles) {
+  std::vector<std::string> names;
+  if (nFiles) {
+    NewString entry = ThisGetTextFromUser(
+        frame_,
+        "Please Enter the Number n of Projection Files\nto Add to Tomographic Input  (1 <= n <= 25 )",
+        DisplayTitle().c_str(), lastFileCount.c_str(), 3);
+    if (entry.IsNull()) return;
+    const int n = LeadingInteger(entry.CStr());
+    if (n < 1 || n > kMaxFilesAtOnce) {
+      ShowMessage(frame_, "Invalid Number of Files Entered!",
+                  "Error in Add Projection Files to Tomographic Input", MessageError);
+      return;
+    }
+    lastFileCount = entry.CStr();
+    NewString chosen[kMaxFilesAtOnce];
+    if (!SelectFilesDialog(frame_, n, chosen, SelectFiles1D, nullptr)) return;
+    for (int i = 0; i < n; ++i) names.push_back(chosen[i].CStr());
+  } else {
+    names = MultiFileSelector(frame_, "Choose Files to Add to Tomographic Input", &addFilterIndex,
+                              lastAddFolder_.CStr(), Data1DFileFilter(), 0x201, nullptr, nullptr);
+    if (names.empty()) return;
+    lastAddFolder_ = GetDirectory(names.front().c_str());
+  }
+  if (names.empty()) return;
+  const std::vector<int> selected = Selection();
+  const int position =
+      TomoInsertPosition(data_.GetUsedCount(), selected.empty() ? -1 : selected.back());
+  wxBusyCursor busy;
+  if (AddProjectionFiles(data_, names, position, Folder().c_str()) > 0) SetSaved(false);
+  RefreshList();
+  frame_->OnActivate(true);
+}
+
+bool TomoInputWindow::AddProjection(DoubleArray& data, const char* name) {
+  if (data.IsEmpty()) return false;
+  const std::vector<int> selected = Selection();
+  const int position =
+      TomoInsertPosition(data_.GetUsedCount(), selected.empty() ? -1 : selected.back());
+  const double angle = ClickedProjectionAngle(data_, position);
+  if (!InsertProjection(data_, position, data, name, Folder().c_str(), angle)) return false;
+  SetSaved(false);
+  RefreshList();
+  frame_->OnActivate(true);
+  return true;
+}
+
+void TomoInputWindow::AddCurve(const DoubleArray& data, const char* name) {
+  // An editor of this input, or a reconstruction, holds on to its
+  // projections meanwhile.
+  if (!frame_ || !frame_->IsEnabled()) return;
+  DoubleArray copy = data.Copy();
+  AddProjection(copy, name);
+}
+
+void TomoInputWindow::FinishAdding() {
+  if (!frame_) return;
+  if (PendingTomoInputTarget == this) frame_->OnMenuCommand(kAddSingle);
+  Show(true);
+}
+
+// --- The frame ---------------------------------------------------------------------------------
+
+TomoInputFrame::TomoInputFrame(TomoInputWindow* window) : ChildFrame(window) {}
+
+void TomoInputFrame::OnActivate(bool active) {
+  if (!Window()) return;
+  ChildFrame::OnActivate(active);
+  ThisMenuBar* bar = TheMenuBar();
+  if (!active || !bar) return;
+  DisableMenuGroup(*bar, kEditGroup);
+  DisableMenuGroup(*bar, kTomoEditGroup);
+  for (int id : std::initializer_list<int>{kTomoEditGroup, kAddFiles, kAddNFiles, kAddSingle,
+                                           kCommandSave, kCommandSaveAs})
+    bar->Enable(id, true);
+  if (Window()->Data().GetUsedCount() > 0) {
+    for (int id : std::initializer_list<int>{kCmd1DLineData, kCmd1DLineGraph, kInterpolate, kArt,
+                                             kConvolution})
+      EnableMenuGroup(*bar, id);
+    EnableMenuGroup(*bar, kTomoEditGroup);
+  }
+  if (PendingTomoInputTarget == Window()) bar->Check(kAddSingle, true);
+}
+
+void TomoInputFrame::OnMenuCommand(int id) {
+  TomoInputWindow* window = Window();
+  if (!window) return;
+  switch (id) {
+    case kAddFiles:
+      window->AddFiles(false);
+      break;
+    case kAddNFiles:
+      window->AddFiles(true);
+      break;
+    case kAddSingle:
+    case kToolAdd:
+      ToggleClickToAdd();
+      break;
+    case kRemoveMarked:
+    case kToolRemove:
+      window->RemoveMarked();
+      break;
+    case kClearAll:
+      ClearAll();
+      break;
+    case kSortByName:
+    case kToolSort:
+      SortByName();
+      break;
+    case kEditAngles:
+      EditAngles();
+      break;
+    case kEditMarked:
+    case kCmd1DLineData:
+      EditMarked();
+      break;
+    case kOpenMarked:
+    case kCmd1DLineGraph:
+      OpenMarked();
+      break;
+    case kInterpolate:
+      Interpolate();
+      break;
+    case kConvolution:
+      Convolution();
+      break;
+    case kArt:
+      Art();
+      break;
+    case kCmd1DDataChanged:
+      window->RefreshList();
+      break;
+    default:
+      ChildFrame::OnMenuCommand(id);
+      break;
+  }
+}
+
+void TomoInputFrame::ToggleClickToAdd() {
+  TomoInputWindow* window = Window();
+  if (PendingTomoInputTarget == window) {
+    PendingTomoInputTarget = nullptr;
+    CheckMenuItem(kAddSingle, false);
+    window->SetStatusText(nullptr, 0);
+    return;
+  }
+  PendingTomoInputTarget = window;
+  CheckMenuItem(kAddSingle, true);
+  window->SetStatusText("Click on 1D-Projection to Add to Tomography Input File", 0);
+}
+
+void TomoInputFrame::ClearAll() {
+  TomoInputWindow* window = Window();
+  window->Data().Projections().Erase();
+  window->RefreshList();
+  window->SetSaved(false);
+  OnActivate(true);
+}
+
+void TomoInputFrame::SortByName() {
+  TomoInputWindow* window = Window();
+  window->Data().SpreadAnglesEvenly();
+  window->RefreshList();
+  window->SetSaved(false);
+}
+
+void TomoInputFrame::EditAngles() {
+  TomoInputWindow* window = Window();
+  const int n = window->Data().GetUsedCount();
+  if (n < 1) return;
+  ShowOrDelete(new DataWindow1D(window, &window->Data().Projections(), n));
+}
+
+void TomoInputFrame::EditMarked() {
+  TomoInputWindow* window = Window();
+  window->UpdateStatusLine();
+  for (int index : window->Selection()) {
+    if (index >= window->Data().GetUsedCount()) continue;
+    const std::string file = window->ProjectionFile(index);
+    ShowOrDelete(
+        new DataWindow1D(window, &window->Data().Projections()[index].data, file.c_str()));
+  }
+}
+
+void TomoInputFrame::OpenMarked() {
+  TomoInputWindow* window = Window();
+  wxBusyCursor busy;
+  for (int index : window->Selection()) {
+    if (index >= window->Data().GetUsedCount()) continue;
+    DoubleArray copy = window->Data().Projections()[index].data.Copy();
+    if (copy.IsEmpty()) continue;
+    const std::string file = window->ProjectionFile(index);
+    ShowOrDelete(new ProjectionWindow(copy, file.c_str(), nullptr));
+  }
+}
+
+void TomoInputFrame::Interpolate() {
+  TomoInputWindow* window = Window();
+  const TomoData& data = window->Data();
+  char prompt[200];
+  std::snprintf(prompt, sizeof prompt,
+                "There are Currently %d Projections With %d Points.\nPlease Enter the Number of "
+                "Projections to Calculate:",
+                data.GetUsedCount(), data.GetMinimumLength());
+  const NewString entry = ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(),
+                                              lastInterpolationCount.c_str(), 3);
+  if (entry.IsNull()) return;
+  lastInterpolationCount = entry.CStr();
+  const int count = LeadingInteger(entry.CStr());
+  if (count < 1) return;
+  const std::string folder = window->Folder();
+  TomoData interpolated;
+  {
+    FrameDisabled disabled(*this);
+    wxBusyCursor busy;
+    interpolated = data.Interpolate(count);
+    std::string error;
+    if (interpolated.IsOk() && !WriteProjectionFiles(interpolated, folder.c_str(), &error)) {
+      ProtocolPrintf("\nInterpolated Projections not Written: %s", error.c_str());
+      interpolated = TomoData();
+    }
+  }
+  if (!interpolated.IsOk()) return;
+  auto* result = new TomoInputWindow(interpolated, nullptr);
+  result->SetFileName(FolderAsName(folder).c_str(), true);
+  ShowOrDelete(result);
+}
+
+void TomoInputFrame::Convolution() {
+  TomoInputWindow* window = Window();
+  const TomoData& data = window->Data();
+  const int length = data.GetMinimumLength();
+  if (length == 0 || data.GetUsedCount() == 0) return;
+  if (!ConfirmAngles(this, data)) return;
+  ConvolutionChoice choice;
+  if (!AskConvolution(this, length, true, &choice)) return;
+  DoubleField field;
+  {
+    FrameDisabled disabled(*this);
+    field = RunConvolution(data, choice, "Tomography - Convolution");
+  }
+  ShowReconstruction(std::move(field));
+}
+
+void TomoInputFrame::Art() {
+  TomoInputWindow* window = Window();
+  const TomoData& data = window->Data();
+  const int length = data.GetMinimumLength();
+  if (length == 0 || data.GetUsedCount() == 0) return;
+  ArtChoice choice;
+  if (!AskArt(this, length, true, &choice)) return;
+  DoubleField field;
+  {
+    FrameDisabled disabled(*this);
+    field = RunArt(data, choice, "Tomography - ART");
+  }
+  ShowReconstruction(std::move(field));
+}
+
+void TomoInputFrame::ShowReconstruction(DoubleField&& field) {
+  wxBusyCursor busy;
+  ByteField display = field.ToDisplayImage(MinMarker, MaxMarker);
+  if (field.IsEmpty() || display.IsEmpty()) return;
+  const std::string name = FolderAsName(Window()->Folder());
+  ShowFieldWindow(std::move(field), std::move(display), name.c_str(),
+                  *PredefinedPalettes()[kReconstructionPalette]);
+}
+
+// --- The panel ---------------------------------------------------------------------------------
+
+TomoInputPanel::TomoInputPanel(TomoInputFrame* frame, TomoInputWindow* window)
+    : wxPanel(frame, wxID_ANY), window_(window) {
+  if (LabelFont) SetFont(*LabelFont);
+  summary_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  listBox_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxLB_EXTENDED, wxDefaultValidator, "listBox");
+  if (TextFont) listBox_->SetFont(*TextFont);
+  auto* label = new wxStaticText(this, wxID_ANY, " Comment:");
+  commentText_ = new wxTextCtrl(this, wxID_ANY);
+  if (TextFont) commentText_->SetFont(*TextFont);
+  auto* commentRow = new wxBoxSizer(wxHORIZONTAL);
+  commentRow->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+  commentRow->Add(commentText_, 1, wxALIGN_CENTER_VERTICAL);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(summary_, 0, wxEXPAND | wxRIGHT, 4);
+  column->Add(listBox_, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
+  column->Add(commentRow, 0, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
+  SetSizer(column);
+  listBox_->Bind(wxEVT_LISTBOX, &TomoInputPanel::OnListEvent, this);
+  listBox_->Bind(wxEVT_LISTBOX_DCLICK, &TomoInputPanel::OnListEvent, this);
+}
+
+TomoInputPanel::~TomoInputPanel() {
+  if (window_) window_->ForgetPanel();
+}
+
+void TomoInputPanel::OnListEvent(wxCommandEvent& event) {
+  if (!window_) return;
+  window_->UpdateStatusLine();
+  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && window_->InputFrame())
+    window_->InputFrame()->OnMenuCommand(kEditMarked);
+}
+
+// --- The main frame's commands -----------------------------------------------------------------
+
+ChildWindow* OpenTomoInputDocument(const char* fileName) {
+  wxBusyCursor busy;
+  const NewString name = NewString::Copy(fileName);
+  NewString loaded = NewString::Copy(fileName);
+  TomoData data(&loaded);
+  if (!data.IsOk()) {
+    // A name cleared by the reader: the file opened, but held no input.
+    if (loaded.IsNull())
+      ShowMessage(MainFrameOrNull(), "Invalid Tomography Input File Encountered",
+                  name.IsEmptyText() ? "Open Error" : name.CStr(), MessageError);
+    return nullptr;
+  }
+  return new TomoInputWindow(data, name.CStr());
+}
