@@ -47,6 +47,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/ProjectionWindow.h"
 #include "windows/model/HooksFitSettings.h"
 
 namespace {
@@ -580,6 +581,101 @@ TEST_F(PhaseRoadTest, ABranchcutUnwrapShowsItsResiduesAndItsErrors) {
   EXPECT_EQ(ActiveDataWindow(), window) << "no result after an error";
 }
 
+TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
+  const Surface ramp = phasetest::TiltedRamp();
+  DoubleField wrapped = phasetest::Wrapped(ramp, kW, kH);
+  wrapped[20][40] = InvalidValue;
+  DataBitmapWindow* window = OpenField(wrapped, "w.m2p");
+  ASSERT_NE(window, nullptr);
+  // A phase that is no number, a point on an invalid value: refused with
+  // the point's number.
+  struct Case {
+    fieldtest::Positions points;
+    std::vector<std::string> phases;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{{5, 5}, {10, 10}}, {"0", "nan"}, "Invalid Phase z at Startpoint 2"},
+      {{{40, 20}}, {"1"}, "Invalid Phase z at Startpoint 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    DrawPoints(window, c.points);
+    ModalScript script;
+    script.Dialog(Phases(c.phases)).Message();
+    Run(window, 9700);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, c.message);
+    EXPECT_EQ(script.Messages()[0].title, "Unwrap Startpoint Error");
+    EXPECT_NE(guitest::ProtocolContents().find("\n xy-Creation error"), std::string::npos);
+    EXPECT_EQ(ActiveDataWindow(), window);
+  }
+  // The DCT takes the first of three points and its phase; all are checked.
+  DrawPoints(window, {{5, 5}, {10, 10}, {60, 30}});
+  {
+    ModalScript script;
+    script.Dialog(Phases({"1.5", "99", "-99"}));
+    Run(window, 9700);
+  }
+  DataBitmapWindow* dct = ActiveDataWindow();
+  ASSERT_NE(dct, window);
+  EXPECT_DOUBLE_EQ(dct->Data()[5][5], 1.5);
+  // (The invalid value at (40, 20) disturbs the least-squares phase a
+  // little.)
+  EXPECT_NEAR(dct->Data()[10][10] - 1.5, ramp(10, 10) - ramp(5, 5), 1e-3);
+  CloseWindow(dct);
+
+  // In crosshair mode without a crosshair the zero-phase point is asked;
+  // Cancel leaves the window as it was, an entered point is remembered.
+  MainFrameOrNull()->OnMenuCommand(2630);
+  window->Canvas()->ApplyDrawMode();
+  {
+    ModalScript script;
+    script.Dialog([](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates for Zero Phase");
+      d.Press(DialogCancel);
+    });
+    Run(window, 9110);
+  }
+  EXPECT_EQ(window->Kind(), WindowKind::PhaseMod2Pi);
+  {
+    ModalScript script;
+    script.Dialog(TypeAndOk({"12.9", "7"}));
+    Run(window, 9110);
+  }
+  ASSERT_EQ(window->Kind(), WindowKind::StepFunction);
+  EXPECT_EQ(window->ImageData()[7][12], 127) << "the scan starts at the point entered";
+  EXPECT_EQ(window->Settings().zeroPhaseX, 12);
+  EXPECT_EQ(window->Settings().zeroPhaseY, 7);
+}
+
+TEST_F(PhaseRoadTest, TheNearestNeighbourScanMayStartAtTheLastPoint) {
+  // Four points: the cuts are placed from the fourth, the phase grown from
+  // the first three, as the core does with those arguments.
+  const DoubleField wrapped = VortexPair();
+  DataBitmapWindow* window = OpenField(wrapped, "v.m2p");
+  ASSERT_NE(window, nullptr);
+  DrawPoints(window, {{2, 2}, {30, 2}, {2, 22}, {28, 20}});
+  {
+    ModalScript script;
+    script.Dialog(Phases({"0", "1", "2", "3"}));
+    script.Dialog([](DialogDriver& d) {
+      Click(d.Check(0), true);  // "Scan-Startpoint is Last in Multiple Points Selection"
+      d.Press(DialogOk);
+    });
+    Run(window, 9610);
+  }
+  DataBitmapWindow* result = ActiveDataWindow();
+  ASSERT_NE(result, window);
+  int error = -1;
+  const DoubleField expected = wrapped.UnwrapNearestNeighbourBranchcuts(
+      fieldtest::ClearMask(32, 24), fieldtest::Points({{2, 2}, {30, 2}, {2, 22}}), 28, 20,
+      fieldtest::FromValues({0.0, 1.0, 2.0}), 0.0, 1e-12, false, false, false, &error, nullptr,
+      nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(error, 0);
+  EXPECT_TRUE(SameBits(result->Data(), expected));
+}
+
 TEST_F(PhaseRoadTest, AnAbortedMatchingIsRejected) {
   // Wrapped noise: residues everywhere, a long assignment.
   DoubleField noise(64, 64, false);
@@ -750,6 +846,39 @@ TEST_F(PhaseRoadTest, TheOrderPickerReScansOnlyTheChosenArea) {
   EXPECT_FALSE(window->IsSaved());
   EXPECT_EQ(window->DisplayPicture()[12][30], after[12][30]);
 
+  // Without a rectangle the area is asked for: Cancel ends the click
+  // silently; a rectangle entered is re-scanned.
+  window->Canvas()->ClearSelection();
+  const ByteField kept = window->ImageData().Copy();
+  {
+    ModalScript script;
+    script.Dialog([](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
+      d.Press(DialogCancel);
+    });
+    Mouse(window->Canvas(), wxEVT_RIGHT_DOWN, 30, 12);
+  }
+  EXPECT_EQ(fieldtest::PixelsOf(window->ImageData()), fieldtest::PixelsOf(kept));
+  {
+    ModalScript script;
+    script.Dialog(TypeAndOk({"25", "10", "35", "15"}));
+    script.Window([](wxDialog& box) {
+      auto& picker = dynamic_cast<UODDialogBox&>(box);
+      wxMouseEvent click(wxEVT_LEFT_DOWN);
+      click.SetPosition(wxPoint(50, (8 - 1) * 25));  // one order lower
+      picker.Swatches()->GetEventHandler()->ProcessEvent(click);
+    });
+    Mouse(window->Canvas(), wxEVT_RIGHT_DOWN, 30, 12);
+  }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool inside = x >= 25 && x <= 35 && y >= 10 && y <= 15;
+      ASSERT_EQ(window->ImageData()[y][x], inside ? kept[y][x] - 1 : kept[y][x]) << x << "," << y;
+    }
+  MainFrameOrNull()->OnMenuCommand(2620);
+  window->Canvas()->ApplyDrawMode();
+  window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(20, 8, 40, 20); });
+
   // A swatch beyond order 255 chooses nothing; a pixel without an order is
   // shown as order 0 (127).
   window->ImageData()[12][30] = 250;
@@ -764,7 +893,7 @@ TEST_F(PhaseRoadTest, TheOrderPickerReScansOnlyTheChosenArea) {
     Mouse(window->Canvas(), wxEVT_RIGHT_DOWN, 30, 12);
   }
   EXPECT_EQ(window->ImageData()[12][30], 250);
-  EXPECT_EQ(window->ImageData()[12][31], after[12][31]);
+  EXPECT_EQ(window->ImageData()[12][31], kept[12][31] - 1);
   window->ImageData()[12][30] = 0;
   {
     ModalScript script;
@@ -825,11 +954,16 @@ TEST_F(PhaseRoadTest, ConversionsBetweenPhaseWrappedPhaseAndFringes) {
 // --- Combine and average 1D data -------------------------------------------------------------
 
 TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
+  std::string proposed;
   for (const char* count : {"0", "26", "-3", "none"}) {
     SCOPED_TRACE(count);
     ModalScript script;
-    script.Dialog([count](DialogDriver& d) {
+    script.Dialog([count, &proposed](DialogDriver& d) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Number of Files");
+      // A refused number is not remembered.
+      const std::string shown(d.Text(0)->GetValue().utf8_str());
+      if (proposed.empty()) proposed = shown;
+      EXPECT_EQ(shown, proposed);
       d.SetText(0, count);
       d.Press(DialogOk);
     });
@@ -839,16 +973,81 @@ TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
     EXPECT_EQ(script.Messages()[0].text, "Invalid Number of Files Entered!");
     EXPECT_EQ(script.Messages()[0].title, "Error in Combine and Average 1D Data Files");
   }
-  // The last accepted number is proposed again; Cancel opens nothing.
+  // Cancel opens nothing.
   const std::size_t windows = wxTopLevelWindows.GetCount();
   ModalScript script;
-  script.Dialog([](DialogDriver& d) {
-    EXPECT_EQ(d.Text(0)->GetValue(), "2");
-    d.Press(DialogCancel);
-  });
+  script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
   MainFrameOrNull()->OnMenuCommand(16500);
   Pump(20);
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+}
+
+TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
+  constexpr int n = 25;
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> profiles;
+  std::vector<int> offsets;
+  for (int i = 0; i < n; ++i) {
+    std::vector<double> values;
+    for (int j = 0; j < 4 + i % 3; ++j) values.push_back(10.0 * i + j);
+    profiles.push_back(values);
+    offsets.push_back(i % 4);
+    names.push_back(File("p" + std::to_string(i) + ".dat"));
+    const DoubleArray data = fieldtest::FromValues(values);
+    ASSERT_TRUE(testfiles::WriteFile(names.back(), [&](FILE* f) { return data.WriteBinary(f); }));
+  }
+  // The mean of the values that stand at each position, profile i shifted
+  // right by its offset.
+  std::vector<double> expected;
+  for (int p = 0;; ++p) {
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      const int j = p - offsets[i];
+      if (j >= 0 && j < static_cast<int>(profiles[i].size())) {
+        sum += profiles[i][j];
+        ++count;
+      }
+    }
+    if (count == 0) break;
+    expected.push_back(sum / count);
+  }
+  {
+    ModalScript script;
+    script.Dialog(TypeAndOk({"25"}));
+    script.Dialog([&](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Select Files");
+      for (int r = 0; r < n; ++r) {
+        d.SetText(2 * r, std::to_string(offsets[r]));
+        d.SetText(2 * r + 1, names[r]);
+      }
+      EXPECT_EQ(d.Text(2 * n), nullptr) << "25 rows";
+      d.Press(DialogOk);
+    });
+    MainFrameOrNull()->OnMenuCommand(16500);
+    Pump(20);
+  }
+  auto* frame = dynamic_cast<ProjectionFrame*>(ActiveChildFrame());
+  ASSERT_NE(frame, nullptr);
+  const DoubleArray& average = frame->Window()->Data();
+  ASSERT_EQ(average.Length(), static_cast<int>(expected.size()));
+  for (int p = 0; p < average.Length(); ++p) EXPECT_NEAR(average[p], expected[p], 1e-12) << p;
+  EXPECT_FALSE(frame->Window()->IsNamed());
+
+  // The next call proposes the same number, names and offsets.
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Text(0)->GetValue(), "25");
+    d.Press(DialogOk);
+  });
+  script.Dialog([&](DialogDriver& d) {
+    for (int r = 0; r < n; r += 6) {
+      EXPECT_EQ(std::string(d.Text(2 * r)->GetValue().utf8_str()), std::to_string(offsets[r]));
+      EXPECT_EQ(std::string(d.Text(2 * r + 1)->GetValue().utf8_str()), names[r]);
+    }
+    d.Press(DialogCancel);
+  });
+  MainFrameOrNull()->OnMenuCommand(16500);
 }
 
 // --- Hooks fit preferences --------------------------------------------------------------------
