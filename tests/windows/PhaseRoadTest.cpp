@@ -982,6 +982,30 @@ TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
+TEST_F(PhaseRoadTest, CombineAndAverageRefusesAFileThatCannotBeRead) {
+  const DoubleArray data = fieldtest::FromValues({1.0, 2.0, 3.0, 4.0});
+  for (const char* name : {"a.dat", "b.dat"})
+    ASSERT_TRUE(testfiles::WriteFile(File(name), [&](FILE* f) { return data.WriteBinary(f); }));
+  // The second file loses its last values after the file dialog took it.
+  std::vector<unsigned char> cut = testfiles::ReadAll(File("b.dat"));
+  cut.resize(cut.size() - 8);
+  ModalScript script;
+  script.Dialog(TypeAndOk({"2"}));
+  script.Dialog([&](DialogDriver& d) {
+    TypeAndOk({"0", File("a.dat"), "0", File("b.dat")})(d);
+    testfiles::WriteAll(File("b.dat"), cut);
+  });
+  script.Message();
+  const std::size_t windows = wxTopLevelWindows.GetCount();
+  MainFrameOrNull()->OnMenuCommand(16500);
+  Pump(20);
+  const std::vector<guitest::Shown> boxes = script.Messages();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, "Invalid 1D Data File \"" + File("b.dat") + "\" encountered.");
+  EXPECT_EQ(boxes.back().title, "Error in Combine and Average 1D Data Files");
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+}
+
 TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
   constexpr int n = 25;
   std::vector<std::string> names;
