@@ -21,6 +21,7 @@
 #include "dialogs/model/InterferogramDialog.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
 
 namespace {
@@ -34,6 +35,7 @@ enum DocumentCommand : int {
   kOpenFilePool = 1250,
   kOpenGraphicFile = 1260,
   kNewTomographicInput = 1120,
+  kNewMultilineGraph = 1150,
   kNew1DProjection = 1131,
   kNew1DAbelIntegral = 1132,
   kNew1DAbelReconstruction = 1133,
@@ -257,6 +259,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
       break;
     case kNewTomographicInput:
       ShowNewDocument(new TomoInputWindow());
+      break;
+    case kNewMultilineGraph:
+      ShowNewDocument(new MultiLineWindow());
       break;
     case kNewScaleBar:
       ShowNewDocument(NewScaleBar());
