@@ -23,3 +23,5 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
+void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
+void RunUnwrappingCommand(CommandOutcome& outcome, int id);
