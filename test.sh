@@ -14,14 +14,14 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPHAX_SANITIZE=ON
 cmake --build build-test -j "$jobs"
 
-# The core's tests built by clang.
+# The core's tests and the fuzz targets, built once by clang.
 CC=clang CXX=clang++ cmake -S . -B build-test-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPHAX_SANITIZE=ON \
-  -DPHAX_BUILD_GUI=OFF -DPHAX_BUILD_BENCH=OFF >/dev/null
+  -DPHAX_BUILD_GUI=OFF -DPHAX_BUILD_BENCH=OFF -DPHAX_BUILD_FUZZ=ON >/dev/null
 cmake --build build-test-clang -j "$jobs"
 (cd build-test-clang && ctest --output-on-failure -j "$jobs" --timeout 1500 -L core)
 
-./tools/fuzz-briefly.sh
+./tools/fuzz-briefly.sh build-test-clang
 
 cd build-test
 ctest --output-on-failure -j "$jobs" --timeout 1500

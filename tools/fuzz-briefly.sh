@@ -4,16 +4,22 @@
 # keep building and a reader that crashes on its own seeds or on what a few
 # seconds of fuzzing find is caught. Longer runs: see tests/fuzz/CMakeLists.txt.
 #   PHAX_FUZZ_SECONDS  seconds per target (default 20)
+#   usage: tools/fuzz-briefly.sh [clang-build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${PHAX_FUZZ_SECONDS:-20}"
 
+# A clang build folder that already holds the fuzz targets (the test script
+# passes its own) may be named as the first argument.
+build="${1:-build-fuzz}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPHAX_BUILD_FUZZ=ON \
-  -DPHAX_BUILD_TESTS=OFF -DPHAX_BUILD_BENCH=OFF -DPHAX_BUILD_GUI=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+if [ $# -eq 0 ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPHAX_BUILD_FUZZ=ON \
+    -DPHAX_BUILD_TESTS=OFF -DPHAX_BUILD_BENCH=OFF -DPHAX_BUILD_GUI=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+fi
 
 fuzz="tests/fuzz"
 # target | dictionary | seed corpora
@@ -32,7 +38,7 @@ for entry in "${targets[@]}"; do
   IFS='|' read -r target dict seeds <<<"$entry"
   mkdir -p "$work/$target"
   # shellcheck disable=SC2086 # the seed corpora are a list
-  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$fuzz/$dict" -artifact_prefix="$work/$target/" "$work/$target" $seeds \
     >"$work/$target.log" 2>&1 &
   pids+=("$!")

@@ -17,6 +17,7 @@
 #include "data/Palette.h"
 #include "data/Services.h"
 #include "windows/AbelMethods.h"
+#include "windows/MainEvaluationCommands.h"
 #include "windows/OpenDocuments.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool ThisApp::OnInit() {
   InitPredefinedPalettes();
 
   RegisterDocumentCommands();
+  RegisterEvaluationCommands();
   new MainWindow();
   RegisterAbelMethods();
   PrintMachineSelfCheck();

@@ -388,4 +388,6 @@ void InitPredefinedPalettes() { BuiltIn(); }
 
 const Palette* const* PredefinedPalettes() { return BuiltIn().pointers; }
 
+const Palette& BuiltInPalette(int number) { return *BuiltIn().pointers[number]; }
+
 const Palette& DefaultGreyPalette() { return BuiltIn().grey; }

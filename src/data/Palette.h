@@ -67,5 +67,14 @@ extern const char* const PaletteNames[kPredefinedPaletteCount + 1];
 void InitPredefinedPalettes();
 // The table of the 22 built-in palettes followed by a null pointer.
 const Palette* const* PredefinedPalettes();
+// The numbers of the built-in palettes that results are given by name.
+enum BuiltInPaletteNumber : int {
+  PaletteGrey = 0,
+  PaletteOrder = 1,
+  PaletteDiff = 3,
+  PalettePhax = 4,
+};
+// The built-in palette of a number (0 to 21).
+const Palette& BuiltInPalette(int number);
 // Type 1 and entry i = (i, i, i): the palette of grey images.
 const Palette& DefaultGreyPalette();

@@ -3,14 +3,18 @@
 #include <wx/utils.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "data/Numbers.h"
+#include "data/Paths.h"
 #include "data/Services.h"
 #include "dialogs/model/AbelDialogs.h"
 #include "dialogs/model/TwoValuesDialog.h"
 #include "windows/FieldWindows.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/Reconstructions.h"
 #include "windows/model/AbelModel.h"
@@ -235,9 +239,24 @@ void AnalyseInversions(ProjectionFrame& frame, int id) {
                                pieceChange, deviations, progress.Address());
   }
   wxBusyCursor busy;
-  // The curves of the comparison belong in one multi-line graph named
-  // base + "-Abel-Inversion-Analysis.asc": the Fourier and f-interpolation
-  // deviations, chi values and curvatures (see the report of this change).
+  // The curves of the comparison in one multi-line graph, filled while it
+  // is hidden; an empty curve is left out.
+  auto* graph = new MultiLineWindow();
+  if (graph->IsOk()) {
+    const std::string base = StripExtension(window.FileName()).CStr();
+    graph->SetFileName((base + "-Abel-Inversion-Analysis.asc").c_str(), false);
+    const std::pair<DoubleArray*, const char*> curves[] = {
+        {&fourierChange, "-four-Deviations.dat"},
+        {&pieceChange, "-fint-Deviations.dat"},
+        {&fourierChi, "-four-Chi.dat"},
+        {&pieceChi, "-fint-Chi.Dat"},
+        {&fourierCurvature, "-four-Curvature.dat"},
+        {&pieceCurvature, "-fint-Curvature.dat"}};
+    for (const auto& [curve, suffix] : curves) graph->AddLine(*curve, (base + suffix).c_str());
+    graph->Show(true);
+  } else {
+    delete graph;
+  }
   ByteField fourierImage = fourierRows.ToDisplayImage(MinMarker, MaxMarker);
   ByteField pieceImage = pieceRows.ToDisplayImage(MinMarker, MaxMarker);
   const double minimum = deviations.GetMinimum();

@@ -3,6 +3,8 @@
 #include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "data/Services.h"
+#include "dialogs/OrderPickerDialog.h"
+#include "dialogs/model/OrderPicker.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 
@@ -94,6 +96,44 @@ bool DataBitmapCanvas::MaskPolygon(const PointList& points) {
 
 // --- Mouse ---------------------------------------------------------------------------------
 
+bool DataBitmapCanvas::ScanFromClickedPixel(PixelPoint pixel) {
+  DataBitmapWindow* window = DataOwner();
+  const ByteArray mask = window->CurrentMask();
+  if (!mask.IsOk()) return true;
+  // No dialog opens while this canvas holds the mouse.
+  ReleasePressCapture();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!GetRectangleOrAsk(&x1, &y1, &x2, &y2)) return true;
+  ByteField& orders = window->ImageData();
+  if (!orders.ContainsPoint(pixel.x, pixel.y)) return true;
+  const int start = PickerStartOrder(orders[pixel.y][pixel.x]);
+  const int order = UODDialog(window->DataFrame(), start, &window->DisplayPalette());
+  // The pointer goes back onto the clicked pixel, whatever was chosen.
+  const wxPoint at = CalcScrolledPosition(wxPoint(pixel.x, pixel.y));
+  WarpPointer(at.x, at.y);
+  if (order < 0) return false;
+  const DoubleField& phase = window->Data();
+  const unsigned char startOrder = static_cast<unsigned char>(order);
+  const bool scanned =
+      window->Settings().subScan2D
+          ? phase.Unwrap2DScanInRectangle(orders, mask, pixel.x, pixel.y, x1, y1, x2, y2,
+                                          startOrder, PhaseJumpValue)
+          : phase.UnwrapSpiralScanInRectangle(orders, mask, pixel.x, pixel.y, x1, y1, x2, y2,
+                                              startOrder, PhaseJumpValue);
+  if (!scanned)
+    ShowMessage(window->DataFrame(), "An Error Occured During Unwrapping",
+                window->DisplayTitle().c_str(), MessageError);
+  // The picture shows the orders as they are now, with the mask.
+  ByteField display = orders.Copy();
+  if (display.IsOk()) {
+    display.ApplyMask(mask, DisplayMasked);
+    window->DisplayPicture() = std::move(display);
+    window->RebuildBitmap(false);
+  }
+  window->SetSaved(false);
+  return true;
+}
+
 bool DataBitmapCanvas::PaintsMaskPen(const wxMouseEvent& event) const {
   const DataBitmapWindow* window = DataOwner();
   if (!window || !KeepsCrosshairHistory(window->Kind())) return false;
@@ -126,6 +166,9 @@ void DataBitmapCanvas::HandleMouseEvent(wxMouseEvent& event) {
   } else if (event.RightDown() || event.RightUp() || event.RightDClick() || event.RightIsDown()) {
     // The right button acts only in the active window.
     const bool active = ActiveChildFrame() == static_cast<OwnedFrame*>(window->DataFrame());
+    if (active && event.RightDown() && window->Kind() == WindowKind::StepFunction &&
+        !ScanFromClickedPixel(pointer))
+      return;
     PixelSpan changed;
     if (active && PaintsMaskPen(event) &&
         PaintMaskPen(window->DisplayPicture(), window->Settings().pen, pointer.x, pointer.y,

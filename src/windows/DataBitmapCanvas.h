@@ -45,4 +45,9 @@ class DataBitmapCanvas : public BitmapCanvas {
   void UpdateModeText();
   // The right button paints the mask pen (images and 2D data).
   bool PaintsMaskPen(const wxMouseEvent& event) const;
+  // A right click in a step-function window: the user picks the order of
+  // the clicked pixel, and the orders of the selected rectangle are found
+  // again from it by the window's sub-scan. False when the picker was
+  // closed without a choice (the click then ends there).
+  bool ScanFromClickedPixel(PixelPoint pixel);
 };

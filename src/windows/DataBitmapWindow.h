@@ -113,6 +113,26 @@ class DataBitmapWindow : public BitmapWindow {
   // False when the user cancelled.
   bool GetOperationArea(int* x1, int* y1, int* x2, int* y2);
 
+  // The point of zero phase of the scans: the crosshair in crosshair mode
+  // when one is placed, else the coordinates the user enters (starting from
+  // the point given last). The point is remembered in the window's
+  // settings. False on Cancel.
+  bool GetZeroPhasePoint(int* x, int* y);
+  // The start points of the scans: the zero-phase point in crosshair mode,
+  // else the canvas's points (asked for when none are drawn). Empty on
+  // Cancel.
+  PointList GetScanStartPoints();
+  // The points with one value each, shown to the user for editing
+  // (coordinates within the picture); false on Cancel, both left alone.
+  bool EditPointValues(PointList& points, DoubleArray& values);
+  // The start points of an unwrapping of the wrapped phase (the window's
+  // data, or a phase of the window's size handed to the unwrap driver) with
+  // their start phases: the scans' start points, edited with their phases
+  // by the user. A point whose phase, or whose value in the wrapped phase,
+  // is not valid is refused with its number. Empty (and no phases) on
+  // Cancel or refusal.
+  PointList GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases);
+
   // A Hooks window attached to this window (null when none).
   ChildWindow* HooksWindow() const { return hooksWindow_; }
   void SetHooksWindow(ChildWindow* window) { hooksWindow_ = window; }

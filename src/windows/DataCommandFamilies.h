@@ -26,3 +26,5 @@ void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
+void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
+void RunUnwrappingCommand(CommandOutcome& outcome, int id);

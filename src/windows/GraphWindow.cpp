@@ -35,6 +35,12 @@ NewString& LastConstantText(int id) {
 
 bool Is1DCreateNewWindow() { return IsMenuItemChecked(kPref1DNewWindow); }
 
+bool ToggleWaiting(CurveCollector*& pending, CurveCollector* collector, int checkItem) {
+  pending = pending == collector ? nullptr : collector;
+  CheckMenuItem(checkItem, pending != nullptr);
+  return pending != nullptr;
+}
+
 bool CopyTextToClipboard(const char* text) {
   if (!wxTheClipboard->Open()) return false;
   wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text ? text : "")));

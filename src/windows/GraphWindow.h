@@ -112,6 +112,12 @@ class CurveCollector {
 extern CurveCollector* PendingMultiLineTarget;
 extern CurveCollector* PendingTomoInputTarget;
 
+// The command that starts or ends the waiting of a collector: when it
+// waits (pending is the collector), the waiting ends; otherwise it takes the
+// place of any collector that waited. The check item follows. True when it
+// waits now.
+bool ToggleWaiting(CurveCollector*& pending, CurveCollector* collector, int checkItem);
+
 // --- Helpers of the 1D windows ----------------------------------------------------------
 
 // Puts a text on the clipboard; false when the clipboard could not be

@@ -252,13 +252,7 @@ void LineInfoPanelCanvas::HandleMouse(wxMouseEvent& event) {
     ShowCursor(HandCursor);
     window_->SetStatusText("Left Click to Add 1D-Data to Multiple Graph Window", 0);
   } else {
-    const int before = marker_.Position();
-    const MarkerResponse response = marker_.HandleMouse(mouse);
-    ShowCursor(response.cursor);
-    if (response.moved) {
-      RefreshMarkerColumn(before);
-      RefreshMarkerColumn(marker_.Position());
-    }
+    MoveLineMarker(marker_, mouse);
   }
   const int zoom = std::max(window_->Zoom(), 1);
   window_->SetStatusText(

@@ -21,6 +21,7 @@
 #include "dialogs/model/InterferogramDialog.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
 
 namespace {
@@ -34,6 +35,7 @@ enum DocumentCommand : int {
   kOpenFilePool = 1250,
   kOpenGraphicFile = 1260,
   kNewTomographicInput = 1120,
+  kNewMultilineGraph = 1150,
   kNew1DProjection = 1131,
   kNew1DAbelIntegral = 1132,
   kNew1DAbelReconstruction = 1133,
@@ -49,9 +51,6 @@ enum OpenFilter : int { FilterAll = 1, FilterImage = 2, Filter2DData = 3, Filter
 // The kind bit of file-pool lists.
 constexpr FileTypeCode kFilePoolBit = 0x1000000;
 
-constexpr int kGreyPalette = 0;
-constexpr int kPhaxPalette = 4;
-
 // The file an opener of a kind opens; handed on by Open and the recent
 // files, given up after every command.
 NewString currentFileName;
@@ -59,7 +58,6 @@ NewString currentFileName;
 int openFilterIndex = FilterAll;
 int graphicFilterIndex = 0;
 
-const Palette& BuiltInPalette(int number) { return *PredefinedPalettes()[number]; }
 
 // --- What the main frame does with a window a command produced ----------------------
 
@@ -83,7 +81,7 @@ ChildWindow* OpenImageFile(NewString name) {
   }
   ByteField display = image.ToDisplayImage(0, 255);
   return new DataBitmapWindow(std::move(image), std::move(display), name.CStr(),
-                              BuiltInPalette(kGreyPalette));
+                              BuiltInPalette(PaletteGrey));
 }
 
 ChildWindow* Open2DDataFile(NewString name) {
@@ -101,7 +99,7 @@ ChildWindow* Open2DDataFile(NewString name) {
                                 : data.ToDisplayImage(NegativeInfinity, PositiveInfinity);
   const bool grey = frequency || data.Kind() == Kind2DPhaseMod2Pi;
   return new DataBitmapWindow(std::move(data), std::move(display), name.CStr(),
-                              BuiltInPalette(grey ? kGreyPalette : kPhaxPalette));
+                              BuiltInPalette(grey ? PaletteGrey : PalettePhax));
 }
 
 // The kinds whose windows come later.
@@ -237,7 +235,7 @@ ChildWindow* NewInterferogram(MainFrame* frame) {
   const std::string name = (WorkingFolder == "/" ? "" : WorkingFolder) + nextInterferogramName;
   nextInterferogramName = NextNumberedFileName(nextInterferogramName.c_str()).CStr();
   return new DataBitmapWindow(std::move(image), std::move(display), name.c_str(),
-                              BuiltInPalette(kGreyPalette));
+                              BuiltInPalette(PaletteGrey));
 }
 
 void RunDocumentCommand(MainFrame* frame, int id) {
@@ -261,6 +259,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
       break;
     case kNewTomographicInput:
       ShowNewDocument(new TomoInputWindow());
+      break;
+    case kNewMultilineGraph:
+      ShowNewDocument(new MultiLineWindow());
       break;
     case kNewScaleBar:
       ShowNewDocument(NewScaleBar());
@@ -334,7 +335,7 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
     ByteField display = image.ToDisplayImage(0, 255);
     if (image.IsOk() && display.IsOk())
       window = new DataBitmapWindow(std::move(image), std::move(display), name.CStr(),
-                                    BuiltInPalette(kGreyPalette));
+                                    BuiltInPalette(PaletteGrey));
   } else if (rows && colourTable) {
     ByteField display(rows, width, height);
     if (display.IsOk()) window = new DataBitmapWindow(ByteField(), std::move(display), name.CStr(), palette);

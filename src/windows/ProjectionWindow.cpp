@@ -54,14 +54,6 @@ ProjectionWindow* NewProjectionInFolderOf(DoubleArray& data, const char* fileNam
   return new ProjectionWindow(data, OrNull(folder), nullptr);
 }
 
-void DrawTextAt(wxDC& dc, const std::string& text, int x, int y) {
-  dc.DrawText(wxString::FromUTF8(text.c_str()), x, y);
-}
-
-wxSize TextSize(wxDC& dc, const std::string& text) {
-  return dc.GetTextExtent(wxString::FromUTF8(text.c_str()));
-}
-
 }  // namespace
 
 void RegisterProjectionCommand(int id, ProjectionCommand command) {
@@ -466,26 +458,7 @@ void ProjectionCanvas::DrawLabels(wxDC& dc) {
   const DoubleArray& data = window_->Data();
   const int n = window_->DisplayLength();
   if (data.IsEmpty() || n < 1) return;
-  const PlotRect& plot = Plot();
-  dc.SetFont(GetFont());
-  dc.SetTextForeground(*wxBLACK);
-  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const double minimum = data.GetMinimum();
-  const double maximum = data.GetMaximum();
-  const struct {
-    double value;
-    int y;
-  } values[] = {{minimum, plot.Bottom()}, {maximum, plot.top}, {(minimum + maximum) / 2, 158}};
-  for (const auto& v : values) {
-    const std::string text = FormatText("%g  ", v.value);
-    const wxSize size = TextSize(dc, text);
-    DrawTextAt(dc, text, plot.left - 1 - size.x, v.y - size.y / 2);
-  }
-  for (int index : {0, (n - 1) / 2, n - 1}) {
-    const std::string text = FormatText("%d", index);
-    const wxSize size = TextSize(dc, text);
-    DrawTextAt(dc, text, plot.left + index - size.x / 2, plot.Bottom() + size.y / 2);
-  }
+  DrawRangeLabels(dc, data.GetMinimum(), data.GetMaximum(), n);
 }
 
 bool ProjectionCanvas::HandlePendingClick(wxMouseEvent& event, bool* handleMarkers) {

@@ -11,6 +11,7 @@
 #include "app/SharedObjects.h"
 #include "data/Services.h"
 #include "windows/model/Data1DModel.h"
+#include "windows/model/StatusTexts.h"
 
 const wxColour kGraphGrey(128, 128, 128);
 const wxColour kGraphMarker(255, 0, 127);
@@ -73,6 +74,27 @@ void TickCanvas::DrawMarker(wxDC& dc, int x) const {
   dc.SetBrush(brush);
 }
 
+void TickCanvas::DrawRangeLabels(wxDC& dc, double low, double high, int n) const {
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(*wxBLACK);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const int bottom = plot_.Bottom();
+  const struct {
+    double value;
+    int y;
+  } values[] = {{low, bottom}, {high, plot_.top}, {(low + high) / 2, plot_.top + plot_.height / 2}};
+  for (const auto& v : values) {
+    const wxString text = wxString::FromUTF8(FormatText("%g  ", v.value).c_str());
+    const wxSize size = dc.GetTextExtent(text);
+    dc.DrawText(text, plot_.left - 1 - size.x, v.y - size.y / 2);
+  }
+  for (int index : {0, (n - 1) / 2, n - 1}) {
+    const wxString text = wxString::FromUTF8(FormatText("%d", index).c_str());
+    const wxSize size = dc.GetTextExtent(text);
+    dc.DrawText(text, plot_.left + index - size.x / 2, bottom + size.y / 2);
+  }
+}
+
 wxBitmap TickCanvas::RenderGraph() {
   const wxSize size = GetVirtualSize();
   wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
@@ -88,6 +110,15 @@ wxBitmap TickCanvas::RenderGraph() {
 void TickCanvas::RefreshMarkerColumn(int x) {
   const wxPoint at = CalcScrolledPosition(wxPoint(plot_.left + x, plot_.top));
   RefreshRect(wxRect(at.x, at.y, 1, plot_.height), false);
+}
+
+void TickCanvas::MoveLineMarker(LineMarker& marker, const MarkerMouse& mouse) {
+  const int before = marker.Position();
+  const MarkerResponse response = marker.HandleMouse(mouse);
+  ShowCursor(response.cursor);
+  if (!response.moved) return;
+  RefreshMarkerColumn(before);
+  RefreshMarkerColumn(marker.Position());
 }
 
 void TickCanvas::Repaint() {

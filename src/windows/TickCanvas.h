@@ -43,6 +43,12 @@ class TickCanvas : public wxScrolledCanvas {
   // the DC's pen.
   void DrawMarker(wxDC& dc, int x) const;
 
+  // The labels of a plot of n samples over the values low..high, in the
+  // canvas's font: low, the middle and high printed "%g  " left of the
+  // bottom row, the middle row and the top row; the sample indices 0,
+  // (n - 1) / 2 and n - 1 centred below their columns.
+  void DrawRangeLabels(wxDC& dc, double low, double high, int n) const;
+
   // Draws the whole graph in canvas coordinates; area is the part that is
   // to be drawn (a subclass may leave out what lies outside it).
   virtual void DrawGraph(wxDC& dc, const wxRect& area) = 0;
@@ -51,6 +57,9 @@ class TickCanvas : public wxScrolledCanvas {
 
   // Asks for a repaint of the marker column at plot left + x.
   void RefreshMarkerColumn(int x);
+  // Passes a mouse event to a line marker: shows the cursor it asks for and
+  // repaints its old and new column when it moved.
+  void MoveLineMarker(LineMarker& marker, const MarkerMouse& mouse);
   // Clears the canvas and paints it again (the Refresh command).
   void Repaint();
 

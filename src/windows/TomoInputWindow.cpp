@@ -312,15 +312,10 @@ void TomoInputFrame::OnMenuCommand(int id) {
 
 void TomoInputFrame::ToggleClickToAdd() {
   TomoInputWindow* window = Window();
-  if (PendingTomoInputTarget == window) {
-    PendingTomoInputTarget = nullptr;
-    CheckMenuItem(kAddSingle, false);
+  if (ToggleWaiting(PendingTomoInputTarget, window, kAddSingle))
+    window->SetStatusText("Click on 1D-Projection to Add to Tomography Input File", 0);
+  else
     window->SetStatusText(nullptr, 0);
-    return;
-  }
-  PendingTomoInputTarget = window;
-  CheckMenuItem(kAddSingle, true);
-  window->SetStatusText("Click on 1D-Projection to Add to Tomography Input File", 0);
 }
 
 void TomoInputFrame::ClearAll() {

@@ -214,6 +214,8 @@ const char* KindName(Shown::Kind kind) {
       return "message box";
     case Shown::File:
       return "file dialog";
+    case Shown::Window:
+      return "modal window";
     default:
       return "dialog";
   }
@@ -249,6 +251,16 @@ class DialogWatchdog : public wxTimer {
   wxWeakRef<ThisDialogBox> dialog_;
 };
 
+void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld,
+           bool rightHeld) {
+  wxMouseEvent event(type);
+  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
+  event.SetLeftDown(leftHeld || type == wxEVT_LEFT_DOWN);
+  event.SetRightDown(rightHeld || type == wxEVT_RIGHT_DOWN);
+  event.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(event);
+}
+
 std::vector<ModalScript*> ModalScript::scripts_;
 
 ModalScript::ModalScript() {
@@ -260,6 +272,7 @@ ModalScript::ModalScript() {
 ModalScript::~ModalScript() {
   scripts_.erase(std::find(scripts_.begin(), scripts_.end(), this));
   watchdogs_.clear();
+  windowWatchdogs_.clear();
   if (scripts_.empty())
     SetFileDialogRunner(nullptr);
   else
@@ -291,6 +304,14 @@ ModalScript& ModalScript::Dialog(std::function<void(DialogDriver&)> action) {
   Step step;
   step.kind = Shown::Dialog;
   step.action = std::move(action);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ModalScript& ModalScript::Window(std::function<void(wxDialog&)> action) {
+  Step step;
+  step.kind = Shown::Window;
+  step.windowAction = std::move(action);
   steps_.push_back(std::move(step));
   return *this;
 }
@@ -377,8 +398,28 @@ int ModalScript::Enter(wxDialog* dialog) {
     });
     return wxID_NONE;
   }
-  ADD_FAILURE() << "unexpected modal window \"" << shown.title << "\"";
-  return wxID_CANCEL;
+  // Another modal window of the program's own: the action runs once its
+  // modal loop runs and ends it; one still open 10 seconds later is closed.
+  shown.kind = Shown::Window;
+  shown.parentBlocked = IsBlocked(shown.parent);
+  seen_.push_back(shown);
+  Step step;
+  if (!TakeStep(Shown::Window, shown.title, &step)) return wxID_CANCEL;
+  wxWeakRef<wxDialog> weak(dialog);
+  dialog->CallAfter([weak, action = std::move(step.windowAction)] {
+    if (weak && action) action(*weak);
+  });
+  auto* watchdog = new wxTimer();
+  watchdog->Bind(wxEVT_TIMER, [weak](wxTimerEvent&) {
+    if (weak && weak->IsModal()) {
+      ADD_FAILURE() << "the window \"" << weak->GetTitle().utf8_str()
+                    << "\" is still open after its action";
+      weak->EndModal(wxID_CANCEL);
+    }
+  });
+  watchdog->StartOnce(10000);
+  windowWatchdogs_.emplace_back(watchdog);
+  return wxID_NONE;
 }
 
 void ModalScript::Exit(wxDialog*) {}

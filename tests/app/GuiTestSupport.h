@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include <deque>
 #include <functional>
@@ -38,6 +40,11 @@ std::string ProtocolContents();
 // naming a folder: the whole virtual display as <folder>/<name>.png, after
 // the event loop has run for a while.
 void Screenshot(const std::string& name, const char* folderVariable = "PHAX_SCREENSHOTS");
+
+// Sends a mouse event to a canvas at the canvas point (x, y) (scrolled as
+// the canvas is), with the buttons held as said (a press holds its own).
+void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
+           bool rightHeld = false);
 
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"
@@ -123,7 +130,7 @@ class DialogWatchdog;
 
 // What the program showed.
 struct Shown {
-  enum Kind { Message, File, Dialog } kind = Message;
+  enum Kind { Message, File, Dialog, Window } kind = Message;
   std::string title;
   // Message boxes: the text and the program's message type (ShowMessage).
   std::string text;
@@ -162,6 +169,10 @@ class ModalScript : public wxModalDialogHook {
   // the dialog (it fails the test and is ended with Cancel when it is still
   // open 10 seconds later).
   ModalScript& Dialog(std::function<void(DialogDriver&)> action);
+  // The next modal window that is neither a message box nor a
+  // ThisDialogBox (the fringe-order picker) runs the action inside its
+  // modal show; the action ends it.
+  ModalScript& Window(std::function<void(wxDialog&)> action);
 
   const std::vector<Shown>& Seen() const { return seen_; }
   // The recorded message boxes only.
@@ -181,6 +192,7 @@ class ModalScript : public wxModalDialogHook {
     std::vector<std::string> paths;
     int filterIndex = 0;
     std::function<void(DialogDriver&)> action;
+    std::function<void(wxDialog&)> windowAction;
   };
   bool TakeStep(Shown::Kind kind, const std::string& what, Step* step);
   FileDialogAnswer AnswerFileDialog(const FileDialogRequest& request);
@@ -188,6 +200,7 @@ class ModalScript : public wxModalDialogHook {
   std::deque<Step> steps_;
   std::vector<Shown> seen_;
   std::vector<std::unique_ptr<DialogWatchdog>> watchdogs_;
+  std::vector<std::unique_ptr<wxTimer>> windowWatchdogs_;
   // The scripts in force, the innermost (the one that answers) last.
   static std::vector<ModalScript*> scripts_;
 };

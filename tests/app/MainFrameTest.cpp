@@ -34,14 +34,18 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
   ASSERT_EQ(ActiveChildFrame(), document);
   SendCommand(2010);
   SendCommand(1400);
-  // The main frame's own ids never reach the child, also those whose
-  // handlers are not built yet. (Open asks for a file: cancelled.)
+  // The main frame's own ids never reach the child. (Open asks for a file,
+  // phase shifting for its frames: both cancelled.)
   {
     guitest::ModalScript script;
     script.CancelFile();
     SendCommand(1200);
+    script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
+    SendCommand(8100);
   }
-  SendCommand(8100);
+  // (A closed dialog gives the activation back to a top window of its
+  // choice.)
+  document->ActivateAsChild();
   SendCommand(2620);
   EXPECT_EQ(document->commands, (std::vector<int>{2010, 1400}));
 

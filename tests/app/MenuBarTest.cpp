@@ -224,10 +224,18 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (New, an empty recent-file slot, phase shifting,
-  // Hooks): handled nowhere yet, not passed on, no window opened, nothing
-  // checked.
-  for (int id : {1110, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+  // Main-frame commands (New, an empty recent-file slot, phase shifting
+  // and the Hooks commands, whose first questions are cancelled): not
+  // passed on, no window opened, nothing checked.
+  {
+    guitest::ModalScript script;
+    const auto cancel = [](guitest::DialogDriver& d) { d.Press(DialogCancel); };
+    script.Dialog(cancel).Dialog(cancel).Dialog(cancel);
+    for (int id : {1110, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+  }
+  // (A closed dialog gives the activation back to a top window of its
+  // choice.)
+  document->ActivateAsChild();
   // Window commands go to the active frame (which decides; GnuPlot never
   // does anything).
   Send(17100, &Tools());

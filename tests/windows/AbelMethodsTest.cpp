@@ -21,6 +21,7 @@
 #include "windows/AbelMethods.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/Graph1DTestSupport.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/ReconstructionTestSupport.h"
 #include "windows/model/AbelModel.h"
@@ -272,6 +273,26 @@ TEST_F(AbelMethodsTest, AnalysisAndRadialFieldWindows) {
   }
   EXPECT_EQ(AbelResultCounter, 1);
   EXPECT_NE(guitest::ProtocolContents().find("Abel Analysis"), std::string::npos);
+  // The six comparison curves in one multi-line graph, in the core's order
+  // of deviations, chi values and curvatures, Fourier before f-interpolation.
+  const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
+  ASSERT_EQ(graphs.size(), 1u);
+  const MultiLineWindow* graph = graphs[0];
+  EXPECT_STREQ(graph->FileName(), ResultPath("-Abel-Inversion-Analysis.asc").c_str());
+  EXPECT_TRUE(graph->GraphFrame()->IsShown());
+  const struct {
+    const DoubleArray* expected;
+    const char* suffix;
+  } curves[] = {{&a[4], "-four-Deviations.dat"}, {&a[5], "-fint-Deviations.dat"},
+                {&a[0], "-four-Chi.dat"},        {&a[1], "-fint-Chi.Dat"},
+                {&a[2], "-four-Curvature.dat"},  {&a[3], "-fint-Curvature.dat"}};
+  ASSERT_EQ(graph->Graph().Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    const auto& curve = graph->Graph().CurveAt(i);
+    EXPECT_EQ(curve.name, PathOf(std::string("flame") + curves[i].suffix));
+    graphtest::ExpectSameValues(curve.data, graphtest::ValuesOf(*curves[i].expected));
+  }
+  Screenshot("abel-analysis");
   // The deviations are shown from their minimum m to 100 m, in "Spectrum".
   auto* shown = dynamic_cast<DataBitmapWindow*>(fields[0]);
   ASSERT_NE(shown, nullptr);

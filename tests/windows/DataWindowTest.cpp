@@ -521,15 +521,7 @@ std::string StatusField(int i) {
   return std::string(MainFrameOrNull()->GetStatusBar()->GetStatusText(i).utf8_str());
 }
 
-void Mouse(BitmapCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
-           bool rightHeld = false) {
-  wxMouseEvent event(type);
-  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
-  event.SetLeftDown(leftHeld || type == wxEVT_LEFT_DOWN);
-  event.SetRightDown(rightHeld || type == wxEVT_RIGHT_DOWN);
-  event.SetEventObject(canvas);
-  canvas->GetEventHandler()->ProcessEvent(event);
-}
+using guitest::Mouse;
 
 TEST_F(DataWindowTest, TheCanvasShowsCentredFrequenciesTheModeAndTheValues) {
   DataBitmapWindow* window = OpenFrequencyData();

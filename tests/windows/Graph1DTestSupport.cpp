@@ -50,12 +50,7 @@ std::vector<std::string> MessageTitles(const guitest::ModalScript& script) {
 }
 
 void Mouse(TickCanvas* canvas, wxEventType type, int x, int y, bool left, bool right) {
-  wxMouseEvent event(type);
-  event.SetPosition(canvas->CalcScrolledPosition(wxPoint(x, y)));
-  event.SetLeftDown(left || type == wxEVT_LEFT_DOWN);
-  event.SetRightDown(right || type == wxEVT_RIGHT_DOWN);
-  event.SetEventObject(canvas);
-  canvas->GetEventHandler()->ProcessEvent(event);
+  guitest::Mouse(canvas, type, x, y, left, right);
 }
 
 void Drag(TickCanvas* canvas, int fromX, int toX, int y, bool rightButton) {

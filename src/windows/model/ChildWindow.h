@@ -129,3 +129,16 @@ class ChildWindow {
   bool named_ = false;
   bool saved_ = false;
 };
+
+// Keeps a window's frame disabled (it refuses to close) while a long
+// calculation on the window's data lets the program handle events.
+class CalculationGuard {
+ public:
+  explicit CalculationGuard(ChildWindow& window) : window_(window) { window_.Enable(false); }
+  ~CalculationGuard() { window_.Enable(true); }
+  CalculationGuard(const CalculationGuard&) = delete;
+  CalculationGuard& operator=(const CalculationGuard&) = delete;
+
+ private:
+  ChildWindow& window_;
+};

@@ -195,7 +195,10 @@ bool MaskPolygon(ByteField& display, const PointList& points, PixelSpan* changed
 }
 
 bool PaintMaskPen(ByteField& display, const MaskPen& pen, int x, int y, PixelSpan* changed) {
-  const int half = pen.width / 2;
-  if (pen.square) return MaskSquare(display, x - half, y - half, pen.width, pen.width, changed);
+  // The width is bounded before anything is computed with it: a pen wider
+  // than twice the largest picture masks nothing more.
+  const int width = std::clamp(pen.width, 1, kMaxMaskPenWidth);
+  const int half = width / 2;
+  if (pen.square) return MaskSquare(display, x - half, y - half, width, width, changed);
   return MaskDisc(display, x, y, half, changed);
 }

@@ -36,6 +36,8 @@ struct MaskPen {
   // Odd and positive; the disc's radius is width / 2.
   int width = 13;
 };
+// The widest pen that paints: twice the largest side of a picture, plus 1.
+constexpr int kMaxMaskPenWidth = 2 * 30000 + 1;
 
 // The text after the picture size: images and 2D data "  <letter>  S<w>"
 // (square pen) or "  <letter>  C<w>" (circular), "  Hooks" while a Hooks
@@ -83,5 +85,6 @@ bool MaskCircleThroughPoints(ByteField& display, int x1, int y1, int x2, int y2,
 // is the point the fill starts from).
 bool MaskPolygon(ByteField& display, const PointList& points, PixelSpan* changed);
 // The mask pen at (x, y): a square of the pen's width centred there, or the
-// disc of radius width / 2.
+// disc of radius width / 2; a width outside 1..kMaxMaskPenWidth is taken as
+// the nearest of them.
 bool PaintMaskPen(ByteField& display, const MaskPen& pen, int x, int y, PixelSpan* changed);

@@ -28,6 +28,8 @@ void LineMarker::Reset(int n) {
   dragging_ = false;
 }
 
+void LineMarker::MoveTo(int x) { marker_ = ClampToData(x, n_); }
+
 MarkerResponse LineMarker::HandleMouse(const MarkerMouse& mouse) {
   MarkerResponse response;
   if (n_ < 1) return response;

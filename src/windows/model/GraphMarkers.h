@@ -46,6 +46,8 @@ class LineMarker {
   void Reset(int n);
   int Position() const { return marker_; }
   int Length() const { return n_; }
+  // Places the marker at x, clamped to the data.
+  void MoveTo(int x);
   bool Dragging() const { return dragging_; }
   // The mouse was lost while held: the drag ends as a release would end it.
   void EndDrag() { dragging_ = false; }

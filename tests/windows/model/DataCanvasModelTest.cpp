@@ -55,6 +55,29 @@ TEST(DataCanvasCoordinates, FrequencyDataAreCentredOnTheZeroFrequency) {
   }
 }
 
+TEST(DataCanvasMasks, PenWidthsAreBoundedBeforeAnyArithmetic) {
+  // Absurd widths: the square covers at most the whole picture, the disc
+  // never fits, nothing overflows; no width paints less than one pixel.
+  const int huge = 2147483647;
+  struct Case {
+    MaskPen pen;
+    int x, y;
+    std::size_t masked;
+  };
+  const Case cases[] = {
+      {{true, huge}, 9, 9, 100u},      {{true, huge - 1}, 0, 0, 100u},
+      {{false, huge}, 5, 5, 0u},       {{true, 0}, 4, 4, 1u},
+      {{true, -huge - 1}, 4, 4, 1u},   {{false, -7}, 4, 4, 1u},
+      {{true, kMaxMaskPenWidth}, 0, 9, 100u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pen.width);
+    ByteField display = Blank(10, 10);
+    PaintMaskPen(display, c.pen, c.x, c.y, nullptr);
+    EXPECT_EQ(MaskedPixels(display).size(), c.masked);
+  }
+}
+
 TEST(DataCanvasMasks, TheSquarePenMasksWhatLiesInsideTheDiscPenOnlyWholeDiscs) {
   // The pen of width 13: a 13 x 13 square centred on the pixel, or the disc
   // of radius 6.

@@ -1,0 +1,301 @@
+#include "windows/MainEvaluationCommands.h"
+
+#include <wx/utils.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ProgressWindow.h"
+#include "app/ValueDialogs.h"
+#include "app/commands/CommandTable.h"
+#include "app/rules/ServiceRules.h"
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
+#include "data/DoubleArray.h"
+#include "data/FilterKernel.h"
+#include "data/Numbers.h"
+#include "data/Palette.h"
+#include "data/Services.h"
+#include "dialogs/model/FilterKernelDialog.h"
+#include "dialogs/model/FitPreferencesDialogs.h"
+#include "dialogs/model/PhaseDialogs.h"
+#include "dialogs/model/PhaseFrameSets.h"
+#include "dialogs/model/PhaseShiftingDialog.h"
+#include "dialogs/model/SelectFilesDialog.h"
+#include "phase/PhaseShifting.h"
+#include "phase/SpecklePhaseShifting.h"
+#include "recon/HooksFit.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/OpenDocuments.h"
+#include "windows/ProjectionWindow.h"
+#include "windows/model/HooksFitSettings.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr const char* kPhaseShiftTitle = "Phase-Shift";
+
+// --- Phase shifting from files ---------------------------------------------------------
+
+// What the dialogs of one phase-shifting command chose.
+struct PhaseShiftChoice {
+  int command = 0;
+  int method = 0;       // the temporal formula
+  int speckleMode = 0;  // 0, or the speckle command
+  // The speckle filter.
+  FilterKernel kernel;
+  int repeats = 1;
+  int offset = 0;
+  bool absolute = false;
+  int iterations = 1;
+  // The frames dialog.
+  std::vector<const char*> labels;
+  NewString names[kMaxPhaseFrames];
+  NewString maskName;
+  int applyMask = 1;
+  double maskedValue = 0.0;
+  double minVisibility = 0.0;
+  int minImaxImin = 0;
+  int subtraction = 0;
+  int neighbourhoodWidth = 5;
+  int neighbourhoodHeight = 5;
+  int minValidPhases = 5;
+};
+
+// The speckle filter options of 8800 and 8810 (the method of 8800 among
+// them) and the kernel they ask for; false on Cancel.
+bool AskSpeckleFilter(wxWindow* parent, PhaseShiftChoice& c) {
+  int mode = c.command;
+  int filterWidth = 5, filterHeight = 5, filterMode = 0, poolMode = 0;
+  if (!PhaseOfDifferenceFilterDialog(parent, false, &mode, &c.repeats, &filterWidth, &filterHeight,
+                                     &filterMode, &c.iterations, &poolMode))
+    return false;
+  if (c.command == kPhaseSpeckleOfDifference) {
+    const std::vector<int>& methods = PhaseShiftMethodList();
+    if (mode < 0 || mode >= static_cast<int>(methods.size())) return false;
+    c.method = methods[static_cast<std::size_t>(mode)];
+  }
+  c.speckleMode = c.command;
+  if (filterMode == 0) {
+    // The neighbourhood mean.
+    c.kernel = FilterKernel(filterWidth, filterHeight);
+    c.kernel.SetAll(1.0);
+    c.kernel.SetFactors(1.0, static_cast<double>(filterWidth) * filterHeight);
+    return true;
+  }
+  double offset = 0.0;
+  if (!FilterKernelDialog(parent, c.kernel, &c.repeats, &offset, &c.absolute)) return false;
+  c.offset = static_cast<int>(std::trunc(offset + 0.5));
+  return true;
+}
+
+bool AskFrames(wxWindow* parent, PhaseShiftChoice& c) {
+  c.labels = PhaseFrameLabels(c.command, c.method);
+  if (c.labels.empty()) return false;
+  const char* maskName = nullptr;
+  if (!PhaseShiftingDialog(parent, static_cast<int>(c.labels.size()), c.labels.data(), c.names,
+                           &maskName, &c.applyMask, &c.maskedValue, &c.minVisibility,
+                           &c.minImaxImin, c.speckleMode, &c.subtraction, &c.neighbourhoodWidth,
+                           &c.neighbourhoodHeight, &c.minValidPhases, nullptr))
+    return false;
+  c.maskName = NewString::Copy(maskName);
+  return true;
+}
+
+// The frames the method reads: 8800 and 8810 leave the object frame out
+// without the preliminary subtraction.
+int FramesRead(const PhaseShiftChoice& c) {
+  const int rows = static_cast<int>(c.labels.size());
+  const bool optionalObject =
+      c.command == kPhaseSpeckleOfDifference || c.command == kPhaseSpeckleSubtractionFringes;
+  return optionalObject && !c.subtraction ? rows - 1 : rows;
+}
+
+void PhaseShiftError(const char* text) {
+  ShowMessage(MainFrameOrNull(), text, kPhaseShiftTitle, MessageError);
+}
+
+// The wrapped phase of the frames; the mask gains the pixels the method
+// rejects. Empty when the computation fails or the user aborts it.
+DoubleField ComputePhase(PhaseShiftChoice& c, std::vector<ByteField>& frames, ByteArray& mask) {
+  wxBusyCursor busy;
+  const bool useMask = c.applyMask != 0;
+  if (c.speckleMode == 0)
+    return PhaseShifting(c.method, frames.data(), mask, useMask, c.maskedValue, c.minVisibility,
+                         c.minImaxImin);
+  ProgressFrame* progress = nullptr;
+  const int abortsBefore = ProgressFrame::AbortCount();
+  ShowProgress(&progress, "Speckle Phase Shifting", 1, 0, 0);
+  DoubleField phase;
+  switch (c.speckleMode) {
+    case kPhaseSpeckle4Plus1Frame:
+      phase = Speckle4Plus1Frame(frames.data(), &mask, useMask, c.maskedValue, c.minVisibility,
+                                 c.minImaxImin, c.neighbourhoodWidth, c.neighbourhoodHeight,
+                                 c.minValidPhases, &progress);
+      break;
+    case kPhaseSpeckleSubtractionFringes:
+      phase = Speckle4FrameSubtractionFringes(
+          frames.data(), c.subtraction != 0, true, &mask, useMask, c.maskedValue, c.minVisibility,
+          c.minImaxImin, &c.kernel, c.repeats, c.offset, c.absolute, 0, c.iterations, &progress);
+      break;
+    default:
+      phase = SpecklePhaseOfDifference(frames.data(), c.subtraction != 0, true, c.method, &mask,
+                                       useMask, c.maskedValue, c.minVisibility, c.minImaxImin,
+                                       &c.kernel, c.repeats, c.offset, c.absolute, 0, c.iterations,
+                                       &progress);
+      break;
+  }
+  if (progress) ShowProgress(&progress, "", 2, 100, 0);
+  // What an aborted computation delivers is partial: it is not shown.
+  if (ProgressFrame::AbortCount() != abortsBefore) {
+    ProtocolPrintf("\n Speckle Phase Shifting aborted: no result");
+    return DoubleField();
+  }
+  return phase;
+}
+
+void PhaseShiftFromFiles(MainFrame* frame, int command) {
+  PhaseShiftChoice c;
+  c.command = command;
+  c.method = command;
+  c.subtraction = command == kPhaseSpeckle4Plus1Frame ? 1 : 0;
+  if (command == kPhaseSpeckleOfDifference || command == kPhaseSpeckleSubtractionFringes) {
+    if (!AskSpeckleFilter(frame, c)) return;
+  } else if (command == kPhaseSpeckle4Plus1Frame) {
+    c.speckleMode = command;
+  }
+  if (!AskFrames(frame, c)) return;
+
+  const int n = FramesRead(c);
+  std::vector<ByteField> frames(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    NewString name = NewString::Copy(c.names[i].CStr());
+    if (!frames[static_cast<std::size_t>(i)].Load(name)) {
+      PhaseShiftError("Error Reading Images into Memory");
+      return;
+    }
+  }
+  for (int i = 0; i + 1 < n; ++i) {
+    const ByteField& a = frames[static_cast<std::size_t>(i)];
+    const ByteField& b = frames[static_cast<std::size_t>(i) + 1];
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+      PhaseShiftError("The Selected Images don't have the Same Size");
+      return;
+    }
+  }
+  const int w = frames[0].Width();
+  const int h = frames[0].Height();
+  const long long maskBytes = (static_cast<long long>(w) * h + 7) / 8;
+  ByteArray mask;
+  if (c.applyMask)
+    mask.Load(&c.maskName, nullptr);
+  else
+    mask = ByteArray(static_cast<int>(maskBytes), true);
+  if (!mask.IsOk() || mask.Length() < maskBytes) {
+    PhaseShiftError("The Mask File is too Small");
+    return;
+  }
+
+  DoubleField phase = ComputePhase(c, frames, mask);
+  if (!phase.IsOk()) return;
+  ByteField display = phase.ToDisplayImage(-kPi, kPi);
+  if (!display.IsOk() || !display.ApplyMask(mask, DisplayMasked)) return;
+  auto* window =
+      new DataBitmapWindow(std::move(phase), std::move(display), nullptr, BuiltInPalette(PaletteGrey));
+  if (!window->IsOk()) {
+    delete window;
+    return;
+  }
+  window->SetSaved(false);
+  window->SetNamed(false);
+  // Named after the last frame read when the object frame was subtracted,
+  // else after the first.
+  const bool afterLast = c.speckleMode != 0 && c.subtraction != 0;
+  window->SetFileName(c.names[afterLast ? n - 1 : 0].CStr(), true);
+  window->Show(true);
+}
+
+// --- Combine and average 1D data ---------------------------------------------------------
+
+constexpr int kMaxCombinedFiles = 25;
+constexpr const char* kCombineTitle = "Error in Combine and Average 1D Data Files";
+
+// What the command keeps between calls.
+struct CombineRecord {
+  std::string count = "2";
+  NewString names[kMaxCombinedFiles];
+  int offsets[kMaxCombinedFiles] = {};
+};
+CombineRecord Combine;
+
+void CombineAndAverage(MainFrame* frame) {
+  const NewString text = ThisGetTextFromUser(
+      frame, "Please Enter the Number n of 1D Data Files to Combine  (1 <= n <= 25)",
+      "Number of Files", Combine.count.c_str(), 1 | kValueDialogWithCancel);
+  if (text.IsNull()) return;
+  const int n = LeadingInteger(text.CStr());
+  if (n < 1 || n > kMaxCombinedFiles) {
+    ShowMessage(frame, "Invalid Number of Files Entered!", kCombineTitle, MessageError);
+    return;
+  }
+  Combine.count = text.CStr();
+  if (!SelectFilesDialog(frame, n, Combine.names, SelectFiles1D, Combine.offsets)) return;
+
+  txVector<DoubleArray> profiles(n);
+  txVector<int> offsets(n);
+  if (profiles.count != n || offsets.count != n) return;
+  for (int i = 0; i < n; ++i) {
+    NewString name = NewString::Copy(Combine.names[i].CStr());
+    profiles.data[i].Load(&name, nullptr);
+    if (!profiles.data[i].IsOk()) {
+      char message[700];
+      std::snprintf(message, sizeof message, "Invalid 1D Data File \"%.590s\" encountered.",
+                    Combine.names[i].CStr());
+      ShowMessage(frame, message, kCombineTitle, MessageError);
+      return;
+    }
+    offsets.data[i] = Combine.offsets[i];
+  }
+  DoubleArray average = DoubleArray::AverageShifted(profiles, offsets);
+  if (!average.IsOk()) return;
+  ShowNewDocument(new ProjectionWindow(average, WorkingFolder.c_str(), nullptr));
+}
+
+// --- Hooks fit preferences ----------------------------------------------------------------
+
+void FitPreferences(MainFrame* frame) {
+  int iterations = HooksFitIterations;
+  double epsilon = HooksFitEpsilon;
+  int propagation = HooksErrorPropagation;
+  // The standard deviation of the data points is changed in place.
+  if (!HooksPreferencesDialog(frame, &iterations, &epsilon, &HooksStandardDeviation, &propagation))
+    return;
+  SetHooksFitIterations(iterations);
+  SetHooksFitEpsilon(epsilon);
+  SetHooksErrorPropagation(propagation);
+}
+
+void RunEvaluationCommand(MainFrame* frame, int id) {
+  switch (id) {
+    case 16500:
+      CombineAndAverage(frame);
+      break;
+    case 16600:
+      FitPreferences(frame);
+      break;
+    default:
+      PhaseShiftFromFiles(frame, id);
+      break;
+  }
+}
+
+}  // namespace
+
+void RegisterEvaluationCommands() {
+  for (const CommandEntry& entry : CommandEntries())
+    if (entry.main == MainFamily::PhaseShiftingFromFiles || entry.main == MainFamily::Hooks)
+      RegisterMainCommand(entry.id, RunEvaluationCommand);
+}
