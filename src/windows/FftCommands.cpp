@@ -20,6 +20,7 @@
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
 #include "windows/Reconstructions.h"
+#include "windows/UnwrapDriver.h"
 
 namespace {
 
@@ -177,6 +178,39 @@ void RecalculateWithMaskFile(CommandOutcome& o, const BackTransformRow& row) {
   TransformBack(o, spectrum, filter, row, undefined);
 }
 
+// 6430: the wrapped phase of one sideband of a padded copy of the image,
+// unwrapped at once by the method the dialog names. The points where the
+// phase is undefined join the unwrap mask; the driver takes the phase
+// explicitly, so the window stays an image window throughout.
+void CalculatePhase(CommandOutcome& o) {
+  DataBitmapWindow& window = o.window;
+  if (window.Kind() != WindowKind::Image) return;
+  int width, height;
+  PaddedSize(window, &width, &height);
+  ByteArray filter, unwrapMask;
+  int method = 0;
+  if (!FastFourierTransformPhaseDialog(window.DataFrame(), width, height, &filter, &unwrapMask,
+                                       &method))
+    return;
+  DoubleField phase;
+  {
+    wxBusyCursor busy;
+    phase = PaddedSpectrum(window).FilteredBackFftToMod2Pi(filter, unwrapMask);
+  }
+  if (!phase.IsOk()) return;
+  phase.SetKind(Kind2DPhaseMod2Pi);
+  const bool useMask = unwrapMask.IsOk();
+  if (!UnwrapPhaseByMethod(window.DataFrame(), useMask, unwrapMask, method, phase, o.display,
+                           o.palette)) {
+    ProtocolPrintf("\n Fehler im System");
+    o.data = DoubleField();
+    o.display = ByteField();
+    o.success = false;
+    return;
+  }
+  o.data = std::move(phase);
+}
+
 // --- Forward, padding, components, display --------------------------------------------------
 
 void ForwardFft(CommandOutcome& o) {
@@ -293,6 +327,9 @@ void RunFourierTransformCommand(CommandOutcome& outcome, int id) {
       break;
     case kGerchberg:
       GerchbergFringeExtrapolation(outcome);
+      break;
+    case kCalculatePhase:
+      CalculatePhase(outcome);
       break;
     default:
       ReportCommandNotAvailable(outcome, id);

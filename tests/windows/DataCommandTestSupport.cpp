@@ -1,10 +1,15 @@
 #include "windows/DataCommandTestSupport.h"
 
+#include <wx/textctrl.h>
+
 #include "app/App.h"
+#include "app/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
+#include "dialogs/model/MultiplePointDialog.h"
 
 namespace guitest {
 
@@ -59,6 +64,26 @@ DataBitmapWindow* DataCommandTest::OpenData(const char* name, const DoubleField&
 
 std::string DataCommandTest::Fixture(const char* name) {
   return std::string(PHAX_TEST_SOURCE_DIR) + "/windows/fixtures/" + name;
+}
+
+std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> phases) {
+  return [phases](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Define Values at Coordinates X,Y");
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      const std::string cell =
+          "#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(i) + ":2";
+      if (wxTextCtrl* field = Named<wxTextCtrl>(d, cell))
+        field->SetValue(wxString::FromUTF8(phases[i].c_str()));
+    }
+    d.Press(DialogOk);
+  };
+}
+
+void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
+  MainFrameOrNull()->OnMenuCommand(2627);
+  window->Canvas()->ApplyDrawMode();
+  window->Canvas()->ChangeSelection(
+      [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });
 }
 
 }  // namespace guitest

@@ -4,11 +4,14 @@
 // and, on request, a screenshot of the virtual display.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/GuiTestSupport.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 
 class DataBitmapWindow;
@@ -41,5 +44,12 @@ class DataCommandTest : public StartedProgram {
 
   testfiles::TempDir dir_;
 };
+
+// Answers the list of start points of an unwrapping: types the phase of
+// each point, row by row, and presses OK.
+std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> phases);
+
+// Draws the points as the window's multiple points.
+void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points);
 
 }  // namespace guitest

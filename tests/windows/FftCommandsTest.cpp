@@ -16,7 +16,9 @@
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
+#include "data/Services.h"
 #include "support/FieldBuilders.h"
+#include "windows/model/PhaseUnwrapping.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -289,6 +291,130 @@ TEST_F(FftCommandsTest, RecalculationsThroughMaskFilesOnAPaddedCopy) {
   ByteArray undefined;
   EXPECT_TRUE(SameValues(phase->Data(), spectrum.FilteredBackFftToMod2Pi(sideband, undefined)));
   EXPECT_TRUE(phase->DisplayPalette() == *PredefinedPalettes()[0]);
+}
+
+// --- One-step phase -------------------------------------------------------------------------------
+
+// 16 x 8 vertical fringes with a period of 4 pixels: 228, 128, 28, 128.
+ByteField Carrier() {
+  ByteField image(16, 8, false);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      image[y][x] = static_cast<unsigned char>(std::lround(128 + 100 * std::cos(kPi * x / 2)));
+  return image;
+}
+
+TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
+  DataBitmapWindow* window = OpenImage("f.img", Carrier());
+  ASSERT_NE(window, nullptr);
+  // The filter of the 17 x 9 spectrum passes the sideband (+4, 0) alone;
+  // the unwrap mask masks the pixel (10, 5).
+  fieldtest::Positions blocked;
+  for (int v = 0; v < 9; ++v)
+    for (int u = 0; u < 17; ++u)
+      if (u != 12 || v != 4) blocked.push_back({u, v});
+  const ByteArray filter = fieldtest::MaskOf(17, 9, blocked);
+  const ByteArray unwrapMask = fieldtest::MaskOf(16, 8, {{10, 5}});
+  ASSERT_TRUE(testfiles::WriteFile(File("band.msk"), [&](FILE* f) { return filter.Write(f); }));
+  ASSERT_TRUE(testfiles::WriteFile(File("hole.msk"), [&](FILE* f) { return unwrapMask.Write(f); }));
+  // What the core makes of the same image: the wrapped phase of the
+  // sideband, -pi x / 2 up to whole turns, then each unwrapping from the
+  // start point (2, 3) with the phase 0.5.
+  ByteArray noPoints;
+  const DoubleField wrapped = Carrier().ForwardFft().FilteredBackFftToMod2Pi(filter, noPoints);
+  ASSERT_TRUE(wrapped.IsOk());
+  PhaseJumpValue = kPi;
+  const PointList start = fieldtest::Points({{2, 3}});
+  const DoubleArray phases(0.5, 1);
+  ByteArray spiralMask = unwrapMask.Copy();
+  const ByteArray clear = fieldtest::ClearMask(16, 8);
+  const struct {
+    int choice;
+    bool withUnwrapMask;
+    DoubleField expected;
+  } cases[] = {
+      {0, true, UnwrapBySpiralScan(wrapped, start, phases, spiralMask, kPi)},
+      {4, false, UnwrapByDct(wrapped, start, phases, &clear)},
+      {5, true, UnwrapByDct(wrapped, start, phases, &unwrapMask)},
+  };
+  guitest::DrawPoints(window, {{2, 3}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_TRUE(c.expected.IsOk());
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Fast Fourier Transform");
+      guitest::Select(d.Radio(0), c.choice);
+      d.SetText(0, File("band.msk"));
+      if (c.withUnwrapMask) d.SetText(1, File("hole.msk"));
+      d.Press(DialogOk);
+      if (d.Dialog().IsShown()) d.Press(DialogCancel);
+    });
+    script.Dialog(guitest::StartPointPhases({"0.5"}));
+    RunIn(window, 6430);
+    EXPECT_TRUE(script.Messages().empty());
+    DataBitmapWindow* result = ActiveDataWindow();
+    ASSERT_NE(result, window);
+    EXPECT_EQ(Title(result), "Phase:  f.pha");
+    EXPECT_EQ(result->Data().Kind(), Kind2DPhase);
+    EXPECT_TRUE(result->DisplayPalette() == BuiltInPalette(PalettePhax));
+    EXPECT_TRUE(fieldtest::SameBits(result->Data(), c.expected));
+    // The known answer: the ramp 0.5 - pi (x - 2) / 2 wherever a value is
+    // given.
+    int valid = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (IsValidValue(result->Data()[y][x])) {
+          ++valid;
+          EXPECT_NEAR(result->Data()[y][x], 0.5 - kPi * (x - 2) / 2, 1e-9) << x << "," << y;
+        }
+    EXPECT_GE(valid, 6 * 14 - 1) << "at most the frame and the masked pixel left out";
+    EXPECT_EQ(IsValidValue(result->Data()[5][10]) != 0, !c.withUnwrapMask);
+    EXPECT_EQ(window->Kind(), WindowKind::Image) << "the source stays an image";
+    result->SetSaved(true);
+    result->Close();
+    guitest::Pump(20);
+  }
+  const std::string protocol = guitest::ProtocolContents();
+  EXPECT_NE(protocol.find("\"Image:  f.img\"  Fast Fourier Transform\n  FFT Filter Mask:  \"" +
+                          File("band.msk") + "\"\n  Unwrap Mask:  \"" + File("hole.msk") + "\"" +
+                          "\n  Unwrap Method:  Spiral Scan Method"),
+            std::string::npos)
+      << protocol;
+  EXPECT_EQ(protocol.find("Fehler im System"), std::string::npos);
+
+  // No start phase given: the driver fails, the protocol and the tail say so.
+  const size_t windows = wxTopLevelWindows.GetCount();
+  ModalScript script;
+  script.Dialog([&](DialogDriver& d) {
+    guitest::Select(d.Radio(0), 4);
+    d.Press(DialogOk);
+  });
+  script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
+  script.Message();
+  RunIn(window, 6430);
+  ASSERT_EQ(Texts(script).size(), 1u);
+  EXPECT_EQ(Texts(script)[0], "An Error Occurred during Calculation");
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "nothing opened";
+  const std::string after = guitest::ProtocolContents();
+  EXPECT_NE(after.find("\n xy-Creation error\n Fehler im System"), std::string::npos);
+}
+
+TEST_F(FftCommandsTest, TheOneStepPhaseIsOfferedInImageWindowsOnly) {
+  DataBitmapWindow* image = OpenImage("f.img", Carrier());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(6430));
+  DoubleField data(16, 8, true);
+  DataBitmapWindow* window = OpenData("d.bin", data);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(6430));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(6420));
+  // Given all the same, the command asks nothing and opens nothing.
+  const size_t windows = wxTopLevelWindows.GetCount();
+  ModalScript script;
+  RunIn(window, 6430);
+  EXPECT_EQ(ActiveDataWindow(), window);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
 // --- Components, display mode ------------------------------------------------------------------

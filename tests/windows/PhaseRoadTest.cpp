@@ -47,6 +47,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/model/HooksFitSettings.h"
 
@@ -57,25 +58,11 @@ using guitest::DialogDriver;
 using guitest::ModalScript;
 using guitest::Mouse;
 using guitest::Pump;
+using fieldtest::SameBits;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
 
 constexpr double kPi = 3.141592653589793;
-
-std::uint64_t BitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-// The same values bit for bit (invalid values included).
-bool SameBits(const DoubleField& a, const DoubleField& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (BitsOf(a[y][x]) != BitsOf(b[y][x])) return false;
-  return true;
-}
 
 bool SameBytes(const ByteArray& a, const ByteArray& b) {
   return a.Length() == b.Length() && std::memcmp(&a[0], &b[0], a.Length()) == 0;
@@ -91,19 +78,8 @@ std::function<void(DialogDriver&)> TypeAndOk(std::vector<std::string> texts) {
   };
 }
 
-// Answers the list of start points: types the phase of each point, row by
-// row, and presses OK.
 std::function<void(DialogDriver&)> Phases(std::vector<std::string> phases) {
-  return [phases](DialogDriver& d) {
-    EXPECT_EQ(d.Dialog().GetTitle(), "Define Values at Coordinates X,Y");
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-      const std::string cell =
-          "#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(i) + ":2";
-      if (wxTextCtrl* field = guitest::Named<wxTextCtrl>(d, cell))
-        field->SetValue(wxString::FromUTF8(phases[i].c_str()));
-    }
-    d.Press(DialogOk);
-  };
+  return guitest::StartPointPhases(std::move(phases));
 }
 
 std::function<void(DialogDriver&)> Ok() {
@@ -201,12 +177,8 @@ class PhaseRoadTest : public guitest::StartedProgram {
     return names;
   }
 
-  // Draws the points as the window's multiple points.
   static void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
-    MainFrameOrNull()->OnMenuCommand(2627);
-    window->Canvas()->ApplyDrawMode();
-    window->Canvas()->ChangeSelection(
-        [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });
+    guitest::DrawPoints(window, points);
   }
 
   testfiles::TempDir dir_;
