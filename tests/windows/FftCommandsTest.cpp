@@ -585,24 +585,38 @@ TEST_F(FftCommandsTest, GerchbergFillsTheMaskedPixelsWithFringes) {
 }
 
 TEST_F(FftCommandsTest, ScreenshotOfASpectrumWithADrawnMask) {
-  // A 256 x 256 interferogram with tilted fringes (24 periods along x, 12
-  // along y), its spectrum beside the protocol, and a mask drawn with the
-  // canvas: the left half and the zero order; one sideband stays free.
+  // A 256 x 256 interferogram: tilted fringes (24 periods along x, 12 along
+  // y) bent by a phase bump of 6 rad in the middle. Its spectrum beside the
+  // protocol with a mask drawn by the canvas that leaves a 25 x 25 square
+  // around one sideband, and the wrapped phase behind that mask below it:
+  // the bump on the carrier's tilt.
   const int n = 256;
   ByteField fringes(n, n, false);
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
+    for (int x = 0; x < n; ++x) {
+      const double r2 = (x - n / 2.0) * (x - n / 2.0) + (y - n / 2.0) * (y - n / 2.0);
+      const double bump = 6 * std::exp(-r2 / (2 * 30.0 * 30.0));
       fringes[y][x] = static_cast<unsigned char>(
-          std::lround(128 + 100 * std::cos(2 * kPi * (24.0 * x + 12.0 * y) / n)));
-  ASSERT_NE(OpenImage("tilted.img", fringes), nullptr);
+          std::lround(128 + 100 * std::cos(2 * kPi * (24.0 * x + 12.0 * y) / n + bump)));
+    }
+  DataBitmapWindow* source = OpenImage("tilted.img", fringes);
+  ASSERT_NE(source, nullptr);
+  source->DataFrame()->Move(0, 620);
   Run(6100);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   ASSERT_EQ(spectrum->Width(), n + 1);
+  // The sideband sits at (128 + 24, 128 + 12) of the centred picture.
   auto* canvas = spectrum->DataCanvas();
-  ASSERT_TRUE(canvas->MaskSquare(0, 0, n / 2 + 1, n + 1));
-  ASSERT_TRUE(canvas->MaskDisc(n / 2 + 12, n / 2, 10));
+  ASSERT_TRUE(canvas->MaskSquare(0, 0, 140, n + 1));
+  ASSERT_TRUE(canvas->MaskSquare(165, 0, n + 1 - 165, n + 1));
+  ASSERT_TRUE(canvas->MaskSquare(140, 0, 25, 128));
+  ASSERT_TRUE(canvas->MaskSquare(140, 153, 25, n + 1 - 153));
   spectrum->DataFrame()->Move(830, 150);
+  RunIn(spectrum, 6300);
+  DataBitmapWindow* phase = ActiveDataWindow();
+  ASSERT_EQ(phase->Kind(), WindowKind::PhaseMod2Pi);
+  phase->DataFrame()->Move(830, 440);
   guitest::Screenshot("spectrum-with-mask");
 }
 
