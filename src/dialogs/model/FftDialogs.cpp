@@ -114,7 +114,6 @@ const std::vector<std::string> kFftMethods = {
     " Discrete Cosine Transform With Mask",
 };
 constexpr int kDctWithoutMask = 2;
-constexpr int kDctWithMask = 3;
 
 // The point check of one coordinate: 0 .. limit.
 Check PointCheck(int id, const char* name, int limit) {
