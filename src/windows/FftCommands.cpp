@@ -179,8 +179,9 @@ void RecalculateWithMaskFile(CommandOutcome& o, const BackTransformRow& row) {
 }
 
 // 6430: the wrapped phase of one sideband of a padded copy of the image,
-// unwrapped at once by the method the dialog names. The points where the
-// phase is undefined join the unwrap mask; the driver takes the phase
+// unwrapped at once by the method the dialog names. The back transform
+// hands back the unwrap mask (a clear one of the field's size when the
+// method takes none), which the driver then uses; it takes the phase
 // explicitly, so the window stays an image window throughout.
 void CalculatePhase(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
