@@ -92,31 +92,6 @@ bool SamePixels(const ByteField& a, const ByteField& b) {
   return fieldtest::PixelsOf(a) == fieldtest::PixelsOf(b);
 }
 
-// An uncompressed BMP of 2 x 1 pixels with the given bits per pixel (4:
-// 16 colours, 24: true colour), all pixels 0.
-std::vector<unsigned char> Bmp(int bits) {
-  const int colours = bits <= 8 ? 1 << bits : 0;
-  const int offset = 54 + 4 * colours;
-  const int row = (bits * 2 + 31) / 32 * 4;  // padded to 4 bytes
-  const int size = offset + row;
-  std::vector<unsigned char> b(static_cast<std::size_t>(size), 0);
-  auto put = [&b](int at, int value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put(2, size, 4);
-  put(10, offset, 4);
-  put(14, 40, 4);
-  put(18, 2, 4);  // width
-  put(22, 1, 4);  // height
-  put(26, 1, 2);
-  put(28, bits, 2);
-  put(34, row, 4);
-  put(46, colours, 4);
-  return b;
-}
-
 class DataWindowTest : public guitest::DataCommandTest {
  protected:
   // Save As with the selector answered with the path (an existing file is
@@ -303,8 +278,8 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
   // A 4-bit BMP, which no reader takes, and a 24-bit one, whose colour
   // picture window does not exist yet.
-  testfiles::WriteAll(File("four.bmp"), Bmp(4));
-  testfiles::WriteAll(File("true.bmp"), Bmp(24));
+  testfiles::WriteAll(File("four.bmp"), testfiles::BlankBmp(4, 2, 1));
+  testfiles::WriteAll(File("true.bmp"), testfiles::BlankBmp(24, 2, 1));
   script.File(File("four.bmp"), 1).Message().File(File("true.bmp"), 1).Message();
   for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
   const std::vector<guitest::Shown> boxes = script.Messages();
