@@ -400,6 +400,77 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
   EXPECT_NE(after.find("\n xy-Creation error\n Fehler im System"), std::string::npos);
 }
 
+// A picture whose sides are not powers of two is unwrapped in the padded
+// copy the transform needs (as the one-step back transforms are), with the
+// picture in its centre: the start point set on the picture lands on the
+// same pixel of the padded phase.
+TEST_F(FftCommandsTest, TheOneStepPhaseOfAPaddedPictureStartsWhereThePointWasSet) {
+  ByteField picture(12, 8, false);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x)
+      picture[y][x] = static_cast<unsigned char>(std::lround(128 + 100 * std::cos(kPi * x / 2)));
+  DataBitmapWindow* window = OpenImage("p.img", picture.Copy());
+  ASSERT_NE(window, nullptr);
+  // Padded to 16 x 8 with two columns of zeros on either side: the
+  // picture's pixel (x, y) is the padded field's (x + 2, y).
+  fieldtest::Positions blocked;
+  for (int v = 0; v < 9; ++v)
+    for (int u = 0; u < 17; ++u)
+      if (u != 12 || v != 4) blocked.push_back({u, v});
+  const ByteArray filter = fieldtest::MaskOf(17, 9, blocked);
+  const ByteArray hole = fieldtest::MaskOf(16, 8, {{9, 5}});
+  ASSERT_TRUE(testfiles::WriteFile(File("band.msk"), [&](FILE* f) { return filter.Write(f); }));
+  ASSERT_TRUE(testfiles::WriteFile(File("hole.msk"), [&](FILE* f) { return hole.Write(f); }));
+  ByteField padded = picture.Copy();
+  ASSERT_TRUE(padded.ZeroPad());
+  ASSERT_EQ(padded.Width(), 16);
+  ByteArray noPoints;
+  const DoubleField wrapped = padded.ForwardFft().FilteredBackFftToMod2Pi(filter, noPoints);
+  ASSERT_TRUE(wrapped.IsOk());
+  PhaseJumpValue = kPi;
+  const PointList start = fieldtest::Points({{5, 3}});
+  const DoubleArray phases(0.25, 1);
+  ByteArray spiralMask = hole.Copy();
+  const struct {
+    int choice;
+    DoubleField expected;
+  } cases[] = {
+      {0, UnwrapBySpiralScan(wrapped, start, phases, spiralMask, kPi)},
+      {5, UnwrapByDct(wrapped, start, phases, &hole)},
+  };
+  guitest::DrawPoints(window, {{3, 3}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_TRUE(c.expected.IsOk());
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      guitest::Select(d.Radio(0), c.choice);
+      d.SetText(0, File("band.msk"));
+      d.SetText(1, File("hole.msk"));
+      d.Press(DialogOk);
+      if (d.Dialog().IsShown()) d.Press(DialogCancel);
+    });
+    script.Dialog(guitest::StartPointPhases({"0.25"}));
+    RunIn(window, 6430);
+    EXPECT_TRUE(script.Messages().empty());
+    DataBitmapWindow* result = ActiveDataWindow();
+    ASSERT_NE(result, window);
+    ASSERT_EQ(result->Data().Width(), 16);
+    EXPECT_TRUE(fieldtest::SameBits(result->Data(), c.expected));
+    EXPECT_NEAR(result->Data()[3][5], 0.25, 1e-12) << "the start point keeps its phase";
+    EXPECT_FALSE(IsValidValue(result->Data()[5][9]));
+    // A single sideband of whole periods: the fringes' ramp, exactly.
+    for (int x = 1; x <= 14; ++x) {
+      if (IsValidValue(result->Data()[3][x])) {
+        EXPECT_NEAR(result->Data()[3][x], 0.25 - kPi * (x - 5) / 2, 1e-9) << x;
+      }
+    }
+    result->SetSaved(true);
+    result->Close();
+    guitest::Pump(20);
+  }
+}
+
 TEST_F(FftCommandsTest, TheOneStepPhaseIsOfferedInImageWindowsOnly) {
   DataBitmapWindow* image = OpenImage("f.img", Carrier());
   ASSERT_NE(image, nullptr);
