@@ -20,7 +20,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::Filters,              nullptr},
     {DataCommandFamily::ImageIntensity,       nullptr},
     {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
-    {DataCommandFamily::Conversion,           nullptr},
+    {DataCommandFamily::Conversion,           RunConversionCommand},
     {DataCommandFamily::TwoWindowArming,      nullptr},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
     {DataCommandFamily::ClipPaletteGeometry,  nullptr},
