@@ -21,7 +21,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::ImageIntensity,       nullptr},
     {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
     {DataCommandFamily::Conversion,           RunConversionCommand},
-    {DataCommandFamily::TwoWindowArming,      nullptr},
+    {DataCommandFamily::TwoWindowArming,      RunTwoWindowArmingCommand},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
     {DataCommandFamily::ClipPaletteGeometry,  nullptr},
     {DataCommandFamily::Mask,                 nullptr},

@@ -28,4 +28,5 @@ void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
 void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
+void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id);
 void RunUnwrappingCommand(CommandOutcome& outcome, int id);
