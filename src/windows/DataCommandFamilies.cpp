@@ -23,7 +23,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::Conversion,           RunConversionCommand},
     {DataCommandFamily::TwoWindowArming,      RunTwoWindowArmingCommand},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
-    {DataCommandFamily::ClipPaletteGeometry,  nullptr},
+    {DataCommandFamily::ClipPaletteGeometry,  RunClipPaletteGeometryCommand},
     {DataCommandFamily::Mask,                 nullptr},
     {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
     {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
