@@ -136,22 +136,33 @@ TEST_F(TwoWindowCompletionTest, SubtractOfTwoImagesGivesTheAbsoluteDifference) {
 }
 
 TEST_F(TwoWindowCompletionTest, SubtractOf2DDataIsShownSymmetricallyInTheDifferencePalette) {
-  DataBitmapWindow* a = OpenData("a.bin", fieldtest::FromRows({{1, 2}, {3, 4}}, Kind2DPhase));
-  DataBitmapWindow* b = OpenData("b.bin", fieldtest::FromRows({{2, 5}, {4, 3}}));
+  // (2 + 3x - y) - (1 + 3x) = 1 - y, from -46 up to +1.
+  constexpr int kWidth = 64, kHeight = 48;
+  DoubleField minuend = fieldtest::TiltedPlane(kWidth, kHeight);
+  minuend.SetKind(Kind2DPhase);
+  DoubleField subtrahend(kWidth, kHeight, false);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) subtrahend[y][x] = 1.0 + 3.0 * x;
+  DataBitmapWindow* a = OpenData("a.bin", minuend);
+  DataBitmapWindow* b = OpenData("b.bin", subtrahend);
   ASSERT_TRUE(a && b);
   RunIn(a, 2551);
   Click(b);
   DataBitmapWindow* made = Result(a, b);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Kind(), WindowKind::Phase) << "the minuend's kind";
-  EXPECT_EQ(fieldtest::Values(made->Data()), (Grid{{-1, -3}, {-1, 1}}));
-  // The difference lies in -3..+1: zero in the middle of -3..+3.
-  EXPECT_EQ(made->Settings().displayLow, -3.0);
-  EXPECT_EQ(made->Settings().displayHigh, 3.0);
+  Grid expected(kHeight, std::vector<double>(kWidth));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) expected[y][x] = 1.0 - y;
+  EXPECT_EQ(fieldtest::Values(made->Data()), expected);
+  // Zero in the middle: the range is symmetric about it.
+  EXPECT_EQ(made->Settings().displayLow, -46.0);
+  EXPECT_EQ(made->Settings().displayHigh, 46.0);
   EXPECT_EQ(fieldtest::PixelsOf(made->DisplayPicture()),
-            fieldtest::PixelsOf(made->Data().ToDisplayImage(-3.0, 3.0)));
+            fieldtest::PixelsOf(made->Data().ToDisplayImage(-46.0, 46.0)));
   EXPECT_TRUE(made->DisplayPalette() == BuiltInPalette(PaletteDiff));
   EXPECT_EQ(PendingSubtractSource, nullptr);
+  guitest::Screenshot("two-window-subtract");
 }
 
 TEST_F(TwoWindowCompletionTest, SubtractRefusesAnotherKindOrSizeAndStaysArmed) {
