@@ -24,7 +24,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::TwoWindowArming,      nullptr},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
     {DataCommandFamily::ClipPaletteGeometry,  nullptr},
-    {DataCommandFamily::Mask,                 nullptr},
+    {DataCommandFamily::Mask,                 RunMaskCommand},
     {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
     {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
     {DataCommandFamily::SpatialPhaseShifting, RunSpatialPhaseShiftingCommand},
