@@ -31,7 +31,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::Unwrapping,           RunUnwrappingCommand},
     {DataCommandFamily::LineData,             RunLineDataCommand},
     {DataCommandFamily::Hooks,                nullptr},
-    {DataCommandFamily::Information,          nullptr},
+    {DataCommandFamily::Information,          RunInformationCommand},
 };
 // clang-format on
 

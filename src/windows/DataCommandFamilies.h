@@ -24,6 +24,7 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
+void RunInformationCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunMaskCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
