@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -483,6 +484,39 @@ TEST_F(MaskCommandsTest, PicturesAndStepFunctionsKeepNoMask) {
   DrawRectangle(picture, 0, 0, 2, 2);
   RunIn(picture, 24330);
   EXPECT_TRUE(MaskedPixels(picture).empty());
+}
+
+TEST_F(MaskCommandsTest, ScreenshotOfAMaskDrawnWithTheCommands) {
+  // Circular fringes on 240 x 180 with a circular pen of 9 along a
+  // diagonal, the area outside a rectangle, and the bright maximum of the
+  // centre masked by value; the masked-points report over it.
+  ByteField rings(240, 180, false);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 240; ++x)
+      rings[y][x] = static_cast<unsigned char>(
+          std::lround(128 + 100 * std::cos(std::hypot(x - 120.0, y - 90.0) / 6.0)));
+  DataBitmapWindow* window = OpenImage("rings.img", rings);
+  ASSERT_NE(window, nullptr);
+  window->DataFrame()->Move(20, 560);
+  RunIn(window, 24220);
+  {
+    ModalScript script;
+    script.Dialog(TypeText("Please Enter a Pen Width for the Mask (Must be >0 and odd)", "9"));
+    RunIn(window, 24230);
+  }
+  DrawLine(window, 20, 20, 200, 160);
+  RunIn(window, 24310);
+  DrawRectangle(window, 10, 10, 229, 169);
+  RunIn(window, 24320);
+  RunIn(window, 24420);
+  ModalScript script;
+  script.Message();
+  RunIn(window, 10700);
+  const Pixels masked = MaskedPixels(window);
+  EXPECT_EQ(masked.count({120, 90}), 1u) << "the centre holds the largest grey";
+  EXPECT_EQ(masked.count({5, 90}), 1u);
+  EXPECT_EQ(masked.count({110, 90}), 1u) << "on the line";
+  guitest::Screenshot("mask-commands");
 }
 
 }  // namespace
