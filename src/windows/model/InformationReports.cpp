@@ -80,26 +80,22 @@ struct Extremes {
   Extreme min, max, unmaskedMin, unmaskedMax;
 };
 
-Extremes ExtremesOver(const InformationSource& s, const Rect& r) {
+// The four extremes of a rectangle of an image or of 2D data (whose
+// operations have the same names and skip invalid values).
+template <class Field>
+Extremes ExtremesOf(const Field& f, const ByteArray& mask, const Rect& r) {
   Extremes e;
-  if (s.image) {
-    const ByteField& f = *s.image;
-    e.min.value = f.GetMinimum(r.x1, r.y1, r.x2, r.y2, &e.min.x, &e.min.y);
-    e.max.value = f.GetMaximum(r.x1, r.y1, r.x2, r.y2, &e.max.x, &e.max.y);
-    e.unmaskedMin.value =
-        f.GetMinimumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMin.x, &e.unmaskedMin.y);
-    e.unmaskedMax.value =
-        f.GetMaximumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMax.x, &e.unmaskedMax.y);
-  } else {
-    const DoubleField& f = *s.data;
-    e.min.value = f.GetMinimum(r.x1, r.y1, r.x2, r.y2, &e.min.x, &e.min.y);
-    e.max.value = f.GetMaximum(r.x1, r.y1, r.x2, r.y2, &e.max.x, &e.max.y);
-    e.unmaskedMin.value =
-        f.GetMinimumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMin.x, &e.unmaskedMin.y);
-    e.unmaskedMax.value =
-        f.GetMaximumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMax.x, &e.unmaskedMax.y);
-  }
+  e.min.value = f.GetMinimum(r.x1, r.y1, r.x2, r.y2, &e.min.x, &e.min.y);
+  e.max.value = f.GetMaximum(r.x1, r.y1, r.x2, r.y2, &e.max.x, &e.max.y);
+  e.unmaskedMin.value =
+      f.GetMinimumUnmasked(mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMin.x, &e.unmaskedMin.y);
+  e.unmaskedMax.value =
+      f.GetMaximumUnmasked(mask, r.x1, r.y1, r.x2, r.y2, &e.unmaskedMax.x, &e.unmaskedMax.y);
   return e;
+}
+
+Extremes ExtremesOver(const InformationSource& s, const Rect& r) {
+  return s.image ? ExtremesOf(*s.image, s.mask, r) : ExtremesOf(*s.data, s.mask, r);
 }
 
 std::string UnmaskedExtremes(const Extremes& e) {
