@@ -7,6 +7,8 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/Numbers.h"
+#include "data/NumericUtils.h"
 
 namespace {
 
@@ -50,6 +52,33 @@ struct Sums {
   double unmasked;  // the unmasked pixels
 };
 
+// The numbers of pixels an average divides by: those the sums take in.
+// Sums of 2D data skip invalid values, so an average counts only valid
+// pixels; counting the invalid ones as well would pull the average of the
+// valid values towards zero.
+struct Counts {
+  long long all;       // every (valid) pixel
+  long long unmasked;  // the unmasked (valid) pixels
+};
+
+Counts CountsOver(const InformationSource& s, const Rect& r) {
+  const long long masked = std::max(0LL, MaskedIn(s, r));
+  if (!s.data) return {r.Pixels(), r.Pixels() - masked};
+  const bool haveMask = masked > 0;
+  Counts c{0, 0};
+  const int x0 = std::min(r.x1, r.x2), x1 = std::max(r.x1, r.x2);
+  const int y0 = std::min(r.y1, r.y2), y1 = std::max(r.y1, r.y2);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      if (!IsValidValue((*s.data)[y][x])) continue;
+      ++c.all;
+      const unsigned index = static_cast<unsigned>(y) * static_cast<unsigned>(s.width) +
+                             static_cast<unsigned>(x);
+      if (!haveMask || !GetMaskBit(s.mask.Data(), index)) ++c.unmasked;
+    }
+  return c;
+}
+
 Sums SumsOver(const InformationSource& s, const Rect& r, bool average) {
   Sums sums{};
   if (s.image) {
@@ -60,10 +89,9 @@ Sums SumsOver(const InformationSource& s, const Rect& r, bool average) {
     sums.unmasked = s.data->GetSumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2);
   }
   if (average) {
-    const long long n = r.Pixels();
-    const long long unmaskedCount = n - MaskedIn(s, r);
-    sums.all /= static_cast<double>(n);
-    sums.unmasked = unmaskedCount == 0 ? 0.0 : sums.unmasked / static_cast<double>(unmaskedCount);
+    const Counts c = CountsOver(s, r);
+    sums.all = c.all == 0 ? 0.0 : sums.all / static_cast<double>(c.all);
+    sums.unmasked = c.unmasked == 0 ? 0.0 : sums.unmasked / static_cast<double>(c.unmasked);
   }
   return sums;
 }

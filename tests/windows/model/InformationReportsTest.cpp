@@ -84,10 +84,21 @@ TEST(InformationReportsTest, DataSkipInvalidValuesAndFrequencyDataShowTheirPower
   EXPECT_EQ(SumReport(source, false), "\nWhole 2D-Data:\nSum: " + G("1.75") +
                                           "   :Includes Masked Values" + "\nSum: " + G("1.5") +
                                           "   :Excludes Masked Values");
-  // The counts of pixels include the invalid one: 1.75 / 4 and 1.5 / 3.
-  EXPECT_EQ(SumReport(source, true), "\nWhole 2D-Data:\nAverage: " + G("0.4375") +
-                                         "   :Includes Masked Values" + "\nAverage: " + G("0.5") +
-                                         "   :Excludes Masked Values");
+  // The averages divide by the valid pixels the sums take in: 1.75 / 3
+  // and 1.5 / 2 (the invalid pixel counted would give 0.4375 and 0.5).
+  EXPECT_EQ(SumReport(source, true), "\nWhole 2D-Data:\nAverage: " + G("0.58333333") +
+                                         "   :Includes Masked Values" + "\nAverage: " +
+                                         G("0.75") + "   :Excludes Masked Values");
+  // All values invalid: no pixel to divide by, the average is 0.
+  const DoubleField none = fieldtest::FromRows({{InvalidValue}});
+  InformationSource empty;
+  empty.data = &none;
+  empty.width = 1;
+  empty.height = 1;
+  empty.mask = fieldtest::MaskOf(1, 1, {});
+  EXPECT_EQ(SumReport(empty, true), "\nWhole 2D-Data:\nAverage: " + G("0") +
+                                        "   :Includes Masked Values" + "\nAverage: " + G("0") +
+                                        "   :Excludes Masked Values");
   EXPECT_EQ(ExtremeValuesReport(source),
             "\nWhole 2D-Data:\nMin: (   0:   0)  " + G("-2.5") + "   Max: (   0:   1)  " +
                 G("4") + "   :Includes Masked Values" + "\nMin: (   0:   0)  " + G("-2.5") +
