@@ -7,6 +7,7 @@
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/ZoomWindow.h"
 #include "windows/model/ResultTail.h"
 
 DataBitmapFrame::DataBitmapFrame(DataBitmapWindow* owner) : BitmapFrame(owner) {}
@@ -179,6 +180,7 @@ void ShowNewDataWindow(CommandOutcome& o, DataBitmapWindow* made) {
 }  // namespace
 
 void RunResultTail(CommandOutcome& o) {
+  OpenZoomOfOutcome(o);
   const ResultAction action = ChooseResultAction(Summarize(o));
   switch (action.target) {
     case ResultTarget::Nothing:

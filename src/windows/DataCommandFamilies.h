@@ -6,7 +6,11 @@
 
 #include "windows/model/DataCommands.h"
 
+class BaseField;
+class ChildWindow;
 class CommandOutcome;
+class DataBitmapWindow;
+class DoubleArray;
 
 using DataCommandHandler = void (*)(CommandOutcome& outcome, int id);
 
@@ -33,3 +37,11 @@ void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
 void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
 void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id);
 void RunUnwrappingCommand(CommandOutcome& outcome, int id);
+
+// The line-data commands (5100 single projection, 7100 Abel integral data,
+// 10110 table, 10120 line graph), shared with the zoom window: the field
+// whose values lie along a line (2D data, image data, or the display
+// picture of pictures and step functions), and the window of the id for
+// the values (tomographic projection kind), named after the source.
+const BaseField& LineValuesOf(const DataBitmapWindow& window);
+ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name);
