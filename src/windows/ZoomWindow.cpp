@@ -255,7 +255,7 @@ void ZoomCanvas::MaskPolygon(const PointList& points) {
     inSource[i][1] = y;
   }
   if (DataBitmapCanvas* canvas = source->DataCanvas()) canvas->MaskPolygon(inSource);
-  RefreshFromSource(true);
+  ShowSourceEdit();
 }
 
 void ZoomCanvas::MaskCircleThroughPoints(int x1, int y1, int x2, int y2, int x3, int y3) {
@@ -266,6 +266,13 @@ void ZoomCanvas::MaskCircleThroughPoints(int x1, int y1, int x2, int y2, int x3,
   // protocol line, the zoom shows the result.
   if (DataBitmapCanvas* canvas = source->DataCanvas())
     canvas->MaskCircleThroughPoints(x1, y1, x2, y2, x3, y3);
+  ShowSourceEdit();
+}
+
+void ZoomCanvas::ShowSourceEdit() {
+  // An edit made through the zoom is always shown in it, whatever the
+  // activations left the refresh flag at.
+  if (ZoomFrame* frame = ZoomOwner() ? ZoomOwner()->ZoomFrameOf() : nullptr) frame->refresh = true;
   RefreshFromSource(true);
 }
 

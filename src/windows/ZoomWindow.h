@@ -129,6 +129,8 @@ class ZoomCanvas : public BitmapCanvas {
 
  private:
   void UpdateModeText();
+  // The whole zoom taken again after an edit it made in the source.
+  void ShowSourceEdit();
   void ReadSourceValues(const PixelPoint* pointer);
   // A right click in a zoom of a step function: orders found again in the
   // drawn rectangle from the clicked pixel. False when the picker was

@@ -410,4 +410,167 @@ TEST_F(ZoomWindowTest, ClosingTheSourceClosesTheZoomAndAClosingZoomDoesNothing) 
   ASSERT_TRUE(guitest::PumpUntil([] { return ZoomFrames() == 0; }));
 }
 
+// --- The other commands of the zoom -------------------------------------------------------------
+
+TEST_F(ZoomWindowTest, CopyToPictureAndLineDataWorkOnTheSource) {
+  DataBitmapWindow* source = OpenImage("a.img", Pattern(30, 40));
+  ASSERT_NE(source, nullptr);
+  ZoomWindow* zoom = Zoom(source, 3104, 3, 4, 12, 23);  // 10 x 20 source pixels
+  ASSERT_NE(zoom, nullptr);
+  zoom->DisplayPicture()[0][0] = DisplayMasked;
+  RunZoom(zoom, 1620);
+  DataBitmapWindow* picture = ActiveDataWindow();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Kind(), WindowKind::Picture);
+  EXPECT_EQ(picture->Width(), 40);
+  EXPECT_EQ(picture->Height(), 80);
+  EXPECT_EQ(std::string(picture->FileName()), File("a.bmp"));
+  EXPECT_EQ(std::string(picture->TitlePrefix()), "256 Colour Picture:  ");
+  EXPECT_EQ(picture->DisplayPicture()[0][0], DisplayMasked);
+  EXPECT_EQ(picture->DisplayPicture()[79][39], zoom->DisplayPicture()[79][39]);
+
+  // Line data read the image's grey values along the source pixels.
+  zoom->ZoomFrameOf()->ActivateAsChild();
+  DrawLine(zoom->Canvas(), 1, 2, 37, 2);  // source (3, 4) to (12, 4)
+  RunZoom(zoom, 10110);
+  auto* table = dynamic_cast<DataWindow1D*>(static_cast<ChildFrame*>(ActiveChildFrame())->Owner());
+  ASSERT_NE(table, nullptr);
+  std::vector<double> expected;
+  for (int x = 3; x <= 12; ++x) expected.push_back((7 * x + 11 * 4) % 250);
+  EXPECT_EQ(fieldtest::Values(table->Panel()->GetValues()), expected);
+  EXPECT_EQ(std::string(table->FileName()), File("a.img"));
+}
+
+TEST_F(ZoomWindowTest, MenusFollowTheSourcesKindAndSettingsStayTheZooms) {
+  DataBitmapWindow* source = OpenImage("m.img", Pattern(30, 20));
+  ASSERT_NE(source, nullptr);
+  ZoomWindow* zoom = Zoom(source, 3102, 0, 0, 9, 9);
+  ASSERT_NE(zoom, nullptr);
+  ThisMenuBar* bar = TheMenuBar();
+  for (int id : {1620, 3600, 24130, 24140, 24210, 24230, 24310, 24315, 24320, 24330, 24340, 24350,
+                 24410, 24420, 24440, 10110, 10120, 5100, 7100})
+    EXPECT_TRUE(bar->IsEnabled(id)) << id;
+  for (int id : {2700, 3510, 3104, 24220, 24430, 24110, 9200, 9310}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  EXPECT_TRUE(bar->IsChecked(24210));
+  // A 2D-data source adds Mask Invalid Values.
+  DataBitmapWindow* data = OpenData("d.pha", fieldtest::TiltedPlane(20, 10));
+  ASSERT_NE(data, nullptr);
+  ZoomWindow* dataZoom = Zoom(data, 3101, 0, 0, 9, 9);
+  ASSERT_NE(dataZoom, nullptr);
+  EXPECT_TRUE(bar->IsEnabled(24430));
+  // The sub-scan choice is the zoom's own.
+  RunZoom(dataZoom, 9320);
+  EXPECT_FALSE(dataZoom->subScan2D);
+  EXPECT_TRUE(data->Settings().subScan2D);
+  EXPECT_TRUE(bar->IsChecked(9320));
+  // A zoom of a picture offers the line data only.
+  RunIn(source, 1620);
+  DataBitmapWindow* picture = ActiveDataWindow();
+  ASSERT_EQ(picture->Kind(), WindowKind::Picture);
+  ZoomWindow* pictureZoom = Zoom(picture, 3102, 0, 0, 4, 4);
+  ASSERT_NE(pictureZoom, nullptr);
+  EXPECT_TRUE(bar->IsEnabled(10110));
+  for (int id : {24130, 24230, 24330, 5100}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+}
+
+TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
+  const double saved = PhaseJumpValue;
+  PhaseJumpValue = 3.141592653589793;
+  DataBitmapWindow* image = OpenImage("j.img", Pattern(16, 16));
+  ASSERT_NE(image, nullptr);
+  ZoomWindow* imageZoom = Zoom(image, 3102, 0, 0, 7, 7);
+  ASSERT_NE(imageZoom, nullptr);
+  RunZoom(imageZoom, 9200);  // asks nothing (an unanswered dialog fails)
+  // Wrapped phase with fringe orders: a step function.
+  DoubleField wrapped = fieldtest::TiltedPlane(16, 16);
+  wrapped.SetKind(Kind2DPhaseMod2Pi);
+  DataBitmapWindow* steps = OpenData("w.m2p", wrapped);
+  ASSERT_NE(steps, nullptr);
+  steps->ImageData() = fieldtest::Filled(16, 16, 127);
+  ASSERT_EQ(steps->Kind(), WindowKind::StepFunction);
+  ZoomWindow* zoom = Zoom(steps, 3102, 0, 0, 7, 7);
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(9200));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(24330));
+  for (const auto& [start, typed] : {std::pair<const char*, const char*>{"pi", "2.5"}, {"2.5", "1"}}) {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Input Jump value");
+      EXPECT_EQ(d.Text(0)->GetValue(), start);
+      d.SetText(0, typed);
+      d.Press(DialogOk);
+    });
+    RunZoom(zoom, 9200);
+  }
+  EXPECT_EQ(PhaseJumpValue, 1.0);
+  PhaseJumpValue = saved;
+}
+
+TEST_F(ZoomWindowTest, ACircleThroughThreeSourcePixelsOfTheCrosshairHistory) {
+  DataBitmapWindow* source = OpenImage("k.img", Pattern(40, 40));
+  ASSERT_NE(source, nullptr);
+  ZoomWindow* zoom = Zoom(source, 3104, 10, 10, 29, 29);  // 80 x 80 at (10, 10)
+  ASSERT_NE(zoom, nullptr);
+  // Crosshairs released in the zoom go into the history as source pixels.
+  MainFrameOrNull()->OnMenuCommand(2630);
+  const int clicks[3][2] = {{29, 41}, {61, 41}, {45, 57}};  // source (17, 20), (25, 20), (21, 24)
+  for (const auto& c : clicks) {
+    guitest::Mouse(zoom->Canvas(), wxEVT_LEFT_DOWN, c[0], c[1]);
+    guitest::Mouse(zoom->Canvas(), wxEVT_LEFT_UP, c[0], c[1]);
+  }
+  EXPECT_NE(guitest::ProtocolContents().find("\n (21,24), (25,20), (17,20)"), std::string::npos);
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Text(0)->GetValue(), "21");
+    EXPECT_EQ(d.Text(1)->GetValue(), "24");
+    d.Press(DialogOk);
+  });
+  RunZoom(zoom, 24350);
+  // The disc through them: centre (21, 20), radius 4.
+  const Pixels masked = MaskedPixels(source->DisplayPicture());
+  EXPECT_EQ(masked.count({21, 20}), 1u);
+  EXPECT_EQ(masked.count({17, 20}), 1u);
+  EXPECT_EQ(masked.count({21, 25}), 0u);
+  EXPECT_EQ(masked.count({26, 20}), 0u);
+  EXPECT_NE(guitest::ProtocolContents().find("\nMasked Circle with r=4, center (21,20)."),
+            std::string::npos);
+  // The zoom shows it.
+  EXPECT_EQ(zoom->DisplayPicture()[(20 - 10) * 4 + 1][(21 - 10) * 4 + 2], DisplayMasked);
+}
+
+TEST_F(ZoomWindowTest, RefreshTakesTheSourcesPictureAgain) {
+  DataBitmapWindow* source = OpenImage("r.img", Pattern(30, 20));
+  ASSERT_NE(source, nullptr);
+  ZoomWindow* zoom = Zoom(source, 3104, 5, 5, 14, 14);
+  ASSERT_NE(zoom, nullptr);
+  // An edit in the source window itself reaches the zoom by Refresh.
+  source->DisplayPicture()[6][7] = DisplayMasked;
+  EXPECT_NE(zoom->DisplayPicture()[5][9], DisplayMasked);
+  RunZoom(zoom, 3600);
+  EXPECT_EQ(MaskedPixels(zoom->DisplayPicture()), Rectangle(8, 4, 11, 7));
+}
+
+TEST_F(ZoomWindowTest, AZoomBesideItsSource) {
+  DataBitmapWindow* source = OpenImage("big.img", Pattern(200, 150));
+  ASSERT_NE(source, nullptr);
+  ZoomWindow* zoom = Zoom(source, 3104, 20, 20, 79, 69);
+  ASSERT_NE(zoom, nullptr);
+  ZoomPenWidth = 5;
+  zoom->penWidth = 5;
+  for (int x = 40; x < 200; x += 8) {
+    guitest::Mouse(zoom->Canvas(), x == 40 ? wxEVT_RIGHT_DOWN : wxEVT_MOTION, x, 100, false, true);
+  }
+  guitest::Mouse(zoom->Canvas(), wxEVT_RIGHT_UP, 200, 100);
+  // Source pixels 20 + 40 / 4 = 30 .. 20 + 192 / 4 = 68, each pen two
+  // pixels about it, rows 43 .. 47.
+  const Pixels masked = MaskedPixels(source->DisplayPicture());
+  EXPECT_EQ(masked.count({30, 45}), 1u);
+  EXPECT_EQ(masked.count({28, 43}), 1u);
+  EXPECT_EQ(masked.count({27, 45}), 0u);
+  EXPECT_EQ(masked.count({30, 48}), 0u);
+  source->DataFrame()->Move(20, 20);
+  zoom->ZoomFrameOf()->Move(300, 20);
+  guitest::Screenshot("zoom-beside-source");
+}
+
 }  // namespace
