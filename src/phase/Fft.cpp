@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -189,18 +190,28 @@ using vector_quads::Quad;
 using vector_quads::Store;
 using vector_quads::Transpose;
 
-// One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b). The
-// restrict-qualified parameters tell the compiler that the rows of lanes do
-// not overlap, so that it vectorises the loop.
-PHAX_ALWAYS_INLINE void Radix2Lanes(double* __restrict r0, double* __restrict i0,
-                                    double* __restrict r1, double* __restrict i1) {
-  for (int l = 0; l < kLanes; ++l) {
-    const double ar = r0[l], ai = i0[l], br = r1[l], bi = i1[l];
-    r0[l] = ar + br;
-    i0[l] = ai + bi;
-    r1[l] = ar - br;
-    i1[l] = ai - bi;
-  }
+// The kLanes values of one position as one value of the compiler's vector
+// extension: every butterfly below is a few operations on such values, so
+// that it runs on the vector units whatever the compiler's vectoriser makes
+// of the surrounding code (on a CPU with narrower vectors the compiler splits
+// each operation; every lane still sees the same operations in the same
+// order). Like vector_quads, the helpers are always inlined.
+typedef double LaneValues __attribute__((vector_size(kLanes * sizeof(double))));
+
+PHAX_ALWAYS_INLINE void LoadLanes(LaneValues& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+PHAX_ALWAYS_INLINE void StoreLanes(double* p, const LaneValues& v) { std::memcpy(p, &v, sizeof v); }
+
+// One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b).
+PHAX_ALWAYS_INLINE void Radix2Lanes(double* r0, double* i0, double* r1, double* i1) {
+  LaneValues ar, ai, br, bi;
+  LoadLanes(ar, r0);
+  LoadLanes(ai, i0);
+  LoadLanes(br, r1);
+  LoadLanes(bi, i1);
+  StoreLanes(r0, ar + br);
+  StoreLanes(i0, ai + bi);
+  StoreLanes(r1, ar - br);
+  StoreLanes(i1, ai - bi);
 }
 
 // The twiddles of one radix-4 butterfly: W^k, W^2k, W^3k.
@@ -217,30 +228,35 @@ struct Twiddles {
 // twiddles of k they become the values k, k + span, k + 2 span and k + 3 span
 // of the transform of length 4 span (W^span = Sign i).
 template <int Sign>
-PHAX_ALWAYS_INLINE void Radix4Lanes(double* __restrict r0, double* __restrict i0,
-                                    double* __restrict r1, double* __restrict i1,
-                                    double* __restrict r2, double* __restrict i2,
-                                    double* __restrict r3, double* __restrict i3,
-                                    const Twiddles& w) {
+PHAX_ALWAYS_INLINE void Radix4Lanes(double* r0, double* i0, double* r1, double* i1, double* r2,
+                                    double* i2, double* r3, double* i3, const Twiddles& w) {
   const double w1r = w.w1r, w1i = w.w1i, w2r = w.w2r, w2i = w.w2i, w3r = w.w3r, w3i = w.w3i;
-  for (int l = 0; l < kLanes; ++l) {
-    const double a0r = r0[l], a0i = i0[l];
-    const double b2r = w2r * r1[l] - w2i * i1[l], b2i = w2r * i1[l] + w2i * r1[l];
-    const double b1r = w1r * r2[l] - w1i * i2[l], b1i = w1r * i2[l] + w1i * r2[l];
-    const double b3r = w3r * r3[l] - w3i * i3[l], b3i = w3r * i3[l] + w3i * r3[l];
-    const double t0r = a0r + b2r, t0i = a0i + b2i;
-    const double t1r = a0r - b2r, t1i = a0i - b2i;
-    const double t2r = b1r + b3r, t2i = b1i + b3i;
-    const double t3r = Sign * (b3i - b1i), t3i = Sign * (b1r - b3r);  // Sign i (b1 - b3)
-    r0[l] = t0r + t2r;
-    i0[l] = t0i + t2i;
-    r1[l] = t1r + t3r;
-    i1[l] = t1i + t3i;
-    r2[l] = t0r - t2r;
-    i2[l] = t0i - t2i;
-    r3[l] = t1r - t3r;
-    i3[l] = t1i - t3i;
-  }
+  LaneValues a0r, a0i, x1r, x1i, x2r, x2i, x3r, x3i;
+  LoadLanes(a0r, r0);
+  LoadLanes(a0i, i0);
+  LoadLanes(x1r, r1);
+  LoadLanes(x1i, i1);
+  LoadLanes(x2r, r2);
+  LoadLanes(x2i, i2);
+  LoadLanes(x3r, r3);
+  LoadLanes(x3i, i3);
+  const LaneValues b2r = w2r * x1r - w2i * x1i, b2i = w2r * x1i + w2i * x1r;
+  const LaneValues b1r = w1r * x2r - w1i * x2i, b1i = w1r * x2i + w1i * x2r;
+  const LaneValues b3r = w3r * x3r - w3i * x3i, b3i = w3r * x3i + w3i * x3r;
+  const LaneValues t0r = a0r + b2r, t0i = a0i + b2i;
+  const LaneValues t1r = a0r - b2r, t1i = a0i - b2i;
+  const LaneValues t2r = b1r + b3r, t2i = b1i + b3i;
+  // Sign i (b1 - b3)
+  const LaneValues t3r = static_cast<double>(Sign) * (b3i - b1i);
+  const LaneValues t3i = static_cast<double>(Sign) * (b1r - b3r);
+  StoreLanes(r0, t0r + t2r);
+  StoreLanes(i0, t0i + t2i);
+  StoreLanes(r1, t1r + t3r);
+  StoreLanes(i1, t1i + t3i);
+  StoreLanes(r2, t0r - t2r);
+  StoreLanes(i2, t0i - t2i);
+  StoreLanes(r3, t1r - t3r);
+  StoreLanes(i3, t1i - t3i);
 }
 
 // The radix-4 butterfly of span `span` whose first position is p. The four
@@ -644,18 +660,20 @@ void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lan
 // Forward, a and b are values of the transform of the row read as complex
 // numbers and become the row spectrum G(k) and G(n - k); inverse, the reverse.
 template <int Sign>
-PHAX_ALWAYS_INLINE void RecombineLanes(double* __restrict ar, double* __restrict ai,
-                                       double* __restrict br, double* __restrict bi, double twr,
+PHAX_ALWAYS_INLINE void RecombineLanes(double* ar, double* ai, double* br, double* bi, double twr,
                                        double twi) {
-  for (int l = 0; l < kLanes; ++l) {
-    const double h1r = 0.5 * (ar[l] + br[l]), h1i = 0.5 * (ai[l] - bi[l]);
-    const double h2r = (0.5 * Sign) * (ai[l] + bi[l]), h2i = (-0.5 * Sign) * (ar[l] - br[l]);
-    const double tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
-    ar[l] = h1r + tr;
-    ai[l] = h1i + ti;
-    br[l] = h1r - tr;
-    bi[l] = ti - h1i;
-  }
+  LaneValues xar, xai, xbr, xbi;
+  LoadLanes(xar, ar);
+  LoadLanes(xai, ai);
+  LoadLanes(xbr, br);
+  LoadLanes(xbi, bi);
+  const LaneValues h1r = 0.5 * (xar + xbr), h1i = 0.5 * (xai - xbi);
+  const LaneValues h2r = (0.5 * Sign) * (xai + xbi), h2i = (-0.5 * Sign) * (xar - xbr);
+  const LaneValues tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
+  StoreLanes(ar, h1r + tr);
+  StoreLanes(ai, h1i + ti);
+  StoreLanes(br, h1r - tr);
+  StoreLanes(bi, ti - h1i);
 }
 
 // The pairing step for a whole row of positions 0 .. n in the lanes; position
