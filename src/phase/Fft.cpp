@@ -1,6 +1,7 @@
 #include "phase/Fft.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
@@ -358,8 +360,12 @@ PHAX_ALWAYS_INLINE void TransformLanes(const LaneWork& work, int n) {
 // How far ahead the strided copies prefetch, in positions.
 constexpr int kPrefetchDistance = 8;
 // Neighbouring groups of kLanes columns that one task copies together, so
-// that every row of the matrix is read in longer runs.
-constexpr int kWide = 4;
+// that every row of the matrix is read in longer runs: as many as keep the
+// lanes of a task within about a megabyte (eight groups of length 1024), and
+// at least kNarrow.
+constexpr int kWide = 8;
+constexpr int kNarrow = 4;
+constexpr int kWideValues = 8 * 1024;
 
 // The neighbouring columns of a task: `wide` groups of kLanes sequences of
 // n complex values, element s of sequence l of group j at source + s *
@@ -578,7 +584,7 @@ struct Axis {
   bool Neighbours() const { return inner % kLanes == 0; }
   int Wide() const {
     if (!Neighbours()) return 1;
-    int wide = kWide;
+    int wide = n <= kWideValues / kWide ? kWide : kNarrow;
     while ((inner / kLanes) % static_cast<std::size_t>(wide) != 0) wide /= 2;
     return wide;
   }
@@ -587,6 +593,16 @@ struct Axis {
     return data + 2 * ((p / inner) * static_cast<std::size_t>(n) * inner + p % inner);
   }
 };
+
+// The work of the groups j < wide of a task, group j with lanes[j] (the
+// entries from wide on repeat the last one and stay unused).
+template <std::size_t... J>
+PHAX_ALWAYS_INLINE std::array<LaneWork, sizeof...(J)> LaneWorks(const FftTables& tables,
+                                                                const FftLanes* lanes, int wide,
+                                                                int shift,
+                                                                std::index_sequence<J...>) {
+  return {{LaneWork{tables, lanes[std::min(static_cast<int>(J), wide - 1)], shift}...}};
+}
 
 // Transforms the groups of task t of the axis; lanes[j] serves its group j.
 template <int Sign>
@@ -597,13 +613,11 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
   const std::ptrdiff_t stride = 2 * static_cast<std::ptrdiff_t>(axis.inner);
   if (axis.Neighbours()) {
     const int wide = axis.Wide();
-    const LaneWork works[kWide] = {{tables, lanes[0], shift},
-                                   {tables, lanes[std::min(1, wide - 1)], shift},
-                                   {tables, lanes[std::min(2, wide - 1)], shift},
-                                   {tables, lanes[std::min(3, wide - 1)], shift}};
+    const std::array<LaneWork, kWide> works =
+        LaneWorks(tables, lanes, wide, shift, std::make_index_sequence<kWide>());
     const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
                              axis.n, wide};
-    TransformNeighbours<Sign>(columns, works);
+    TransformNeighbours<Sign>(columns, works.data());
     return;
   }
   const LaneWork work{tables, lanes[0], shift};
@@ -622,21 +636,24 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
   }
 }
 
-// The per-thread lanes of one call: kWide sets per thread.
+// The per-thread lanes of one call: one set for each group of the widest
+// task of its axes.
 class LaneSet {
  public:
-  bool Allocate(int threads, int longest) {
-    const int sets = threads * kWide;
+  bool Allocate(int threads, int wide, int longest) {
+    const int sets = threads * wide;
     lanes_.reset(new (std::nothrow) FftLanes[static_cast<std::size_t>(sets)]);
     if (!lanes_) return false;
     for (int t = 0; t < sets; ++t)
       if (!lanes_[t].Allocate(longest)) return false;
+    wide_ = wide;
     return true;
   }
-  const FftLanes* operator[](int thread) const { return &lanes_[thread * kWide]; }
+  const FftLanes* operator[](int thread) const { return &lanes_[thread * wide_]; }
 
  private:
   std::unique_ptr<FftLanes[]> lanes_;
+  int wide_ = 1;
 };
 
 // Transforms every sequence along one axis, the tasks spread over the
@@ -774,8 +791,11 @@ PHAX_ALWAYS_INLINE void ForwardFullGroup(double* const* row, int n, const LaneWo
 }
 
 // Inverse, the rows are read from both ends at once, so that partners are
-// paired as soon as both are in; the final stage hands its positions to the
-// rows two indices at a time.
+// paired as soon as both are in; after the transform the lanes go back into
+// the rows in order. (Handing the final stage's scattered positions to the
+// rows at once would write each cache line of the rows in two visits far
+// apart, and the lines of eight rows a power of two apart share too few
+// cache sets to stay in between.)
 PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWork& work) {
   for (int p = 0; 2 * p < n; p += 2) {
     LoadRowPair(row, p, work);
@@ -793,15 +813,8 @@ PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWo
                          tables.Sine()[q * halfStep]);
     }
   }
-  for (int first = 0; first < n; first += kBlock) BlockStages<-1>(work, n, first);
-  int span = BlockSpan(n);
-  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<-1>(work, n, span);
-  const int count = n / span;
-  for (int k = 0; k < span; k += 2) {
-    LaterStageAt<-1>(work, n, span, k, 0);
-    LaterStageAt<-1>(work, n, span, k + 1, 0);
-    for (int m = 0; m < count; ++m) StoreRowPair(work, k + m * span, row);
-  }
+  TransformLanes<-1>(work, n);
+  ScatterRows(row, n, work);
 }
 
 // Forward: the rows of group g become their spectra G(y, k), k < w/2 in the
@@ -932,11 +945,14 @@ int ComplexFft2D(double* data, const int* sizes, int dimensions, int sign) {
     return Axis{data, outer, sizes[d], inner};
   };
   int threads = 1;
-  for (int d = 0; d < dimensions; ++d)
+  int wide = 1;
+  for (int d = 0; d < dimensions; ++d) {
     threads = std::max(threads, ThreadsFor(static_cast<long long>(count), axisOf(d).Tasks()));
+    wide = std::max(wide, axisOf(d).Wide());
+  }
   FftTables tables;
   LaneSet lanes;
-  if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, longest))
+  if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, wide, longest))
     return FftOutOfMemory;
   const auto nothingElse = [](int) {};
   for (int d = dimensions - 1; d >= 0; --d) {
@@ -969,7 +985,7 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   FftTables tables;
   LaneSet lanes;
   if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
-      !lanes.Allocate(threads, std::max(n, height)))
+      !lanes.Allocate(threads, columns.Wide(), std::max(n, height)))
     return FftOutOfMemory;
   if (sign == 1) {
     ParallelFor(realRows.Groups(), threads,
