@@ -421,17 +421,20 @@ PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighb
   }
 }
 
-// Prefetches the run of element s (for reading or for writing).
-PHAX_ALWAYS_INLINE void PrefetchRow(const Neighbours& columns, int s, bool write) {
+// Prefetches the run of element s for writing.
+PHAX_ALWAYS_INLINE void PrefetchRowForWriting(const Neighbours& columns, int s) {
   const double* row = columns.Row(s);
   const int run = columns.Run();
-  if (write) {
-    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
-    __builtin_prefetch(row + run - 1, 1);
-  } else {
-    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d);
-    __builtin_prefetch(row + run - 1);
-  }
+  for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
+  __builtin_prefetch(row + run - 1, 1);
+}
+
+// Prefetches the start of the run of element s for reading. The processor's
+// own stream prefetcher follows the run once it has begun; a prefetch for
+// every line of it would only fill the first-level cache's miss buffers and
+// hold up the copies.
+PHAX_ALWAYS_INLINE void PrefetchRowStart(const Neighbours& columns, int s) {
+  __builtin_prefetch(columns.Row(s));
 }
 
 // Transforms the neighbouring columns of a task. Each block of positions is
@@ -447,7 +450,7 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   for (int first = 0; first < n; first += block) {
     for (int p = first; p < first + block; ++p) {
       if (p + kPrefetchDistance < n)
-        PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
+        PrefetchRowStart(columns, works[0].Reversed(p + kPrefetchDistance));
       LoadPosition(columns, works[0].Reversed(p), p, works);
     }
     for (int j = 0; j < wide; ++j) BlockStages<Sign>(works[j], n, first);
@@ -463,7 +466,7 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   const int count = n / span;
   for (int k = 0; k < span; ++k) {
     if (k + 1 < span)
-      for (int m = 0; m < count; ++m) PrefetchRow(columns, k + 1 + m * span, true);
+      for (int m = 0; m < count; ++m) PrefetchRowForWriting(columns, k + 1 + m * span);
     for (int j = 0; j < wide; ++j) LaterStageAt<Sign>(works[j], n, span, k, 0);
     for (int m = 0; m < count; ++m) StorePosition(works, k + m * span, columns);
   }
