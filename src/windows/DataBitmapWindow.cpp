@@ -174,8 +174,16 @@ ByteField DataBitmapWindow::DisplayOfImage(const ByteField& image) const {
 }
 
 ByteField DataBitmapWindow::DisplayOfData(const DoubleField& data, int mapping) const {
-  return data.MakeDisplayImage(mapping, settings_.displayLow, settings_.displayHigh,
-                               settings_.nyquist ? 1 : -1);
+  // Data without a valid value leave the window a range that is not a
+  // number; it is never handed to a conversion: the data's own range
+  // stands in (all invalid while they have no valid value).
+  double low = settings_.displayLow;
+  double high = settings_.displayHigh;
+  if (!IsValidValue(low) || !IsValidValue(high)) {
+    low = NegativeInfinity;
+    high = PositiveInfinity;
+  }
+  return data.MakeDisplayImage(mapping, low, high, settings_.nyquist ? 1 : -1);
 }
 
 ByteArray DataBitmapWindow::CurrentMask() const {

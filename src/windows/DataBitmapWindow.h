@@ -126,12 +126,14 @@ class DataBitmapWindow : public BitmapWindow {
   // (coordinates within the picture); false on Cancel, both left alone.
   bool EditPointValues(PointList& points, DoubleArray& values);
   // The start points of an unwrapping of the wrapped phase (the window's
-  // data, or a phase of the window's size handed to the unwrap driver) with
-  // their start phases: the scans' start points, edited with their phases
-  // by the user. A point whose phase, or whose value in the wrapped phase,
-  // is not valid is refused with its number. Empty (and no phases) on
-  // Cancel or refusal.
-  PointList GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases);
+  // data, or a phase handed to the unwrap driver) with their start phases:
+  // the scans' start points, edited with their phases by the user, then
+  // moved by (dx, dy) into the wrapped phase (the margins when it is a
+  // padded copy of the picture). A point whose phase, or whose value in the
+  // wrapped phase, is not valid is refused with its number. Empty (and no
+  // phases) on Cancel or refusal.
+  PointList GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases, int dx = 0,
+                                 int dy = 0);
 
   // A Hooks window attached to this window (null when none).
   ChildWindow* HooksWindow() const { return hooksWindow_; }

@@ -56,7 +56,8 @@ bool DataBitmapWindow::EditPointValues(PointList& points, DoubleArray& values) {
                                       Height() - 1) != 0;
 }
 
-PointList DataBitmapWindow::GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases) {
+PointList DataBitmapWindow::GetUnwrapStartPoints(const DoubleField& wrapped, DoubleArray& phases,
+                                                int dx, int dy) {
   phases = DoubleArray();
   PointList points = GetScanStartPoints();
   const int n = PointCount(points);
@@ -64,6 +65,10 @@ PointList DataBitmapWindow::GetUnwrapStartPoints(const DoubleField& wrapped, Dou
   // The phases are to be entered: they start as no value.
   DoubleArray entered(InvalidValue, n);
   if (!entered.IsOk() || !EditPointValues(points, entered)) return PointList();
+  for (int i = 0; i < PointCount(points); ++i) {
+    points[i][0] += dx;
+    points[i][1] += dy;
+  }
   if (const int bad = FirstInvalidStartPoint(wrapped, points, entered)) {
     const std::string text = "Invalid Phase z at Startpoint " + std::to_string(bad);
     ShowMessage(DataFrame(), text.c_str(), "Unwrap Startpoint Error", MessageError);

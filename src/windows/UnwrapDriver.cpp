@@ -12,6 +12,24 @@
 
 namespace {
 
+// Where the picture lies in the wrapped phase: a phase larger than the
+// picture is a copy padded for a Fourier transform, with the picture in its
+// centre (left and top margins rounded down); the user's points, given in
+// the picture, move by the margins.
+struct Margins {
+  int left = 0;
+  int top = 0;
+};
+
+bool PictureMargins(const DataBitmapWindow& window, const DoubleField& wrapped, Margins* m) {
+  const int extraX = wrapped.Width() - window.Width();
+  const int extraY = wrapped.Height() - window.Height();
+  if (extraX < 0 || extraY < 0) return false;
+  m->left = extraX / 2;
+  m->top = extraY / 2;
+  return true;
+}
+
 // The unwrap mask of a call: the caller's, the window's or a clear one; a
 // copy in every case, so that the caller's mask stays as it was.
 ByteArray UnwrapMaskOf(const DataBitmapWindow& window, const DoubleField& wrapped,
@@ -26,7 +44,7 @@ ByteArray UnwrapMaskOf(const DataBitmapWindow& window, const DoubleField& wrappe
 // neighbour's scan start may be the last start point, which then leaves
 // the list.
 bool AskBranchcutChoice(DataBitmapWindow& window, PointList& points, DoubleArray& phases,
-                        BranchcutChoice* c) {
+                        const Margins& margins, BranchcutChoice* c) {
   wxWindow* parent = window.DataFrame();
   int setInvalid = 0, createMask = 0, showResidues = 0;
   switch (c->method) {
@@ -46,7 +64,12 @@ bool AskBranchcutChoice(DataBitmapWindow& window, PointList& points, DoubleArray
                                   &setInvalid, &createMask, &showResidues, window.Width(),
                                   window.Height(), PointCount(points), false))
         return false;
-      if (lastPoint) TakeLastPointAsScanStart(points, phases, &c->scanX, &c->scanY);
+      if (lastPoint) {
+        TakeLastPointAsScanStart(points, phases, &c->scanX, &c->scanY);
+      } else {
+        c->scanX += margins.left;
+        c->scanY += margins.top;
+      }
       break;
     }
     default:
@@ -70,11 +93,12 @@ const char* ProgressTitle(int method) {
 }
 
 bool UnwrapWithBranchcuts(DataBitmapWindow& window, const DoubleField& wrapped,
-                          const ByteArray& mask, PointList& points, DoubleArray& phases,
-                          int method, DoubleField& result, ByteField& display) {
+                          const ByteArray& mask, const Margins& margins, PointList& points,
+                          DoubleArray& phases, int method, DoubleField& result,
+                          ByteField& display) {
   BranchcutChoice choice;
   choice.method = method;
-  if (!AskBranchcutChoice(window, points, phases, &choice)) return false;
+  if (!AskBranchcutChoice(window, points, phases, margins, &choice)) return false;
 
   BranchcutResult r;
   {
@@ -113,11 +137,11 @@ bool UnwrapWithBranchcuts(DataBitmapWindow& window, const DoubleField& wrapped,
 bool UnwrapWrappedPhase(DataBitmapWindow& window, const DoubleField& wrapped, bool useWindowMask,
                         const ByteArray& mask, int method, DoubleField& result, ByteField& display,
                         Palette& palette) {
-  if (!IsUnwrapMethod(method) || !wrapped.IsOk() || wrapped.Width() != window.Width() ||
-      wrapped.Height() != window.Height())
+  Margins margins;
+  if (!IsUnwrapMethod(method) || !wrapped.IsOk() || !PictureMargins(window, wrapped, &margins))
     return false;
   DoubleArray phases;
-  PointList points = window.GetUnwrapStartPoints(wrapped, phases);
+  PointList points = window.GetUnwrapStartPoints(wrapped, phases, margins.left, margins.top);
   if (PointCount(points) == 0) {
     ProtocolPrintf("\n xy-Creation error");
     return false;
@@ -128,8 +152,8 @@ bool UnwrapWrappedPhase(DataBitmapWindow& window, const DoubleField& wrapped, bo
   DoubleField unwrapped;
   ByteField picture;
   if (IsBranchcutMethod(method)) {
-    if (!UnwrapWithBranchcuts(window, wrapped, unwrapMask, points, phases, method, unwrapped,
-                              picture))
+    if (!UnwrapWithBranchcuts(window, wrapped, unwrapMask, margins, points, phases, method,
+                              unwrapped, picture))
       return false;
   } else {
     wxBusyCursor busy;

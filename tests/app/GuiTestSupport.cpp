@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "app/App.h"
@@ -48,6 +49,14 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 std::string ProtocolContents() {
   return ProtocolText ? std::string(ProtocolText->GetValue().utf8_str()) : std::string();
+}
+
+void Screenshot(const std::string& name, const char* folderVariable) {
+  const char* folder = std::getenv(folderVariable);
+  if (!folder || !*folder) return;
+  Pump(400);
+  const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 void EndProgram() {

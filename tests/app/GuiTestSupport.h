@@ -36,11 +36,15 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
 
+// With the environment variable (PHAX_SCREENSHOTS unless another is named)
+// naming a folder: the whole virtual display as <folder>/<name>.png, after
+// the event loop has run for a while.
+void Screenshot(const std::string& name, const char* folderVariable = "PHAX_SCREENSHOTS");
+
 // Sends a mouse event to a canvas at the canvas point (x, y) (scrolled as
 // the canvas is), with the buttons held as said (a press holds its own).
 void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld = false,
            bool rightHeld = false);
-
 
 // The program started as by the library, ended (every frame deleted) at the
 // end of each test. The program's folder (where "phax.cfg" and "phax.ini"

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,13 +17,7 @@ namespace dialogwindows {
 using guitest::DialogDriver;
 
 // Captures the screen while the dialog is shown, when asked to.
-inline void Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PHAX_DIALOG_SHOTS");
-  if (!folder || !*folder) return;
-  guitest::Pump(400);
-  const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
+inline void Screenshot(const std::string& name) { guitest::Screenshot(name, "PHAX_DIALOG_SHOTS"); }
 
 // Answers the point-coordinates dialog: checks that it offers the line of
 // valid corners given, types x1, y1, x2, y2 and presses OK.

@@ -176,6 +176,15 @@ inline std::uint64_t Bits(double v) {
   return b;
 }
 
+// The same size and the same values bit for bit (invalid values included).
+inline bool SameBits(const DoubleField& a, const DoubleField& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (Bits(a[y][x]) != Bits(b[y][x])) return false;
+  return true;
+}
+
 // The value with its 8 bytes in the reverse order.
 inline double Swapped(double v) {
   unsigned char bytes[8];

@@ -81,6 +81,29 @@ void WriteText(const std::string& path, const std::string& text) {
   out << text;
 }
 
+std::vector<unsigned char> BlankBmp(int bits, int width, int height) {
+  const int colours = bits <= 8 ? 1 << bits : 0;
+  const int offset = 54 + 4 * colours;
+  const int row = (bits * width + 31) / 32 * 4;  // padded to 4 bytes
+  const int size = offset + row * height;
+  std::vector<unsigned char> b(static_cast<std::size_t>(size), 0);
+  auto put = [&b](int at, int value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, size, 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);
+  put(28, bits, 2);
+  put(34, row * height, 4);
+  put(46, colours, 4);
+  return b;
+}
+
 namespace {
 // Runs the script through a file; answers the exit status and the output.
 int Run(const std::string& script, std::string* output) {

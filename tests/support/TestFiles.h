@@ -56,6 +56,11 @@ std::string ReadText(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 
+// The bytes of an uncompressed BMP of width x height pixels with the given
+// bits per pixel (up to 8: a colour table of 2^bits black entries; 24: true
+// colour), every pixel 0.
+std::vector<unsigned char> BlankBmp(int bits, int width, int height);
+
 // Writes a file with the given writer (a function of the open FILE* that
 // answers whether it wrote); the file is closed (and flushed) before the
 // answer is returned.

@@ -37,6 +37,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 
 namespace {
@@ -91,59 +92,8 @@ bool SamePixels(const ByteField& a, const ByteField& b) {
   return fieldtest::PixelsOf(a) == fieldtest::PixelsOf(b);
 }
 
-// An uncompressed BMP of 2 x 1 pixels with the given bits per pixel (4:
-// 16 colours, 24: true colour), all pixels 0.
-std::vector<unsigned char> Bmp(int bits) {
-  const int colours = bits <= 8 ? 1 << bits : 0;
-  const int offset = 54 + 4 * colours;
-  const int row = (bits * 2 + 31) / 32 * 4;  // padded to 4 bytes
-  const int size = offset + row;
-  std::vector<unsigned char> b(static_cast<std::size_t>(size), 0);
-  auto put = [&b](int at, int value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put(2, size, 4);
-  put(10, offset, 4);
-  put(14, 40, 4);
-  put(18, 2, 4);  // width
-  put(22, 1, 4);  // height
-  put(26, 1, 2);
-  put(28, bits, 2);
-  put(34, row, 4);
-  put(46, colours, 4);
-  return b;
-}
-
-class DataWindowTest : public guitest::StartedProgram {
+class DataWindowTest : public guitest::DataCommandTest {
  protected:
-  void SetUp() override {
-    StartedProgram::SetUp();
-    WorkingFolder = dir_.Path();
-    LastOpenFolder = dir_.Path();
-    SetPreference(1920, true);
-    SetPreference(1921, true);
-    SetPreference(1927, false);
-    MainFrameOrNull()->OnMenuCommand(2620);  // the draw mode is the program's
-  }
-
-  static void SetPreference(int id, bool on) { CheckMenuItem(id, on); }
-
-  static DataBitmapWindow* ActiveDataWindow() {
-    auto* frame = dynamic_cast<DataBitmapFrame*>(ActiveChildFrame());
-    return frame ? frame->DataOwner() : nullptr;
-  }
-
-  // Open with the file selector answered with the path.
-  static DataBitmapWindow* OpenFile(const std::string& path) {
-    guitest::ModalScript script;
-    script.File(path, 1);  // "All Supported Formats"
-    MainFrameOrNull()->OnMenuCommand(1200);
-    Pump(20);
-    return ActiveDataWindow();
-  }
-
   // Save As with the selector answered with the path (an existing file is
   // replaced after the question); for an ASCII format the number format is
   // typed.
@@ -164,8 +114,6 @@ class DataWindowTest : public guitest::StartedProgram {
     };
   }
 
-  std::string File(const char* name) const { return dir_.File(name); }
-
   // The spectrum of v(x, y) = x + 3y on 8 x 4 pixels: a 9 x 5 picture with
   // its zero frequency at pixel (4, 2).
   DataBitmapWindow* OpenFrequencyData() const {
@@ -177,12 +125,6 @@ class DataWindowTest : public guitest::StartedProgram {
       return nullptr;
     return OpenFile(File("s.frq"));
   }
-
-  static std::string Title(const DataBitmapWindow* window) {
-    return std::string(window->DataFrame()->GetTitle().utf8_str());
-  }
-
-  testfiles::TempDir dir_;
 };
 
 // --- Opening ------------------------------------------------------------------------------
@@ -336,8 +278,8 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
   // A 4-bit BMP, which no reader takes, and a 24-bit one, whose colour
   // picture window does not exist yet.
-  testfiles::WriteAll(File("four.bmp"), Bmp(4));
-  testfiles::WriteAll(File("true.bmp"), Bmp(24));
+  testfiles::WriteAll(File("four.bmp"), testfiles::BlankBmp(4, 2, 1));
+  testfiles::WriteAll(File("true.bmp"), testfiles::BlankBmp(24, 2, 1));
   script.File(File("four.bmp"), 1).Message().File(File("true.bmp"), 1).Message();
   for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
   const std::vector<guitest::Shown> boxes = script.Messages();

@@ -124,12 +124,6 @@ ChildWindow* Graph1DTest::OpenDocument(const std::string& path) {
   return window;
 }
 
-void Graph1DTest::Screenshot(const std::string& name) {
-  const char* folder = std::getenv("PHAX_SCREENSHOTS");
-  if (!folder || !*folder) return;
-  guitest::Pump(300);
-  const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-}
+void Graph1DTest::Screenshot(const std::string& name) { guitest::Screenshot(name); }
 
 }  // namespace graphtest

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/FilterKernel.h"
 #include "data/ImageFiles.h"
 #include "dialogs/DialogWindows.h"
 #include "data/Numbers.h"
@@ -40,6 +42,7 @@
 #include "dialogs/model/PhaseDialogs.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
 #include "phase/PhaseShifting.h"
+#include "phase/SpecklePhaseShifting.h"
 #include "recon/HooksFit.h"
 #include "support/FieldBuilders.h"
 #include "support/PhaseSurfaces.h"
@@ -47,7 +50,9 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
+#include "windows/UnwrapDriver.h"
 #include "windows/model/HooksFitSettings.h"
 
 namespace {
@@ -57,25 +62,11 @@ using guitest::DialogDriver;
 using guitest::ModalScript;
 using guitest::Mouse;
 using guitest::Pump;
+using fieldtest::SameBits;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
 
 constexpr double kPi = 3.141592653589793;
-
-std::uint64_t BitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-// The same values bit for bit (invalid values included).
-bool SameBits(const DoubleField& a, const DoubleField& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (BitsOf(a[y][x]) != BitsOf(b[y][x])) return false;
-  return true;
-}
 
 bool SameBytes(const ByteArray& a, const ByteArray& b) {
   return a.Length() == b.Length() && std::memcmp(&a[0], &b[0], a.Length()) == 0;
@@ -91,19 +82,8 @@ std::function<void(DialogDriver&)> TypeAndOk(std::vector<std::string> texts) {
   };
 }
 
-// Answers the list of start points: types the phase of each point, row by
-// row, and presses OK.
 std::function<void(DialogDriver&)> Phases(std::vector<std::string> phases) {
-  return [phases](DialogDriver& d) {
-    EXPECT_EQ(d.Dialog().GetTitle(), "Define Values at Coordinates X,Y");
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-      const std::string cell =
-          "#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(i) + ":2";
-      if (wxTextCtrl* field = guitest::Named<wxTextCtrl>(d, cell))
-        field->SetValue(wxString::FromUTF8(phases[i].c_str()));
-    }
-    d.Press(DialogOk);
-  };
+  return guitest::StartPointPhases(std::move(phases));
 }
 
 std::function<void(DialogDriver&)> Ok() {
@@ -201,12 +181,8 @@ class PhaseRoadTest : public guitest::StartedProgram {
     return names;
   }
 
-  // Draws the points as the window's multiple points.
   static void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
-    MainFrameOrNull()->OnMenuCommand(2627);
-    window->Canvas()->ApplyDrawMode();
-    window->Canvas()->ChangeSelection(
-        [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });
+    guitest::DrawPoints(window, points);
   }
 
   testfiles::TempDir dir_;
@@ -371,6 +347,123 @@ TEST_F(PhaseRoadTest, AnAbortedSpeckleComputationIsDropped) {
   EXPECT_NE(guitest::ProtocolContents().find("Speckle Phase Shifting aborted"), std::string::npos);
 }
 
+TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
+  std::vector<ByteField> frames = FourPlusOneFrames();
+  const std::vector<std::string> names = WriteFrames(frames, "frame");
+  ASSERT_EQ(names.size(), frames.size());
+  const ByteArray mask = fieldtest::MaskOf(16, 12, {{5, 5}, {0, 11}});
+  const ByteArray small = fieldtest::ClearMask(15, 12);
+  const std::string maskName = File("m.msk");
+  const std::string smallName = File("small.msk");
+  auto writeMask = [](const std::string& name, const ByteArray& m) {
+    return testfiles::WriteFile(name, [&](FILE* f) { return m.WriteMask(f); });
+  };
+  ASSERT_TRUE(writeMask(maskName, mask));
+  ASSERT_TRUE(writeMask(smallName, small));
+  // The frames, the thresholds and the mask file, applied.
+  auto fill = [&](DialogDriver& d, const std::string& maskFile) {
+    Click(d.Check(0), true);  // "Apply Mask File"
+    TypeAndOk({names[0], names[1], names[2], names[3], names[4], "0", "10", maskFile})(d);
+  };
+  {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) { fill(d, maskName); });
+    MainFrameOrNull()->OnMenuCommand(8400);
+    Pump(20);
+  }
+  DataBitmapWindow* window = ActiveDataWindow();
+  ASSERT_NE(window, nullptr);
+  ByteArray expectedMask = mask.Copy();
+  const DoubleField expected =
+      PhaseShifting(8400, frames.data(), expectedMask, true, InvalidValuePositive, 0.0, 10);
+  ASSERT_TRUE(expected.IsOk());
+  EXPECT_TRUE(SameBits(window->Data(), expected));
+  EXPECT_TRUE(SameBytes(window->CurrentMask(), expectedMask));
+  EXPECT_FALSE(IsValidValue(window->Data()[5][5])) << "the mask file's pixel";
+  EXPECT_EQ(window->DisplayPicture()[5][5], 255);
+  CloseWindow(window);
+
+  // The mask of a narrower picture: the dialog refuses it; a mask file that
+  // shrinks after OK, the command itself.
+  {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      fill(d, smallName);
+      d.Press(DialogCancel);
+    });
+    script.Message();
+    MainFrameOrNull()->OnMenuCommand(8400);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "The Selected Mask File is too Small");
+  }
+  {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      fill(d, maskName);
+      writeMask(maskName, small);
+    });
+    script.Message();
+    MainFrameOrNull()->OnMenuCommand(8400);
+    Pump(20);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "The Mask File is too Small");
+    EXPECT_EQ(script.Messages()[0].title, "Phase-Shift");
+    EXPECT_EQ(script.Messages()[0].type, MessageError);
+  }
+  EXPECT_EQ(ActiveDataWindow(), nullptr);
+}
+
+TEST_F(PhaseRoadTest, TheObjectFrameIsReadOnlyForAPreliminarySubtraction) {
+  std::vector<ByteField> frames = FourPlusOneFrames();
+  const std::vector<std::string> names = WriteFrames(frames, "s");
+  ASSERT_EQ(names.size(), 5u);
+  // 8810 without the subtraction: the object frame, gone after OK, is not
+  // read; the four reference frames give the core's phase, with the filter
+  // options' neighbourhood mean of 5 x 5.
+  auto run = [&](bool subtraction) {
+    ModalScript script;
+    script.Dialog([](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Filter Options for Reference Phase Field");
+      d.Press(DialogOk);
+    });
+    script.Dialog([&](DialogDriver& d) {
+      Click(d.Check(0), subtraction);  // "Preliminary Subtraction of Object Interferogram"
+      TypeAndOk({names[0], names[1], names[2], names[3], names[4], "0", "10"})(d);
+      std::remove(names[4].c_str());
+    });
+    // The missing file is reported as it is opened, then the frames.
+    if (subtraction) script.Message().Message();
+    MainFrameOrNull()->OnMenuCommand(8810);
+    Pump(20);
+    return script.Messages();
+  };
+  EXPECT_TRUE(run(false).empty());
+  DataBitmapWindow* window = ActiveDataWindow();
+  ASSERT_NE(window, nullptr);
+  FilterKernel mean(5, 5);
+  mean.SetAll(1.0);
+  mean.SetFactors(1.0, 25.0);
+  ByteArray mask = fieldtest::ClearMask(16, 12);
+  std::vector<ByteField> references;
+  for (int k = 0; k < 4; ++k) references.push_back(frames[static_cast<std::size_t>(k)].Copy());
+  const DoubleField expected =
+      Speckle4FrameSubtractionFringes(references.data(), false, true, &mask, false,
+                                      InvalidValuePositive, 0.0, 10, &mean, 1, 0, false, 0, 1, nullptr);
+  ASSERT_TRUE(expected.IsOk());
+  EXPECT_TRUE(SameBits(window->Data(), expected));
+  EXPECT_EQ(Title(window), "Phase Mod 2Pi:  s0.m2p") << "named after the first frame";
+  CloseWindow(window);
+
+  // With the subtraction all five are read: the missing object frame is an
+  // error.
+  ASSERT_TRUE(testfiles::WriteFile(names[4], [&](FILE* f) { return frames[4].WriteBinary(f); }));
+  const std::vector<guitest::Shown> boxes = run(true);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Cannot Open the Specified File: File Does not Exist.");
+  EXPECT_EQ(boxes[1].text, "Error Reading Images into Memory");
+  EXPECT_EQ(ActiveDataWindow(), nullptr);
+}
+
 // --- Spatial phase shifting -----------------------------------------------------------------
 
 TEST_F(PhaseRoadTest, SpatialPhaseShiftingOpensThePhaseOfTheImage) {
@@ -485,6 +578,52 @@ TEST_F(PhaseRoadTest, TheOneStepMethodsUnwrapToTheTruth) {
     EXPECT_EQ(window->Kind(), WindowKind::PhaseMod2Pi) << "the window stays as it was";
     CloseWindow(window);
   }
+}
+
+TEST_F(PhaseRoadTest, TheDriverUnwrapsAPhaseHandedToAnImageWindow) {
+  // An image window of the phase's size, as the 2D-FFT menu hands its
+  // fringes' phase over.
+  const Surface& paraboloid = kSurfaces[1].surface;
+  const DoubleField wrapped = phasetest::Wrapped(paraboloid, kW, kH);
+  ASSERT_TRUE(testfiles::WriteFile(File("f.img"), [&](FILE* f) {
+    return fieldtest::Filled(kW, kH, 100).WriteBinary(f);
+  }));
+  DataBitmapWindow* image = OpenFile(File("f.img"));
+  ASSERT_NE(image, nullptr);
+  DrawPoints(image, {{kX0, kY0}});
+  DoubleField phase = wrapped.Copy();
+  ByteArray noMask;
+  ByteField display;
+  Palette palette;
+  {
+    ModalScript script;
+    script.Dialog([image](DialogDriver& d) {
+      // The window is left as it is while the questions are open.
+      EXPECT_FALSE(image->Data().IsOk());
+      EXPECT_EQ(image->Kind(), WindowKind::Image);
+      Phases({"1.25"})(d);
+    });
+    EXPECT_TRUE(
+        UnwrapPhaseByMethod(image->DataFrame(), true, noMask, 9700, phase, display, palette));
+  }
+  EXPECT_EQ(phase.Kind(), Kind2DPhase);
+  EXPECT_LT(DeviationFromTruth(phase, paraboloid, kX0, kY0, 1.25, 0), 1e-8);
+  EXPECT_EQ(display.Width(), kW);
+  EXPECT_EQ(palette, BuiltInPalette(PalettePhax));
+  EXPECT_FALSE(image->Data().IsOk());
+  EXPECT_EQ(image->Kind(), WindowKind::Image);
+  EXPECT_FALSE(noMask.IsOk()) << "the caller's empty mask stays empty";
+
+  // An image window without a phase, and a window of phase data that is
+  // handed one besides, are refused before anything is asked.
+  ModalScript none;
+  DoubleField empty;
+  EXPECT_FALSE(UnwrapPhaseByMethod(image->DataFrame(), true, noMask, 9700, empty, display, palette));
+  DataBitmapWindow* data = OpenField(wrapped, "w.m2p");
+  ASSERT_NE(data, nullptr);
+  DoubleField extra = wrapped.Copy();
+  EXPECT_FALSE(UnwrapPhaseByMethod(data->DataFrame(), true, noMask, 9700, extra, display, palette));
+  EXPECT_TRUE(SameBits(extra, wrapped));
 }
 
 // Two vortices of opposite turn on a tilt: one residue of each sign.
@@ -780,6 +919,7 @@ TEST_F(PhaseRoadTest, OrdersFromABitmapFileMustFitTheWindow) {
   const ByteField narrow = fieldtest::Filled(7, 6, 127);
   ASSERT_TRUE(testfiles::WriteFile(File("narrow.bmp"), [&](FILE* f) { return WriteBmpFile(f, narrow, palette); }));
   testfiles::WriteText(File("text.bmp"), "not a bitmap at all");
+  testfiles::WriteAll(File("true.bmp"), testfiles::BlankBmp(24, 8, 6));
   struct Case {
     const char* file;
     const char* message;
@@ -788,6 +928,7 @@ TEST_F(PhaseRoadTest, OrdersFromABitmapFileMustFitTheWindow) {
   const Case refusals[] = {
       {"text.bmp", "Filetype Not Supported", "text.bmp"},
       {"narrow.bmp", "Selected Order File Cannot be Applied to Data Field", "Phase Mod 2Pi:  w.m2p"},
+      {"true.bmp", "Selected Order File Cannot be Applied to Data Field", "Phase Mod 2Pi:  w.m2p"},
   };
   for (const Case& c : refusals) {
     SCOPED_TRACE(c.file);

@@ -77,12 +77,15 @@ NewString BranchcutErrorText(int code) {
       return NewString::Copy("Startpoint(s) Error: Located on Branchcut");
     case 14:
       return NewString::Copy("Calculation Aborted - Provisional Result Rejected");
-    default: {
-      char text[64];
-      std::snprintf(text, sizeof text, "Shame on me - Unspecified Error in Unwrap (id = %d)", code);
-      return NewString::Copy(text);
-    }
+    default:
+      return UnspecifiedUnwrapErrorText(code);
   }
+}
+
+NewString UnspecifiedUnwrapErrorText(int code) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Shame on me - Unspecified Error in Unwrap (id = %d)", code);
+  return NewString::Copy(text);
 }
 
 int ShowBranchcutError(wxWindow* parent, int code) {

@@ -33,6 +33,8 @@ const char* FftErrorText(FftErrorCode code);
 // of BranchcutError, phase/Branchcuts.h); null for 0. Unknown codes get
 // "Shame on me - Unspecified Error in Unwrap (id = <code>)".
 NewString BranchcutErrorText(int code);
+// "Shame on me - Unspecified Error in Unwrap (id = <code>)".
+NewString UnspecifiedUnwrapErrorText(int code);
 // Shows that text in an error box titled "Error in Branchcut"; 1 when a box
 // was shown (every code but 0), else 0.
 int ShowBranchcutError(wxWindow* parent, int code);

@@ -1,7 +1,5 @@
 #include "windows/model/PhaseUnwrapping.h"
 
-#include <cstdio>
-
 #include "app/rules/ServiceRules.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
@@ -170,13 +168,9 @@ BranchcutResult RunBranchcuts(const DoubleField& wrapped, const ByteArray& mask,
 }
 
 NewString UnwrapErrorText(int code) {
-  // The memory code of the border reduction is told apart from the others
-  // in the data window.
-  if (code == 3) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Shame on me - Unspecified Error in Unwrap (id = %d)", code);
-    return NewString::Copy(text);
-  }
+  // The data window's own table: code 3, which the core counts among the
+  // memory failures, is shown as an unspecified error with its number.
+  if (code == 3) return UnspecifiedUnwrapErrorText(code);
   return BranchcutErrorText(code);
 }
 

@@ -1,0 +1,23 @@
+// What the command families of the data window share: the kinds they test,
+// the built-in palettes they give their results and the display picture of
+// a result over its own range.
+#pragma once
+
+#include "data/ByteField.h"
+#include "data/DoubleField.h"
+#include "data/Palette.h"
+#include "windows/model/DataWindowKind.h"
+
+// An image window or a window of 2D data other than frequency data: the
+// windows whose values a command transforms.
+bool IsValuesKind(WindowKind kind);
+
+// The built-in palettes by number.
+constexpr int kGreyPaletteNumber = 0;
+constexpr int kPhaxPaletteNumber = 4;
+const Palette& PredefinedPalette(int number);
+
+// The display picture of 2D data over their own range (-pi .. pi for
+// wrapped phase). Data without a valid value show every pixel invalid; no
+// limit that is not a number is handed to the conversion.
+ByteField DisplayOverOwnRange(const DoubleField& data);

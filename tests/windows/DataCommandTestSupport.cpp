@@ -1,0 +1,89 @@
+#include "windows/DataCommandTestSupport.h"
+
+#include <wx/textctrl.h>
+
+#include "app/App.h"
+#include "app/DialogBox.h"
+#include "app/MainFrame.h"
+#include "app/ThisMenuBar.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapCanvas.h"
+#include "windows/DataBitmapWindow.h"
+#include "dialogs/model/MultiplePointDialog.h"
+
+namespace guitest {
+
+void DataCommandTest::SetUp() {
+  StartedProgram::SetUp();
+  WorkingFolder = dir_.Path();
+  LastOpenFolder = dir_.Path();
+  SetPreference(1920, true);
+  SetPreference(1921, true);
+  SetPreference(1927, false);
+  MainFrameOrNull()->OnMenuCommand(2620);
+}
+
+DataBitmapWindow* DataCommandTest::ActiveDataWindow() {
+  auto* frame = dynamic_cast<DataBitmapFrame*>(ActiveChildFrame());
+  return frame ? frame->DataOwner() : nullptr;
+}
+
+DataBitmapWindow* DataCommandTest::OpenFile(const std::string& path) {
+  ModalScript script;
+  script.File(path, 1);
+  MainFrameOrNull()->OnMenuCommand(1200);
+  Pump(20);
+  return ActiveDataWindow();
+}
+
+void DataCommandTest::Run(int id) {
+  MainFrameOrNull()->OnMenuCommand(id);
+  Pump(20);
+}
+
+void DataCommandTest::RunIn(DataBitmapWindow* window, int id) {
+  window->DataFrame()->OnMenuCommand(id);
+  Pump(20);
+}
+
+void DataCommandTest::SetPreference(int id, bool on) { CheckMenuItem(id, on); }
+
+std::string DataCommandTest::Title(const DataBitmapWindow* window) {
+  return std::string(window->DataFrame()->GetTitle().utf8_str());
+}
+
+DataBitmapWindow* DataCommandTest::OpenImage(const char* name, const ByteField& image) {
+  EXPECT_TRUE(testfiles::WriteFile(File(name), [&](FILE* f) { return image.WriteBinary(f); }));
+  return OpenFile(File(name));
+}
+
+DataBitmapWindow* DataCommandTest::OpenData(const char* name, const DoubleField& data) {
+  EXPECT_TRUE(testfiles::WriteFile(File(name), [&](FILE* f) { return data.WriteBinary(f); }));
+  return OpenFile(File(name));
+}
+
+std::string DataCommandTest::Fixture(const char* name) {
+  return std::string(PHAX_TEST_SOURCE_DIR) + "/windows/fixtures/" + name;
+}
+
+std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> phases) {
+  return [phases](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Define Values at Coordinates X,Y");
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      const std::string cell =
+          "#" + std::to_string(MultiplePointGrid) + ":" + std::to_string(i) + ":2";
+      if (wxTextCtrl* field = Named<wxTextCtrl>(d, cell))
+        field->SetValue(wxString::FromUTF8(phases[i].c_str()));
+    }
+    d.Press(DialogOk);
+  };
+}
+
+void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
+  MainFrameOrNull()->OnMenuCommand(2627);
+  window->Canvas()->ApplyDrawMode();
+  window->Canvas()->ChangeSelection(
+      [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });
+}
+
+}  // namespace guitest
