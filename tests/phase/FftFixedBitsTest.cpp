@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "phase/Fft.h"
 
 using filtertest::RandomField;
+using filtertest::RandomRealFftInput;
 
 namespace {
 
@@ -43,10 +43,8 @@ class Checksum {
 // spectrum, then the inverse of frequency data that belong to no real field
 // (random values everywhere, the Nyquist rows included).
 std::uint64_t RealTransforms(int w, int h) {
-  const DoubleField f = RandomField(w, h, 3);
-  const int fh = FrequencyDataHeight(w, h);
-  DoubleField data(w, fh, true);
-  for (int y = 0; y < h; ++y) std::memcpy(data.Rows()[y], f.Rows()[y], sizeof(double) * w);
+  DoubleField data = RandomRealFftInput(w, h, 3);
+  const int fh = data.Height();
   Checksum sum;
   EXPECT_EQ(RealFft2D(data.Rows(), data.Rows()[h], h, w, 1), FftDone);
   sum.Add(data.Rows(), w, fh);
