@@ -5,7 +5,6 @@
 // whole blocks, that is whole source pixels.
 #include <wx/utils.h>
 
-#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +17,6 @@
 #include "data/NumericUtils.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/MaskDialogs.h"
 #include "dialogs/model/PointDialogs.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
@@ -192,36 +190,14 @@ void RemoveOrInvert(ZoomCall& c, int id) {
   if (done) c.zoom.ApplyMaskToSource(bits, true, x1, y1, x2, y2);
 }
 
-const ByteField* ImageOf(const DataBitmapWindow& window) {
-  return window.Kind() == WindowKind::Image ? &window.ImageData() : nullptr;
-}
-
 void MaskByValue(ZoomCall& c, int id) {
   int x1, y1, x2, y2;
   if (!c.zoom.GetMaskArea(&x1, &y1, &x2, &y2)) return;
-  const ByteField* image = ImageOf(c.source);
-  const DoubleField& data = c.source.Data();
+  // As in the data window (Mask Invalid Values asks which non-finite
+  // values); the bits are added to the source's mask.
   ByteArray bits;
-  if (id == kMaskMinimal || id == kMaskMaximal) {
-    wxBusyCursor busy;
-    bits = ExtremeValueMask(image, &data, x1, y1, x2, y2, id == kMaskMaximal);
-  } else if (id == kMaskInvalid) {
-    // As in the data window: the user chooses which non-finite values.
-    int plus = 0, minus = 0, nan = 0;
-    if (!MaskInvalidValuesDialog(&c.frame, &plus, &minus, &nan)) return;
-    wxBusyCursor busy;
-    bits = data.MaskInvalidValues(x1, y1, x2, y2, plus != 0, minus != 0, nan != 0);
-  } else {
-    double first = 0.0, second = 0.0;
-    int mode = 0;
-    const double low = image ? 0.0 : -DBL_MAX;
-    const double high = image ? 255.0 : DBL_MAX;
-    if (!MaskIntervalDialog(&c.frame, &first, &second, &mode, low, high)) return;
-    wxBusyCursor busy;
-    bits = image ? ImageIntervalMask(*image, x1, y1, x2, y2, first, second, mode == 1)
-                 : data.MaskInterval(x1, y1, x2, y2, first, second, mode == 1);
-  }
-  c.zoom.ApplyMaskToSource(bits, false, x1, y1, x2, y2);
+  if (ValueMaskBits(&c.frame, c.source, id, x1, y1, x2, y2, &bits))
+    c.zoom.ApplyMaskToSource(bits, false, x1, y1, x2, y2);
 }
 
 // --- Shapes -----------------------------------------------------------------------------------

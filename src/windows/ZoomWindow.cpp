@@ -368,23 +368,8 @@ bool ZoomCanvas::ScanFromClickedPixel(PixelPoint pixel) {
   const wxPoint at = CalcScrolledPosition(wxPoint(pixel.x, pixel.y));
   WarpPointer(at.x, at.y);
   if (order < 0) return false;
-  const unsigned char startOrder = static_cast<unsigned char>(order);
-  const DoubleField& phase = source->Data();
-  const bool scanned =
-      zoom->subScan2D ? phase.Unwrap2DScanInRectangle(orders, mask, sx, sy, x1, y1, x2, y2,
-                                                      startOrder, PhaseJumpValue)
-                      : phase.UnwrapSpiralScanInRectangle(orders, mask, sx, sy, x1, y1, x2, y2,
-                                                          startOrder, PhaseJumpValue);
-  if (!scanned)
-    ShowMessage(zoom->ZoomFrameOf(), "An Error Occured During Unwrapping",
-                zoom->DisplayTitle().c_str(), MessageError);
-  ByteField display = orders.Copy();
-  if (display.IsOk()) {
-    display.ApplyMask(mask, DisplayMasked);
-    source->DisplayPicture() = std::move(display);
-    source->RebuildBitmap(false);
-  }
-  source->SetSaved(false);
+  ScanStepFunction(*source, mask, PixelPoint{sx, sy}, x1, y1, x2, y2, order, zoom->subScan2D,
+                   zoom->ZoomFrameOf(), zoom->DisplayTitle().c_str());
   // The zoom takes the part that changed.
   const ByteField part = EnlargedPart(source->DisplayPicture(), std::min(x1, x2), std::min(y1, y2),
                                       std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, g.factor);

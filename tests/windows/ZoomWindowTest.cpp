@@ -18,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/Services.h"
+#include "dialogs/OrderPickerDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
@@ -504,6 +505,44 @@ TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
   }
   EXPECT_EQ(PhaseJumpValue, 1.0);
   PhaseJumpValue = saved;
+}
+
+TEST_F(ZoomWindowTest, ARightClickInAZoomOfAStepFunctionScansTheMappedRectangle) {
+  DoubleField wrapped(16, 12, false);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) wrapped[y][x] = 0.5;
+  wrapped.SetKind(Kind2DPhaseMod2Pi);
+  DataBitmapWindow* steps = OpenData("s.m2p", wrapped);
+  ASSERT_NE(steps, nullptr);
+  steps->ImageData() = fieldtest::Filled(16, 12, 127);
+  ASSERT_EQ(steps->Kind(), WindowKind::StepFunction);
+  ZoomWindow* zoom = Zoom(steps, 3104, 0, 0, 15, 11);  // 64 x 48
+  ASSERT_NE(zoom, nullptr);
+  DrawRectangle(zoom->Canvas(), 8, 8, 40, 24);  // source (2, 2)-(9, 5)
+  {
+    ModalScript script;
+    script.Window([](wxDialog& box) {
+      auto& picker = dynamic_cast<UODDialogBox&>(box);
+      EXPECT_EQ(picker.Current(), 127);
+      wxMouseEvent click(wxEVT_LEFT_DOWN);
+      click.SetPosition(wxPoint(50, (8 + 3) * 25 + 7));
+      click.SetEventObject(picker.Swatches());
+      picker.Swatches()->GetEventHandler()->ProcessEvent(click);
+    });
+    guitest::Mouse(zoom->Canvas(), wxEVT_RIGHT_DOWN, 22, 13);  // source (5, 3)
+    guitest::Mouse(zoom->Canvas(), wxEVT_RIGHT_UP, 22, 13);
+  }
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool inside = x >= 2 && x <= 9 && y >= 2 && y <= 5;
+      ASSERT_EQ(steps->ImageData()[y][x], inside ? 130 : 127) << x << "," << y;
+    }
+  EXPECT_FALSE(steps->IsSaved());
+  // The zoom took the changed part (only that: the rest of it is taken
+  // again by Refresh).
+  for (int y = 8; y < 24; ++y)
+    for (int x = 8; x < 40; ++x)
+      ASSERT_EQ(zoom->DisplayPicture()[y][x], steps->DisplayPicture()[y / 4][x / 4]) << x << "," << y;
 }
 
 TEST_F(ZoomWindowTest, ACircleThroughThreeSourcePixelsOfTheCrosshairHistory) {
