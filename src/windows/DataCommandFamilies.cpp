@@ -17,7 +17,7 @@ struct FamilyRow {
 
 // clang-format off
 const FamilyRow kFamilies[] = {
-    {DataCommandFamily::Filters,              nullptr},
+    {DataCommandFamily::Filters,              RunFilterCommand},
     {DataCommandFamily::ImageIntensity,       nullptr},
     {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
     {DataCommandFamily::Conversion,           nullptr},

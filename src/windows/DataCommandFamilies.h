@@ -22,6 +22,7 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
+void RunFilterCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
