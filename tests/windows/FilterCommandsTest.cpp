@@ -252,6 +252,22 @@ TEST_F(FilterCommandsTest, UserKernelWithItsRepeatOffsetAndAbsoluteValue) {
   EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()),
             fieldtest::PixelsOf(source->ImageData().ConvolutionFilter(Predefined(7), 0, 0, 7, 5,
                                                                       100, false, 1)));
+
+  // An offset far beyond any grey value (or any int) saturates the area
+  // instead of overflowing; one that is no number adds nothing.
+  for (const char* offset : {"1e300", "-1e300", "NAN"}) {
+    SCOPED_TRACE(offset);
+    ModalScript again;
+    again.Dialog([offset](DialogDriver& d) {
+      guitest::Type(d, "Offset", offset);
+      d.Press(DialogOk);
+    });
+    DataBitmapWindow* shifted = RunAnswered(source, kUserKernel, again);
+    ASSERT_NE(shifted, source);
+    const int expected = offset[0] == '1' ? 255 : 0;
+    EXPECT_EQ(shifted->ImageData()[1][1], expected);
+    EXPECT_EQ(shifted->ImageData()[3][5], expected);
+  }
 }
 
 // --- Median-type filters -----------------------------------------------------------------------
