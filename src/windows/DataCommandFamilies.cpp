@@ -18,7 +18,7 @@ struct FamilyRow {
 // clang-format off
 const FamilyRow kFamilies[] = {
     {DataCommandFamily::Filters,              RunFilterCommand},
-    {DataCommandFamily::ImageIntensity,       nullptr},
+    {DataCommandFamily::ImageIntensity,       RunImageIntensityCommand},
     {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
     {DataCommandFamily::Conversion,           nullptr},
     {DataCommandFamily::TwoWindowArming,      nullptr},

@@ -25,6 +25,7 @@ void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
 void RunFilterCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
+void RunImageIntensityCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
 void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);

@@ -323,6 +323,7 @@ TEST_F(FilterCommandsTest, SelectiveAndAdaptiveFiltersRunWithTheirDialogsValues)
     ASSERT_NE(result, source);
     EXPECT_EQ(result->Kind(), WindowKind::PhaseMod2Pi);
     EXPECT_TRUE(SameValues(result->Data(), data.SelectiveMedianFilter(3, 0, 0, 8, 6, 0.5, true, 2)));
+    guitest::Screenshot("selective-median");
   }
   {
     ModalScript script;
