@@ -24,6 +24,7 @@
 #include "dialogs/model/FilterKernelDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/CommandOutcome.h"
+#include "windows/BitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
@@ -461,6 +462,37 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
       EXPECT_TRUE(script.Seen().empty());
     }
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+}
+
+TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
+  SetPreference(1927, true);
+  DataBitmapWindow* source = OpenData("spike.bin", SpikeData(1.0));
+  ASSERT_NE(source, nullptr);
+  // Drawn from the lower right to the upper left: the area 3..5 x 2..4.
+  source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(5, 4, 3, 2); });
+  OperationAreaChoice = 0;
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "2D Data Operation");
+    d.Press(DialogOk);
+  });
+  DataBitmapWindow* result = RunAnswered(source, kHighPass, script);
+  ASSERT_NE(result, source);
+  EXPECT_TRUE(SameValues(result->Data(),
+                         source->Data().ConvolutionFilter(Predefined(7), 3, 2, 3, 3, 0, false, 1)));
+  EXPECT_EQ(result->Data()[2][3], 9.0);
+  EXPECT_EQ(result->Data()[3][4], -1.0) << "the rectangle's corner, filtered";
+  EXPECT_EQ(result->Data()[2][2], 0.0) << "a neighbour of the spike outside the rectangle";
+
+  // An area smaller than the kernel: the filter refuses it and nothing
+  // happens.
+  source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(3, 2, 4, 3); });
+  const size_t windows = wxTopLevelWindows.GetCount();
+  ModalScript small;
+  small.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
+  RunAnswered(source, kHighPass, small);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_TRUE(source->IsSaved());
 }
 
 TEST_F(FilterCommandsTest, ResultsInPlaceWhenThePreferencesSaySo) {

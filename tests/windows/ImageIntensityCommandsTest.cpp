@@ -17,6 +17,7 @@
 #include "dialogs/model/TwoValuesDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/CommandOutcome.h"
+#include "windows/BitmapCanvas.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -226,6 +227,24 @@ TEST_F(ImageIntensityCommandsTest, InversionAndEqualisation) {
   EXPECT_EQ(fieldtest::PixelsOf(equalised->ImageData()), fieldtest::PixelsOf(expected));
   // The cumulative share of the brightest level is the whole: white.
   EXPECT_EQ(equalised->ImageData()[4][5], 255);
+}
+
+TEST_F(ImageIntensityCommandsTest, ASelectedRectangleIsTheAreaChanged) {
+  SetPreference(1927, true);
+  DataBitmapWindow* source = OpenImage("s.img", Steps());
+  ASSERT_NE(source, nullptr);
+  source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(4, 3, 1, 2); });
+  OperationAreaChoice = 0;
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
+  DataBitmapWindow* result = RunAnswered(source, kInvert, script);
+  ASSERT_NE(result, source);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const int v = source->ImageData()[y][x];
+      const bool inside = x >= 1 && x <= 4 && y >= 2 && y <= 3;
+      EXPECT_EQ(result->ImageData()[y][x], inside ? 255 - v : v) << x << "," << y;
+    }
 }
 
 TEST_F(ImageIntensityCommandsTest, RemapOntoNumbersAndOntoTheAreasOwnRange) {
