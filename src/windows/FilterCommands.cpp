@@ -90,6 +90,12 @@ bool AskArea(DataBitmapWindow& window, Area* area) {
   return true;
 }
 
+// The operation area of a window that the filter takes; false for any
+// other window (nothing is asked then) and when the user cancels.
+bool FilterArea(DataBitmapWindow& window, Takes takes, Area* area) {
+  return WindowFits(window, takes) && AskArea(window, area);
+}
+
 // Runs a filter with the frame disabled under a progress window of the
 // title, which the filter updates and closes.
 template <class Filter>
@@ -133,9 +139,8 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
   FilterKernel& kernel = o.kernel;
   if (predefined) kernel = predefined->Copy();
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::ImageOrData)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::ImageOrData, &a)) return;
   int repeat = 1;
   double offset = 0.0;
   bool absolute = false;
@@ -170,9 +175,8 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
 
 void Median(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::ImageOrData)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::ImageOrData, &a)) return;
   int size = 0, repeat = 0;
   if (!FilterOptionsDialog(window.DataFrame(), &size, &repeat)) return;
   if (window.Kind() == WindowKind::Image) {
@@ -195,9 +199,8 @@ void Median(CommandOutcome& o) {
 
 void SelectiveMedian(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::Data)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::Data, &a)) return;
   int size = 0, repeat = 0, relative = 0;
   double limit = 0.0;
   if (!FilterOptionsDialog(window.DataFrame(), &size, &repeat, &limit, &relative)) return;
@@ -209,9 +212,8 @@ void SelectiveMedian(CommandOutcome& o) {
 
 void AdaptiveMedian(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::WrappedPhase)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::WrappedPhase, &a)) return;
   int size = 0, repeat = 0, minimumValid = 0;
   double centreWidth = 0.0, beta = 0.0, gamma = 0.0, deviation = 0.0;
   if (!AdaptiveMedianFilterDialog(window.DataFrame(), &size, &repeat, &centreWidth, &beta, &gamma,
@@ -226,9 +228,8 @@ void AdaptiveMedian(CommandOutcome& o) {
 
 void SelectiveSmoothing(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::Data)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::Data, &a)) return;
   int size = 0, relative = 0, strict = 0;
   double limit = 0.0;
   if (!FilterOptionsDialog(window.DataFrame(), &size, nullptr, &limit, &relative, &strict))
@@ -241,9 +242,8 @@ void SelectiveSmoothing(CommandOutcome& o) {
 
 void LocalEnhancement(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::Image)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::Image, &a)) return;
   int size = 0;
   double factor = 0.0;
   if (!FilterOptionsDialog(window.DataFrame(), &size, nullptr, &factor)) return;
@@ -257,9 +257,8 @@ void LocalEnhancement(CommandOutcome& o) {
 
 void Trigonometric(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
-  if (!WindowFits(window, Takes::WrappedPhase)) return;
   Area a;
-  if (!AskArea(window, &a)) return;
+  if (!FilterArea(window, Takes::WrappedPhase, &a)) return;
   int selection = 0, width = 0, height = 0, iterations = 0, treatment = 0, minimum = 0;
   int always = 0, lastOnly = 0;
   if (!TrigonometricFilterDialog(window.DataFrame(), &selection, &width, &height, &iterations,

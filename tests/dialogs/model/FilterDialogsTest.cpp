@@ -15,15 +15,10 @@ namespace {
 
 using dialogkit::Form;
 using formscript::Script;
+using formscript::ShownErrors;
 
 constexpr int kOk = 1;
 constexpr int kCancel = 4;
-
-std::vector<std::string> Errors() {
-  std::vector<std::string> shown;
-  for (const auto& m : headless::Messages()) shown.push_back(m.title + ": " + m.text);
-  return shown;
-}
 
 class FilterDialogsTest : public testing::Test {
  protected:
@@ -88,12 +83,12 @@ TEST_F(FilterDialogsTest, TreatmentRefusesMinimaOutsideTheKernel) {
     const int result = InvalidDataTreatmentDialog(parent, 15, &got.allow, &got.mode, &got.minimum);
     if (c.refusal) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(Errors(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(got.minimum, -1);
       EXPECT_EQ(IDT.allowReplacement, 0) << "nothing stored after a refusal";
     } else {
       EXPECT_EQ(result, 1);
-      EXPECT_TRUE(Errors().empty());
+      EXPECT_TRUE(ShownErrors().empty());
       EXPECT_EQ(got.minimum, 15);
       EXPECT_EQ(got.mode, 1);
       EXPECT_EQ(got.allow, 1);
@@ -230,7 +225,7 @@ TEST_F(FilterDialogsTest, RepeatBelowOneIsRefusedInBothDialogs) {
   EXPECT_EQ(AdaptiveMedianFilterDialog(parent, &size, &repeat, &width, &beta, &gamma, &minimum,
                                        &deviation),
             0);
-  EXPECT_EQ(Errors(), (std::vector<std::string>{
+  EXPECT_EQ(ShownErrors(), (std::vector<std::string>{
                           "Error in Filter Kernel: Number of Iterations must be > 0.",
                           "Error in Filter Kernel: Number of Iterations must be > 0."}));
   EXPECT_EQ(repeat, -7);
@@ -345,7 +340,7 @@ TEST_F(FilterDialogsTest, TrigonometricFilterChecksTheMinimumAgainstTheFilterSiz
     const int result = RunTrig(parent, &got);
     if (c.refusal) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(Errors(), std::vector<std::string>{c.refusal});
+      EXPECT_EQ(ShownErrors(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(TFD.width, 3) << "nothing stored";
       continue;
     }
