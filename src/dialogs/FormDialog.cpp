@@ -334,8 +334,10 @@ void FormView::Build() {
       case ItemKind::Radio: {
         wxArrayString choices;
         for (const std::string& choice : item.choices) choices.Add(Plain(choice));
+        const bool inRows = item.rows > 0;
         auto* radio = new wxRadioBox(&box_, wxID_ANY, Plain(item.label), wxDefaultPosition,
-                                     wxDefaultSize, choices, 1, wxRA_SPECIFY_COLS);
+                                     wxDefaultSize, choices, inRows ? item.rows : 1,
+                                     inRows ? wxRA_SPECIFY_ROWS : wxRA_SPECIFY_COLS);
         UseFont(radio, LabelFont);
         radio->SetName(ToWx(ItemWindowName(item)));
         const wxSize size = radio->GetBestSize();

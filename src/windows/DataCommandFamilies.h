@@ -22,6 +22,8 @@ void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
 
 // The families built so far.
 void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
+void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id);
+void RunConversionCommand(CommandOutcome& outcome, int id);
 void RunFilterCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
@@ -29,4 +31,5 @@ void RunImageIntensityCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
 void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
+void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id);
 void RunUnwrappingCommand(CommandOutcome& outcome, int id);

@@ -119,6 +119,11 @@ Item& Item::Headers(std::vector<std::string> texts) {
   headers = std::move(texts);
   return *this;
 }
+Item& Item::RadioRows(int count) {
+  rows = count;
+  return *this;
+}
+
 Item& Item::RowLabels(int digits) {
   layout.rowLabelColumn = digits;
   return *this;

@@ -126,7 +126,7 @@ struct Item {
   bool readWhenDisabled = false;
   bool storeAtOk = false;
   int code = 0;  // buttons: the DialogButtonCode
-  int rows = 0;  // grids
+  int rows = 0;  // grids; radio boxes laid out in rows (RadioRows)
   int columns = 0;
   std::vector<std::string> headers;  // grids: one text over each column
   Layout layout;
@@ -163,6 +163,9 @@ struct Item {
   // '0' digits.
   Item& Headers(std::vector<std::string> texts);
   Item& RowLabels(int digits);
+  // Radio boxes: the choices in that many rows, filled column by column
+  // (without it, one column).
+  Item& RadioRows(int count);
 };
 
 Item TextItem(int id, std::string label);
