@@ -7,6 +7,7 @@
 #include "dialogs/model/OrderPicker.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/TwoWindowCompletion.h"
 
 DataBitmapCanvas::DataBitmapCanvas(DataBitmapFrame* frame, DataBitmapWindow* owner)
     : BitmapCanvas(frame, owner) {
@@ -29,6 +30,7 @@ void DataBitmapCanvas::FromUserCoordinates(int* x, int* y) const {
 }
 
 const wxCursor& DataBitmapCanvas::NormalCursor() const {
+  if (armedCursor_) return *armedCursor_;
   return CrossCursor ? *CrossCursor : BitmapCanvas::NormalCursor();
 }
 
@@ -147,6 +149,25 @@ void DataBitmapCanvas::HandleMouseEvent(wxMouseEvent& event) {
   DataBitmapWindow* window = DataOwner();
   if (!window || window->Width() <= 0 || window->Height() <= 0) {
     BitmapCanvas::HandleMouseEvent(event);
+    return;
+  }
+  // The armed two-window operations first: a click here may complete one.
+  const TwoWindowEvent twoWindows = HandleTwoWindowOperations(*window, event);
+  switch (twoWindows.cursor) {
+    case TwoWindowEvent::Cursor::Keep:
+      break;
+    case TwoWindowEvent::Cursor::Normal:
+      armedCursor_ = nullptr;
+      break;
+    case TwoWindowEvent::Cursor::Hand:
+      armedCursor_ = HandCursor;
+      break;
+    case TwoWindowEvent::Cursor::NoEntry:
+      armedCursor_ = NoEntryCursor;
+      break;
+  }
+  if (twoWindows.ended) {
+    ReleasePressCapture();
     return;
   }
   // A two-window operation armed in another window waits for its click:

@@ -50,4 +50,8 @@ class DataBitmapCanvas : public BitmapCanvas {
   // again from it by the window's sub-scan. False when the picker was
   // closed without a choice (the click then ends there).
   bool ScanFromClickedPixel(PixelPoint pixel);
+
+  // While a two-window operation is armed elsewhere: the hand or the
+  // no-entry sign over this window (null: the cross).
+  const wxCursor* armedCursor_ = nullptr;
 };

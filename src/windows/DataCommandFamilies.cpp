@@ -24,14 +24,14 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::TwoWindowArming,      RunTwoWindowArmingCommand},
     {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
     {DataCommandFamily::ClipPaletteGeometry,  RunClipPaletteGeometryCommand},
-    {DataCommandFamily::Mask,                 nullptr},
+    {DataCommandFamily::Mask,                 RunMaskCommand},
     {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
     {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
     {DataCommandFamily::SpatialPhaseShifting, RunSpatialPhaseShiftingCommand},
     {DataCommandFamily::Unwrapping,           RunUnwrappingCommand},
     {DataCommandFamily::LineData,             RunLineDataCommand},
     {DataCommandFamily::Hooks,                nullptr},
-    {DataCommandFamily::Information,          nullptr},
+    {DataCommandFamily::Information,          RunInformationCommand},
 };
 // clang-format on
 

@@ -334,8 +334,8 @@ TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
   auto* frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
   auto* input = frame ? dynamic_cast<TomoInputWindow*>(frame->Owner()) : nullptr;
   ASSERT_NE(input, nullptr);
-  // The closed progress window goes at the next idle pass.
-  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() <= windows + 2; });
+  // The progress window of the projections goes at a later idle pass.
+  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows + 2; });
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 2);
   EXPECT_EQ(std::string(input->FileName()), File("s.tom"));
 

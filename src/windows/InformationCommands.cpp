@@ -1,0 +1,184 @@
+// The Information menu of a data window: read-only statistics of its data,
+// its mask and its selection. Nothing in the window changes; the reports go
+// to a message box and the protocol, the point values to a read-only point
+// list, the column and row sums to a new 1D window.
+#include <wx/utils.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "data/DoubleArray.h"
+#include "data/Numbers.h"
+#include "data/Services.h"
+#include "dialogs/model/MultiplePointDialog.h"
+#include "windows/CommandOutcome.h"
+#include "windows/DataBitmapCanvas.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandFamilies.h"
+#include "windows/FamilyCommands.h"
+#include "windows/ProjectionWindow.h"
+#include "windows/model/InformationReports.h"
+
+namespace {
+
+enum : int {
+  kExtremeValues = 10300,
+  kSum = 10400,
+  kSumOfColumns = 10410,
+  kSumOfRows = 10420,
+  kAverage = 10500,
+  kPointData = 10650,
+  kMaskedPoints = 10700,
+  kResidues = 10800,
+};
+
+bool ServesWindow(int id, WindowKind kind) {
+  switch (id) {
+    case kMaskedPoints:
+    case kExtremeValues:
+      return kind == WindowKind::Image || IsData2DKind(kind);
+    case kResidues:
+      return kind == WindowKind::PhaseMod2Pi;
+    default:
+      return IsValuesKind(kind);
+  }
+}
+
+// The window's fields, mask and selected rectangle.
+InformationSource SourceOf(const CommandOutcome& o) {
+  const DataBitmapWindow& window = o.window;
+  InformationSource source;
+  if (window.Kind() == WindowKind::Image)
+    source.image = &window.ImageData();
+  else
+    source.data = &window.Data();
+  source.width = window.Width();
+  source.height = window.Height();
+  source.mask = window.CurrentMask();
+  source.nyquist = window.Settings().nyquist;
+  InformationArea& a = source.area;
+  if (o.canvas && o.canvas->Selection().GetSelectedRectangle(&a.x1, &a.y1, &a.x2, &a.y2))
+    a.present = a.x1 >= 0 && a.y1 >= 0 && a.x2 >= 0 && a.y2 >= 0;
+  return source;
+}
+
+// The text in a box titled as given and, headed by the window's title, in
+// the protocol.
+void Report(const DataBitmapWindow& window, const std::string& text, const std::string& title,
+            const char* heading) {
+  const std::string caption = window.DisplayTitle();
+  ShowMessage(window.DataFrame(), text.c_str(), title.c_str(), MessageWarning);
+  ProtocolPrintf("\n\"%s\"  %s%s\n", caption.c_str(), heading, text.c_str());
+}
+
+// --- The values at the selected points -------------------------------------------------
+
+PointList SelectedPointsOf(DataBitmapCanvas& canvas) {
+  const SelectionModel& selection = canvas.Selection();
+  auto list = [](std::initializer_list<std::pair<int, int>> points) {
+    PointList result(2, static_cast<int>(points.size()), false, 0);
+    int i = 0;
+    for (const auto& [x, y] : points) {
+      if (!result.IsOk()) break;
+      result[i][0] = x;
+      result[i][1] = y;
+      ++i;
+    }
+    return result;
+  };
+  int x1, y1, x2, y2;
+  if (selection.HasSelectedRectangle()) {
+    selection.GetSelectedRectangle(&x1, &y1, &x2, &y2);
+    return list({{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}});
+  }
+  if (selection.HasSelectedLine()) {
+    selection.GetSelectedLine(&x1, &y1, &x2, &y2);
+    return list({{x1, y1}, {x2, y2}});
+  }
+  if (selection.HasCrosshairPoint()) {
+    selection.GetCrosshairPoint(&x1, &y1);
+    return list({{x1, y1}});
+  }
+  return canvas.GetSelectedPoints();
+}
+
+void ShowPointData(CommandOutcome& o) {
+  if (!o.canvas) return;
+  DataBitmapWindow& window = o.window;
+  PointList points = SelectedPointsOf(*o.canvas);
+  if (!points.IsOk() || points.Height() == 0) return;
+  const bool isImage = window.Kind() == WindowKind::Image;
+  DoubleArray values(points.Height(), false);
+  if (!values.IsOk()) return;
+  for (int i = 0; i < points.Height(); ++i) {
+    const int x = points[i][0];
+    const int y = points[i][1];
+    const BaseField& field = isImage ? static_cast<const BaseField&>(window.ImageData())
+                                     : static_cast<const BaseField&>(window.Data());
+    // Entered points lie inside (the dialog checks them); drawn ones too.
+    if (!field.ContainsPoint(x, y)) return;
+    values[i] = isImage ? window.ImageData()[y][x] : window.Data()[y][x];
+  }
+  // The point dialog takes a negative not-a-number as its first value to
+  // mean "the values of the last call": an invalid value read here is shown
+  // as the invalid value it is.
+  if (std::isnan(values[0])) values[0] = InvalidValuePositive;
+  MultiplePointSelectionDialog(window.DataFrame(), points, values, isImage, false, 0, 0,
+                               window.Width() - 1, window.Height() - 1);
+}
+
+// --- The column and row sums -----------------------------------------------------------
+
+void OpenSums(CommandOutcome& o, int id) {
+  DataBitmapWindow& window = o.window;
+  const bool columns = id == kSumOfColumns;
+  DoubleArray sums;
+  if (window.Kind() == WindowKind::Image)
+    sums = columns ? window.ImageData().SumOfColumns() : window.ImageData().SumOfRows();
+  else
+    sums = columns ? window.Data().SumOfColumns() : window.Data().SumOfRows();
+  if (!sums.IsOk() || !sums.SetKind(Kind1DAbelIntegral)) return;
+  o.openedWindow = new ProjectionWindow(sums, window.FileName(), nullptr);
+}
+
+}  // namespace
+
+void RunInformationCommand(CommandOutcome& o, int id) {
+  DataBitmapWindow& window = o.window;
+  if (!ServesWindow(id, window.Kind())) return;
+  switch (id) {
+    case kPointData:
+      ShowPointData(o);
+      break;
+    case kSumOfColumns:
+    case kSumOfRows:
+      OpenSums(o, id);
+      break;
+    case kMaskedPoints:
+      Report(window, MaskedPointsReport(SourceOf(o)), "Number of Masked Points",
+             "Number of Masked Points");
+      break;
+    case kResidues:
+      if (const std::optional<std::string> text = ResiduesReport(SourceOf(o)))
+        Report(window, *text, "Number of Residues", "Number of Residues");
+      break;
+    case kSum:
+    case kAverage: {
+      const bool average = id == kAverage;
+      const std::string label = average ? "Average" : "Sum";
+      Report(window, SumReport(SourceOf(o), average), label + " of Points", label.c_str());
+      break;
+    }
+    case kExtremeValues: {
+      const InformationSource source = SourceOf(o);
+      wxBusyCursor busy;
+      Report(window, ExtremeValuesReport(source), "Extreme Values", "Extreme Values");
+      break;
+    }
+    default:
+      ReportCommandNotAvailable(o, id);
+      break;
+  }
+}
