@@ -9,6 +9,7 @@
 #include <wx/slider.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ void Slide(const DialogDriver& d, const std::string& name, int position) {
   slider->ProcessWindowEvent(event);
 }
 
+// The brightness slider moved, then the button pressed.
+std::function<void(DialogDriver&)> Brighten(int position, int button = DialogOk) {
+  return [position, button](DialogDriver& d) {
+    Slide(d, "Brightness (%)", position);
+    d.Press(button);
+  };
+}
+
 class ImageIntensityCommandsTest : public guitest::DataCommandTest {
  protected:
   DataBitmapWindow* RunAnswered(DataBitmapWindow* window, int id, ModalScript& script) {
@@ -112,10 +121,7 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
 
   // 0 %: the brightest pixel turns black, everything below it too.
   ModalScript dark;
-  dark.Dialog([&](DialogDriver& d) {
-    Slide(d, "Brightness (%)", 0);
-    d.Press(DialogOk);
-  });
+  dark.Dialog(Brighten(0));
   result = RunAnswered(source, kBrightness, dark);
   EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()),
             fieldtest::PixelsOf(fieldtest::Filled(6, 5, 0)));
@@ -130,10 +136,7 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
   // Cancel: the preview goes, nothing is made.
   const size_t windows = wxTopLevelWindows.GetCount();
   ModalScript cancelled;
-  cancelled.Dialog([&](DialogDriver& d) {
-    Slide(d, "Brightness (%)", 100);
-    d.Press(DialogCancel);
-  });
+  cancelled.Dialog(Brighten(100, DialogCancel));
   RunAnswered(source, kBrightness, cancelled);
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
   EXPECT_EQ(Shown(source, 0, 0), OwnPicture(source, 0, 0));
@@ -346,10 +349,7 @@ TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
 
   // The preview goes when the result takes its place.
   ModalScript script;
-  script.Dialog([&](DialogDriver& d) {
-    Slide(d, "Brightness (%)", 100);
-    d.Press(DialogOk);
-  });
+  script.Dialog(Brighten(100));
   RunAnswered(source, kBrightness, script);
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
   EXPECT_EQ(source->ImageData()[0][0], 255);
