@@ -461,9 +461,9 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) 
   // A family that is not built yet tells so.
   guitest::ModalScript script;
   script.Message();
-  MainFrameOrNull()->OnMenuCommand(14400);
+  MainFrameOrNull()->OnMenuCommand(16200);
   ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "\"Median\" is not yet Available.");
+  EXPECT_EQ(script.Messages()[0].text, "\"Load Line Center File\" is not yet Available.");
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
