@@ -27,38 +27,11 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/MaskCommandIds.h"
 #include "windows/model/MaskModel.h"
 
 namespace {
 
-enum : int {
-  kAddMaskFile = 24110,
-  kSaveMask = 24120,
-  kRemoveMask = 24130,
-  kInvertMask = 24140,
-  kSquarePen = 24210,
-  kCircularPen = 24220,
-  kPenWidth = 24230,
-  kMaskLine = 24310,
-  kMaskPoints = 24315,
-  kMaskOutside = 24320,
-  kMaskInside = 24330,
-  kMaskPolygon = 24340,
-  kMaskCircle = 24350,
-  kMaskMinimal = 24410,
-  kMaskMaximal = 24420,
-  kMaskInvalid = 24430,
-  kMaskInterval = 24440,
-  kMaskZeroFrequency = 24450,
-  kMaskNyquist = 24460,
-  kSubstitute = 24520,
-  kMirrorRowsMask = 24610,
-  kMirrorRowsImage = 24620,
-  kMirrorColumnsMask = 24710,
-  kMirrorColumnsImage = 24720,
-  kSymmetrizeMask = 24810,
-  kSymmetrizeImage = 24820,
-};
 
 constexpr const char* kWrongMaskSize = "Cannot set Mask File. Mask File has wrong size.";
 constexpr const char* kNoMaskFile = "Cannot set Mask File. The File is not a Valid Mask File.";

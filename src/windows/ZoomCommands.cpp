@@ -21,6 +21,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/MaskCommandIds.h"
 #include "windows/ZoomWindow.h"
 #include "windows/model/MaskModel.h"
 
@@ -36,21 +37,6 @@ enum : int {
   kSubScanSpiral = 9320,
   kLineTable = 10110,
   kLineGraph = 10120,
-  kRemoveMask = 24130,
-  kInvertMask = 24140,
-  kSquarePen = 24210,
-  kCircularPen = 24220,
-  kPenWidth = 24230,
-  kMaskLine = 24310,
-  kMaskPoints = 24315,
-  kMaskOutside = 24320,
-  kMaskInside = 24330,
-  kMaskPolygon = 24340,
-  kMaskCircle = 24350,
-  kMaskMinimal = 24410,
-  kMaskMaximal = 24420,
-  kMaskInvalid = 24430,
-  kMaskInterval = 24440,
 };
 
 constexpr int kPrefZoomAutoUpdate = 1924;

@@ -86,4 +86,19 @@ void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
       [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });
 }
 
+Pixels MaskedPixels(const ByteField& picture) {
+  Pixels masked;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (picture[y][x] == DisplayMasked) masked.emplace(x, y);
+  return masked;
+}
+
+Pixels Rectangle(int x1, int y1, int x2, int y2) {
+  Pixels pixels;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) pixels.emplace(x, y);
+  return pixels;
+}
+
 }  // namespace guitest

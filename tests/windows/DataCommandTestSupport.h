@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GuiTestSupport.h"
@@ -51,5 +53,12 @@ std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> pha
 
 // Draws the points as the window's multiple points.
 void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points);
+
+// Sets of pixels (x, y), for comparing masks.
+using Pixels = std::set<std::pair<int, int>>;
+// The masked pixels of a display picture.
+Pixels MaskedPixels(const ByteField& picture);
+// Every pixel of the rectangle with the inclusive corners (x1, y1), (x2, y2).
+Pixels Rectangle(int x1, int y1, int x2, int y2);
 
 }  // namespace guitest

@@ -295,25 +295,31 @@ TEST_F(FftCommandsTest, RecalculationsThroughMaskFilesOnAPaddedCopy) {
 
 // --- One-step phase -------------------------------------------------------------------------------
 
-// 16 x 8 vertical fringes with a period of 4 pixels: 228, 128, 28, 128.
-ByteField Carrier() {
-  ByteField image(16, 8, false);
+// width x 8 vertical fringes with a period of 4 pixels: 228, 128, 28, 128.
+ByteField Carrier(int width = 16) {
+  ByteField image(width, 8, false);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x)
+    for (int x = 0; x < width; ++x)
       image[y][x] = static_cast<unsigned char>(std::lround(128 + 100 * std::cos(kPi * x / 2)));
   return image;
+}
+
+// The filter of the 17 x 9 spectrum of a 16 x 8 field that passes the
+// carrier's sideband (+4, 0) alone.
+ByteArray SidebandFilter() {
+  fieldtest::Positions blocked;
+  for (int v = 0; v < 9; ++v)
+    for (int u = 0; u < 17; ++u)
+      if (u != 12 || v != 4) blocked.push_back({u, v});
+  return fieldtest::MaskOf(17, 9, blocked);
 }
 
 TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
   DataBitmapWindow* window = OpenImage("f.img", Carrier());
   ASSERT_NE(window, nullptr);
-  // The filter of the 17 x 9 spectrum passes the sideband (+4, 0) alone;
-  // the unwrap mask masks the pixel (10, 5).
-  fieldtest::Positions blocked;
-  for (int v = 0; v < 9; ++v)
-    for (int u = 0; u < 17; ++u)
-      if (u != 12 || v != 4) blocked.push_back({u, v});
-  const ByteArray filter = fieldtest::MaskOf(17, 9, blocked);
+  // The filter passes the sideband alone; the unwrap mask masks the pixel
+  // (10, 5).
+  const ByteArray filter = SidebandFilter();
   const ByteArray unwrapMask = fieldtest::MaskOf(16, 8, {{10, 5}});
   ASSERT_TRUE(testfiles::WriteFile(File("band.msk"), [&](FILE* f) { return filter.Write(f); }));
   ASSERT_TRUE(testfiles::WriteFile(File("hole.msk"), [&](FILE* f) { return unwrapMask.Write(f); }));
@@ -405,19 +411,12 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
 // picture in its centre: the start point set on the picture lands on the
 // same pixel of the padded phase.
 TEST_F(FftCommandsTest, TheOneStepPhaseOfAPaddedPictureStartsWhereThePointWasSet) {
-  ByteField picture(12, 8, false);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 12; ++x)
-      picture[y][x] = static_cast<unsigned char>(std::lround(128 + 100 * std::cos(kPi * x / 2)));
+  const ByteField picture = Carrier(12);
   DataBitmapWindow* window = OpenImage("p.img", picture.Copy());
   ASSERT_NE(window, nullptr);
   // Padded to 16 x 8 with two columns of zeros on either side: the
   // picture's pixel (x, y) is the padded field's (x + 2, y).
-  fieldtest::Positions blocked;
-  for (int v = 0; v < 9; ++v)
-    for (int u = 0; u < 17; ++u)
-      if (u != 12 || v != 4) blocked.push_back({u, v});
-  const ByteArray filter = fieldtest::MaskOf(17, 9, blocked);
+  const ByteArray filter = SidebandFilter();
   const ByteArray hole = fieldtest::MaskOf(16, 8, {{9, 5}});
   ASSERT_TRUE(testfiles::WriteFile(File("band.msk"), [&](FILE* f) { return filter.Write(f); }));
   ASSERT_TRUE(testfiles::WriteFile(File("hole.msk"), [&](FILE* f) { return hole.Write(f); }));

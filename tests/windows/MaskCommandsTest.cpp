@@ -31,22 +31,11 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-using Pixels = std::set<std::pair<int, int>>;
+using guitest::Pixels;
+using guitest::Rectangle;
 
 Pixels MaskedPixels(const DataBitmapWindow* window) {
-  Pixels masked;
-  const ByteField& picture = window->DisplayPicture();
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x)
-      if (picture[y][x] == DisplayMasked) masked.emplace(x, y);
-  return masked;
-}
-
-Pixels Rectangle(int x1, int y1, int x2, int y2) {
-  Pixels pixels;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) pixels.emplace(x, y);
-  return pixels;
+  return guitest::MaskedPixels(window->DisplayPicture());
 }
 
 Pixels Joined(Pixels a, const Pixels& b) {

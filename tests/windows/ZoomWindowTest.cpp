@@ -31,7 +31,9 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-using Pixels = std::set<std::pair<int, int>>;
+using guitest::MaskedPixels;
+using guitest::Pixels;
+using guitest::Rectangle;
 
 // Grey values that differ between neighbours: (7 x + 11 y) mod 250.
 ByteField Pattern(int w, int h) {
@@ -39,21 +41,6 @@ ByteField Pattern(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) f[y][x] = static_cast<unsigned char>((7 * x + 11 * y) % 250);
   return f;
-}
-
-Pixels MaskedPixels(const ByteField& picture) {
-  Pixels masked;
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x)
-      if (picture[y][x] == DisplayMasked) masked.emplace(x, y);
-  return masked;
-}
-
-Pixels Rectangle(int x1, int y1, int x2, int y2) {
-  Pixels pixels;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) pixels.emplace(x, y);
-  return pixels;
 }
 
 ZoomWindow* ActiveZoom() {
