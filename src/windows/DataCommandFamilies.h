@@ -26,6 +26,7 @@ void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id);
 void RunConversionCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
+void RunHooksCommand(CommandOutcome& outcome, int id);
 void RunInformationCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);
 void RunMaskCommand(CommandOutcome& outcome, int id);
