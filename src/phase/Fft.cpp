@@ -1,12 +1,15 @@
 #include "phase/Fft.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
@@ -189,18 +192,28 @@ using vector_quads::Quad;
 using vector_quads::Store;
 using vector_quads::Transpose;
 
-// One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b). The
-// restrict-qualified parameters tell the compiler that the rows of lanes do
-// not overlap, so that it vectorises the loop.
-PHAX_ALWAYS_INLINE void Radix2Lanes(double* __restrict r0, double* __restrict i0,
-                                    double* __restrict r1, double* __restrict i1) {
-  for (int l = 0; l < kLanes; ++l) {
-    const double ar = r0[l], ai = i0[l], br = r1[l], bi = i1[l];
-    r0[l] = ar + br;
-    i0[l] = ai + bi;
-    r1[l] = ar - br;
-    i1[l] = ai - bi;
-  }
+// The kLanes values of one position as one value of the compiler's vector
+// extension: every butterfly below is a few operations on such values, so
+// that it runs on the vector units whatever the compiler's vectoriser makes
+// of the surrounding code (on a CPU with narrower vectors the compiler splits
+// each operation; every lane still sees the same operations in the same
+// order). Like vector_quads, the helpers are always inlined.
+typedef double LaneValues __attribute__((vector_size(kLanes * sizeof(double))));
+
+PHAX_ALWAYS_INLINE void LoadLanes(LaneValues& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+PHAX_ALWAYS_INLINE void StoreLanes(double* p, const LaneValues& v) { std::memcpy(p, &v, sizeof v); }
+
+// One radix-2 butterfly on all lanes: (a, b) <- (a + b, a - b).
+PHAX_ALWAYS_INLINE void Radix2Lanes(double* r0, double* i0, double* r1, double* i1) {
+  LaneValues ar, ai, br, bi;
+  LoadLanes(ar, r0);
+  LoadLanes(ai, i0);
+  LoadLanes(br, r1);
+  LoadLanes(bi, i1);
+  StoreLanes(r0, ar + br);
+  StoreLanes(i0, ai + bi);
+  StoreLanes(r1, ar - br);
+  StoreLanes(i1, ai - bi);
 }
 
 // The twiddles of one radix-4 butterfly: W^k, W^2k, W^3k.
@@ -217,30 +230,35 @@ struct Twiddles {
 // twiddles of k they become the values k, k + span, k + 2 span and k + 3 span
 // of the transform of length 4 span (W^span = Sign i).
 template <int Sign>
-PHAX_ALWAYS_INLINE void Radix4Lanes(double* __restrict r0, double* __restrict i0,
-                                    double* __restrict r1, double* __restrict i1,
-                                    double* __restrict r2, double* __restrict i2,
-                                    double* __restrict r3, double* __restrict i3,
-                                    const Twiddles& w) {
+PHAX_ALWAYS_INLINE void Radix4Lanes(double* r0, double* i0, double* r1, double* i1, double* r2,
+                                    double* i2, double* r3, double* i3, const Twiddles& w) {
   const double w1r = w.w1r, w1i = w.w1i, w2r = w.w2r, w2i = w.w2i, w3r = w.w3r, w3i = w.w3i;
-  for (int l = 0; l < kLanes; ++l) {
-    const double a0r = r0[l], a0i = i0[l];
-    const double b2r = w2r * r1[l] - w2i * i1[l], b2i = w2r * i1[l] + w2i * r1[l];
-    const double b1r = w1r * r2[l] - w1i * i2[l], b1i = w1r * i2[l] + w1i * r2[l];
-    const double b3r = w3r * r3[l] - w3i * i3[l], b3i = w3r * i3[l] + w3i * r3[l];
-    const double t0r = a0r + b2r, t0i = a0i + b2i;
-    const double t1r = a0r - b2r, t1i = a0i - b2i;
-    const double t2r = b1r + b3r, t2i = b1i + b3i;
-    const double t3r = Sign * (b3i - b1i), t3i = Sign * (b1r - b3r);  // Sign i (b1 - b3)
-    r0[l] = t0r + t2r;
-    i0[l] = t0i + t2i;
-    r1[l] = t1r + t3r;
-    i1[l] = t1i + t3i;
-    r2[l] = t0r - t2r;
-    i2[l] = t0i - t2i;
-    r3[l] = t1r - t3r;
-    i3[l] = t1i - t3i;
-  }
+  LaneValues a0r, a0i, x1r, x1i, x2r, x2i, x3r, x3i;
+  LoadLanes(a0r, r0);
+  LoadLanes(a0i, i0);
+  LoadLanes(x1r, r1);
+  LoadLanes(x1i, i1);
+  LoadLanes(x2r, r2);
+  LoadLanes(x2i, i2);
+  LoadLanes(x3r, r3);
+  LoadLanes(x3i, i3);
+  const LaneValues b2r = w2r * x1r - w2i * x1i, b2i = w2r * x1i + w2i * x1r;
+  const LaneValues b1r = w1r * x2r - w1i * x2i, b1i = w1r * x2i + w1i * x2r;
+  const LaneValues b3r = w3r * x3r - w3i * x3i, b3i = w3r * x3i + w3i * x3r;
+  const LaneValues t0r = a0r + b2r, t0i = a0i + b2i;
+  const LaneValues t1r = a0r - b2r, t1i = a0i - b2i;
+  const LaneValues t2r = b1r + b3r, t2i = b1i + b3i;
+  // Sign i (b1 - b3)
+  const LaneValues t3r = static_cast<double>(Sign) * (b3i - b1i);
+  const LaneValues t3i = static_cast<double>(Sign) * (b1r - b3r);
+  StoreLanes(r0, t0r + t2r);
+  StoreLanes(i0, t0i + t2i);
+  StoreLanes(r1, t1r + t3r);
+  StoreLanes(i1, t1i + t3i);
+  StoreLanes(r2, t0r - t2r);
+  StoreLanes(i2, t0i - t2i);
+  StoreLanes(r3, t1r - t3r);
+  StoreLanes(i3, t1i - t3i);
 }
 
 // The radix-4 butterfly of span `span` whose first position is p. The four
@@ -342,8 +360,12 @@ PHAX_ALWAYS_INLINE void TransformLanes(const LaneWork& work, int n) {
 // How far ahead the strided copies prefetch, in positions.
 constexpr int kPrefetchDistance = 8;
 // Neighbouring groups of kLanes columns that one task copies together, so
-// that every row of the matrix is read in longer runs.
-constexpr int kWide = 4;
+// that every row of the matrix is read in longer runs: as many as keep the
+// lanes of a task within about a megabyte (eight groups of length 1024), and
+// at least kNarrow.
+constexpr int kWide = 8;
+constexpr int kNarrow = 4;
+constexpr int kWideValues = 8 * 1024;
 
 // The neighbouring columns of a task: `wide` groups of kLanes sequences of
 // n complex values, element s of sequence l of group j at source + s *
@@ -399,17 +421,20 @@ PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighb
   }
 }
 
-// Prefetches the run of element s (for reading or for writing).
-PHAX_ALWAYS_INLINE void PrefetchRow(const Neighbours& columns, int s, bool write) {
+// Prefetches the run of element s for writing.
+PHAX_ALWAYS_INLINE void PrefetchRowForWriting(const Neighbours& columns, int s) {
   const double* row = columns.Row(s);
   const int run = columns.Run();
-  if (write) {
-    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
-    __builtin_prefetch(row + run - 1, 1);
-  } else {
-    for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d);
-    __builtin_prefetch(row + run - 1);
-  }
+  for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
+  __builtin_prefetch(row + run - 1, 1);
+}
+
+// Prefetches the start of the run of element s for reading. The processor's
+// own stream prefetcher follows the run once it has begun; a prefetch for
+// every line of it would only fill the first-level cache's miss buffers and
+// hold up the copies.
+PHAX_ALWAYS_INLINE void PrefetchRowStart(const Neighbours& columns, int s) {
+  __builtin_prefetch(columns.Row(s));
 }
 
 // Transforms the neighbouring columns of a task. Each block of positions is
@@ -425,7 +450,7 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   for (int first = 0; first < n; first += block) {
     for (int p = first; p < first + block; ++p) {
       if (p + kPrefetchDistance < n)
-        PrefetchRow(columns, works[0].Reversed(p + kPrefetchDistance), false);
+        PrefetchRowStart(columns, works[0].Reversed(p + kPrefetchDistance));
       LoadPosition(columns, works[0].Reversed(p), p, works);
     }
     for (int j = 0; j < wide; ++j) BlockStages<Sign>(works[j], n, first);
@@ -441,7 +466,7 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
   const int count = n / span;
   for (int k = 0; k < span; ++k) {
     if (k + 1 < span)
-      for (int m = 0; m < count; ++m) PrefetchRow(columns, k + 1 + m * span, true);
+      for (int m = 0; m < count; ++m) PrefetchRowForWriting(columns, k + 1 + m * span);
     for (int j = 0; j < wide; ++j) LaterStageAt<Sign>(works[j], n, span, k, 0);
     for (int m = 0; m < count; ++m) StorePosition(works, k + m * span, columns);
   }
@@ -562,7 +587,7 @@ struct Axis {
   bool Neighbours() const { return inner % kLanes == 0; }
   int Wide() const {
     if (!Neighbours()) return 1;
-    int wide = kWide;
+    int wide = n <= kWideValues / kWide ? kWide : kNarrow;
     while ((inner / kLanes) % static_cast<std::size_t>(wide) != 0) wide /= 2;
     return wide;
   }
@@ -571,6 +596,16 @@ struct Axis {
     return data + 2 * ((p / inner) * static_cast<std::size_t>(n) * inner + p % inner);
   }
 };
+
+// The work of the groups j < wide of a task, group j with lanes[j] (the
+// entries from wide on repeat the last one and stay unused).
+template <std::size_t... J>
+PHAX_ALWAYS_INLINE std::array<LaneWork, sizeof...(J)> LaneWorks(const FftTables& tables,
+                                                                const FftLanes* lanes, int wide,
+                                                                int shift,
+                                                                std::index_sequence<J...>) {
+  return {{LaneWork{tables, lanes[std::min(static_cast<int>(J), wide - 1)], shift}...}};
+}
 
 // Transforms the groups of task t of the axis; lanes[j] serves its group j.
 template <int Sign>
@@ -581,13 +616,11 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
   const std::ptrdiff_t stride = 2 * static_cast<std::ptrdiff_t>(axis.inner);
   if (axis.Neighbours()) {
     const int wide = axis.Wide();
-    const LaneWork works[kWide] = {{tables, lanes[0], shift},
-                                   {tables, lanes[std::min(1, wide - 1)], shift},
-                                   {tables, lanes[std::min(2, wide - 1)], shift},
-                                   {tables, lanes[std::min(3, wide - 1)], shift}};
+    const std::array<LaneWork, kWide> works =
+        LaneWorks(tables, lanes, wide, shift, std::make_index_sequence<kWide>());
     const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
                              axis.n, wide};
-    TransformNeighbours<Sign>(columns, works);
+    TransformNeighbours<Sign>(columns, works.data());
     return;
   }
   const LaneWork work{tables, lanes[0], shift};
@@ -606,21 +639,24 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
   }
 }
 
-// The per-thread lanes of one call: kWide sets per thread.
+// The per-thread lanes of one call: one set for each group of the widest
+// task of its axes.
 class LaneSet {
  public:
-  bool Allocate(int threads, int longest) {
-    const int sets = threads * kWide;
+  bool Allocate(int threads, int wide, int longest) {
+    const int sets = threads * wide;
     lanes_.reset(new (std::nothrow) FftLanes[static_cast<std::size_t>(sets)]);
     if (!lanes_) return false;
     for (int t = 0; t < sets; ++t)
       if (!lanes_[t].Allocate(longest)) return false;
+    wide_ = wide;
     return true;
   }
-  const FftLanes* operator[](int thread) const { return &lanes_[thread * kWide]; }
+  const FftLanes* operator[](int thread) const { return &lanes_[thread * wide_]; }
 
  private:
   std::unique_ptr<FftLanes[]> lanes_;
+  int wide_ = 1;
 };
 
 // Transforms every sequence along one axis, the tasks spread over the
@@ -644,18 +680,20 @@ void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lan
 // Forward, a and b are values of the transform of the row read as complex
 // numbers and become the row spectrum G(k) and G(n - k); inverse, the reverse.
 template <int Sign>
-PHAX_ALWAYS_INLINE void RecombineLanes(double* __restrict ar, double* __restrict ai,
-                                       double* __restrict br, double* __restrict bi, double twr,
+PHAX_ALWAYS_INLINE void RecombineLanes(double* ar, double* ai, double* br, double* bi, double twr,
                                        double twi) {
-  for (int l = 0; l < kLanes; ++l) {
-    const double h1r = 0.5 * (ar[l] + br[l]), h1i = 0.5 * (ai[l] - bi[l]);
-    const double h2r = (0.5 * Sign) * (ai[l] + bi[l]), h2i = (-0.5 * Sign) * (ar[l] - br[l]);
-    const double tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
-    ar[l] = h1r + tr;
-    ai[l] = h1i + ti;
-    br[l] = h1r - tr;
-    bi[l] = ti - h1i;
-  }
+  LaneValues xar, xai, xbr, xbi;
+  LoadLanes(xar, ar);
+  LoadLanes(xai, ai);
+  LoadLanes(xbr, br);
+  LoadLanes(xbi, bi);
+  const LaneValues h1r = 0.5 * (xar + xbr), h1i = 0.5 * (xai - xbi);
+  const LaneValues h2r = (0.5 * Sign) * (xai + xbi), h2i = (-0.5 * Sign) * (xar - xbr);
+  const LaneValues tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
+  StoreLanes(ar, h1r + tr);
+  StoreLanes(ai, h1i + ti);
+  StoreLanes(br, h1r - tr);
+  StoreLanes(bi, ti - h1i);
 }
 
 // The pairing step for a whole row of positions 0 .. n in the lanes; position
@@ -756,8 +794,11 @@ PHAX_ALWAYS_INLINE void ForwardFullGroup(double* const* row, int n, const LaneWo
 }
 
 // Inverse, the rows are read from both ends at once, so that partners are
-// paired as soon as both are in; the final stage hands its positions to the
-// rows two indices at a time.
+// paired as soon as both are in; after the transform the lanes go back into
+// the rows in order. (Handing the final stage's scattered positions to the
+// rows at once would write each cache line of the rows in two visits far
+// apart, and the lines of eight rows a power of two apart share too few
+// cache sets to stay in between.)
 PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWork& work) {
   for (int p = 0; 2 * p < n; p += 2) {
     LoadRowPair(row, p, work);
@@ -775,15 +816,8 @@ PHAX_ALWAYS_INLINE void InverseFullGroup(double* const* row, int n, const LaneWo
                          tables.Sine()[q * halfStep]);
     }
   }
-  for (int first = 0; first < n; first += kBlock) BlockStages<-1>(work, n, first);
-  int span = BlockSpan(n);
-  for (; NextSpan(span, n) < n; span = NextSpan(span, n)) LaterStage<-1>(work, n, span);
-  const int count = n / span;
-  for (int k = 0; k < span; k += 2) {
-    LaterStageAt<-1>(work, n, span, k, 0);
-    LaterStageAt<-1>(work, n, span, k + 1, 0);
-    for (int m = 0; m < count; ++m) StoreRowPair(work, k + m * span, row);
-  }
+  TransformLanes<-1>(work, n);
+  ScatterRows(row, n, work);
 }
 
 // Forward: the rows of group g become their spectra G(y, k), k < w/2 in the
@@ -914,11 +948,14 @@ int ComplexFft2D(double* data, const int* sizes, int dimensions, int sign) {
     return Axis{data, outer, sizes[d], inner};
   };
   int threads = 1;
-  for (int d = 0; d < dimensions; ++d)
+  int wide = 1;
+  for (int d = 0; d < dimensions; ++d) {
     threads = std::max(threads, ThreadsFor(static_cast<long long>(count), axisOf(d).Tasks()));
+    wide = std::max(wide, axisOf(d).Wide());
+  }
   FftTables tables;
   LaneSet lanes;
-  if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, longest))
+  if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, wide, longest))
     return FftOutOfMemory;
   const auto nothingElse = [](int) {};
   for (int d = dimensions - 1; d >= 0; --d) {
@@ -951,7 +988,7 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   FftTables tables;
   LaneSet lanes;
   if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
-      !lanes.Allocate(threads, std::max(n, height)))
+      !lanes.Allocate(threads, columns.Wide(), std::max(n, height)))
     return FftOutOfMemory;
   if (sign == 1) {
     ParallelFor(realRows.Groups(), threads,

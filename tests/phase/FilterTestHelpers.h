@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/FilterKernel.h"
 #include "data/IntField.h"
 #include "data/Numbers.h"
+#include "phase/Fft.h"
 #include "support/FieldBuilders.h"
 
 namespace filtertest {
@@ -41,6 +43,16 @@ inline DoubleField RandomField(int w, int h, unsigned seed, double lo = -10, dou
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) f[y][x] = g.Uniform(lo, hi);
   return f;
+}
+
+// The input of the real FFT of RandomField(w, h, seed): a matrix with the
+// frequency data's FrequencyDataHeight(w, h) rows, the field in the first h
+// and zeros after.
+inline DoubleField RandomRealFftInput(int w, int h, unsigned seed) {
+  const DoubleField f = RandomField(w, h, seed);
+  DoubleField data(w, FrequencyDataHeight(w, h), true);
+  for (int y = 0; y < h; ++y) std::memcpy(data.Rows()[y], f.Rows()[y], sizeof(double) * w);
+  return data;
 }
 
 inline ByteField RandomImage(int w, int h, unsigned seed) {

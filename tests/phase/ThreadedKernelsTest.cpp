@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +57,8 @@ DoubleField HoledField(int w, int h, unsigned seed) {
 
 // The real FFT of a w x h field, forward, then the inverse of that spectrum.
 Bits RealFftRoundTrip(int w, int h) {
-  const DoubleField f = RandomField(w, h, 3);
-  const int fh = FrequencyDataHeight(w, h);
-  DoubleField data(w, fh, true);
-  for (int y = 0; y < h; ++y) std::memcpy(data.Rows()[y], f.Rows()[y], sizeof(double) * w);
+  DoubleField data = RandomRealFftInput(w, h, 3);
+  const int fh = data.Height();
   Bits bits;
   EXPECT_EQ(RealFft2D(data.Rows(), data.Rows()[h], h, w, 1), FftDone);
   Append(bits, data.Rows(), w, fh);
