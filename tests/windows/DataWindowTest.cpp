@@ -276,11 +276,10 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(2, 2).WriteBinary(f); }));
   guitest::ModalScript script;
   script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
-  // A 4-bit BMP, which no reader takes, and a 24-bit one, whose colour
-  // picture window does not exist yet.
+  // A 4-bit BMP, which no reader takes, and a GIF that is none.
   testfiles::WriteAll(File("four.bmp"), testfiles::BlankBmp(4, 2, 1));
-  testfiles::WriteAll(File("true.bmp"), testfiles::BlankBmp(24, 2, 1));
-  script.File(File("four.bmp"), 1).Message().File(File("true.bmp"), 1).Message();
+  testfiles::WriteText(File("bad.gif"), "GIF89a");
+  script.File(File("four.bmp"), 1).Message().File(File("bad.gif"), 1).Message();
   for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_EQ(boxes.size(), 5u);
@@ -290,7 +289,8 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
   EXPECT_EQ(boxes[3].text, "Invalid Graphic File Encountered");
   EXPECT_EQ(boxes[3].title, File("four.bmp"));
-  EXPECT_EQ(boxes[4].text, "Colour Picture Windows are not yet Available.");
+  EXPECT_EQ(boxes[4].text, "Invalid Graphic File Encountered");
+  EXPECT_EQ(boxes[4].title, File("bad.gif"));
   EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
