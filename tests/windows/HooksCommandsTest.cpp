@@ -324,48 +324,13 @@ TEST_F(HooksCommandsTest, InvalidParametersLeaveTheWindowNotOkAndThePictureAlone
 
 // --- The fits ------------------------------------------------------------------------------------
 
-// Rows of a synthetic spectrum in columns 10 .. 209 of 2D phase data, the
-// strengths growing by 5 % per row; the line-centre set marks the poles
-// with vertical lines (in the set's coordinates, shifted by the offsets).
-struct FitCase {
-  hookstest::SyntheticRow row;
-  int x1 = 10;
-  int width = 230;
-  int height = 12;
-  int xOffset = 5;
-  int yOffset = 3;
-
-  double Factor(int y) const { return 1.0 + 0.05 * y; }
-  double Nfl(int k, int y) const { return row.strength[k] * Factor(y) * kNflPerStrength; }
-
+// Rows of synthetic phase whose line strengths are known, and the set
+// that marks their poles.
+struct FitCase : hookstest::FieldCase {
   DoubleField Field() const {
-    DoubleField f(width, height, true);
-    for (int y = 0; y < height; ++y) {
-      hookstest::SyntheticRow r = row;
-      for (double& s : r.strength) s *= Factor(y);
-      const std::vector<double> v = r.Values();
-      for (int i = 0; i < r.n; ++i) f[y][x1 + i] = v[i];
-    }
+    DoubleField f = FieldCase::Field();
     f.SetKind(Kind2DPhase);
     return f;
-  }
-
-  Hooks Set(int setWidth) const {
-    Hooks h;
-    h.width = setWidth;
-    h.height = height;
-    h.lines = static_cast<int>(row.centre.size());
-    h.dispersion = row.gradient * 1e9;
-    for (int k = 0; k < h.lines; ++k) {
-      CurvePoints& c = h.line[k];
-      c.wavelength = row.LineWavelength(k) * 1e9;
-      c.nodes = 4;
-      for (int j = 0; j < 4; ++j) {
-        c.x[j] = x1 + static_cast<int>(row.centre[k]) + xOffset;
-        c.y[j] = 7 * j;
-      }
-    }
-    return h;
   }
 };
 
