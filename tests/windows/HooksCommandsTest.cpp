@@ -479,4 +479,37 @@ TEST_F(HooksFitTest, AreaFitGivesOneGraphPerLineWithItsRowProfiles) {
   }
 }
 
+TEST_F(HooksFitTest, FailedDegreesAreReportedWithTheirReason) {
+  DataBitmapWindow* window = OpenData("d.pha", fit_.Field());
+  ASSERT_TRUE(fit_.Set().Save(File("d.hlc").c_str()));
+  // Five points between the lines: too few for the six terms of degree 3,
+  // and no line has points of its own for the non-linear fit.
+  DrawLine(window, fit_.x1 + 100, 3, fit_.x1 + 104, 3);
+  {
+    ModalScript script;
+    script.Dialog(SellmeierInput(File("d.hlc"), fit_.xOffset, fit_.yOffset, {true, false, true}));
+    RunIn(window, 16300);
+  }
+  const std::string protocol = guitest::ProtocolContents();
+  const std::string text = protocol.substr(protocol.rfind("\n\nHook Line Fit applied to"));
+  EXPECT_NE(text.find("\n\n Degree 1:\n    Nfl[0] = ("), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  Non-Linear Fit: Singularity encountered - cancelled calculation."),
+            std::string::npos);
+  EXPECT_NE(text.find("\n\n Degree 3: Singularity in Linear Fit - cancelled calculation."),
+            std::string::npos);
+  EXPECT_EQ(text.find("Degree 2"), std::string::npos);
+  // Five exact points of the background between the lines still give it.
+  const std::vector<double> a = NumbersAfter(text, "\n    A = ");
+  const std::vector<double> b = NumbersAfter(text, "\n    B = ");
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_NEAR(a[0], fit_.row.background[0], 1e-5 * fit_.row.background[0]);
+  EXPECT_NEAR(b[0], fit_.row.background[1], 1e-5 * fit_.row.background[1]);
+  // The linear curves of degree 1; the failed non-linear fit adds none.
+  auto* graph = ActiveDocumentOf<MultiLineWindow>();
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(graph->Graph().Count(), 2);
+  EXPECT_EQ(graph->Graph().CurveAt(0).name, File("d-Linear-Degree-1.bin"));
+  EXPECT_EQ(graph->Graph().CurveAt(1).name, File("d-CorrPhase-1.bin"));
+}
+
 }  // namespace
