@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -146,7 +148,24 @@ TEST_F(HooksCommandsTest, NewLinesStandEvenlyAndTheImageWindowWaits) {
   guitest::Screenshot("hooks-window");
 }
 
+// A press on a node moves the real pointer onto it: afterwards it goes back
+// where it was, so that it sends no events into the windows of later tests.
+class PointerKeeper {
+ public:
+  PointerKeeper() : at_(wxGetMousePosition()) {}
+  ~PointerKeeper() {
+    if (wxWindow* top = wxTheApp->GetTopWindow()) {
+      const wxPoint client = top->ScreenToClient(at_);
+      top->WarpPointer(client.x, client.y);
+    }
+  }
+
+ private:
+  wxPoint at_;
+};
+
 TEST_F(HooksCommandsTest, MouseDragsNodesAndLinesAndThePanelFollows) {
+  const PointerKeeper pointer;
   DataBitmapWindow* window = OpenRamp("m.img", 120, 100);
   HooksWindow* hooks = Determine(window, 2, "5");
   ASSERT_NE(hooks, nullptr);
