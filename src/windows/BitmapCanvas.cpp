@@ -203,7 +203,7 @@ void BitmapCanvas::UpdateStatusLine(std::optional<PixelPoint> pointer) {
   }
   // The history is shown as the user sees coordinates too.
   CanvasReadout shown = readout_;
-  for (CrosshairMark& mark : shown.history) ToUserCoordinates(&mark.x, &mark.y);
+  for (CrosshairMark& mark : shown.history) HistoryToUserCoordinates(&mark.x, &mark.y);
   owner_->SetStatusText(SelectionStatusText(selection_.Mode(), current, user, shown).c_str(), 1);
   owner_->SetStatusText(
       PictureStatusText(owner_->Width(), owner_->Height(), readout_.modeText).c_str(), 2);

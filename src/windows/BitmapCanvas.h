@@ -102,6 +102,9 @@ class BitmapCanvas : public wxScrolledCanvas {
   virtual void FromUserCoordinates(int* x, int* y) const;
   virtual void RectToUserCoordinates(int* x1, int* y1, int* x2, int* y2) const;
   virtual void RectFromUserCoordinates(int* x1, int* y1, int* x2, int* y2) const;
+  // A point of the crosshair history as the user sees it (the history
+  // holds picture pixels here; a zoom keeps its source's pixels there).
+  virtual void HistoryToUserCoordinates(int* x, int* y) const { ToUserCoordinates(x, y); }
 
   // --- Status line and painting -------------------------------------------------------
   // Fields 1 (the selection), 2 (picture size and mode text) and, for a

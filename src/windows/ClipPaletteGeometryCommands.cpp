@@ -3,7 +3,8 @@
 // Clip opens the selected rectangle in a new window; the palette commands
 // recolour the picture or draw it anew over another display range; the
 // rotations and mirrors turn data, image data and picture (mask included)
-// together. The zoom window is not available yet.
+// together. The zoom commands only choose the factor: the result tail opens
+// the zoom window.
 #include <wx/utils.h>
 
 #include "data/Numbers.h"
@@ -15,6 +16,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/model/Data1DModel.h"
 
 namespace {
 
@@ -223,8 +225,9 @@ void TurnWindow(CommandOutcome& outcome, const GeometryRow& row) {
 }  // namespace
 
 void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id) {
+  // The zoom window itself is opened by the result tail.
   if (id >= kZoomFirst && id <= kZoomLast) {
-    ReportCommandNotAvailable(outcome, id);
+    outcome.zoomFactor = ZoomFactorOfCommand(id);
     return;
   }
   for (const GeometryRow& row : kGeometryRows)

@@ -99,6 +99,28 @@ bool DataBitmapCanvas::MaskPolygon(const PointList& points) {
 
 // --- Mouse ---------------------------------------------------------------------------------
 
+void ScanStepFunction(DataBitmapWindow& window, const ByteArray& mask, PixelPoint start, int x1,
+                      int y1, int x2, int y2, int order, bool subScan2D, wxWindow* parent,
+                      const char* title) {
+  ByteField& orders = window.ImageData();
+  const DoubleField& phase = window.Data();
+  const unsigned char startOrder = static_cast<unsigned char>(order);
+  const bool scanned =
+      subScan2D ? phase.Unwrap2DScanInRectangle(orders, mask, start.x, start.y, x1, y1, x2, y2,
+                                                startOrder, PhaseJumpValue)
+                : phase.UnwrapSpiralScanInRectangle(orders, mask, start.x, start.y, x1, y1, x2, y2,
+                                                    startOrder, PhaseJumpValue);
+  if (!scanned) ShowMessage(parent, "An Error Occured During Unwrapping", title, MessageError);
+  // The picture shows the orders as they are now, with the mask.
+  ByteField display = orders.Copy();
+  if (display.IsOk()) {
+    display.ApplyMask(mask, DisplayMasked);
+    window.DisplayPicture() = std::move(display);
+    window.RebuildBitmap(false);
+  }
+  window.SetSaved(false);
+}
+
 bool DataBitmapCanvas::ScanFromClickedPixel(PixelPoint pixel) {
   DataBitmapWindow* window = DataOwner();
   const ByteArray mask = window->CurrentMask();
@@ -115,25 +137,8 @@ bool DataBitmapCanvas::ScanFromClickedPixel(PixelPoint pixel) {
   const wxPoint at = CalcScrolledPosition(wxPoint(pixel.x, pixel.y));
   WarpPointer(at.x, at.y);
   if (order < 0) return false;
-  const DoubleField& phase = window->Data();
-  const unsigned char startOrder = static_cast<unsigned char>(order);
-  const bool scanned =
-      window->Settings().subScan2D
-          ? phase.Unwrap2DScanInRectangle(orders, mask, pixel.x, pixel.y, x1, y1, x2, y2,
-                                          startOrder, PhaseJumpValue)
-          : phase.UnwrapSpiralScanInRectangle(orders, mask, pixel.x, pixel.y, x1, y1, x2, y2,
-                                              startOrder, PhaseJumpValue);
-  if (!scanned)
-    ShowMessage(window->DataFrame(), "An Error Occured During Unwrapping",
-                window->DisplayTitle().c_str(), MessageError);
-  // The picture shows the orders as they are now, with the mask.
-  ByteField display = orders.Copy();
-  if (display.IsOk()) {
-    display.ApplyMask(mask, DisplayMasked);
-    window->DisplayPicture() = std::move(display);
-    window->RebuildBitmap(false);
-  }
-  window->SetSaved(false);
+  ScanStepFunction(*window, mask, pixel, x1, y1, x2, y2, order, window->Settings().subScan2D,
+                   window->DataFrame(), window->DisplayTitle().c_str());
   return true;
 }
 

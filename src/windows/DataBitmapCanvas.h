@@ -10,8 +10,19 @@
 #include "data/IntField.h"
 #include "windows/BitmapCanvas.h"
 
+class ByteArray;
 class DataBitmapFrame;
 class DataBitmapWindow;
+class wxWindow;
+
+// The fringe orders of a step-function window found again in the rectangle
+// (x1, y1)-(x2, y2) from the start pixel with its order, by the 2D or the
+// spiral sub-scan, around the masked pixels. A scan that fails is told
+// (parent, title). Either way the display picture shows the orders with
+// the mask afterwards and the window counts as changed.
+void ScanStepFunction(DataBitmapWindow& window, const ByteArray& mask, PixelPoint start, int x1,
+                      int y1, int x2, int y2, int order, bool subScan2D, wxWindow* parent,
+                      const char* title);
 
 class DataBitmapCanvas : public BitmapCanvas {
  public:

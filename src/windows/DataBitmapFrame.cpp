@@ -7,8 +7,9 @@
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
-#include "windows/HooksWindow.h"
 #include "windows/DataBitmapCanvas.h"
+#include "windows/HooksWindow.h"
+#include "windows/ZoomWindow.h"
 #include "windows/model/ResultTail.h"
 
 DataBitmapFrame::DataBitmapFrame(DataBitmapWindow* owner) : BitmapFrame(owner) {}
@@ -192,6 +193,7 @@ void AttachHooksWindow(CommandOutcome& o, HooksWindow* hooks) {
 }  // namespace
 
 void RunResultTail(CommandOutcome& o) {
+  OpenZoomOfOutcome(o);
   const ResultAction action = ChooseResultAction(Summarize(o));
   switch (action.target) {
     case ResultTarget::Nothing:

@@ -6,7 +6,13 @@
 
 #include "windows/model/DataCommands.h"
 
+class BaseField;
+class ByteArray;
+class ChildWindow;
 class CommandOutcome;
+class DataBitmapWindow;
+class DoubleArray;
+class wxWindow;
 
 using DataCommandHandler = void (*)(CommandOutcome& outcome, int id);
 
@@ -34,3 +40,19 @@ void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
 void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
 void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id);
 void RunUnwrappingCommand(CommandOutcome& outcome, int id);
+
+// The line-data commands (5100 single projection, 7100 Abel integral data,
+// 10110 table, 10120 line graph), shared with the zoom window: the field
+// whose values lie along a line (2D data, image data, or the display
+// picture of pictures and step functions), and the window of the id for
+// the values (tomographic projection kind), named after the source.
+const BaseField& LineValuesOf(const DataBitmapWindow& window);
+ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name);
+
+// The bits of a mask by value over the ordered area (x1, y1)-(x2, y2) of an
+// image or 2D-data window, shared with the zoom window: 24410 the area's
+// smallest and 24420 its largest values, 24430 the non-finite values the
+// user chooses, 24440 the values inside or outside the limits the user
+// enters. False, with nothing written, on Cancel or for another id.
+bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int x1, int y1,
+                   int x2, int y2, ByteArray* bits);

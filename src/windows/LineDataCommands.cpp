@@ -24,8 +24,9 @@ enum : int {
   kLineGraph = 10120,
 };
 
-// The field whose values lie along the line.
-const BaseField& ValuesOf(const DataBitmapWindow& window) {
+}  // namespace
+
+const BaseField& LineValuesOf(const DataBitmapWindow& window) {
   switch (window.Kind()) {
     case WindowKind::Image:
       return window.ImageData();
@@ -37,7 +38,6 @@ const BaseField& ValuesOf(const DataBitmapWindow& window) {
   }
 }
 
-// The window of the id for the values, named after the source.
 ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name) {
   switch (id) {
     case kLineTable:
@@ -52,15 +52,13 @@ ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name) {
   }
 }
 
-}  // namespace
-
 void RunLineDataCommand(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() == WindowKind::Frequency || !o.canvas) return;
   int x1, y1, x2, y2;
   // The line as drawn; none, or one of a single pixel: the user enters it.
   if (!o.canvas->GetLineOrAsk(&x1, &y1, &x2, &y2)) return;
-  const BaseField& field = ValuesOf(window);
+  const BaseField& field = LineValuesOf(window);
   // Both ends must be pixels of the picture: nothing is read beyond it.
   if (!field.ContainsPoint(x1, y1) || !field.ContainsPoint(x2, y2)) {
     ShowMessage(window.DataFrame(), "Both Ends of the Line must Lie Within the Picture.",

@@ -288,27 +288,8 @@ void MaskByValue(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   int x1, y1, x2, y2;
   if (!window.GetMaskArea(&x1, &y1, &x2, &y2)) return;
-  const ByteField* image = ImageOf(window);
   ByteArray bits;
-  if (id == kMaskMinimal || id == kMaskMaximal) {
-    wxBusyCursor busy;
-    bits = ExtremeValueMask(image, &window.Data(), x1, y1, x2, y2, id == kMaskMaximal);
-  } else if (id == kMaskInvalid) {
-    int plus = 0, minus = 0, nan = 0;
-    if (!MaskInvalidValuesDialog(window.DataFrame(), &plus, &minus, &nan)) return;
-    wxBusyCursor busy;
-    bits = window.Data().MaskInvalidValues(x1, y1, x2, y2, plus != 0, minus != 0, nan != 0);
-  } else {
-    double first = 0.0, second = 0.0;
-    int mode = 0;
-    const double low = image ? 0.0 : -DBL_MAX;
-    const double high = image ? 255.0 : DBL_MAX;
-    if (!MaskIntervalDialog(window.DataFrame(), &first, &second, &mode, low, high)) return;
-    wxBusyCursor busy;
-    bits = image ? ImageIntervalMask(*image, x1, y1, x2, y2, first, second, mode == 1)
-                 : window.Data().MaskInterval(x1, y1, x2, y2, first, second, mode == 1);
-  }
-  AddToMask(window, bits);
+  if (ValueMaskBits(window.DataFrame(), window, id, x1, y1, x2, y2, &bits)) AddToMask(window, bits);
 }
 
 void SubstituteMaskedValues(CommandOutcome& o, int) {
@@ -420,6 +401,32 @@ const MaskRow kRows[] = {
 // clang-format on
 
 }  // namespace
+
+bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int x1, int y1,
+                   int x2, int y2, ByteArray* bits) {
+  const ByteField* image = ImageOf(window);
+  if (id == kMaskMinimal || id == kMaskMaximal) {
+    wxBusyCursor busy;
+    *bits = ExtremeValueMask(image, &window.Data(), x1, y1, x2, y2, id == kMaskMaximal);
+  } else if (id == kMaskInvalid) {
+    int plus = 0, minus = 0, nan = 0;
+    if (!MaskInvalidValuesDialog(parent, &plus, &minus, &nan)) return false;
+    wxBusyCursor busy;
+    *bits = window.Data().MaskInvalidValues(x1, y1, x2, y2, plus != 0, minus != 0, nan != 0);
+  } else if (id == kMaskInterval) {
+    double first = 0.0, second = 0.0;
+    int mode = 0;
+    const double low = image ? 0.0 : -DBL_MAX;
+    const double high = image ? 255.0 : DBL_MAX;
+    if (!MaskIntervalDialog(parent, &first, &second, &mode, low, high)) return false;
+    wxBusyCursor busy;
+    *bits = image ? ImageIntervalMask(*image, x1, y1, x2, y2, first, second, mode == 1)
+                  : window.Data().MaskInterval(x1, y1, x2, y2, first, second, mode == 1);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void RunMaskCommand(CommandOutcome& outcome, int id) {
   for (const MaskRow& row : kRows) {

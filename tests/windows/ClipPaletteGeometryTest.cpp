@@ -316,18 +316,4 @@ TEST_F(ClipPaletteGeometryTest, ScreenshotOfAClipThroughAnotherPalette) {
   guitest::Screenshot("clip-jet-rotated");
 }
 
-// --- Zoom ----------------------------------------------------------------------------------------
-
-TEST_F(ClipPaletteGeometryTest, ZoomIsNotAvailableYet) {
-  DataBitmapWindow* window = OpenImage("z.img", fieldtest::Ramp(5, 4));
-  ASSERT_NE(window, nullptr);
-  const size_t windows = Windows();
-  ModalScript script;
-  script.Message();
-  Run(3104);
-  ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "\"4:1\" is not yet Available.");
-  EXPECT_EQ(Windows(), windows);
-}
-
 }  // namespace
