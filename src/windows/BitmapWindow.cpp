@@ -111,10 +111,15 @@ bool BitmapWindow::RebuildBitmap(bool refit) {
 }
 
 bool BitmapWindow::UpdateBitmapRect(int x, int y, int width, int height) {
-  if (!bitmap_.IsOk() || display_.Width() != width_ || display_.Height() != height_ ||
-      !display_.ContainsRect(x, y, width, height))
+  return PreviewRect(display_, palette_, x, y, width, height);
+}
+
+bool BitmapWindow::PreviewRect(const ByteField& picture, const Palette& palette, int x, int y,
+                               int width, int height) {
+  if (!bitmap_.IsOk() || picture.Width() != width_ || picture.Height() != height_ ||
+      !picture.ContainsRect(x, y, width, height))
     return false;
-  const ThisBitmap part(display_.Clip(x, y, width, height), palette_);
+  const ThisBitmap part(picture.Clip(x, y, width, height), palette);
   if (!part.IsOk()) return false;
   {
     wxMemoryDC dc(bitmap_);

@@ -57,6 +57,12 @@ class BitmapWindow : public ChildWindow {
   // repaints it. False, with nothing changed, for a rectangle outside the
   // picture or when the display picture no longer matches the bitmap.
   bool UpdateBitmapRect(int x, int y, int width, int height);
+  // Shows the rectangle of another picture of the window's size (an image
+  // previewed through a changed palette) in place of the window's own
+  // picture there, until RebuildBitmap or UpdateBitmapRect draws that again.
+  // False, with nothing changed, as for UpdateBitmapRect.
+  bool PreviewRect(const ByteField& picture, const Palette& palette, int x, int y, int width,
+                   int height);
 
   // The picture size (the bitmap's).
   int Width() const { return width_; }

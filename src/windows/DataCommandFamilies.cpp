@@ -17,8 +17,8 @@ struct FamilyRow {
 
 // clang-format off
 const FamilyRow kFamilies[] = {
-    {DataCommandFamily::Filters,              nullptr},
-    {DataCommandFamily::ImageIntensity,       nullptr},
+    {DataCommandFamily::Filters,              RunFilterCommand},
+    {DataCommandFamily::ImageIntensity,       RunImageIntensityCommand},
     {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
     {DataCommandFamily::Conversion,           RunConversionCommand},
     {DataCommandFamily::TwoWindowArming,      RunTwoWindowArmingCommand},

@@ -11,6 +11,9 @@ FrameDisabled::~FrameDisabled() { frame_.SetEnabled(true); }
 
 ComputationProgress::ComputationProgress(const char* title, int lines) {
   switch (lines) {
+    case 0:
+      ShowProgress(&frame_, title, 1, 0, 0);
+      break;
     case 1:
       ShowProgress(&frame_, title, 1, 0, 1, " ");
       break;

@@ -24,7 +24,7 @@ class FrameDisabled {
   DocumentFrame& frame_;
 };
 
-// A progress window opened with blank lines (1, 2, 3 or 6) for a computation
+// A progress window opened with blank lines (0, 1, 2, 3 or 6) for a computation
 // that finishes it; closed here when the computation did not.
 class ComputationProgress {
  public:

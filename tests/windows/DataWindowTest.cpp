@@ -34,9 +34,11 @@
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
+#include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandFamilies.h"
 #include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 
@@ -458,12 +460,17 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) 
   EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
   MainFrameOrNull()->OnMenuCommand(2221);
   EXPECT_TRUE(window->IsSaved());
-  // A family that is not built yet tells so.
+  // A family that is not built tells so (every family is built now: its
+  // answer is asked directly).
   guitest::ModalScript script;
   script.Message();
-  MainFrameOrNull()->OnMenuCommand(14400);
+  {
+    CommandOutcome outcome(*window);
+    ReportCommandNotAvailable(outcome, 16200);
+  }
   ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "\"Median\" is not yet Available.");
+  EXPECT_EQ(script.Messages()[0].text, "\"Load Line Center File\" is not yet Available.");
+  EXPECT_EQ(script.Messages()[0].title, "Image:  a.img");
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 

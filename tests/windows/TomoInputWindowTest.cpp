@@ -248,8 +248,10 @@ TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
   input->AddCurve(opened[0]->Data(), opened[0]->FileName());
   EXPECT_EQ(input->Data().GetUsedCount(), 4);
   for (DataWindow1D* editor : editors) editor->TableFrame()->Close();
-  guitest::Pump(50);
-  EXPECT_TRUE(input->InputFrame()->IsEnabled());
+  // The editors close after the current event and go at the next idle pass.
+  EXPECT_TRUE(guitest::PumpUntil([&] {
+    return input->InputFrame()->IsEnabled() && OpenWindows<DataFrame1D>().empty();
+  }));
 
   input->InputFrame()->OnMenuCommand(2450);
   const std::vector<DataWindow1D*> angles = OpenWindows<DataFrame1D>();

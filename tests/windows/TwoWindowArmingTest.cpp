@@ -70,7 +70,8 @@ TEST_F(TwoWindowArmingTest, ArmingInAnotherWindowMovesTheOperationThere) {
   EXPECT_FALSE(TheMenuBar()->IsChecked(2252));
   // Closing the armed window disarms everything armed in it.
   b->Close();
-  guitest::Pump(50);
+  // The window closes after the current event, at a timer's tick.
+  guitest::PumpUntil([] { return PendingAddSource == nullptr; });
   EXPECT_EQ(PendingAddSource, nullptr);
   EXPECT_EQ(PendingSubtractSource, nullptr);
   EXPECT_EQ(PendingCopyMaskSource, nullptr);

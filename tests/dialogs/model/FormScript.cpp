@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dialogs/model/FormSeam.h"
+#include "support/HeadlessServices.h"
 
 namespace formscript {
 
@@ -79,6 +80,12 @@ wxWindow* WindowTitled(const std::string& title) {
 void TypeAll(dialogkit::Form& form, const std::vector<std::pair<std::string, std::string>>& texts) {
   for (const auto& [label, text] : texts) form.Type(Id(form, label), text);
   form.Press(1);
+}
+
+std::vector<std::string> ShownErrors() {
+  std::vector<std::string> shown;
+  for (const auto& m : headless::Messages()) shown.push_back(m.title + ": " + m.text);
+  return shown;
 }
 
 int Id(const dialogkit::Form& form, const std::string& label) {

@@ -64,4 +64,7 @@ void TypeAll(dialogkit::Form& form, const std::vector<std::pair<std::string, std
 // The id of a label; fails the test when there is none.
 int Id(const dialogkit::Form& form, const std::string& label);
 
+// The message boxes shown so far (headless), each as "caption: text".
+std::vector<std::string> ShownErrors();
+
 }  // namespace formscript

@@ -1,0 +1,197 @@
+// The Image submenu of the Edit menu: the grey values of an image window in
+// its operation area changed by brightness, contrast (by hand, with the
+// histogram, or by a threshold on it), histogram equalisation, inversion
+// and a linear remapping; the squared intensities as 2D data; and one field
+// of an interlaced image. Brightness and contrast preview their effect on
+// the window while their dialog is open.
+#include <wx/utils.h>
+
+#include <cmath>
+
+#include "data/DoubleArray.h"
+#include "data/Numbers.h"
+#include "dialogs/IntensityDialogs.h"
+#include "dialogs/model/TwoValuesDialog.h"
+#include "windows/CommandOutcome.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandFamilies.h"
+
+namespace {
+
+enum : int {
+  kBrightness = 2110,
+  kContrastManually = 2121,
+  kContrastThreshold = 2122,
+  kEqualisation = 2123,
+  kInvert = 2130,
+  kRemap = 2140,
+  kSquare = 2160,
+  kInterlaceField1 = 2170,
+  kInterlaceField2 = 2180,
+};
+
+struct Corners {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+
+// The new range of the remapping, kept for the whole run.
+double RemapMinimum = 0.0;
+double RemapMaximum = 255.0;
+
+// An image window's operation area; false for any other window and when the
+// user cancels the question.
+bool ImageArea(DataBitmapWindow& window, Corners* c) {
+  return window.Kind() == WindowKind::Image &&
+         window.GetOperationArea(&c->x1, &c->y1, &c->x2, &c->y2);
+}
+
+// The three dialogs that preview on the window, as one call.
+enum class Preview { Brightness, ContrastManually, ContrastThreshold };
+
+struct PreviewChoice {
+  int offset = 0;
+  int low = 0;
+  int high = 255;
+  double threshold = 0.0;
+};
+
+bool AskWithPreview(DataBitmapWindow& window, Preview kind, const Corners& c,
+                    PreviewChoice* choice) {
+  const ByteField& image = window.ImageData();
+  wxWindow* parent = window.DataFrame();
+  if (kind == Preview::Brightness)
+    return BrightnessDialog(parent, window, image, &choice->offset, c.x1, c.y1, c.x2, c.y2) != 0;
+  DoubleArray histogram = image.Histogram(c.x1, c.y1, c.x2, c.y2);
+  if (kind == Preview::ContrastManually)
+    return AdjustContrastManuallyDialog(parent, window, image, histogram, &choice->low,
+                                        &choice->high, c.x1, c.y1, c.x2, c.y2) != 0;
+  return ContrastThresholdDialog(parent, window, image, histogram, &choice->threshold, c.x1, c.y1,
+                                 c.x2, c.y2) != 0;
+}
+
+// 2110, 2121, 2122: the value chosen with the preview, applied to the area
+// of the outcome's image.
+void WithPreview(CommandOutcome& o, Preview kind) {
+  DataBitmapWindow& window = o.window;
+  Corners c;
+  if (!ImageArea(window, &c)) return;
+  PreviewChoice choice;
+  const bool accepted = AskWithPreview(window, kind, c, &choice);
+  wxBusyCursor busy;
+  // The window shows its own picture again, unless the result goes in
+  // place, where the tail rebuilds it.
+  if (!accepted || o.imageNewWindow) window.RebuildBitmap(false);
+  if (!accepted) return;
+  ByteField& image = o.StartFromWindowImage();
+  switch (kind) {
+    case Preview::Brightness:
+      image.Brightness(choice.offset, c.x1, c.y1, c.x2, c.y2);
+      break;
+    case Preview::ContrastManually:
+      image.Contrast(choice.low, choice.high, c.x1, c.y1, c.x2, c.y2);
+      break;
+    case Preview::ContrastThreshold:
+      image.ContrastThreshold(choice.threshold, c.x1, c.y1, c.x2, c.y2);
+      break;
+  }
+}
+
+// 2123, 2130.
+void ChangeInPlace(CommandOutcome& o, int id) {
+  Corners c;
+  if (!ImageArea(o.window, &c)) return;
+  wxBusyCursor busy;
+  ByteField& image = o.StartFromWindowImage();
+  if (id == kEqualisation)
+    image.HistogramEquivalisation(c.x1, c.y1, c.x2, c.y2);
+  else
+    image.InvertIntensity(c.x1, c.y1, c.x2, c.y2);
+}
+
+// A grey value entered, or the area's smallest or largest one for a marker.
+unsigned char GreyOfEntry(double entry, int areaValue) {
+  if (IsMinMaxMarker(entry)) return static_cast<unsigned char>(areaValue);
+  return static_cast<unsigned char>(std::trunc(entry));
+}
+
+void Remap(CommandOutcome& o) {
+  DataBitmapWindow& window = o.window;
+  Corners c;
+  if (!ImageArea(window, &c)) return;
+  if (!TwoValuesDialog(window.DataFrame(), &RemapMinimum, &RemapMaximum, 0, 255, 0, 255,
+                       "New Minimum    ", "New Maximum    ", "Remap Intensity"))
+    return;
+  wxBusyCursor busy;
+  const ByteField& image = window.ImageData();
+  const unsigned char newMin =
+      GreyOfEntry(RemapMinimum, image.GetMinimum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+  const unsigned char newMax =
+      GreyOfEntry(RemapMaximum, image.GetMaximum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+  // The next call shows the numbers found, not the markers.
+  RemapMinimum = newMin;
+  RemapMaximum = newMax;
+  o.image = image.RemapIntensity(newMin, newMax, c.x1, c.y1, c.x2, c.y2);
+}
+
+// The squares as 2D data, shown over the image's own display range with
+// its mask: always a new window.
+void Square(CommandOutcome& o) {
+  DataBitmapWindow& window = o.window;
+  Corners c;
+  if (!ImageArea(window, &c)) return;
+  wxBusyCursor busy;
+  o.data = window.ImageData().SquareIntensity(c.x1, c.y1, c.x2, c.y2);
+  if (!o.data.IsOk()) return;
+  const DataWindowSettings& settings = window.Settings();
+  o.image = o.data.ToDisplayImage(settings.displayLow, settings.displayHigh);
+  if (o.image.IsOk()) window.CarryMask(o.image, nullptr);
+}
+
+// The field is always taken from the whole image; the area question is
+// asked all the same.
+void InterlaceField(CommandOutcome& o, int id) {
+  DataBitmapWindow& window = o.window;
+  Corners c;
+  if (!ImageArea(window, &c)) return;
+  wxBusyCursor busy;
+  o.image = id == kInterlaceField1 ? window.ImageData().ExtractInterlaceField1()
+                                   : window.ImageData().ExtractInterlaceField2();
+  o.refit = true;
+}
+
+}  // namespace
+
+void RunImageIntensityCommand(CommandOutcome& outcome, int id) {
+  switch (id) {
+    case kBrightness:
+      WithPreview(outcome, Preview::Brightness);
+      break;
+    case kContrastManually:
+      WithPreview(outcome, Preview::ContrastManually);
+      break;
+    case kContrastThreshold:
+      WithPreview(outcome, Preview::ContrastThreshold);
+      break;
+    case kEqualisation:
+    case kInvert:
+      ChangeInPlace(outcome, id);
+      break;
+    case kRemap:
+      Remap(outcome);
+      break;
+    case kSquare:
+      Square(outcome);
+      break;
+    case kInterlaceField1:
+    case kInterlaceField2:
+      InterlaceField(outcome, id);
+      break;
+    default:
+      ReportCommandNotAvailable(outcome, id);
+      break;
+  }
+}
