@@ -1,6 +1,7 @@
 #include "windows/BitmapWindow.h"
 
 #include <wx/dcmemory.h>
+#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -37,6 +38,9 @@ BitmapWindow::BitmapWindow(ByteField&& display, const Palette& palette, ChildWin
 
 BitmapWindow::BitmapWindow(const char* fileName, wxBitmapType type) : palette_(DefaultGreyPalette()) {
   wxBusyCursor busy;
+  // A file the library cannot read is reported by the window's creator,
+  // not by the library's own log box.
+  wxLogNull quiet;
   bitmap_.LoadFile(wxString::FromUTF8(fileName ? fileName : ""), type);
   TakeBitmapSize();
 }

@@ -7,6 +7,7 @@
 #include "dialogs/model/OrderPicker.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/HooksWindow.h"
 #include "windows/TwoWindowCompletion.h"
 
 DataBitmapCanvas::DataBitmapCanvas(DataBitmapFrame* frame, DataBitmapWindow* owner)
@@ -156,6 +157,15 @@ void DataBitmapCanvas::HandleMouseEvent(wxMouseEvent& event) {
     BitmapCanvas::HandleMouseEvent(event);
     return;
   }
+  // An attached Hooks window takes every event: the pointer drags its nodes.
+  if (auto* hooks = dynamic_cast<::HooksWindow*>(window->HooksWindow())) {
+    const wxPoint at = CalcUnscrolledPosition(event.GetPosition());
+    const PixelPoint pointer = Selection().ClampToPicture(at.x, at.y);
+    UpdateReadout(pointer);
+    UpdateStatusLine(pointer);
+    hooks->OnMouseEvent(event, *this);
+    return;
+  }
   // The armed two-window operations first: a click here may complete one.
   const TwoWindowEvent twoWindows = HandleTwoWindowOperations(*window, event);
   switch (twoWindows.cursor) {
@@ -202,4 +212,11 @@ void DataBitmapCanvas::HandleMouseEvent(wxMouseEvent& event) {
       window->UpdateBitmapRect(changed.x, changed.y, changed.w, changed.h);
   }
   BitmapCanvas::HandleMouseEvent(event);
+}
+
+void DataBitmapCanvas::DrawMarks(wxDC& dc) const {
+  BitmapCanvas::DrawMarks(dc);
+  const DataBitmapWindow* window = DataOwner();
+  if (const auto* hooks = window ? dynamic_cast<const ::HooksWindow*>(window->HooksWindow()) : nullptr)
+    hooks->DrawLines(dc);
 }

@@ -47,6 +47,9 @@ class DataBitmapCanvas : public BitmapCanvas {
   bool MaskCircleThroughPoints(int x1, int y1, int x2, int y2, int x3, int y3);
   bool MaskPolygon(const PointList& points);
 
+  // The selection's marks, and the lines of an attached Hooks window.
+  void DrawMarks(wxDC& dc) const override;
+
  protected:
   void HandleMouseEvent(wxMouseEvent& event) override;
   void UpdateReadout(PixelPoint pointer) override;

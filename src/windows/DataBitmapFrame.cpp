@@ -7,6 +7,8 @@
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/DataBitmapCanvas.h"
+#include "windows/HooksWindow.h"
 #include "windows/ZoomWindow.h"
 #include "windows/model/ResultTail.h"
 
@@ -177,6 +179,17 @@ void ShowNewDataWindow(CommandOutcome& o, DataBitmapWindow* made) {
   made->Show(true);
 }
 
+// A Hooks window opened on this window takes over its mouse: the selection
+// goes, and the menus follow (the Hooks commands wait until it closes).
+void AttachHooksWindow(CommandOutcome& o, HooksWindow* hooks) {
+  o.window.SetHooksWindow(hooks);
+  if (DataBitmapCanvas* canvas = o.window.DataCanvas()) {
+    canvas->ClearSelection();
+    canvas->RefreshStatus();
+  }
+  o.window.DataFrame()->RefreshMenus();
+}
+
 }  // namespace
 
 void RunResultTail(CommandOutcome& o) {
@@ -203,9 +216,11 @@ void RunResultTail(CommandOutcome& o) {
   o.newDataWindow = nullptr;
   if (ChildWindow* opened = o.openedWindow) {
     o.openedWindow = nullptr;
-    if (opened->IsOk())
+    if (opened->IsOk()) {
+      if (auto* hooks = dynamic_cast<HooksWindow*>(opened)) AttachHooksWindow(o, hooks);
       opened->Show(true);
-    else
+    } else {
       delete opened;
+    }
   }
 }

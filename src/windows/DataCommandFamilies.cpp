@@ -30,7 +30,7 @@ const FamilyRow kFamilies[] = {
     {DataCommandFamily::SpatialPhaseShifting, RunSpatialPhaseShiftingCommand},
     {DataCommandFamily::Unwrapping,           RunUnwrappingCommand},
     {DataCommandFamily::LineData,             RunLineDataCommand},
-    {DataCommandFamily::Hooks,                nullptr},
+    {DataCommandFamily::Hooks,                RunHooksCommand},
     {DataCommandFamily::Information,          RunInformationCommand},
 };
 // clang-format on

@@ -33,6 +33,7 @@ void RunConversionCommand(CommandOutcome& outcome, int id);
 void RunFilterCommand(CommandOutcome& outcome, int id);
 void RunFourierTransformCommand(CommandOutcome& outcome, int id);
 void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
+void RunHooksCommand(CommandOutcome& outcome, int id);
 void RunImageIntensityCommand(CommandOutcome& outcome, int id);
 void RunInformationCommand(CommandOutcome& outcome, int id);
 void RunLineDataCommand(CommandOutcome& outcome, int id);

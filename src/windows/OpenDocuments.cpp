@@ -20,6 +20,7 @@
 #include "data/TomoData.h"
 #include "dialogs/model/InterferogramDialog.h"
 #include "windows/Data1DDocuments.h"
+#include "windows/ColourBitmapWindow.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
@@ -330,6 +331,7 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
   // true-colour picture leaves the palette as it was.
   const bool colourTable = !grey && palette.type == 0;
   DataBitmapWindow* window = nullptr;
+  ColourBitmapWindow* colour = nullptr;
   if (rows && grey) {
     ByteField image(rows, width, height);
     ByteField display = image.ToDisplayImage(0, 255);
@@ -340,17 +342,21 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
     ByteField display(rows, width, height);
     if (display.IsOk()) window = new DataBitmapWindow(ByteField(), std::move(display), name.CStr(), palette);
   } else if (rows || code == FileCode::GifFile) {
-    tFreeMatrix(&rows);
-    ReportKindNotAvailable(name.CStr(), "Colour Picture");
-    return nullptr;
+    // True colour: the library renders the file, the window keeps the rows.
+    const wxBitmapType type = code == FileCode::BmpFile   ? wxBITMAP_TYPE_BMP
+                              : code == FileCode::XpmFile ? wxBITMAP_TYPE_XPM
+                                                          : wxBITMAP_TYPE_GIF;
+    colour = new ColourBitmapWindow(name.CStr(), type, rows);
+    rows = nullptr;
   }
   tFreeMatrix(&rows);
-  if (!window || !window->IsOk()) {
+  ChildWindow* made = colour ? static_cast<ChildWindow*>(colour) : window;
+  if (!made || !made->IsOk()) {
     ShowMessage(nullptr, "Invalid Graphic File Encountered", name.CStr(), MessageError);
-    delete window;
+    delete made;
     return nullptr;
   }
-  return window;
+  return made;
 }
 
 void RegisterDocumentCommands() {

@@ -26,49 +26,7 @@ constexpr double kEpsilon = 1e-10;
 const int kDegree1[3] = {1, 0, 0};
 const int kDegrees12[3] = {1, 1, 0};
 
-// A field whose rows hold a synthetic spectrum in columns x1 .. x1 + n - 1,
-// the strengths growing by 5 % per row, and the line-centre set whose
-// vertical curves (in coordinates shifted by the offsets) mark the poles.
-struct FieldCase {
-  SyntheticRow row;
-  int x1 = 10;
-  int width = 230;
-  int height = 12;
-  int xOffset = 5;
-  int yOffset = 3;
-
-  double Factor(int y) const { return 1.0 + 0.05 * y; }
-  double Nfl(int k, int y) const { return row.strength[k] * Factor(y) * kNflPerStrength; }
-
-  DoubleField Field() const {
-    DoubleField f(width, height, true);
-    for (int y = 0; y < height; ++y) {
-      SyntheticRow r = row;
-      for (double& s : r.strength) s *= Factor(y);
-      const std::vector<double> v = r.Values();
-      for (int i = 0; i < r.n; ++i) f[y][x1 + i] = v[i];
-    }
-    return f;
-  }
-
-  Hooks Set() const {
-    Hooks h;
-    h.width = width;
-    h.height = height;
-    h.lines = static_cast<int>(row.centre.size());
-    h.dispersion = row.gradient * 1e9;
-    for (int k = 0; k < h.lines; ++k) {
-      CurvePoints& c = h.line[k];
-      c.wavelength = row.LineWavelength(k) * 1e9;
-      c.nodes = 4;
-      for (int j = 0; j < 4; ++j) {
-        c.x[j] = x1 + static_cast<int>(row.centre[k]) + xOffset;
-        c.y[j] = 7 * j;  // field rows -3 .. 18
-      }
-    }
-    return h;
-  }
-};
+using hookstest::FieldCase;
 
 struct Records {
   SellmeierLinearResult linear[3];

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/DoubleField.h"
 #include "data/Numbers.h"
+#include "recon/Hooks.h"
+#include "recon/HooksFit.h"
 #include "recon/FitTestHelpers.h"
 
 namespace hookstest {
@@ -64,5 +67,50 @@ inline std::string PyValues(const std::vector<double>& v) {
   }
   return s + "]";
 }
+
+// A field whose rows hold a synthetic spectrum in columns x1 .. x1 + n - 1,
+// the strengths growing by 5 % per row, and the line-centre set whose
+// vertical curves (in coordinates shifted by the offsets) mark the poles.
+struct FieldCase {
+  SyntheticRow row;
+  int x1 = 10;
+  int width = 230;
+  int height = 12;
+  int xOffset = 5;
+  int yOffset = 3;
+
+  double Factor(int y) const { return 1.0 + 0.05 * y; }
+  double Nfl(int k, int y) const { return row.strength[k] * Factor(y) * kNflPerStrength; }
+
+  DoubleField Field() const {
+    DoubleField f(width, height, true);
+    for (int y = 0; y < height; ++y) {
+      SyntheticRow r = row;
+      for (double& s : r.strength) s *= Factor(y);
+      const std::vector<double> v = r.Values();
+      for (int i = 0; i < r.n; ++i) f[y][x1 + i] = v[i];
+    }
+    return f;
+  }
+
+  // setWidth 0: the field's width.
+  Hooks Set(int setWidth = 0) const {
+    Hooks h;
+    h.width = setWidth > 0 ? setWidth : width;
+    h.height = height;
+    h.lines = static_cast<int>(row.centre.size());
+    h.dispersion = row.gradient * 1e9;
+    for (int k = 0; k < h.lines; ++k) {
+      CurvePoints& c = h.line[k];
+      c.wavelength = row.LineWavelength(k) * 1e9;
+      c.nodes = 4;
+      for (int j = 0; j < 4; ++j) {
+        c.x[j] = x1 + static_cast<int>(row.centre[k]) + xOffset;
+        c.y[j] = 7 * j;  // field rows -3 .. 18
+      }
+    }
+    return h;
+  }
+};
 
 }  // namespace hookstest

@@ -34,9 +34,11 @@
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
+#include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandFamilies.h"
 #include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 
@@ -276,11 +278,10 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(2, 2).WriteBinary(f); }));
   guitest::ModalScript script;
   script.File(File("m.msk")).Message().File(File("short.pha")).Message().File(File("a.img"), 3).Message();
-  // A 4-bit BMP, which no reader takes, and a 24-bit one, whose colour
-  // picture window does not exist yet.
+  // A 4-bit BMP, which no reader takes, and a GIF that is none.
   testfiles::WriteAll(File("four.bmp"), testfiles::BlankBmp(4, 2, 1));
-  testfiles::WriteAll(File("true.bmp"), testfiles::BlankBmp(24, 2, 1));
-  script.File(File("four.bmp"), 1).Message().File(File("true.bmp"), 1).Message();
+  testfiles::WriteText(File("bad.gif"), "GIF89a");
+  script.File(File("four.bmp"), 1).Message().File(File("bad.gif"), 1).Message();
   for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_EQ(boxes.size(), 5u);
@@ -290,7 +291,8 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   EXPECT_EQ(boxes[2].text, "Selected File Contains no 2D-Data.");
   EXPECT_EQ(boxes[3].text, "Invalid Graphic File Encountered");
   EXPECT_EQ(boxes[3].title, File("four.bmp"));
-  EXPECT_EQ(boxes[4].text, "Colour Picture Windows are not yet Available.");
+  EXPECT_EQ(boxes[4].text, "Invalid Graphic File Encountered");
+  EXPECT_EQ(boxes[4].title, File("bad.gif"));
   EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
@@ -458,12 +460,17 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) 
   EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
   MainFrameOrNull()->OnMenuCommand(2221);
   EXPECT_TRUE(window->IsSaved());
-  // A family that is not built yet tells so.
+  // A family that is not built tells so (every family is built now: its
+  // answer is asked directly).
   guitest::ModalScript script;
   script.Message();
-  MainFrameOrNull()->OnMenuCommand(16200);
+  {
+    CommandOutcome outcome(*window);
+    ReportCommandNotAvailable(outcome, 16200);
+  }
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "\"Load Line Center File\" is not yet Available.");
+  EXPECT_EQ(script.Messages()[0].title, "Image:  a.img");
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
