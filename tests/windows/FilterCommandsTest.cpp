@@ -487,11 +487,17 @@ TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
   // An area smaller than the kernel: the filter refuses it and nothing
   // happens.
   source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(3, 2, 4, 3); });
-  const size_t windows = wxTopLevelWindows.GetCount();
+  // Progress windows already closed may wait for their deletion a while.
+  const auto openWindows = [] {
+    size_t n = 0;
+    for (wxWindow* w : wxTopLevelWindows) n += w->IsBeingDeleted() ? 0 : 1;
+    return n;
+  };
+  const size_t windows = openWindows();
   ModalScript small;
   small.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
   RunAnswered(source, kHighPass, small);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(openWindows(), windows);
   EXPECT_TRUE(source->IsSaved());
 }
 
