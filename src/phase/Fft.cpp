@@ -108,16 +108,22 @@ inline std::size_t SlotCount(int n) { return static_cast<std::size_t>(n + n / kB
 
 // The read-only tables of one call, shared by all its threads: the twiddle
 // factors of the longest length and its bit reversal. The bit reversal of a
-// length n = longest >> shift is Reversed(s) >> shift.
+// length n = longest >> shift is Reversed(s) >> shift. Allocating again for
+// the same lengths and sign keeps the tables as they are.
 class FftTables {
  public:
   // tableLength: a power of two that every transform length (and, for the
   // real transform, the width) divides; longest: the longest transform.
   bool Allocate(int tableLength, int longest, int sign) {
+    if (twiddles_ && tableLength_ == tableLength && longest_ == longest && sign_ == sign)
+      return true;
+    tableLength_ = 0;
     twiddles_.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(tableLength)]);
     reversed_.reset(new (std::nothrow) int[static_cast<std::size_t>(longest)]);
     if (!twiddles_ || !reversed_) return false;
     tableLength_ = tableLength;
+    longest_ = longest;
+    sign_ = sign;
     longestBits_ = Log2(static_cast<std::size_t>(longest));
     FillTwiddles(twiddles_.get(), twiddles_.get() + tableLength, tableLength, sign);
     reversed_[0] = 0;
@@ -136,7 +142,9 @@ class FftTables {
  private:
   std::unique_ptr<double[]> twiddles_;
   std::unique_ptr<int[]> reversed_;
-  int tableLength_ = 0;
+  int tableLength_ = 0;  // 0 until a complete Allocate
+  int longest_ = 0;
+  int sign_ = 0;
   int longestBits_ = 0;
 };
 
@@ -643,20 +651,73 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
 // task of its axes.
 class LaneSet {
  public:
+  // Keeps the lanes it has when they serve: as many threads or more, the
+  // same width and length (the lanes' layout depends on the length).
   bool Allocate(int threads, int wide, int longest) {
+    if (lanes_ && threads <= threads_ && wide == wide_ && longest == longest_) return true;
+    Release();
     const int sets = threads * wide;
-    lanes_.reset(new (std::nothrow) FftLanes[static_cast<std::size_t>(sets)]);
-    if (!lanes_) return false;
+    std::unique_ptr<FftLanes[]> lanes(new (std::nothrow) FftLanes[static_cast<std::size_t>(sets)]);
+    if (!lanes) return false;
     for (int t = 0; t < sets; ++t)
-      if (!lanes_[t].Allocate(longest)) return false;
+      if (!lanes[t].Allocate(longest)) return false;
+    lanes_ = std::move(lanes);
+    threads_ = threads;
     wide_ = wide;
+    longest_ = longest;
     return true;
   }
   const FftLanes* operator[](int thread) const { return &lanes_[thread * wide_]; }
 
+  std::size_t Bytes() const {
+    if (!lanes_) return 0;
+    return static_cast<std::size_t>(threads_) * static_cast<std::size_t>(wide_) * 2 *
+           (SlotCount(longest_) + 4) * kLanes * sizeof(double);
+  }
+  void Release() {
+    lanes_.reset();
+    threads_ = 0;
+  }
+
  private:
   std::unique_ptr<FftLanes[]> lanes_;
+  int threads_ = 0;
   int wide_ = 1;
+  int longest_ = 0;
+};
+
+// The tables and lanes of the transforms called from one thread, kept from
+// one call to the next: made anew for every call they cost fresh memory
+// whose pages the system must map and clear on first touch, which in a
+// 2048 x 2048 transform on all cores took a good part of its time. One table
+// per sign, since forward and inverse transforms often alternate. Lanes of
+// more than kKeptLaneBytes are given back after their call.
+class FftWorkspace {
+ public:
+  FftTables& Tables(int sign) { return sign == 1 ? forward_ : inverse_; }
+  LaneSet& Lanes() { return lanes_; }
+
+  // After a call: gives back lanes too large to keep.
+  void Trim() {
+    if (lanes_.Bytes() > kKeptLaneBytes) lanes_.Release();
+  }
+
+ private:
+  static constexpr std::size_t kKeptLaneBytes = std::size_t{64} << 20;
+  FftTables forward_;
+  FftTables inverse_;
+  LaneSet lanes_;
+};
+
+FftWorkspace& CallerWorkspace() {
+  thread_local FftWorkspace workspace;
+  return workspace;
+}
+
+// Trims the caller's workspace when the call ends, whichever way.
+struct WorkspaceTrim {
+  FftWorkspace& workspace;
+  ~WorkspaceTrim() { workspace.Trim(); }
 };
 
 // Transforms every sequence along one axis, the tasks spread over the
@@ -953,8 +1014,10 @@ int ComplexFft2D(double* data, const int* sizes, int dimensions, int sign) {
     threads = std::max(threads, ThreadsFor(static_cast<long long>(count), axisOf(d).Tasks()));
     wide = std::max(wide, axisOf(d).Wide());
   }
-  FftTables tables;
-  LaneSet lanes;
+  FftWorkspace& workspace = CallerWorkspace();
+  const WorkspaceTrim trim{workspace};
+  FftTables& tables = workspace.Tables(sign);
+  LaneSet& lanes = workspace.Lanes();
   if (!tables.Allocate(longest, longest, sign) || !lanes.Allocate(threads, wide, longest))
     return FftOutOfMemory;
   const auto nothingElse = [](int) {};
@@ -985,8 +1048,10 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   const Axis nyquistColumn{nyquist, 1, height, 1};
   const int threads =
       ThreadsFor(static_cast<long long>(values), std::max(realRows.Groups(), columns.Tasks() + 1));
-  FftTables tables;
-  LaneSet lanes;
+  FftWorkspace& workspace = CallerWorkspace();
+  const WorkspaceTrim trim{workspace};
+  FftTables& tables = workspace.Tables(sign);
+  LaneSet& lanes = workspace.Lanes();
   if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
       !lanes.Allocate(threads, columns.Wide(), std::max(n, height)))
     return FftOutOfMemory;
