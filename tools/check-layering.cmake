@@ -15,7 +15,8 @@ set(rules
   "phase|#include[ \t]*<wx/"
   "recon|#include[ \t]*[\"<](app|dialogs|windows|filepool|wxcore)/"
   "recon|#include[ \t]*<wx/"
-  "dialogs/model|#include[ \t]*<wx/")
+  "dialogs/model|#include[ \t]*<wx/"
+  "filepool|#include[ \t]*<wx/")
 foreach(rule IN LISTS rules)
   string(FIND "${rule}" "|" bar)
   string(SUBSTRING "${rule}" 0 ${bar} folder)

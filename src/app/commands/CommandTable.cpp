@@ -125,8 +125,8 @@ constexpr unsigned kValues = kImage | kNonFrequency2D;
 constexpr unsigned kGeometry = kImage | kPicture | kStepFunction | kNonFrequency2D;
 
 // clang-format off
-const std::vector<CommandEntry>& Entries() {
-  static const std::vector<CommandEntry> entries = {
+std::vector<CommandEntry> BuildEntries() {
+  return {
       MenuTop(1000, "&File"),
       MenuSub(1100, 1000, "&New ..."),
       MenuItem(1110, 1100, "File &Pool").Main(M::Documents).Tool(5, "New File Pool", true),
@@ -684,13 +684,59 @@ const std::vector<CommandEntry>& Entries() {
       Internal(13300),
       Internal(13400).Tool(8, "Sort"),
   };
-  return entries;
 }
 // clang-format on
+
+// Who runs each command in a file-pool window.
+struct PoolRoute {
+  PoolFamily family;
+  std::vector<int> ids;
+};
+// clang-format off
+const std::vector<PoolRoute>& PoolRoutes() {
+  using P = PoolFamily;
+  static const std::vector<PoolRoute> routes = {
+      {P::Pool, {25110, 25120, 25130, 25200, 25310, 25320, 25400, 25500, 25610, 25620, 25625,
+                 25630, 25640, 25650, 25660, 25670, 25700, 25810, 25900, 3600, 13100, 13200,
+                 13400}},
+      {P::Batch1D, {2310, 2320, 2330, 2341, 2342, 2343, 2350, 2360, 2363, 2364, 2365, 2371, 2372,
+                    2381, 2385, 2395, 10212}},
+      {P::Batch2D, {2211, 2212, 2213, 2214, 2221, 2222, 2223, 2231, 2232, 2240, 2251, 2252, 2253,
+                    2260, 9800, 9900, 14500, 14550, 14560, 14600}},
+      {P::Image, {2110, 2121, 2122, 2123, 2130, 2140, 2150, 2160, 2170, 2180, 2553, 14700}},
+      {P::Geometry, {2551, 2700, 3310, 3320, 3330, 3410, 3420, 3702, 14110, 14120, 14130, 14140,
+                     14150, 14200, 14300, 14400, 24520, 25621}},
+      {P::Abel, {7100, 7210, 7220, 7230, 7400, 7500}},
+      {P::Fft, {6410, 6420, 6430, 6440, 6605, 6700}},
+      {P::Phase, {8100, 8200, 8300, 8400, 8500, 8600, 8700, 8800, 8810, 8820, 8900, 8910, 9130,
+                  9610, 9620, 9630, 9700}},
+      {P::Tomography, {5200, 5300, 5400, 5500, 5600}},
+      {P::Ignored, {13000}},
+  };
+  return routes;
+}
+// clang-format on
+
+const std::vector<CommandEntry>& Entries() {
+  static const std::vector<CommandEntry> entries = [] {
+    std::vector<CommandEntry> built = BuildEntries();
+    for (const PoolRoute& route : PoolRoutes())
+      for (int id : route.ids)
+        for (CommandEntry& entry : built)
+          if (entry.id == id && entry.kind != MenuEntryKind::Separator) entry.pool = route.family;
+    return built;
+  }();
+  return entries;
+}
 
 }  // namespace
 
 const std::vector<CommandEntry>& CommandEntries() { return Entries(); }
+
+PoolFamily PoolFamilyOf(int id) {
+  const CommandEntry* entry = FindCommand(id);
+  return entry ? entry->pool : PoolFamily::None;
+}
 
 const CommandEntry* FindCommand(int id) {
   static const std::unordered_map<int, const CommandEntry*> index = [] {

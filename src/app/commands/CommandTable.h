@@ -61,6 +61,23 @@ enum class DataCommandFamily {
   NoCommand,             // items that only follow their group (Gnuplot)
 };
 
+// Who runs a command in a file-pool window: the pool's own list commands,
+// the batch operations by family (src/filepool/BatchRun.h), or nobody (the
+// 1D-data-changed notice); the other ids go to the document frame.
+enum class PoolFamily {
+  None,
+  Pool,
+  Batch1D,
+  Batch2D,
+  Image,
+  Geometry,
+  Abel,
+  Fft,
+  Phase,
+  Tomography,
+  Ignored,
+};
+
 // What a data-window command's availability depends on besides the kind.
 enum class DataCommandCondition {
   Always,
@@ -121,6 +138,8 @@ struct CommandEntry {
   DataCommandCondition condition = DataCommandCondition::Always;
   // The phase-shifting method an item runs, 0 for none.
   int method = 0;
+  // Who runs it in a file-pool window.
+  PoolFamily pool = PoolFamily::None;
 
   // --- The button bar ---
   // The tool of another id whose state follows this entry.
@@ -155,6 +174,8 @@ const std::vector<CommandEntry>& CommandEntries();
 
 // The entry with that id (not a separator), null when none.
 const CommandEntry* FindCommand(int id);
+// Who runs the id in a file-pool window (None for an unknown id).
+PoolFamily PoolFamilyOf(int id);
 
 // The help text of an entry: its own, or the label without "&" and trailing
 // blanks or dots.

@@ -1,0 +1,375 @@
+#include "filepool/BatchRun.h"
+
+#include <ctime>
+#include <map>
+
+#include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "app/rules/ServiceRules.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+
+int ResultPoolCounter = 0;
+
+namespace {
+
+constexpr FileTypeCode kVariantBits = FileCode::Binary | FileCode::Ascii;
+constexpr FileTypeCode kImageSubtypes = FileCode::Itex | FileCode::Bmp;
+constexpr FileTypeCode kFormatBits =
+    kVariantBits | kImageSubtypes | FileCode::RawBinary | FileCode::RawAscii;
+
+// The ASCII number format of each family at the start, and the type of the
+// values it writes.
+struct FamilyFormat {
+  PoolFamily family;
+  const char* start;
+  AsciiValues values;
+};
+constexpr FamilyFormat kFamilyFormats[] = {
+    {PoolFamily::Pool, "%.6g", AsciiValues::Real},
+    {PoolFamily::Batch1D, "%.6g", AsciiValues::Real},
+    {PoolFamily::Batch2D, "%.6g", AsciiValues::Real},
+    {PoolFamily::Image, "%3d", AsciiValues::Integer},
+    {PoolFamily::Geometry, "%d", AsciiValues::Integer},
+    {PoolFamily::Abel, "%.6g", AsciiValues::Real},
+    {PoolFamily::Fft, "%.6g", AsciiValues::Real},
+    {PoolFamily::Phase, "%.6g", AsciiValues::Real},
+    {PoolFamily::Tomography, "%.6g", AsciiValues::Real},
+};
+
+const FamilyFormat& FormatOf(PoolFamily family) {
+  for (const FamilyFormat& f : kFamilyFormats)
+    if (f.family == family) return f;
+  return kFamilyFormats[0];
+}
+
+// The image subtype of a binary image of the chosen type.
+FileTypeCode ImageSubtype(int imageType) {
+  if (imageType == ImageItex) return FileCode::Itex;
+  if (imageType == ImageBmp) return FileCode::Bmp;
+  return 0;
+}
+
+std::string Caption(const BatchOperation& op) { return std::string("Filepool Error: ") + op.errorTitle; }
+
+// Hours, minutes and seconds of a time truncated to whole seconds.
+void FormatTime(char* line, std::size_t size, const char* label, double seconds) {
+  const long t = seconds > 0 ? static_cast<long>(seconds) : 0;
+  std::snprintf(line, size, "%s      %02ld:%02ld:%02ld", label, t / 3600, (t % 3600) / 60, t % 60);
+}
+
+}  // namespace
+
+bool IsEmptyData(const BatchData& data) {
+  switch (data.index()) {
+    case 1:
+      return std::get<ByteField>(data).IsEmpty();
+    case 2:
+      return std::get<DoubleField>(data).IsEmpty();
+    case 3:
+      return std::get<DoubleArray>(data).IsEmpty();
+    case 4:
+      return !std::get<TomoData>(data).IsOk();
+    default:
+      return true;
+  }
+}
+
+std::string& FamilyNumberFormat(PoolFamily family) {
+  static std::map<PoolFamily, std::string> formats;
+  auto it = formats.find(family);
+  if (it == formats.end()) it = formats.emplace(family, FormatOf(family).start).first;
+  return it->second;
+}
+
+std::string& RememberedToken(const BatchOperation& operation) {
+  static std::map<int, std::string> tokens;
+  auto it = tokens.find(operation.commandId);
+  if (it == tokens.end())
+    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  return it->second;
+}
+
+// --- Result names and types -----------------------------------------------------------------
+
+FileTypeCode MakeBatchOutputType(const poolFile& entry, int savingMode, int format, int imageType,
+                                 FileTypeCode forcedType, wxWindow* parent) {
+  const FileTypeCode src = entry.type;
+  if (forcedType == 0) {
+    if (savingMode == SaveOverwrite || format == SaveSameFormat) return src;
+    FileTypeCode t = src & ~kFormatBits;
+    switch (format) {
+      case SaveBinary:
+        t |= FileCode::Binary;
+        if (t & FileCode::Image) t |= ImageSubtype(imageType);
+        return t;
+      case SaveAscii:
+        return t | FileCode::Ascii;
+      case SaveRawBinary:
+        return t | FileCode::RawBinary;
+      case SaveRawAscii:
+        return t | FileCode::RawAscii;
+      default:
+        return t;
+    }
+  }
+  FileTypeCode extra = 0;
+  if (forcedType & FileCode::Image) {
+    forcedType &= ~kImageSubtypes;
+    extra = ImageSubtype(imageType);
+  }
+  switch (format) {
+    case SaveSameFormat:
+      if (src & FileCode::Binary) return forcedType | FileCode::Binary | extra;
+      if (src & FileCode::Ascii) return forcedType | FileCode::Ascii;
+      ShowMessage(parent, "Filepool Error while Creating new Filetype", "Internal Error",
+                  MessageError);
+      return forcedType | src | extra;
+    case SaveBinary:
+      return forcedType | FileCode::Binary | extra;
+    case SaveAscii:
+      return forcedType | FileCode::Ascii;
+    case SaveRawBinary:
+      return forcedType | FileCode::RawBinary;
+    case SaveRawAscii:
+      return forcedType | FileCode::RawAscii;
+    default:
+      return forcedType;
+  }
+}
+
+NewString MakeBatchOutputName(const poolFile& entry, const char* poolFolder,
+                              const char* outputFolder, int savingMode, int format, int nameMode,
+                              int imageType, const char* token, FileTypeCode forcedType,
+                              const char* suffix, wxWindow* parent) {
+  NewString src = MakeAbsolutePath(entry.name.CStr(), poolFolder);
+  const std::string tail = std::string(token ? token : "") + (suffix ? suffix : "");
+  if (savingMode == SaveOverwrite) {
+    if (!suffix || !*suffix) return src;
+    const NewString extension = GetExtension(src.CStr());
+    std::string name = std::string(StripExtension(src.CStr()).CStr()) + suffix;
+    if (!extension.IsNull()) name += std::string(".") + extension.CStr();
+    return NewString::Copy(name.c_str());
+  }
+  if (outputFolder && *outputFolder)
+    src = MakeFileName(outputFolder, GetBaseName(src.CStr()).CStr(), nullptr);
+  const char* ext = FileTypeExtension(
+      MakeBatchOutputType(entry, savingMode, format, imageType, forcedType, parent));
+  if (!ext) ext = "dat";
+  if (nameMode == StarAfterName) {
+    const std::string name = std::string(StripExtension(src.CStr()).CStr()) + tail + "." + ext;
+    return NewString::Copy(name.c_str());
+  }
+  if (nameMode == StarBeforeName) {
+    const std::string base = tail + StripExtension(GetBaseName(src.CStr()).CStr()).CStr();
+    return MakeFileName(GetDirectory(src.CStr()).CStr(), base.c_str(), ext);
+  }
+  ShowMessage(parent, "Filepool Error while Creating new Filename", "Internal Error",
+              MessageError);
+  return NewString();
+}
+
+// --- The run ------------------------------------------------------------------------------------
+
+BatchRun::BatchRun(BatchHost& host, const BatchOperation& operation)
+    : host_(host), op_(operation) {
+  n_ = host_.Entries().GetUsedCount();
+  poolFolder_ = GetDirectory(host_.PoolFileName()).CStr();
+  if (n_ > 0) results_.At(n_ - 1);
+}
+
+NewString BatchRun::SourcePath(int index) const {
+  return PoolEntryPath(Entries(), index, poolFolder_.c_str());
+}
+
+NewString BatchRun::OutputName(int index) {
+  return MakeBatchOutputName(Entries()[index], poolFolder_.c_str(), host_.OutputFolder(),
+                             saving.savingMode, saving.format, saving.nameMode, saving.imageType,
+                             Token().c_str(), op_.forcedType, op_.suffix, Parent());
+}
+
+FileTypeCode BatchRun::OutputType(int index) {
+  return MakeBatchOutputType(Entries()[index], saving.savingMode, saving.format, saving.imageType,
+                             op_.forcedType, Parent());
+}
+
+void BatchRun::AddResult(const char* name, int size1, int size2, FileTypeCode type) {
+  poolFile& e = results_.At(resultCount_++);
+  e.size1 = size1;
+  e.size2 = size2;
+  e.type = type;
+  e.name = MakeRelativePath(name, poolFolder_.c_str());
+}
+
+bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code) {
+  const std::string format = NumberFormat();
+  const char* invalid = InvalidSubstitutionText.c_str();
+  auto writer = [&](FILE* file, const char*) {
+    switch (data.index()) {
+      case 1:
+        return std::get<ByteField>(data).Write(file, code, format.c_str(), AsciiDelimiter);
+      case 2:
+        return std::get<DoubleField>(data).Write(file, code, format.c_str(), AsciiDelimiter,
+                                                  invalid);
+      case 3:
+        return std::get<DoubleArray>(data).Write(file, code, format.c_str(), '\n', invalid);
+      case 4:
+        return std::get<TomoData>(data).Write(file);
+      default:
+        return false;
+    }
+  };
+  if (IsEmptyData(data) || !name ||
+      OpenFileForSaving(Parent(), name, writer) != SaveResult::Saved) {
+    ProtocolPrintf("\n  Error Creating File \"%s\"", name ? name : "");
+    return false;
+  }
+  ProtocolPrintf("\n  Created File: \"%s\"", name);
+  switch (data.index()) {
+    case 1: {
+      const ByteField& d = std::get<ByteField>(data);
+      AddResult(name, d.Width(), d.Height(), code);
+      break;
+    }
+    case 2: {
+      const DoubleField& d = std::get<DoubleField>(data);
+      AddResult(name, d.Width(), d.Height(), code | d.Kind());
+      break;
+    }
+    case 3: {
+      const DoubleArray& d = std::get<DoubleArray>(data);
+      AddResult(name, d.Length(), 0, code | d.Kind());
+      break;
+    }
+    case 4: {
+      const TomoData& d = std::get<TomoData>(data);
+      AddResult(name, d.GetMinimumLength(), d.GetUsedCount(), code);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+BatchData BatchRun::Load(int index, const char* path) const {
+  NewString name = NewString::Copy(path);
+  switch (PoolKindOf(Entries()[index].type)) {
+    case PoolKind::Image:
+      return ByteField(name);
+    case PoolKind::Data2D:
+      return DoubleField(&name, nullptr);
+    case PoolKind::Data1D:
+      return DoubleArray(&name, nullptr);
+    case PoolKind::TomoInput:
+      return TomoData(&name);
+    case PoolKind::None:
+      break;
+  }
+  return BatchData();
+}
+
+bool BatchRun::KindTests() {
+  const int refused = FindFirstOfType(Entries(), op_.refused);
+  if (refused >= 0) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"%.300s\".\n",
+                  Entries()[refused].name.CStr());
+    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
+    host_.SelectOnly(refused);
+    return false;
+  }
+  if (!(PoolTypeMask(Entries()) & op_.needed)) {
+    const std::string text =
+        std::string("No Files in Filepool on which  \"") + op_.errorTitle + "\"  Can be Applied.";
+    ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
+    return false;
+  }
+  return true;
+}
+
+void BatchRun::Execute() {
+  if (!KindTests()) return;
+  if (op_.check && !op_.check(*this)) return;
+  std::string token = Token();
+  std::string format = NumberFormat();
+  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
+                                   &saving.imageType, &token, &format, op_.offer,
+                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
+    Close();
+    return;
+  }
+  Token() = token;
+  NumberFormat() = format;
+  if (op_.askParameters && !op_.askParameters(*this)) {
+    Close();
+    return;
+  }
+  Loop();
+  if (op_.finish) op_.finish(*this);
+  Close();
+}
+
+void BatchRun::Loop() {
+  const std::time_t start = std::time(nullptr);
+  host_.BeginBusyCursor();
+  const std::string title = std::string("Filepool: ") + op_.RunTitle();
+  for (int i = 0; i < n_; ++i) {
+    const NewString src = SourcePath(i);
+    const NewString out = OutputName(i);
+    const FileTypeCode code = OutputType(i);
+    if (host_.IsFrameEnabled()) host_.EnableFrame(false);
+    const int percent = (100 * i + 100) / n_;
+    const double elapsed = std::difftime(std::time(nullptr), start);
+    const double remaining = i == 0 ? 359999.0 : (n_ - i) * elapsed / i;
+    char elapsedLine[80], remainingLine[80], workingLine[80];
+    FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
+    FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
+    std::snprintf(workingLine, sizeof workingLine, "Working on File: %24.24s",
+                  GetBaseName(src.CStr()).CStr());
+    // An abort pressed already at the opening ends the run as well.
+    if ((!progress_ && ShowProgress(&progress_, title.c_str(), 1, 0, 4, elapsedLine, remainingLine,
+                                    workingLine, " ")) ||
+        ShowProgress(&progress_, title.c_str(), 1, percent, 4, elapsedLine, remainingLine,
+                     workingLine, " ")) {
+      aborted_ = true;
+      break;
+    }
+    ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
+    BatchData data = Load(i, src.CStr());
+    if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (IsEmptyData(data)) {
+      const char* what = (code & FileCode::Image)    ? "Image"
+                         : (code & FileCode::Data1D) ? "1D-Data"
+                         : (code & FileCode::TomoInput) ? "Tomographic Input"
+                                                        : "2D-Data";
+      ProtocolPrintf("\n  Invalid %s \"%s\"", what, out.CStr());
+      continue;
+    }
+    WriteResult(data, out.Get(), code);
+  }
+}
+
+void BatchRun::Close() {
+  if (!host_.IsFrameEnabled()) host_.EnableFrame(true);
+  if (progress_) ShowProgress(&progress_, "", 2, 100, 0);
+  if (resultCount_ > 0) {
+    char name[400];
+    std::snprintf(name, sizeof name, "%.300s%d", op_.stem, ResultPoolCounter);
+    ++ResultPoolCounter;
+    const NewString path = MakeFileName(poolFolder_.c_str(), name, "fpl");
+    host_.ShowResultPool(results_, path.CStr());
+  }
+}
+
+void RunBatchOperation(BatchHost& host, const BatchOperation& operation) {
+  BatchRun run(host, operation);
+  run.Execute();
+}
+
+void ShowUnknownBatchCommand(wxWindow* parent) {
+  ShowMessage(parent, "Internal Error in FilePoolFrame::OnMenuCommand()", "PHAX: Internal Error",
+              MessageError);
+}

@@ -1,0 +1,190 @@
+// The one run loop of every batch operation of the file pool.
+//
+// A batch operation applies one data command to every file of a pool,
+// writes one result file per input and collects the files written in a new
+// pool. Every operation runs the same steps: the refusal test (a pool that
+// holds a kind the operation cannot take is refused whole, its first such
+// entry marked), the need test (the pool must hold a kind it works on), the
+// saving options, the operation's own parameters, then for each file the
+// output name and type, progress with elapsed and remaining time (abort is
+// tested once per file), the protocol line, load, kernel, write, report;
+// finally the result pool, numbered by the one ResultPoolCounter.
+//
+// How a family adds its operations
+// --------------------------------
+// 1. Write a table: a function returning std::vector<BatchOperation>, one
+//    row per command id (see Batch2DOperations.cpp for a small one), and
+//    list it in AllBatchOperations() (BatchOperations.cpp).
+// 2. A row names its command id, titles, stem, the kinds it refuses and
+//    needs, the saving options it offers, its '*' token, its forced result
+//    kind and name suffix, and its steps: `kernel` (required, per file),
+//    and optionally `check` (after the kind tests), `askParameters` (after
+//    the saving options; keep the answers in run.parameters) and `finish`
+//    (after the loop, for operations that combine the files).
+// 3. The command table says which family runs the id in a pool window
+//    (CommandEntry::pool); the pool frame runs every row of the batch
+//    families through RunBatchOperation.
+// A kernel receives the file as loaded by the entry's kind (image, 2D data,
+// 1D data or tomographic input) and returns what is to be written; an empty
+// result gives the "Invalid ..." protocol line and no file.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "data/ByteField.h"
+#include "data/DoubleArray.h"
+#include "data/DoubleField.h"
+#include "data/TomoData.h"
+#include "dialogs/model/SavingOptionsDialog.h"
+#include "filepool/PoolList.h"
+
+class wxWindow;
+enum class PoolFamily;
+
+// One file's data during a run.
+using BatchData = std::variant<std::monostate, ByteField, DoubleField, DoubleArray, TomoData>;
+bool IsEmptyData(const BatchData& data);
+
+// The pool as a run sees it: the program's pool window, or a test's fake.
+class BatchHost {
+ public:
+  virtual ~BatchHost() = default;
+  virtual const PoolEntries& Entries() const = 0;
+  // The pool's list-file name (its folder is the pool folder).
+  virtual const char* PoolFileName() const = 0;
+  // "" when results go next to their inputs.
+  virtual const char* OutputFolder() const = 0;
+  // The parent of the run's message boxes and dialogs.
+  virtual wxWindow* DialogParent() = 0;
+  // Marks entry index alone in the list and rewrites the summary line.
+  virtual void SelectOnly(int index) = 0;
+  virtual bool IsFrameEnabled() const = 0;
+  virtual void EnableFrame(bool enable) = 0;
+  // The busy cursor of a run; the pool frame's dispatcher ends it.
+  virtual void BeginBusyCursor() {}
+  // Opens the new pool of the run's results (it takes the entries over).
+  virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+};
+
+class BatchRun;
+
+struct BatchOperation {
+  int commandId = 0;
+  // The caption "Filepool Error: <errorTitle>" and the need message.
+  const char* errorTitle = "";
+  // The progress title "Filepool: <runTitle>" and the protocol line
+  // "<runTitle>: Working on File"; null: errorTitle.
+  const char* runTitle = nullptr;
+  // The result pool's name before its number.
+  const char* stem = "";
+  // Kind bits (FileTypeCode) it cannot take, and of which it needs one.
+  FileTypeCode refused = 0;
+  FileTypeCode needed = 0;
+  // The SavingOffer bits of the saving options.
+  unsigned offer = 0;
+  // The '*' text of new names at the first run; remembered per command id.
+  const char* token = "";
+  // The family whose ASCII number format the operation shares.
+  PoolFamily family{};
+  // The kind of the result when it is not the input's (0), and the text put
+  // after the token in new names.
+  FileTypeCode forcedType = 0;
+  const char* suffix = "";
+
+  std::function<bool(BatchRun&)> check;
+  std::function<bool(BatchRun&)> askParameters;
+  std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
+  std::function<void(BatchRun&)> finish;
+
+  const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
+};
+
+// The number of the next result pool: 0 at start, shared by every command
+// that makes a pool, never reset.
+extern int ResultPoolCounter;
+
+// The ASCII number format shared by a family's operations, and the '*' text
+// remembered for a command (its row's token at first use).
+std::string& FamilyNumberFormat(PoolFamily family);
+std::string& RememberedToken(const BatchOperation& operation);
+
+// The code of the result of entry: the entry's own code, or with the
+// variant (and image subtype) of the format; with a forced kind, that kind
+// in the variant of the format. parent receives the internal-error box of an
+// entry without a variant.
+FileTypeCode MakeBatchOutputType(const poolFile& entry, int savingMode, int format, int imageType,
+                                 FileTypeCode forcedType, wxWindow* parent = nullptr);
+// The absolute result name of entry: the input itself when overwriting
+// (with the suffix before its extension when there is one), else a new name
+// in the output folder or beside the input, with the token (after or before
+// the name) and the extension of the result's code. Null for an unknown
+// name mode (after an internal-error box).
+NewString MakeBatchOutputName(const poolFile& entry, const char* poolFolder,
+                              const char* outputFolder, int savingMode, int format, int nameMode,
+                              int imageType, const char* token, FileTypeCode forcedType,
+                              const char* suffix, wxWindow* parent = nullptr);
+
+// One run of an operation over a pool.
+class BatchRun {
+ public:
+  BatchRun(BatchHost& host, const BatchOperation& operation);
+
+  BatchHost& Host() { return host_; }
+  const BatchOperation& Operation() const { return op_; }
+  const PoolEntries& Entries() const { return host_.Entries(); }
+  // The number of entries, taken at the start.
+  int Count() const { return n_; }
+  const std::string& PoolFolder() const { return poolFolder_; }
+  wxWindow* Parent() { return host_.DialogParent(); }
+  // The saving choices (before the dialog: 0, 0, 0, 1).
+  SavingOptionsRecord saving;
+  std::string& Token() { return RememberedToken(op_); }
+  std::string& NumberFormat() { return FamilyNumberFormat(op_.family); }
+  // Whatever the operation's dialogs answered, for its kernel.
+  std::any parameters;
+
+  // The input path, output name and output code of entry index.
+  NewString SourcePath(int index) const;
+  NewString OutputName(int index);
+  FileTypeCode OutputType(int index);
+
+  // Writes data as code under name (atomically), with the protocol line
+  // "Created File" or "Error Creating File"; a written file joins the result
+  // pool with its sizes and type. True when written.
+  bool WriteResult(const BatchData& data, const char* name, FileTypeCode code);
+  // Adds a written file to the result pool.
+  void AddResult(const char* name, int size1, int size2, FileTypeCode type);
+  PoolEntries& Results() { return results_; }
+  int ResultCount() const { return resultCount_; }
+  // The user pressed "Abort Calculation" (for a finish step).
+  bool Aborted() const { return aborted_; }
+
+  // The whole run; the tests and the pool frame call it.
+  void Execute();
+
+ private:
+  bool KindTests();
+  void Loop();
+  void Close();
+  BatchData Load(int index, const char* path) const;
+
+  BatchHost& host_;
+  const BatchOperation& op_;
+  int n_ = 0;
+  std::string poolFolder_;
+  PoolEntries results_;
+  int resultCount_ = 0;
+  ProgressFrame* progress_ = nullptr;
+  bool aborted_ = false;
+};
+
+// Runs the operation over the host's pool.
+void RunBatchOperation(BatchHost& host, const BatchOperation& operation);
+
+// The operation of a command id, null when no family has a row for it.
+const BatchOperation* FindBatchOperation(int commandId);
+// The reply to a command of a family that has no row for it.
+void ShowUnknownBatchCommand(wxWindow* parent);
