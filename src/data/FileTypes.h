@@ -137,6 +137,9 @@ const char* Data2DFileFilter();
 const char* RealData2DFileFilter();
 const char* Data1DFileFilter();
 const char* MaskFileFilter();
+// Every kind a file pool takes: all supported formats, then images, real 2D
+// data, 1D data and tomographic input.
+const char* GetFilePoolFilesWildcard();
 // The save filters by kind (the data classes add the forms that take an
 // object and answer null for an empty one); null for an unknown kind.
 const char* ImageSaveFilterText();

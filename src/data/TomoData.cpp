@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "data/AtomicSave.h"
 #include "data/DataFileIO.h"
@@ -267,4 +268,13 @@ FileTypeCode ReadTomoDataFileInfo(const char* fileName, int* length, int* count)
   *length = l;
   *count = n;
   return FileCode::TomoInputFile;
+}
+
+const char* GetFilePoolFilesWildcard() {
+  static const std::string wildcard =
+      std::string("All Supported Formats|*.pic;*.img;*.bmp;*.pha;*.m2p;*.tor;*.bin;*.dat;*.abl;"
+                  "*.abr;*.pjn;*.tom|") +
+      ImageFileFilter() + "|" + RealData2DFileFilter() + "|" + Data1DFileFilter() + "|" +
+      TomographicInputFilter();
+  return wildcard.c_str();
 }

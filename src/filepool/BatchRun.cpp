@@ -201,6 +201,8 @@ void BatchRun::AddResult(const char* name, int size1, int size2, FileTypeCode ty
   e.name = MakeRelativePath(name, poolFolder_.c_str());
 }
 
+void BatchRun::AddResultEntry(poolFile&& entry) { results_.At(resultCount_++) = std::move(entry); }
+
 bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code) {
   const std::string format = NumberFormat();
   const char* invalid = InvalidSubstitutionText.c_str();
@@ -298,18 +300,18 @@ void BatchRun::Execute() {
   if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
                                    &saving.imageType, &token, &format, op_.offer,
                                    host_.OutputFolder(), FormatOf(op_.family).values)) {
-    Close();
+    End();
     return;
   }
   Token() = token;
   NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
-    Close();
+    End();
     return;
   }
   Loop();
   if (op_.finish) op_.finish(*this);
-  Close();
+  End();
 }
 
 void BatchRun::Loop() {
@@ -352,7 +354,7 @@ void BatchRun::Loop() {
   }
 }
 
-void BatchRun::Close() {
+void BatchRun::End() {
   if (!host_.IsFrameEnabled()) host_.EnableFrame(true);
   if (progress_) ShowProgress(&progress_, "", 2, 100, 0);
   if (resultCount_ > 0) {

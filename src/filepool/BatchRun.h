@@ -155,8 +155,10 @@ class BatchRun {
   // "Created File" or "Error Creating File"; a written file joins the result
   // pool with its sizes and type. True when written.
   bool WriteResult(const BatchData& data, const char* name, FileTypeCode code);
-  // Adds a written file to the result pool.
+  // Adds a written file to the result pool (its name made relative to the
+  // pool folder), or an entry as it stands.
   void AddResult(const char* name, int size1, int size2, FileTypeCode type);
+  void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
   // The user pressed "Abort Calculation" (for a finish step).
@@ -164,11 +166,13 @@ class BatchRun {
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
+  // The closing steps: the frame enabled, the progress window closed, and
+  // the result pool opened when a file was written.
+  void End();
 
  private:
   bool KindTests();
   void Loop();
-  void Close();
   BatchData Load(int index, const char* path) const;
 
   BatchHost& host_;

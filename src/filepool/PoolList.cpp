@@ -200,12 +200,3 @@ bool WritePoolList(FILE* file, const PoolEntries& entries, bool absolute, const 
 }
 
 const char* GetFilePoolWildcard() { return "File Pool (*.fpl)|*.fpl"; }
-
-const char* GetFilePoolFilesWildcard() {
-  static const std::string wildcard =
-      std::string("All Supported Formats|*.pic;*.img;*.bmp;*.pha;*.m2p;*.tor;*.bin;*.dat;*.abl;"
-                  "*.abr;*.pjn;*.tom|") +
-      ImageFileFilter() + "|" + RealData2DFileFilter() + "|" + Data1DFileFilter() + "|" +
-      TomographicInputFilter();
-  return wildcard.c_str();
-}

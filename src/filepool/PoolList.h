@@ -72,6 +72,6 @@ bool ReadPoolList(const char* path, PoolEntries* entries, std::string* error);
 bool WritePoolList(FILE* file, const PoolEntries& entries, bool absolute, const char* oldFolder,
                    const char* name, std::vector<std::string>* newNames);
 
-// The filters of the list file and of the files a pool takes.
+// The filter of the list file (that of the files a pool takes is
+// GetFilePoolFilesWildcard, data/FileTypes.h).
 const char* GetFilePoolWildcard();
-const char* GetFilePoolFilesWildcard();

@@ -29,6 +29,7 @@
 #include "phase/SpecklePhaseShifting.h"
 #include "recon/HooksFit.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FilePoolWindow.h"
 #include "windows/OpenDocuments.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/model/HooksFitSettings.h"
@@ -287,7 +288,11 @@ void RunEvaluationCommand(MainFrame* frame, int id) {
       FitPreferences(frame);
       break;
     default:
-      PhaseShiftFromFiles(frame, id);
+      // With a file pool active, phase shifting runs over the pool's files.
+      if (FilePoolFrame* pool = ActivePoolFrame())
+        pool->OnMenuCommand(id);
+      else
+        PhaseShiftFromFiles(frame, id);
       break;
   }
 }

@@ -22,6 +22,7 @@
 #include "windows/Data1DDocuments.h"
 #include "windows/ColourBitmapWindow.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FilePoolWindow.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
 
@@ -35,6 +36,7 @@ enum DocumentCommand : int {
   kOpenTomographicInput = 1240,
   kOpenFilePool = 1250,
   kOpenGraphicFile = 1260,
+  kNewFilePool = 1110,
   kNewTomographicInput = 1120,
   kNewMultilineGraph = 1150,
   kNew1DProjection = 1131,
@@ -103,12 +105,6 @@ ChildWindow* Open2DDataFile(NewString name) {
                               BuiltInPalette(grey ? PaletteGrey : PalettePhax));
 }
 
-// The kinds whose windows come later.
-void ReportKindNotAvailable(const char* name, const char* kind) {
-  const std::string text = std::string(kind) + " Windows are not yet Available.";
-  ShowMessage(MainFrameOrNull(), text.c_str(), name, MessageWarning);
-}
-
 void RunOpener(int id) {
   NewString name = std::move(currentFileName);
   switch (id) {
@@ -130,7 +126,7 @@ void RunOpener(int id) {
       ShowOpenedDocument(OpenTomoInputDocument(name.CStr()));
       break;
     case kOpenFilePool:
-      ReportKindNotAvailable(name.CStr(), "File Pool");
+      ShowOpenedDocument(OpenFilePool(name.CStr()));
       break;
     default:
       break;
@@ -258,6 +254,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
       // Opened, not new: named and saved, so that Save writes it at once.
       ShowOpenedDocument(NewDataArrayDocument(frame, id));
       break;
+    case kNewFilePool:
+      ShowNewDocument(new FilePoolWindow());
+      break;
     case kNewTomographicInput:
       ShowNewDocument(new TomoInputWindow());
       break;
@@ -305,7 +304,7 @@ const char* OpenFileWildcard() {
       std::string("All Supported Formats|*.dat;*.img;*.pic;*.bmp;*.pha;*.m2p;*.frq;*tor;*.bin;"
                   "*.pjn;*.abr;*.abl;*.tom;*.fpl;*.xpm|") +
       ImageFileFilter() + "|" + Data2DFileFilter() + "|" + Data1DFileFilter() +
-      "|" + TomographicInputFilter() + "|File Pool (*.fpl)|*.fpl|" + GraphicFormatsFilter() +
+      "|" + TomographicInputFilter() + "|" + GetFilePoolWildcard() + "|" + GraphicFormatsFilter() +
       "|All Files (*.*)|*.*";
   return wildcard.c_str();
 }

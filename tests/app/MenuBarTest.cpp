@@ -224,14 +224,14 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (New, an empty recent-file slot, phase shifting
+  // Main-frame commands (an empty recent-file slot, phase shifting
   // and the Hooks commands, whose first questions are cancelled): not
   // passed on, no window opened, nothing checked.
   {
     guitest::ModalScript script;
     const auto cancel = [](guitest::DialogDriver& d) { d.Press(DialogCancel); };
     script.Dialog(cancel).Dialog(cancel).Dialog(cancel);
-    for (int id : {1110, 1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+    for (int id : {1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
   }
   // (A closed dialog gives the activation back to a top window of its
   // choice.)

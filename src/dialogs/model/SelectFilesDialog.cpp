@@ -33,6 +33,7 @@ std::string SelectFilesRowLabel(int row) {
 
 const char* SelectFilesWildcard(unsigned kindMask) {
   if (kindMask == SelectFiles1D) return Data1DFileFilter();
+  if (kindMask == SelectFilesPoolKinds) return GetFilePoolFilesWildcard();
   return RealData2DFileFilter();
 }
 

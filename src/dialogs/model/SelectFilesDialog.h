@@ -14,6 +14,8 @@ class wxWindow;
 // The kinds of file a caller accepts (FileTypeCode kind bits).
 enum SelectFilesKind : unsigned {
   SelectFiles1D = 0x80,
+  // Every kind a file pool takes: images, 2D data, 1D data and tomographic input.
+  SelectFilesPoolKinds = 0x1D0,
 };
 
 enum SelectFilesItem : int {

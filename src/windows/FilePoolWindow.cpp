@@ -1,0 +1,612 @@
+#include "windows/FilePoolWindow.h"
+
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/MainFrame.h"
+#include "app/SharedObjects.h"
+#include "app/ThisMenuBar.h"
+#include "app/ValueDialogs.h"
+#include "app/WxText.h"
+#include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "app/rules/ServiceRules.h"
+#include "data/ImageFiles.h"
+#include "data/Palette.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "dialogs/model/SelectFilesDialog.h"
+#include "dialogs/model/SelectFolderDialog.h"
+#include "filepool/PoolCommands.h"
+#include "filepool/PoolMenus.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/GraphWindow.h"
+#include "windows/ProjectionWindow.h"
+#include "windows/TomoInputWindow.h"
+
+namespace {
+
+enum PoolCommand : int {
+  kAddFiles = 25110,
+  kAddNFiles = 25120,
+  kAddFolder = 25130,
+  kRemoveMarked = 25200,
+  kClearAll = 25310,
+  kDeleteFiles = 25320,
+  kOpenMarked = 25400,
+  kSort = 25500,
+  kExtractFiles = 25610,
+  kExtractEveryIth = 25620,
+  kChangeCounters = 25625,
+  kExtractImages = 25630,
+  kExtract2D = 25640,
+  kExtractMod2Pi = 25650,
+  kExtract1D = 25660,
+  kExtractTomo = 25670,
+  kConvert = 25700,
+  kUpdate = 25810,
+  kOutputFolder = 25900,
+  kRefresh = 3600,
+  kToolAdd = 13100,
+  kToolRemove = 13200,
+  kToolSort = 13400,
+  kPrefAutoUpdate = 1923,
+};
+
+constexpr const char* kTitlePrefix = "File Pool:  ";
+constexpr int kMaxFilesAtOnce = 25;
+
+// Remembered for the program run: the answer of the mode question (0
+// absolute, 1 relative), the count and names of "Add n File(s)", the filter
+// of the add selector and of the open check.
+int saveModeAnswer = 0;
+std::string lastFileCount = "2";
+NewString lastNames[kMaxFilesAtOnce];
+int addFilterIndex = 0;
+int openFilterIndex = 0;
+
+// The name that makes a window a "Noname" in the folder.
+std::string FolderAsName(const std::string& folder) {
+  if (folder.empty()) return std::string();
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+std::vector<std::string> ListedNames(tEntry<NewString>& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.GetUsedCount(); ++i) names.push_back(list[i].CStr());
+  return names;
+}
+
+// Restores InFilePoolRun when an entry has been opened: conversions while
+// opening report in message boxes.
+class PoolRunPaused {
+ public:
+  PoolRunPaused() : saved_(InFilePoolRun) { InFilePoolRun = false; }
+  ~PoolRunPaused() { InFilePoolRun = saved_; }
+  PoolRunPaused(const PoolRunPaused&) = delete;
+  PoolRunPaused& operator=(const PoolRunPaused&) = delete;
+
+ private:
+  bool saved_;
+};
+
+}  // namespace
+
+bool IsPoolAutoUpdate() { return IsMenuItemChecked(kPrefAutoUpdate); }
+
+FilePoolFrame* ActivePoolFrame() { return dynamic_cast<FilePoolFrame*>(ActiveChildFrame()); }
+
+// --- The window --------------------------------------------------------------------------------
+
+FilePoolWindow::FilePoolWindow() : ChildWindow(nullptr) {
+  pool_.At(499);
+  Build();
+  SetFileName(FolderAsName(WorkingFolder).c_str(), true);
+  frame_->OnActivate(true);
+}
+
+FilePoolWindow::FilePoolWindow(PoolEntries& list, const char* name) : ChildWindow(nullptr) {
+  pool_ = std::move(list);
+  SetFileName(name, false);
+  Build();
+  SetFileName(name, false);
+  RefreshList();
+}
+
+FilePoolWindow::~FilePoolWindow() {
+  if (panel_) panel_->ForgetWindow();
+}
+
+void FilePoolWindow::Build() {
+  frame_ = new FilePoolFrame(this);
+  panel_ = new FilePoolPanel(frame_, this);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(panel_, 1, wxEXPAND);
+  frame_->SetSizer(sizer);
+  frame_->SetClientSize(400, 300);
+  frame_->Layout();
+  frame_->OnActivate(true);
+}
+
+void FilePoolWindow::SetFileName(const char* name, bool replaceExtension) {
+  SetTitlePrefix(kTitlePrefix);
+  SetDefaultExtension(".fpl");
+  ChildWindow::SetFileName(name, replaceExtension);
+}
+
+const char* FilePoolWindow::GetFileWildcard() const { return GetFilePoolWildcard(); }
+
+bool FilePoolWindow::PrepareSave(const char*) {
+  static const char* const choices[] = {"Save the Filepool Using ABSOLUTE Filenames?",
+                                        "Save the Filepool Using RELATIVE Filenames?"};
+  ThisGetRadioChoice(frame_, DisplayTitle().c_str(), "Mode", 2, choices, &saveModeAnswer, 1, 0);
+  return true;
+}
+
+int FilePoolWindow::WriteFile(FILE* file, const char* name) {
+  std::vector<std::string> rebased;
+  const NewString oldFolder = GetDirectory(FileName());
+  if (!WritePoolList(file, pool_, saveModeAnswer == 0, oldFolder.CStr(), name, &rebased))
+    return 0;
+  if (!rebased.empty()) {
+    for (int i = 0; i < static_cast<int>(rebased.size()); ++i)
+      pool_[i].name = NewString::Copy(rebased[static_cast<std::size_t>(i)].c_str());
+    RefreshList();
+  }
+  SetFileName(name, false);
+  SetSaved(true);
+  return 2;
+}
+
+std::vector<int> FilePoolWindow::Selection() const {
+  std::vector<int> selected;
+  if (!panel_) return selected;
+  wxArrayInt items;
+  panel_->List()->GetSelections(items);
+  for (int item : items)
+    if (item < pool_.GetUsedCount()) selected.push_back(item);
+  std::sort(selected.begin(), selected.end());
+  return selected;
+}
+
+void FilePoolWindow::RefreshList() {
+  if (!panel_) return;
+  wxListBox* list = panel_->List();
+  list->Clear();
+  wxArrayString names;
+  for (int i = 0; i < pool_.GetUsedCount(); ++i) names.Add(ToWx(pool_[i].name.CStr()));
+  if (!names.empty()) list->Append(names);
+  UpdateStatusLine();
+}
+
+void FilePoolWindow::UpdateStatusLine() {
+  if (!panel_) return;
+  const int items = static_cast<int>(panel_->List()->GetCount());
+  panel_->Label()->SetLabel(
+      ToWx(PoolStatusLine(pool_, items, Selection(), outputFolder_.c_str())));
+}
+
+void FilePoolWindow::Update() {
+  if (!frame_ || !panel_) return;
+  wxBusyCursor busy;
+  const NewString folder = GetDirectory(FileName());
+  if (UpdatePoolEntries(pool_, folder.CStr(), [this](const char* path) {
+        SetStatusText(path, 0);
+      })) {
+    SetSaved(false);
+    RefreshList();
+  }
+  const std::string done = std::string("Updated Filepool \"") + FileName() + "\"";
+  SetStatusText(done.c_str(), 0);
+}
+
+void FilePoolWindow::AddFiles(int mode) {
+  std::vector<std::string> names;
+  switch (mode) {
+    case 0: {
+      names = MultiFileSelector(frame_, "Choose Files to Add to File Pool", &addFilterIndex,
+                                lastAddFolder_.c_str(), GetFilePoolFilesWildcard(), 0x201, nullptr,
+                                nullptr);
+      if (!names.empty()) lastAddFolder_ = GetDirectory(names.front().c_str()).CStr();
+      break;
+    }
+    case 1: {
+      const NewString entry = ThisGetTextFromUser(
+          frame_, "Please Enter the Number n of Files\nto Add to File Pool  (1 <= n <= 25)",
+          DisplayTitle().c_str(), lastFileCount.c_str(), 3);
+      if (entry.IsNull()) return;
+      const int n = std::atoi(entry.CStr());
+      if (n < 1 || n > kMaxFilesAtOnce) {
+        ShowMessage(frame_, "Invalid Number of Files Entered!", DisplayTitle().c_str(),
+                    MessageError);
+        return;
+      }
+      lastFileCount = entry.CStr();
+      if (!SelectFilesDialog(frame_, n, lastNames, SelectFilesPoolKinds, nullptr)) return;
+      for (int i = 0; i < n; ++i) names.push_back(lastNames[i].CStr());
+      break;
+    }
+    case 2: {
+      NewString answer = ThisFileSelector(frame_, "Add Files From Folder", lastAddFolder_.c_str(),
+                                          nullptr, 1, "'", nullptr);
+      if (answer.IsEmptyText()) return;
+      StripTrailingSeparator(answer.Ptr());
+      lastAddFolder_ = IsExistingFolder(answer.CStr()) ? answer.CStr()
+                                                       : GetDirectory(answer.CStr()).CStr();
+      std::string folder = lastAddFolder_;
+      tEntry<NewString> found = FindFiles(folder.data());
+      names = ListedNames(found);
+      break;
+    }
+    default:
+      return;
+  }
+  AddFileNames(names);
+}
+
+void FilePoolWindow::AddFileNames(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  {
+    wxBusyCursor busy;
+    const int position = PoolInsertPosition(pool_.GetUsedCount(), Selection());
+    const NewString folder = GetDirectory(FileName());
+    if (AddPoolFiles(pool_, names, position, folder.CStr()) > 0) SetSaved(false);
+  }
+  RefreshList();
+  frame_->OnActivate(true);
+}
+
+void FilePoolWindow::RemoveMarked() {
+  if (!panel_) return;
+  const std::vector<int> selected = Selection();
+  RemovePoolEntries(pool_, selected);
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+    panel_->List()->Delete(static_cast<unsigned>(*it));
+  UpdateStatusLine();
+  SetSaved(false);
+  frame_->OnActivate(true);
+}
+
+void FilePoolWindow::Clear() {
+  pool_.Erase();
+  if (panel_) panel_->List()->Clear();
+  UpdateStatusLine();
+  SetSaved(false);
+  if (frame_) frame_->OnActivate(true);
+}
+
+void FilePoolWindow::SetOutputFolder(const std::string& folder) {
+  outputFolder_ = folder;
+  UpdateStatusLine();
+}
+
+ChildWindow* FilePoolWindow::OpenEntry(int index) {
+  if (index < 0 || index >= pool_.GetUsedCount()) return nullptr;
+  PoolRunPaused paused;
+  const NewString folder = GetDirectory(FileName());
+  NewString name = PoolEntryPath(pool_, index, folder.CStr());
+  const FileTypeCode code = ReadImageFileIdByName(name.CStr());
+  const std::string path = name.CStr();
+  ChildWindow* window = nullptr;
+  if (code & FileCode::Image) {
+    ByteField image(name);
+    ByteField display = image.ToDisplayImage(0, 255);
+    if (!image.IsEmpty() && !display.IsEmpty())
+      window = new DataBitmapWindow(std::move(image), std::move(display), path.c_str(),
+                                    BuiltInPalette(PaletteGrey));
+  } else if ((code & FileCode::Data2D) && !(code & 0x2000)) {
+    DoubleField data(&name, nullptr);
+    ByteField display = data.ToDisplayImage(MinMarker, MaxMarker);
+    const bool mod2Pi = data.Kind() == Kind2DPhaseMod2Pi;
+    if (!data.IsEmpty() && !display.IsEmpty())
+      window = new DataBitmapWindow(std::move(data), std::move(display), path.c_str(),
+                                    BuiltInPalette(mod2Pi ? PaletteGrey : PalettePhax));
+  } else if (code & FileCode::Data1D) {
+    DoubleArray data(&name, nullptr);
+    if (!data.IsEmpty()) {
+      auto* projection = new ProjectionWindow(data, path.c_str(), nullptr);
+      if (projection->IsOk()) projection->ChildWindow::SetFileName(path.c_str(), false);
+      window = projection;
+    }
+  } else if (code & FileCode::TomoInput) {
+    TomoData data(&name);
+    if (data.IsOk()) window = new TomoInputWindow(data, path.c_str());
+  }
+  if (!window) return nullptr;
+  if (!window->IsOk()) {
+    delete window;
+    return nullptr;
+  }
+  window->SetSaved(true);
+  return window;
+}
+
+wxWindow* FilePoolWindow::DialogParent() { return frame_; }
+
+void FilePoolWindow::SelectOnly(int index) {
+  if (!panel_) return;
+  wxListBox* list = panel_->List();
+  list->SetSelection(wxNOT_FOUND);
+  if (index >= 0 && index < static_cast<int>(list->GetCount())) list->SetSelection(index);
+  UpdateStatusLine();
+}
+
+bool FilePoolWindow::IsFrameEnabled() const { return frame_ && frame_->IsEnabled(); }
+
+void FilePoolWindow::BeginBusyCursor() {
+  wxBeginBusyCursor();
+  ++busyCursors_;
+}
+
+void FilePoolWindow::EndBusyCursors() {
+  for (; busyCursors_ > 0; --busyCursors_) wxEndBusyCursor();
+}
+
+void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) {
+  auto* window = new FilePoolWindow(results, fileName);
+  window->SetSaved(false);
+  ShowOrDelete(window);
+}
+
+// --- The frame ---------------------------------------------------------------------------------
+
+FilePoolFrame::FilePoolFrame(FilePoolWindow* window) : ChildFrame(window) {}
+
+void FilePoolFrame::OnActivate(bool active) {
+  FilePoolWindow* window = Window();
+  if (!window) return;
+  ChildFrame::OnActivate(active);
+  if (!active) return;
+  if (IsPoolAutoUpdate()) window->Update();
+  window->UpdateStatusLine();
+  const FileTypeCode mask = PoolTypeMask(window->Pool());
+  // An empty pool (or one whose entries carry no code yet) closes without
+  // the save question.
+  if (mask == 0) window->SetSaved(true);
+  if (ThisMenuBar* bar = TheMenuBar()) EnablePoolMenus(*bar, mask);
+}
+
+void FilePoolFrame::OnMenuCommand(int id) {
+  FilePoolWindow* window = Window();
+  if (!window) return;
+  InFilePoolRun = true;
+  switch (PoolFamilyOf(id)) {
+    case PoolFamily::Pool:
+      OnPoolCommand(id);
+      break;
+    case PoolFamily::None:
+      ChildFrame::OnMenuCommand(id);
+      break;
+    case PoolFamily::Ignored:
+      break;
+    default:
+      if (const BatchOperation* operation = FindBatchOperation(id))
+        RunBatchOperation(*window, *operation);
+      else
+        ShowUnknownBatchCommand(this);
+      break;
+  }
+  // The frame and its window may be gone after Close.
+  if (Window()) Window()->EndBusyCursors();
+  InFilePoolRun = false;
+}
+
+void FilePoolFrame::OnPoolCommand(int id) {
+  FilePoolWindow* window = Window();
+  switch (id) {
+    case kAddFiles:
+    case kToolAdd:
+      if (ThisMenuBar* bar = TheMenuBar()) bar->Check(kToolAdd, false);
+      window->AddFiles(0);
+      break;
+    case kAddNFiles:
+      window->AddFiles(1);
+      break;
+    case kAddFolder:
+      window->AddFiles(2);
+      break;
+    case kRemoveMarked:
+    case kToolRemove:
+      window->RemoveMarked();
+      break;
+    case kClearAll:
+      window->Clear();
+      break;
+    case kDeleteFiles:
+      DeleteFiles();
+      break;
+    case kOpenMarked:
+      OpenMarked();
+      break;
+    case kSort:
+    case kToolSort:
+      SortPoolEntries(window->Pool(), window->Selection());
+      window->RefreshList();
+      break;
+    case kExtractFiles:
+      Extract("Marked Files", 0);
+      break;
+    case kExtractImages:
+      Extract("Images", FileCode::Image);
+      break;
+    case kExtract2D:
+      Extract("2D-Data", FileCode::Data2D);
+      break;
+    case kExtractMod2Pi:
+      Extract("2D M2P Data", 0x1000);
+      break;
+    case kExtract1D:
+      Extract("1D-Data", FileCode::Data1D);
+      break;
+    case kExtractTomo:
+      Extract("Tomography-Input", FileCode::TomoInput);
+      break;
+    case kExtractEveryIth:
+      ExtractEveryIth();
+      break;
+    case kChangeCounters:
+      ChangeCounters();
+      break;
+    case kConvert:
+      RunBatchOperation(*window, *FindBatchOperation(kConvert));
+      break;
+    case kUpdate:
+    case kRefresh:
+      if (!IsPoolAutoUpdate()) window->Update();
+      OnActivate(true);
+      break;
+    case kOutputFolder:
+      AskOutputFolder();
+      break;
+    default:
+      ShowUnknownBatchCommand(this);
+      break;
+  }
+}
+
+void FilePoolFrame::DeleteFiles() {
+  FilePoolWindow* window = Window();
+  const std::vector<int> selected = window->Selection();
+  char question[200];
+  if (selected.empty())
+    std::snprintf(question, sizeof question, "Do You Really Want to Delete All Files From the Disk?");
+  else
+    std::snprintf(question, sizeof question,
+                  "Do You Really Want to Delete the %d Selected File(s) From the Disk?",
+                  static_cast<int>(selected.size()));
+  if (ShowMessage(this, question, window->DisplayTitle().c_str(), MessageQuestionYesNo) !=
+      AnswerYes)
+    return;
+  {
+    wxBusyCursor busy;
+    const NewString folder = GetDirectory(window->FileName());
+    std::vector<int> indices = selected;
+    if (indices.empty())
+      for (int i = 0; i < window->Pool().GetUsedCount(); ++i) indices.push_back(i);
+    else
+      std::reverse(indices.begin(), indices.end());
+    for (int index : indices) {
+      const NewString path = PoolEntryPath(window->Pool(), index, folder.CStr());
+      wxRemoveFile(ToWx(path.CStr()));
+      window->SetStatusText(path.CStr(), 0);
+    }
+  }
+  OnMenuCommand(kUpdate);
+}
+
+void FilePoolFrame::OpenMarked() {
+  FilePoolWindow* window = Window();
+  const std::vector<int> selected = window->Selection();
+  if (selected.empty()) return;
+  window->BeginBusyCursor();
+  for (int index : selected) {
+    if (ChildWindow* opened = window->OpenEntry(index)) opened->Show(true);
+  }
+}
+
+void FilePoolFrame::Extract(const char* stem, FileTypeCode mask) {
+  FilePoolWindow* window = Window();
+  PoolEntries copies = ExtractPoolEntries(window->Pool(), window->Selection(), mask);
+  if (copies.GetUsedCount() == 0) {
+    ShowMessage(this, "Filepool/Selection does not Contain Files of the Specified Type", nullptr,
+                MessageWarning);
+    return;
+  }
+  ShowExtractedPool(*window, stem, copies);
+}
+
+void FilePoolFrame::ExtractEveryIth() {
+  FilePoolWindow* window = Window();
+  const NewString entry = ThisGetTextFromUser(this, "Please Enter the Number i of Files",
+                                              "Extract Every ith File", "2", 3);
+  if (entry.IsNull()) return;
+  const int step = std::atoi(entry.CStr());
+  if (step <= 0) {
+    ShowMessage(this, "Invalid Number of Files Entered!", "Error in Extract Every ith File",
+                MessageError);
+    return;
+  }
+  PoolEntries copies = EveryIthPoolEntry(window->Pool(), step);
+  ShowExtractedPool(*window, "Extracted", copies);
+}
+
+void FilePoolFrame::ChangeCounters() {
+  const NewString entry = ThisGetTextFromUser(this, "Please Enter the Number to Add to Counters",
+                                              "Change Counter", "2", 3);
+  if (entry.IsNull()) return;
+  ChangeFileCounters(*Window(), std::atoi(entry.CStr()));
+}
+
+void FilePoolFrame::AskOutputFolder() {
+  FilePoolWindow* window = Window();
+  const NewString folder =
+      SelectFolderDialog(this, window->OutputFolderText(), "Set Output Folder", true);
+  if (folder.IsNull()) return;
+  window->SetOutputFolder(folder.CStr());
+}
+
+// --- The panel ---------------------------------------------------------------------------------
+
+FilePoolPanel::FilePoolPanel(FilePoolFrame* frame, FilePoolWindow* window)
+    : wxPanel(frame, wxID_ANY), window_(window) {
+  if (LabelFont) SetFont(*LabelFont);
+  label_ = new wxStaticText(this, wxID_ANY, " ");
+  listBox_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxLB_EXTENDED, wxDefaultValidator, "listBox");
+  if (TextFont) listBox_->SetFont(*TextFont);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(label_, 0, wxEXPAND | wxRIGHT, 4);
+  column->Add(listBox_, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
+  SetSizer(column);
+  listBox_->Bind(wxEVT_LISTBOX, &FilePoolPanel::OnListEvent, this);
+  listBox_->Bind(wxEVT_LISTBOX_DCLICK, &FilePoolPanel::OnListEvent, this);
+  listBox_->Bind(wxEVT_KEY_DOWN, &FilePoolPanel::OnKey, this);
+}
+
+FilePoolPanel::~FilePoolPanel() {
+  if (window_) window_->ForgetPanel();
+}
+
+void FilePoolPanel::OnListEvent(wxCommandEvent& event) {
+  if (!window_) return;
+  window_->UpdateStatusLine();
+  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && window_->PoolFrame())
+    window_->PoolFrame()->OnMenuCommand(kOpenMarked);
+}
+
+void FilePoolPanel::OnKey(wxKeyEvent& event) {
+  if (window_ && event.GetKeyCode() == WXK_DELETE) {
+    window_->RemoveMarked();
+    return;
+  }
+  event.Skip();
+}
+
+// --- The main frame's commands -----------------------------------------------------------------
+
+ChildWindow* OpenFilePool(const char* fileName) {
+  NewString name = NewString::Copy(fileName);
+  {
+    FilePtr file(OpenFileCheck(nullptr, &name, &openFilterIndex, GetFilePoolWildcard(), "rb",
+                               nullptr));
+    if (!file.Get()) return nullptr;
+  }
+  PoolEntries list;
+  std::string error;
+  {
+    wxBusyCursor busy;
+    if (!ReadPoolList(name.CStr(), &list, &error)) {
+      const std::string text = "Invalid File Pool List Encountered:\n" + error;
+      ShowMessage(MainFrameOrNull(), text.c_str(), name.CStr(), MessageError);
+      return nullptr;
+    }
+  }
+  auto* window = new FilePoolWindow(list, name.CStr());
+  if (window->IsOk() && !IsPoolAutoUpdate()) window->Update();
+  return window;
+}
