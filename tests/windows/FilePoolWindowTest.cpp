@@ -190,4 +190,46 @@ TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
   }
 }
 
+TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFromDisk) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {1, 2}), PhaseFile("b.pha", {3, 4}),
+                  graphtest::WriteDataFile(PathOf("p.pjn"), {1, 2, 3}, Kind1DProjection,
+                                           FileCode::Binary)});
+  const std::size_t windows = wxTopLevelWindows.GetCount();
+  Mark(pool, {1, 2});
+  pool->PoolFrame()->OnMenuCommand(25400);
+  guitest::Pump(30);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 2);
+  EXPECT_FALSE(InFilePoolRun);
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<ChildFrame*>(top))
+      if (frame->Owner() && frame->Owner() != pool && !frame->IsBeingDeleted()) {
+        EXPECT_TRUE(frame->Owner()->IsSaved()) << frame->Owner()->FileName();
+        frame->Owner()->Close();
+      }
+  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows; });
+
+  // Delete asks first; No keeps the files.
+  Mark(pool, {0});
+  {
+    ModalScript script;
+    script.Message(AnswerNo);
+    pool->PoolFrame()->OnMenuCommand(25320);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text,
+              "Do You Really Want to Delete the 1 Selected File(s) From the Disk?");
+  }
+  EXPECT_TRUE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
+  Mark(pool, {0});
+  {
+    ModalScript script;
+    script.Message(AnswerYes);
+    pool->PoolFrame()->OnMenuCommand(25320);
+  }
+  EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
+  EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
+  EXPECT_FALSE(InFilePoolRun);
+}
+
 }  // namespace

@@ -1,0 +1,160 @@
+// The pool's list commands without the window: insertion before the marked
+// entry, removal by the indices before it, sorting of the marked range,
+// extraction by kind and every ith entry into new pools, the renumbered
+// copies of Change File Counters, and the menus by the kinds in a pool.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commands/MenuModel.h"
+#include "filepool/PoolCommands.h"
+#include "filepool/PoolFixtures.h"
+#include "filepool/PoolMenus.h"
+
+namespace {
+
+using pooltest::FakePool;
+using pooltest::Names;
+using pooltest::PoolOf;
+using pooltest::ReadField;
+using pooltest::WriteData;
+using testfiles::TempDir;
+
+PoolEntries Entries(const std::vector<std::pair<const char*, FileTypeCode>>& rows) {
+  PoolEntries entries;
+  int k = 0;
+  for (const auto& [name, type] : rows) {
+    poolFile& e = entries.At(k++);
+    e.name = NewString::Copy(name);
+    e.type = type;
+  }
+  return entries;
+}
+
+PoolEntries Lettered(int n) {
+  std::vector<std::pair<const char*, FileTypeCode>> rows;
+  static const char* const names[] = {"j", "i", "h", "g", "f", "e", "d", "c", "b", "a"};
+  for (int i = 0; i < n; ++i) rows.push_back({names[i], 0x849});
+  return Entries(rows);
+}
+
+class PoolCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+  TempDir dir;
+};
+
+TEST_F(PoolCommandsTest, FilesAreInsertedBeforeTheFirstMarkedEntryInOrder) {
+  WriteData(dir.File("x.pha"), fieldtest::FromRows({{1}}, Kind2DPhase), 0x849);
+  WriteData(dir.File("y.pha"), fieldtest::FromRows({{1, 2}}, Kind2DPhase), 0x849);
+  testfiles::WriteText(dir.File("note.txt"), "text");
+  PoolEntries entries = Entries({{"a.pha", 0x849}, {"b.pha", 0x849}});
+  EXPECT_EQ(PoolInsertPosition(2, {}), 2);
+  EXPECT_EQ(PoolInsertPosition(2, {1, 0}), 0);
+  const int added = AddPoolFiles(
+      entries, {dir.File("x.pha"), dir.File("note.txt"), dir.File("y.pha"), "/none/z.pha"}, 1,
+      dir.Path().c_str());
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"a.pha", "x.pha", "y.pha", "b.pha"}));
+  EXPECT_EQ(entries[2].size1, 2);
+  EXPECT_EQ(entries[2].type, 0x849u);
+}
+
+TEST_F(PoolCommandsTest, RemoveSortExtractAndEveryIth) {
+  PoolEntries entries = Lettered(8);
+  RemovePoolEntries(entries, {2, 5});
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"j", "i", "g", "f", "d", "c"}));
+
+  // Two or more marked: the range between them; one: from it to the end.
+  PoolEntries sorted = Lettered(10);
+  SortPoolEntries(sorted, {7, 3});
+  EXPECT_EQ(Names(sorted),
+            (std::vector<std::string>{"j", "i", "h", "c", "d", "e", "f", "g", "b", "a"}));
+  SortPoolEntries(sorted, {7});
+  EXPECT_EQ(Names(sorted),
+            (std::vector<std::string>{"j", "i", "h", "c", "d", "e", "f", "a", "b", "g"}));
+  PoolEntries cased = Entries({{"a.pic", 0x11}, {"B.pic", 0x11}});
+  SortPoolEntries(cased, {});
+  EXPECT_EQ(Names(cased), (std::vector<std::string>{"B.pic", "a.pic"}));
+
+  const PoolEntries mixed =
+      Entries({{"a.pic", 0x80011}, {"b.pjn", 0x8089}, {"c.m2p", 0x1049}, {"d.pha", 0x849}});
+  EXPECT_EQ(Names(ExtractPoolEntries(mixed, {}, 0x40)),
+            (std::vector<std::string>{"c.m2p", "d.pha"}));
+  EXPECT_EQ(Names(ExtractPoolEntries(mixed, {3, 0}, 0)),
+            (std::vector<std::string>{"a.pic", "d.pha"}));
+  // 1D entries exist, but none of them is marked.
+  EXPECT_EQ(ExtractPoolEntries(mixed, {0}, 0x80).GetUsedCount(), 0);
+  EXPECT_EQ(Names(ExtractPoolEntries(mixed, {}, 0x1000)), std::vector<std::string>{"c.m2p"});
+
+  EXPECT_EQ(Names(EveryIthPoolEntry(Lettered(10), 3)),
+            (std::vector<std::string>{"j", "g", "d", "a"}));
+  EXPECT_EQ(EveryIthPoolEntry(Lettered(10), 0).GetUsedCount(), 0);
+
+  FakePool pool(dir.File("pool.fpl"), Lettered(3));
+  const int counter = ResultPoolCounter;
+  PoolEntries copies = ExtractPoolEntries(pool.Entries(), {}, 0);
+  ShowExtractedPool(pool, "Marked Files", copies);
+  ASSERT_EQ(pool.resultNames.size(), 1u);
+  EXPECT_EQ(pool.resultNames[0], dir.File("Marked Files" + std::to_string(counter) + ".fpl"));
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"j", "i", "h"}));
+}
+
+TEST_F(PoolCommandsTest, CountersShiftTheTrailingNumberOfEachCopy) {
+  WriteData(dir.File("run0007.pha"), fieldtest::FromRows({{1.5, 2}}, Kind2DPhase), 0x849);
+  WriteData(dir.File("plain.pic"), fieldtest::Filled(2, 1, 9), FileCode::ItexImage);
+  FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"run0007.pha", "plain.pic"}));
+  pool.outputFolder = dir.File("out");
+  ASSERT_EQ(mkdir(pool.outputFolder.c_str(), 0700), 0);
+  const int counter = ResultPoolCounter;
+  ChangeFileCounters(pool, 5);
+  EXPECT_TRUE(headless::Messages().empty()) << "an output folder asks nothing";
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(pool.resultNames[0], dir.File("NewCounter" + std::to_string(counter) + ".fpl"));
+  EXPECT_EQ(Names(pool.resultPools[0]),
+            (std::vector<std::string>{"out/run0012.pha", "out/plain.pic"}));
+  EXPECT_EQ(fieldtest::Values(ReadField(dir.File("out/run0012.pha"))), (fieldtest::Grid{{1.5, 2}}));
+  EXPECT_NE(headless::ProtocolText().find("\n counter = 7, tempname = " + dir.File("run0012.pha")),
+            std::string::npos);
+
+  // Without an output folder the user is warned; No ends the command.
+  headless::Reset();
+  pool.outputFolder.clear();
+  ChangeFileCounters(pool, 1);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, "Warning");
+  EXPECT_EQ(pool.resultPools.size(), 1u);
+  headless::QueueMessageAnswer(AnswerYes);
+  ChangeFileCounters(pool, 1);
+  ASSERT_EQ(pool.resultPools.size(), 2u);
+  EXPECT_EQ(Names(pool.resultPools[1]), (std::vector<std::string>{"run0008.pha", "plain.pic"}));
+}
+
+TEST(PoolMenusTest, MenusFollowTheKindsInThePool) {
+  const struct {
+    FileTypeCode mask;
+    std::vector<int> enabled, disabled;
+  } cases[] = {
+      {0, {25110, 25120, 25130, 25900, 1400, 1500}, {25200, 25700, 25610, 2214, 2130, 14110}},
+      {0x80011, {25200, 25630, 2130, 14110, 14700, 8100, 3310, 2551, 6605},
+       {25640, 14500, 14600, 2214, 7210, 9700}},
+      // Images and 2D data: the 2D line enables all of Filtering again.
+      {0x80011 | 0x849, {14500, 14600, 2214, 2130, 9800, 5600}, {14700, 9700, 7210}},
+      {0x1049, {9700, 9610, 9130, 25650, 2214}, {2130, 8100}},
+      {0x8089, {25660, 7210, 7500, 10212, 2310}, {2382, 2390, 2214, 3310}},
+      {0x8101, {25670, 5300, 5400, 5500}, {5200, 2214}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.mask);
+    MenuModel bar;
+    ResetMenus(bar);
+    EnablePoolMenus(bar, c.mask);
+    for (int id : c.enabled) EXPECT_TRUE(bar.IsEnabled(id)) << id;
+    for (int id : c.disabled) EXPECT_FALSE(bar.IsEnabled(id)) << id;
+  }
+}
+
+}  // namespace
