@@ -50,6 +50,22 @@ FileTypeCode ImageSubtype(int imageType) {
   return 0;
 }
 
+// The variant bits of a chosen format; none for "Same Format".
+FileTypeCode FormatVariant(int format) {
+  switch (format) {
+    case SaveBinary:
+      return FileCode::Binary;
+    case SaveAscii:
+      return FileCode::Ascii;
+    case SaveRawBinary:
+      return FileCode::RawBinary;
+    case SaveRawAscii:
+      return FileCode::RawAscii;
+    default:
+      return 0;
+  }
+}
+
 std::string Caption(const BatchOperation& op) { return std::string("Filepool Error: ") + op.errorTitle; }
 
 // Hours, minutes and seconds of a time truncated to whole seconds.
@@ -97,45 +113,21 @@ FileTypeCode MakeBatchOutputType(const poolFile& entry, int savingMode, int form
   const FileTypeCode src = entry.type;
   if (forcedType == 0) {
     if (savingMode == SaveOverwrite || format == SaveSameFormat) return src;
-    FileTypeCode t = src & ~kFormatBits;
-    switch (format) {
-      case SaveBinary:
-        t |= FileCode::Binary;
-        if (t & FileCode::Image) t |= ImageSubtype(imageType);
-        return t;
-      case SaveAscii:
-        return t | FileCode::Ascii;
-      case SaveRawBinary:
-        return t | FileCode::RawBinary;
-      case SaveRawAscii:
-        return t | FileCode::RawAscii;
-      default:
-        return t;
-    }
+    FileTypeCode t = (src & ~kFormatBits) | FormatVariant(format);
+    if (format == SaveBinary && (t & FileCode::Image)) t |= ImageSubtype(imageType);
+    return t;
   }
   FileTypeCode extra = 0;
   if (forcedType & FileCode::Image) {
     forcedType &= ~kImageSubtypes;
     extra = ImageSubtype(imageType);
   }
-  switch (format) {
-    case SaveSameFormat:
-      if (src & FileCode::Binary) return forcedType | FileCode::Binary | extra;
-      if (src & FileCode::Ascii) return forcedType | FileCode::Ascii;
-      ShowMessage(parent, "Filepool Error while Creating new Filetype", "Internal Error",
-                  MessageError);
-      return forcedType | src | extra;
-    case SaveBinary:
-      return forcedType | FileCode::Binary | extra;
-    case SaveAscii:
-      return forcedType | FileCode::Ascii;
-    case SaveRawBinary:
-      return forcedType | FileCode::RawBinary;
-    case SaveRawAscii:
-      return forcedType | FileCode::RawAscii;
-    default:
-      return forcedType;
-  }
+  if (format != SaveSameFormat)
+    return forcedType | FormatVariant(format) | (format == SaveBinary ? extra : 0);
+  if (src & FileCode::Binary) return forcedType | FileCode::Binary | extra;
+  if (src & FileCode::Ascii) return forcedType | FileCode::Ascii;
+  ShowMessage(parent, "Filepool Error while Creating new Filetype", "Internal Error", MessageError);
+  return forcedType | src | extra;
 }
 
 NewString MakeBatchOutputName(const poolFile& entry, const char* poolFolder,

@@ -1,7 +1,6 @@
 #include "windows/FilePoolWindow.h"
 
 #include <wx/listbox.h>
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -56,6 +55,22 @@ enum PoolCommand : int {
   kToolRemove = 13200,
   kToolSort = 13400,
   kPrefAutoUpdate = 1923,
+};
+
+// The extract commands: the result pool's stem and the kinds they copy (0:
+// every kind).
+struct ExtractRow {
+  int id;
+  const char* stem;
+  FileTypeCode mask;
+};
+constexpr ExtractRow kExtractRows[] = {
+    {kExtractFiles, "Marked Files", 0},
+    {kExtractImages, "Images", FileCode::Image},
+    {kExtract2D, "2D-Data", FileCode::Data2D},
+    {kExtractMod2Pi, "2D M2P Data", 0x1000},
+    {kExtract1D, "1D-Data", FileCode::Data1D},
+    {kExtractTomo, "Tomography-Input", FileCode::TomoInput},
 };
 
 constexpr const char* kTitlePrefix = "File Pool:  ";
@@ -125,11 +140,7 @@ FilePoolWindow::~FilePoolWindow() {
 void FilePoolWindow::Build() {
   frame_ = new FilePoolFrame(this);
   panel_ = new FilePoolPanel(frame_, this);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(panel_, 1, wxEXPAND);
-  frame_->SetSizer(sizer);
-  frame_->SetClientSize(400, 300);
-  frame_->Layout();
+  panel_->FillFrame(400, 300);
   frame_->OnActivate(true);
 }
 
@@ -164,30 +175,21 @@ int FilePoolWindow::WriteFile(FILE* file, const char* name) {
 }
 
 std::vector<int> FilePoolWindow::Selection() const {
-  std::vector<int> selected;
-  if (!panel_) return selected;
-  wxArrayInt items;
-  panel_->List()->GetSelections(items);
-  for (int item : items)
-    if (item < pool_.GetUsedCount()) selected.push_back(item);
-  std::sort(selected.begin(), selected.end());
-  return selected;
+  return panel_ ? panel_->Marked(pool_.GetUsedCount()) : std::vector<int>();
 }
 
 void FilePoolWindow::RefreshList() {
   if (!panel_) return;
-  wxListBox* list = panel_->List();
-  list->Clear();
-  wxArrayString names;
-  for (int i = 0; i < pool_.GetUsedCount(); ++i) names.Add(ToWx(pool_[i].name.CStr()));
-  if (!names.empty()) list->Append(names);
+  std::vector<std::string> names;
+  for (int i = 0; i < pool_.GetUsedCount(); ++i) names.push_back(pool_[i].name.CStr());
+  panel_->Fill(names);
   UpdateStatusLine();
 }
 
 void FilePoolWindow::UpdateStatusLine() {
   if (!panel_) return;
   const int items = static_cast<int>(panel_->List()->GetCount());
-  panel_->Label()->SetLabel(
+  panel_->Summary()->SetLabel(
       ToWx(PoolStatusLine(pool_, items, Selection(), outputFolder_.c_str())));
 }
 
@@ -429,22 +431,13 @@ void FilePoolFrame::OnPoolCommand(int id) {
       window->RefreshList();
       break;
     case kExtractFiles:
-      Extract("Marked Files", 0);
-      break;
     case kExtractImages:
-      Extract("Images", FileCode::Image);
-      break;
     case kExtract2D:
-      Extract("2D-Data", FileCode::Data2D);
-      break;
     case kExtractMod2Pi:
-      Extract("2D M2P Data", 0x1000);
-      break;
     case kExtract1D:
-      Extract("1D-Data", FileCode::Data1D);
-      break;
     case kExtractTomo:
-      Extract("Tomography-Input", FileCode::TomoInput);
+      for (const ExtractRow& row : kExtractRows)
+        if (row.id == id) Extract(row.stem, row.mask);
       break;
     case kExtractEveryIth:
       ExtractEveryIth();
@@ -553,30 +546,18 @@ void FilePoolFrame::AskOutputFolder() {
 // --- The panel ---------------------------------------------------------------------------------
 
 FilePoolPanel::FilePoolPanel(FilePoolFrame* frame, FilePoolWindow* window)
-    : wxPanel(frame, wxID_ANY), window_(window) {
-  if (LabelFont) SetFont(*LabelFont);
-  label_ = new wxStaticText(this, wxID_ANY, " ");
-  listBox_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           wxLB_EXTENDED, wxDefaultValidator, "listBox");
-  if (TextFont) listBox_->SetFont(*TextFont);
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(label_, 0, wxEXPAND | wxRIGHT, 4);
-  column->Add(listBox_, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
-  SetSizer(column);
-  listBox_->Bind(wxEVT_LISTBOX, &FilePoolPanel::OnListEvent, this);
-  listBox_->Bind(wxEVT_LISTBOX_DCLICK, &FilePoolPanel::OnListEvent, this);
-  listBox_->Bind(wxEVT_KEY_DOWN, &FilePoolPanel::OnKey, this);
+    : EntryListPanel(frame), window_(window) {
+  List()->Bind(wxEVT_KEY_DOWN, &FilePoolPanel::OnKey, this);
 }
 
 FilePoolPanel::~FilePoolPanel() {
   if (window_) window_->ForgetPanel();
 }
 
-void FilePoolPanel::OnListEvent(wxCommandEvent& event) {
+void FilePoolPanel::OnEntries(bool doubleClick) {
   if (!window_) return;
   window_->UpdateStatusLine();
-  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && window_->PoolFrame())
-    window_->PoolFrame()->OnMenuCommand(kOpenMarked);
+  if (doubleClick && window_->PoolFrame()) window_->PoolFrame()->OnMenuCommand(kOpenMarked);
 }
 
 void FilePoolPanel::OnKey(wxKeyEvent& event) {

@@ -11,19 +11,16 @@
 // commands (PoolCommands.h) and the menus (PoolMenus.h).
 #pragma once
 
-#include <wx/panel.h>
-
 #include <string>
 #include <vector>
 
 #include "filepool/BatchRun.h"
 #include "windows/ChildFrame.h"
+#include "windows/EntryListPanel.h"
 #include "windows/model/ChildWindow.h"
 
 class FilePoolFrame;
 class FilePoolPanel;
-class wxListBox;
-class wxStaticText;
 
 class FilePoolWindow : public ChildWindow, public BatchHost {
  public:
@@ -115,22 +112,19 @@ class FilePoolFrame : public ChildFrame {
   void AskOutputFolder();
 };
 
-class FilePoolPanel : public wxPanel {
+// The list with the pool's summary line; the Delete key removes the marked
+// entries, a double click opens them.
+class FilePoolPanel : public EntryListPanel {
  public:
   FilePoolPanel(FilePoolFrame* frame, FilePoolWindow* window);
   ~FilePoolPanel() override;
-
-  wxListBox* List() const { return listBox_; }
-  wxStaticText* Label() const { return label_; }
   void ForgetWindow() { window_ = nullptr; }
 
  private:
-  void OnListEvent(wxCommandEvent& event);
+  void OnEntries(bool doubleClick) override;
   void OnKey(wxKeyEvent& event);
 
   FilePoolWindow* window_;
-  wxStaticText* label_ = nullptr;
-  wxListBox* listBox_ = nullptr;
 };
 
 // Reads a ".fpl" list (the user is asked when the name is empty) into a pool

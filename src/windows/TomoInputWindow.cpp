@@ -93,11 +93,7 @@ TomoInputWindow::~TomoInputWindow() {
 void TomoInputWindow::Build() {
   frame_ = new TomoInputFrame(this);
   panel_ = new TomoInputPanel(frame_, this);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(panel_, 1, wxEXPAND);
-  frame_->SetSizer(sizer);
-  frame_->SetClientSize(400, 305);
-  frame_->Layout();
+  panel_->FillFrame(400, 305);
   panel_->Comment()->ChangeValue(ToWx(data_.Title().CStr()));
 }
 
@@ -116,13 +112,8 @@ std::string TomoInputWindow::ProjectionFile(int index) const {
 }
 
 std::vector<int> TomoInputWindow::Selection() const {
-  std::vector<int> selected;
-  if (!panel_) return selected;
-  wxArrayInt items;
-  panel_->List()->GetSelections(items);
-  for (int item : items) selected.push_back(item);
-  std::sort(selected.begin(), selected.end());
-  return selected;
+  if (!panel_) return {};
+  return panel_->Marked(static_cast<int>(panel_->List()->GetCount()));
 }
 
 int TomoInputWindow::WriteFile(FILE* file, const char* name) {
@@ -143,10 +134,9 @@ int TomoInputWindow::WriteFile(FILE* file, const char* name) {
 
 void TomoInputWindow::RefreshList() {
   if (!panel_) return;
-  wxListBox* list = panel_->List();
-  list->Clear();
-  for (int i = 0; i < data_.GetUsedCount(); ++i)
-    list->Append(ToWx(data_.Projections()[i].name.CStr()));
+  std::vector<std::string> names;
+  for (int i = 0; i < data_.GetUsedCount(); ++i) names.push_back(data_.Projections()[i].name.CStr());
+  panel_->Fill(names);
   UpdateStatusLine();
 }
 
@@ -438,36 +428,24 @@ void TomoInputFrame::ShowReconstruction(DoubleField&& field) {
 // --- The panel ---------------------------------------------------------------------------------
 
 TomoInputPanel::TomoInputPanel(TomoInputFrame* frame, TomoInputWindow* window)
-    : wxPanel(frame, wxID_ANY), window_(window) {
-  if (LabelFont) SetFont(*LabelFont);
-  summary_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  listBox_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           wxLB_EXTENDED, wxDefaultValidator, "listBox");
-  if (TextFont) listBox_->SetFont(*TextFont);
+    : EntryListPanel(frame), window_(window) {
   auto* label = new wxStaticText(this, wxID_ANY, " Comment:");
   commentText_ = new wxTextCtrl(this, wxID_ANY);
   if (TextFont) commentText_->SetFont(*TextFont);
   auto* commentRow = new wxBoxSizer(wxHORIZONTAL);
   commentRow->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   commentRow->Add(commentText_, 1, wxALIGN_CENTER_VERTICAL);
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(summary_, 0, wxEXPAND | wxRIGHT, 4);
-  column->Add(listBox_, 1, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
-  column->Add(commentRow, 0, wxEXPAND | wxRIGHT | wxBOTTOM, 4);
-  SetSizer(column);
-  listBox_->Bind(wxEVT_LISTBOX, &TomoInputPanel::OnListEvent, this);
-  listBox_->Bind(wxEVT_LISTBOX_DCLICK, &TomoInputPanel::OnListEvent, this);
+  AddRowBelow(commentRow);
 }
 
 TomoInputPanel::~TomoInputPanel() {
   if (window_) window_->ForgetPanel();
 }
 
-void TomoInputPanel::OnListEvent(wxCommandEvent& event) {
+void TomoInputPanel::OnEntries(bool doubleClick) {
   if (!window_) return;
   window_->UpdateStatusLine();
-  if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && window_->InputFrame())
-    window_->InputFrame()->OnMenuCommand(kEditMarked);
+  if (doubleClick && window_->InputFrame()) window_->InputFrame()->OnMenuCommand(kEditMarked);
 }
 
 // --- The main frame's commands -----------------------------------------------------------------

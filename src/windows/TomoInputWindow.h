@@ -8,19 +8,16 @@
 // ".tom" file whose projection names are relative to it.
 #pragma once
 
-#include <wx/panel.h>
-
 #include <string>
 
 #include "data/TomoData.h"
 #include "windows/ChildFrame.h"
+#include "windows/EntryListPanel.h"
 #include "windows/GraphWindow.h"
 #include "windows/model/ChildWindow.h"
 
 class TomoInputFrame;
 class TomoInputPanel;
-class wxListBox;
-class wxStaticText;
 class wxTextCtrl;
 
 class TomoInputWindow : public ChildWindow, public CurveCollector {
@@ -102,22 +99,18 @@ class TomoInputFrame : public ChildFrame {
   void ShowReconstruction(DoubleField&& field);
 };
 
-class TomoInputPanel : public wxPanel {
+class TomoInputPanel : public EntryListPanel {
  public:
   TomoInputPanel(TomoInputFrame* frame, TomoInputWindow* window);
   ~TomoInputPanel() override;
 
-  wxListBox* List() const { return listBox_; }
   wxTextCtrl* Comment() const { return commentText_; }
-  wxStaticText* Summary() const { return summary_; }
   void ForgetWindow() { window_ = nullptr; }
 
  private:
-  void OnListEvent(wxCommandEvent& event);
+  void OnEntries(bool doubleClick) override;
 
   TomoInputWindow* window_;
-  wxStaticText* summary_ = nullptr;
-  wxListBox* listBox_ = nullptr;
   wxTextCtrl* commentText_ = nullptr;
 };
 

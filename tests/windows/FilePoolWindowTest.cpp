@@ -77,7 +77,7 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     list->ProcessWindowEvent(event);
   }
   static std::string Summary(FilePoolWindow* pool) {
-    return std::string(pool->Panel()->Label()->GetLabel().utf8_str());
+    return std::string(pool->Panel()->Summary()->GetLabel().utf8_str());
   }
 };
 
