@@ -186,14 +186,25 @@ FileTypeCode BatchRun::OutputType(int index) {
 }
 
 void BatchRun::AddResult(const char* name, int size1, int size2, FileTypeCode type) {
-  poolFile& e = results_.At(resultCount_++);
+  poolFile e;
   e.size1 = size1;
   e.size2 = size2;
   e.type = type;
   e.name = MakeRelativePath(name, poolFolder_.c_str());
+  AddResultEntry(std::move(e));
 }
 
-void BatchRun::AddResultEntry(poolFile&& entry) { results_.At(resultCount_++) = std::move(entry); }
+void BatchRun::AddResultEntry(poolFile&& entry) {
+  // A list that cannot grow hands out a spare element: the entry is lost
+  // then, and said so, rather than counted without room.
+  poolFile& slot = results_.At(resultCount_);
+  if (results_.Count() <= resultCount_) {
+    ProtocolPrintf("\n  Result Pool Full: \"%s\" not Listed", entry.name.CStr());
+    return;
+  }
+  slot = std::move(entry);
+  ++resultCount_;
+}
 
 bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code) {
   const std::string format = NumberFormat();
