@@ -8,6 +8,8 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The Abel inversions of Abel integral profiles.
+std::vector<BatchOperation> AbelBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -100,9 +100,9 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  auto it = tokens.find(operation.commandId);
-  if (it == tokens.end())
-    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  const int key = operation.tokenOf ? operation.tokenOf : operation.commandId;
+  auto it = tokens.find(key);
+  if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
 }
 
@@ -168,45 +168,76 @@ BatchRun::BatchRun(BatchHost& host, const BatchOperation& operation)
   n_ = host_.Entries().GetUsedCount();
   poolFolder_ = GetDirectory(host_.PoolFileName()).CStr();
   if (n_ > 0) results_.At(n_ - 1);
+  sideResults_.resize(op_.sidePools.size());
+  sideCounts_.assign(op_.sidePools.size(), 0);
 }
 
 NewString BatchRun::SourcePath(int index) const {
   return PoolEntryPath(Entries(), index, poolFolder_.c_str());
 }
 
-NewString BatchRun::OutputName(int index) {
+NewString BatchRun::OutputName(int index) { return OutputName(index, op_.forcedType, op_.suffix); }
+
+FileTypeCode BatchRun::OutputType(int index) { return OutputType(index, op_.forcedType); }
+
+NewString BatchRun::OutputName(int index, FileTypeCode forcedType, const char* suffix) {
   return MakeBatchOutputName(Entries()[index], poolFolder_.c_str(), host_.OutputFolder(),
                              saving.savingMode, saving.format, saving.nameMode, saving.imageType,
-                             Token().c_str(), op_.forcedType, op_.suffix, Parent());
+                             Token().c_str(), forcedType, suffix, Parent());
 }
 
-FileTypeCode BatchRun::OutputType(int index) {
+FileTypeCode BatchRun::OutputType(int index, FileTypeCode forcedType) {
   return MakeBatchOutputType(Entries()[index], saving.savingMode, saving.format, saving.imageType,
-                             op_.forcedType, Parent());
+                             forcedType, Parent());
 }
 
-void BatchRun::AddResult(const char* name, int size1, int size2, FileTypeCode type) {
+void BatchRun::AddResult(const char* name, int size1, int size2, FileTypeCode type, int list) {
   poolFile e;
   e.size1 = size1;
   e.size2 = size2;
   e.type = type;
   e.name = MakeRelativePath(name, poolFolder_.c_str());
-  AddResultEntry(std::move(e));
+  AddResultEntry(std::move(e), list);
 }
 
-void BatchRun::AddResultEntry(poolFile&& entry) {
+void BatchRun::AddResultEntry(poolFile&& entry, int list) {
+  const bool side = list > 0 && list <= static_cast<int>(sideResults_.size());
+  PoolEntries& results = side ? sideResults_[list - 1] : results_;
+  int& count = side ? sideCounts_[list - 1] : resultCount_;
   // A list that cannot grow hands out a spare element: the entry is lost
   // then, and said so, rather than counted without room.
-  poolFile& slot = results_.At(resultCount_);
-  if (results_.Count() <= resultCount_) {
+  poolFile& slot = results.At(count);
+  if (results.Count() <= count) {
     ProtocolPrintf("\n  Result Pool Full: \"%s\" not Listed", entry.name.CStr());
     return;
   }
   slot = std::move(entry);
-  ++resultCount_;
+  ++count;
 }
 
-bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code) {
+int BatchRun::ResultCount(int list) const {
+  if (list > 0 && list <= static_cast<int>(sideCounts_.size())) return sideCounts_[list - 1];
+  return resultCount_;
+}
+
+void BatchRun::ReportInvalid(FileTypeCode code, const char* name) {
+  const char* what = (code & FileCode::Image)       ? "Image"
+                     : (code & FileCode::Data1D)    ? "1D-Data"
+                     : (code & FileCode::TomoInput) ? "Tomographic Input"
+                                                    : "2D-Data";
+  ProtocolPrintf("\n  Invalid %s \"%s\"", what, name ? name : "");
+}
+
+bool BatchRun::WriteOrReport(const BatchData& data, const char* name, FileTypeCode code,
+                             int list) {
+  if (IsEmptyData(data)) {
+    ReportInvalid(code, name);
+    return false;
+  }
+  return WriteResult(data, name, code, list);
+}
+
+bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code, int list) {
   const std::string format = NumberFormat();
   const char* invalid = InvalidSubstitutionText.c_str();
   auto writer = [&](FILE* file, const char*) {
@@ -233,22 +264,22 @@ bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode
   switch (data.index()) {
     case 1: {
       const ByteField& d = std::get<ByteField>(data);
-      AddResult(name, d.Width(), d.Height(), code);
+      AddResult(name, d.Width(), d.Height(), code, list);
       break;
     }
     case 2: {
       const DoubleField& d = std::get<DoubleField>(data);
-      AddResult(name, d.Width(), d.Height(), code | d.Kind());
+      AddResult(name, d.Width(), d.Height(), code | d.Kind(), list);
       break;
     }
     case 3: {
       const DoubleArray& d = std::get<DoubleArray>(data);
-      AddResult(name, d.Length(), 0, code | d.Kind());
+      AddResult(name, d.Length(), 0, code | d.Kind(), list);
       break;
     }
     case 4: {
       const TomoData& d = std::get<TomoData>(data);
-      AddResult(name, d.GetMinimumLength(), d.GetUsedCount(), code);
+      AddResult(name, d.GetMinimumLength(), d.GetUsedCount(), code, list);
       break;
     }
     default:
@@ -317,55 +348,61 @@ void BatchRun::Execute() {
   End();
 }
 
-void BatchRun::Loop() {
-  const std::time_t start = std::time(nullptr);
-  host_.BeginBusyCursor();
+bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
   const std::string title = std::string("Filepool: ") + op_.RunTitle();
+  const int percent = total > 0 ? (100 * done + 100) / total : 100;
+  const double elapsed = std::difftime(std::time(nullptr), start_);
+  const double remaining = done == 0 ? 359999.0 : (total - done) * elapsed / done;
+  char elapsedLine[80], remainingLine[80];
+  FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
+  FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
+  // An abort pressed already at the opening ends the run as well.
+  if ((!progress_ && ShowProgress(&progress_, title.c_str(), 1, 0, 4, elapsedLine, remainingLine,
+                                  third, " ")) ||
+      ShowProgress(&progress_, title.c_str(), 1, percent, 4, elapsedLine, remainingLine, third,
+                   " "))
+    aborted_ = true;
+  return aborted_;
+}
+
+void BatchRun::Loop() {
+  start_ = std::time(nullptr);
+  host_.BeginBusyCursor();
+  if (op_.prepare && !op_.prepare(*this)) return;
   for (int i = 0; i < n_; ++i) {
     const NewString src = SourcePath(i);
     const NewString out = OutputName(i);
     const FileTypeCode code = OutputType(i);
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
-    const int percent = (100 * i + 100) / n_;
-    const double elapsed = std::difftime(std::time(nullptr), start);
-    const double remaining = i == 0 ? 359999.0 : (n_ - i) * elapsed / i;
-    char elapsedLine[80], remainingLine[80], workingLine[80];
-    FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
-    FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
+    char workingLine[80];
     std::snprintf(workingLine, sizeof workingLine, "Working on File: %24.24s",
                   GetBaseName(src.CStr()).CStr());
-    // An abort pressed already at the opening ends the run as well.
-    if ((!progress_ && ShowProgress(&progress_, title.c_str(), 1, 0, 4, elapsedLine, remainingLine,
-                                    workingLine, " ")) ||
-        ShowProgress(&progress_, title.c_str(), 1, percent, 4, elapsedLine, remainingLine,
-                     workingLine, " ")) {
-      aborted_ = true;
-      break;
-    }
+    if (ShowRunProgress(i, n_, workingLine)) break;
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
-    if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
-    if (IsEmptyData(data)) {
-      const char* what = (code & FileCode::Image)    ? "Image"
-                         : (code & FileCode::Data1D) ? "1D-Data"
-                         : (code & FileCode::TomoInput) ? "Tomographic Input"
-                                                        : "2D-Data";
-      ProtocolPrintf("\n  Invalid %s \"%s\"", what, out.CStr());
+    if (op_.kernelWrites) {
+      op_.kernel(*this, i, std::move(data));
       continue;
     }
-    WriteResult(data, out.Get(), code);
+    if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    WriteOrReport(data, out.Get(), code);
   }
 }
 
 void BatchRun::End() {
   if (!host_.IsFrameEnabled()) host_.EnableFrame(true);
   if (progress_) ShowProgress(&progress_, "", 2, 100, 0);
-  if (resultCount_ > 0) {
+  auto showPool = [&](const char* stem, PoolEntries& results) {
     char name[400];
-    std::snprintf(name, sizeof name, "%.300s%d", op_.stem, ResultPoolCounter);
-    ++ResultPoolCounter;
+    std::snprintf(name, sizeof name, "%.300s%d", stem, ResultPoolCounter);
     const NewString path = MakeFileName(poolFolder_.c_str(), name, "fpl");
-    host_.ShowResultPool(results_, path.CStr());
+    host_.ShowResultPool(results, path.CStr());
+  };
+  for (std::size_t k = 0; k < sideResults_.size(); ++k)
+    if (sideCounts_[k] > 0) showPool(op_.sidePools[k], sideResults_[k]);
+  if (resultCount_ > 0) {
+    showPool(op_.stem, results_);
+    ++ResultPoolCounter;
   }
 }
 

@@ -19,8 +19,13 @@
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
 //    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files).
+//    the saving options; keep the answers in run.parameters), `prepare`
+//    (after run start, before the files: work on the whole pool under the
+//    run's progress window) and `finish` (after the loop, for operations
+//    that combine the files).
+//    An operation that writes several results per file (or none, or only
+//    after the loop) sets `kernelWrites`: its kernel writes through
+//    WriteResult itself, into the main list or into one of its `sidePools`.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -30,9 +35,11 @@
 #pragma once
 
 #include <any>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
@@ -93,9 +100,19 @@ struct BatchOperation {
   // after the token in new names.
   FileTypeCode forcedType = 0;
   const char* suffix = "";
+  // Shares the remembered '*' text of that command id (0: its own).
+  int tokenOf = 0;
+  // The kernel writes and reports its results itself; the loop hands it
+  // every file, also one that did not load, and writes nothing of its own.
+  bool kernelWrites = false;
+  // Stems of further result lists (1, 2, ... for WriteResult), made into
+  // pools before the main one in this order. They take the number the main
+  // pool takes; only the main pool advances ResultPoolCounter.
+  std::vector<const char*> sidePools;
 
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
+  std::function<bool(BatchRun&)> prepare;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
 
@@ -150,17 +167,31 @@ class BatchRun {
   NewString SourcePath(int index) const;
   NewString OutputName(int index);
   FileTypeCode OutputType(int index);
+  // The same for a result of another kind and suffix than the row's.
+  NewString OutputName(int index, FileTypeCode forcedType, const char* suffix);
+  FileTypeCode OutputType(int index, FileTypeCode forcedType);
 
   // Writes data as code under name (atomically), with the protocol line
-  // "Created File" or "Error Creating File"; a written file joins the result
-  // pool with its sizes and type. True when written.
-  bool WriteResult(const BatchData& data, const char* name, FileTypeCode code);
-  // Adds a written file to the result pool (its name made relative to the
+  // "Created File" or "Error Creating File"; a written file joins result
+  // list `list` (0 the main one, k the side pool k) with its sizes and
+  // type. True when written.
+  bool WriteResult(const BatchData& data, const char* name, FileTypeCode code, int list = 0);
+  // Writes data, or for an empty one the line "Invalid <what>" by the kind
+  // of code.
+  bool WriteOrReport(const BatchData& data, const char* name, FileTypeCode code, int list = 0);
+  // "\n  Invalid Image/2D-Data/1D-Data/Tomographic Input \"name\"".
+  static void ReportInvalid(FileTypeCode code, const char* name);
+  // Adds a written file to a result list (its name made relative to the
   // pool folder), or an entry as it stands.
-  void AddResult(const char* name, int size1, int size2, FileTypeCode type);
-  void AddResultEntry(poolFile&& entry);
+  void AddResult(const char* name, int size1, int size2, FileTypeCode type, int list = 0);
+  void AddResultEntry(poolFile&& entry, int list = 0);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  int ResultCount(int list) const;
+  // Progress of step `done` of `total` under the run's title: the elapsed
+  // and remaining time since run start and the third line. True when the
+  // user pressed "Abort Calculation" (the run is aborted then).
+  bool ShowRunProgress(int done, int total, const char* third);
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
 
@@ -181,6 +212,10 @@ class BatchRun {
   std::string poolFolder_;
   PoolEntries results_;
   int resultCount_ = 0;
+  // The side lists with their counts, by the row's sidePools.
+  std::vector<PoolEntries> sideResults_;
+  std::vector<int> sideCounts_;
+  std::time_t start_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
 };

@@ -61,12 +61,6 @@ DoubleField FieldOfFirstHalf(const DoubleArray& profile) {
   return profile.RotateToField(0, profile.Length() / 2);
 }
 
-// The integral of a reconstruction: the column sums of its rotated field.
-DoubleArray IntegralOf(const DoubleArray& reconstruction) {
-  const DoubleField field = FieldOfFirstHalf(reconstruction);
-  return field.IsEmpty() ? DoubleArray() : field.SumOfColumns();
-}
-
 // The input's left half L..C made symmetric about C.
 DoubleArray SymmetricInput(const DoubleArray& data, int left, int centre) {
   return data.LeftSideOnly(left, centre);
@@ -139,20 +133,18 @@ void InvertByBackusGilbert(ProjectionFrame& frame, int id) {
                                                      progress.Address());
   }
   if (show.integral || show.deviation || show.field2D) {
-    DoubleField field = FieldOfFirstHalf(reconstruction);
-    if (show.integral || show.deviation) {
-      DoubleArray integral = field.IsEmpty() ? DoubleArray() : field.SumOfColumns();
-      if (show.integral)
-        OpenAbelTransformationWindow(window, integral.Copy(),
-                                     Suffix(id, AbelResult::Transformation), true);
-      if (show.deviation && !integral.IsEmpty())
-        OpenAbelDeviationWindow(window,
-                                AbelDeviation(SymmetricInput(data, left, centre), integral),
-                                Suffix(id, AbelResult::Deviation), true);
-    }
+    AbelDerivedResults derived =
+        DeriveAbelResults(reconstruction, SymmetricInput(data, left, centre),
+                          show.integral != 0, show.deviation != 0);
+    if (show.integral)
+      OpenAbelTransformationWindow(window, derived.integral.Copy(),
+                                   Suffix(id, AbelResult::Transformation), true);
+    if (show.deviation && !derived.deviation.IsEmpty())
+      OpenAbelDeviationWindow(window, std::move(derived.deviation),
+                              Suffix(id, AbelResult::Deviation), true);
     if (show.field2D) {
-      ByteField image = field.ToDisplayImage(MinMarker, MaxMarker);
-      Open2DResultWindow(window, std::move(field), std::move(image),
+      ByteField image = derived.field.ToDisplayImage(MinMarker, MaxMarker);
+      Open2DResultWindow(window, std::move(derived.field), std::move(image),
                          Suffix(id, AbelResult::Field2D), JetPalette(), true);
     }
   }
@@ -198,12 +190,13 @@ void ReconstructRadially(ProjectionFrame& frame, int id) {
     Open2DResultWindow(window, std::move(field), std::move(image),
                        Suffix(id, AbelResult::Field2D), JetPalette(), true);
   if ((show.integral || show.deviation) && !profile.IsEmpty()) {
-    DoubleArray integral = IntegralOf(profile);
-    if (show.deviation)
-      OpenAbelDeviationWindow(window, AbelDeviation(half, integral),
+    AbelDerivedResults derived =
+        DeriveAbelResults(profile, half, show.integral != 0, show.deviation != 0);
+    if (show.deviation && !derived.deviation.IsEmpty())
+      OpenAbelDeviationWindow(window, std::move(derived.deviation),
                               Suffix(id, AbelResult::Deviation), true);
     if (show.integral)
-      OpenAbelTransformationWindow(window, std::move(integral),
+      OpenAbelTransformationWindow(window, std::move(derived.integral),
                                    Suffix(id, AbelResult::Transformation), true);
   }
   OpenAbelReconstructionWindow(window, std::move(profile), Suffix(id, AbelResult::Reconstruction),

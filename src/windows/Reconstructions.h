@@ -6,6 +6,7 @@
 
 #include "data/DoubleField.h"
 #include "data/TomoData.h"
+#include "dialogs/model/ReconstructionChoices.h"
 
 class DocumentFrame;
 class ProgressFrame;
@@ -38,29 +39,7 @@ class ComputationProgress {
   ProgressFrame* frame_ = nullptr;
 };
 
-struct ConvolutionChoice {
-  int size = 0;
-  double hanning = 0.0;
-  int lengthUnit = 0;
-};
-// The dialog "Convolution" with the size offered (editable or not); false
-// after Cancel.
-bool AskConvolution(wxWindow* parent, int size, bool sizeEditable, ConvolutionChoice* choice);
-// The reconstruction under a progress window of that title.
+// The reconstructions under a progress window of that title.
 DoubleField RunConvolution(const TomoData& projections, const ConvolutionChoice& choice,
                            const char* title);
-
-struct ArtChoice {
-  int size = 0;
-  ArtParameters parameters;
-  int iterations = 0;
-  double minCorrection = 0.0;
-  double minIterationError = 0.0;
-  DoubleField start;
-};
-// The dialog "Algebraic Reconstruction Technique" with the size offered,
-// then the start field: the precalculated file when it is chosen and is a
-// size x size field, else zeros (after the user agreed to go on without the
-// file). False after Cancel or No.
-bool AskArt(wxWindow* parent, int size, bool sizeEditable, ArtChoice* choice);
-DoubleField RunArt(const TomoData& projections, ArtChoice& choice, const char* title);
+DoubleField RunArt(const TomoData& projections, const ArtChoice& choice, const char* title);

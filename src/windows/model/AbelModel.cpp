@@ -143,3 +143,19 @@ DoubleArray AbelDeviation(const DoubleArray& symmetricInput, const DoubleArray& 
   }
   return deviation;
 }
+
+AbelDerivedResults DeriveAbelResults(const DoubleArray& reconstruction,
+                                     const DoubleArray& symmetricInput, bool integral,
+                                     bool deviation) {
+  AbelDerivedResults r;
+  if (reconstruction.IsEmpty()) return r;
+  r.field = reconstruction.RotateToField(0, reconstruction.Length() / 2);
+  if (r.field.IsEmpty() || !(integral || deviation)) return r;
+  r.integral = r.field.SumOfColumns();
+  r.integral.SetKind(Kind1DAbelIntegral);
+  if (deviation && !r.integral.IsEmpty()) {
+    r.deviation = AbelDeviation(symmetricInput, r.integral);
+    r.deviation.SetKind(Kind1DAbelIntegral);
+  }
+  return r;
+}

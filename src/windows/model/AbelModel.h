@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/DoubleArray.h"
+#include "data/DoubleField.h"
 #include "data/TomoData.h"
 
 class wxWindow;
@@ -84,3 +85,17 @@ TomoData RadialProjections(const DoubleArray& profile, int count);
 // size), the protocol says so and the result is empty: no deviation is shown
 // rather than the unchanged input.
 DoubleArray AbelDeviation(const DoubleArray& symmetricInput, const DoubleArray& integral);
+
+// What a reconstruction gives besides itself: the radially symmetric field
+// of its first half (general 2D data), and on request the integral of the
+// reconstruction (the field's column sums) and its deviation from the
+// symmetric input (both Abel integral data). Each is empty where it cannot
+// be made.
+struct AbelDerivedResults {
+  DoubleField field;
+  DoubleArray integral;
+  DoubleArray deviation;
+};
+AbelDerivedResults DeriveAbelResults(const DoubleArray& reconstruction,
+                                     const DoubleArray& symmetricInput, bool integral,
+                                     bool deviation);

@@ -1,0 +1,221 @@
+// The Abel inversions of a pool of Abel integral profiles. Each file is
+// inverted between the left coordinate (its edge, where the profile must be
+// exactly 0) and the centre coordinate asked once per run, and gives up to
+// four results: the radial distribution (the main pool) and, on request,
+// the radially symmetric 2D data, the integral of the reconstruction and
+// its deviation from the input, each into a pool of its own. The pools of a
+// run share one number.
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "app/commands/CommandTable.h"
+#include "data/Services.h"
+#include "dialogs/model/AbelDialogs.h"
+#include "dialogs/model/ReconstructionChoices.h"
+#include "filepool/BatchOperations.h"
+#include "windows/model/AbelModel.h"
+
+namespace {
+
+// Images, 2D data, tomographic inputs, projections and Abel reconstructions.
+constexpr FileTypeCode kRefuseAbel = FileCode::Image | FileCode::Data2D | FileCode::TomoInput |
+                                     (Kind1DProjection & ~Kind1DGeneral) |
+                                     (Kind1DAbelReconstruction & ~Kind1DAbelIntegral);
+constexpr FileTypeCode kNeedAbel = Kind1DAbelIntegral & ~Kind1DGeneral;
+constexpr unsigned kOfferAbel = OfferSameFormat | OfferAscii | OfferRawBinary;
+
+// The result lists of a run: the inversion is the main one, the others are
+// side pools, made before it in this order.
+enum AbelList : int { kInversionList = 0, kIntegralList = 1, kDeviationList = 2, kField2DList = 3 };
+
+// What the dialogs answered, for every file of the run.
+struct AbelRunChoice {
+  int left = 0;
+  int centre = 0;
+  AbelShowFlags show;
+  // f-interpolation: the one number of cubic polynoms; Fourier method: the
+  // orders of the model functions.
+  int pieces = 0;
+  int minOrder = 0;
+  int maxOrder = 0;
+};
+
+AbelRunChoice& Choice(BatchRun& run) {
+  return *std::any_cast<std::shared_ptr<AbelRunChoice>&>(run.parameters);
+}
+
+// The row of an Abel command; its result pools are named "Abel-<result>-<word>".
+struct AbelTexts {
+  int id;
+  const char* errorTitle;
+  const char* runTitle;
+  const char* stems[4];  // inversion, integral, deviation, 2D data
+  int tokenOf;
+};
+
+BatchOperation AbelRow(const AbelTexts& t) {
+  BatchOperation row;
+  row.commandId = t.id;
+  row.errorTitle = t.errorTitle;
+  row.runTitle = t.runTitle;
+  row.stem = t.stems[0];
+  row.sidePools = {t.stems[kIntegralList], t.stems[kDeviationList], t.stems[kField2DList]};
+  row.refused = kRefuseAbel;
+  row.needed = kNeedAbel;
+  row.offer = kOfferAbel;
+  row.token = "Abel";
+  row.tokenOf = t.tokenOf;
+  row.family = PoolFamily::Abel;
+  row.forcedType = Kind1DAbelReconstruction;
+  row.kernelWrites = true;
+  return row;
+}
+
+// The length of the shortest profile of the pool.
+int ShortestLength(const PoolEntries& entries) {
+  int shortest = INT_MAX;
+  for (int i = 0; i < entries.GetUsedCount(); ++i) shortest = std::min(shortest, entries[i].size1);
+  return shortest == INT_MAX ? 0 : shortest;
+}
+
+// A profile that loaded and is exactly 0 at its edge; else the protocol
+// says the file cannot be inverted.
+const DoubleArray* InvertibleProfile(BatchRun& run, int index, const BatchData& loaded,
+                                     int left) {
+  const DoubleArray* profile = std::get_if<DoubleArray>(&loaded);
+  if (profile && !profile->IsEmpty() && left >= 0 && left < profile->Length() &&
+      profile->Data()[left] == 0.0)
+    return profile;
+  ProtocolPrintf(
+      "\n  Error! File \"%s\" cannot be Abel-Inverted.\n  Data are either Invalid or Left "
+      "Coordinate is not 0.",
+      run.SourcePath(index).CStr());
+  return nullptr;
+}
+
+// One result of a file, written with its own name and type (the result's
+// kind and suffix), or reported invalid.
+void WriteAbelResult(BatchRun& run, int index, BatchData&& data, FileTypeCode kind,
+                     const char* suffix, int list) {
+  const NewString name = run.OutputName(index, kind, suffix);
+  run.WriteOrReport(data, name.Get(), run.OutputType(index, kind), list);
+}
+
+// The results of one file; those not asked for are not written.
+struct AbelResults {
+  DoubleArray inversion;
+  DoubleField field2D;
+  DoubleArray integral;
+  DoubleArray deviation;
+};
+
+enum class SideOrder { IntegralFirst, DeviationFirst };
+
+void WriteAbelResults(BatchRun& run, int index, AbelResults&& r, const AbelShowFlags& show,
+                      SideOrder order = SideOrder::IntegralFirst) {
+  WriteAbelResult(run, index, std::move(r.inversion), Kind1DAbelReconstruction, "",
+                  kInversionList);
+  if (show.field2D)
+    WriteAbelResult(run, index, std::move(r.field2D), Kind2DGeneral, "2D-Data", kField2DList);
+  auto integral = [&] {
+    if (show.integral)
+      WriteAbelResult(run, index, std::move(r.integral), Kind1DAbelIntegral, "Integral",
+                      kIntegralList);
+  };
+  auto deviation = [&] {
+    if (show.deviation)
+      WriteAbelResult(run, index, std::move(r.deviation), Kind1DAbelIntegral, "Deviation",
+                      kDeviationList);
+  };
+  if (order == SideOrder::IntegralFirst) {
+    integral();
+    deviation();
+  } else {
+    deviation();
+    integral();
+  }
+}
+
+// --- f-interpolation and the Fourier method ------------------------------------------
+
+bool AskSeries(BatchRun& run, bool fourier) {
+  auto choice = std::make_shared<AbelRunChoice>();
+  const int shortest = ShortestLength(run.Entries());
+  choice->left = 0;
+  choice->centre = shortest / 2;
+  AbelShowFlags& show = choice->show;
+  int accepted = 0;
+  if (fourier) {
+    int search = 0;
+    accepted = AbelFourierMethodDialog(run.Parent(), &choice->minOrder, &choice->maxOrder,
+                                       &search, &show.integral, &show.deviation, &show.field2D,
+                                       &choice->left, &choice->centre);
+  } else {
+    int limit = shortest - 1;
+    accepted = AbelFInterpolationDialog(run.Parent(), &choice->pieces, &limit, &show.integral,
+                                        &show.deviation, &show.field2D, &choice->left,
+                                        &choice->centre);
+  }
+  run.parameters = choice;
+  return accepted != 0;
+}
+
+void InvertBySeries(BatchRun& run, int index, BatchData&& loaded, bool fourier) {
+  const AbelRunChoice& c = Choice(run);
+  const DoubleArray* profile = InvertibleProfile(run, index, loaded, c.left);
+  if (!profile) return;
+  AbelResults r;
+  double quality1 = 0.0, quality2 = 0.0;
+  if (fourier) {
+    int lower = 0, upper = 0;
+    r.inversion = profile->AbelInversionFourierMethod(c.left, c.centre, c.minOrder, c.maxOrder,
+                                                      false, nullptr, r.integral, r.deviation,
+                                                      &lower, &upper, &quality1, &quality2);
+    if (!r.inversion.IsEmpty())
+      ProtocolPrintf("  Best Order of Model Functions: %2d - %2d\n", lower, upper);
+  } else {
+    int best = 0;
+    r.inversion = profile->AbelInversionFInterpolation(c.left, c.centre, c.pieces, c.pieces,
+                                                       nullptr, r.integral, r.deviation, &best,
+                                                       &quality1, &quality2);
+    if (!r.inversion.IsEmpty()) ProtocolPrintf("  Best Number of Polynoms: %d\n", best);
+  }
+  if (c.show.field2D && !r.inversion.IsEmpty())
+    r.field2D = r.inversion.RotateToField(0, r.inversion.Length() / 2);
+  WriteAbelResults(run, index, std::move(r), c.show);
+}
+
+}  // namespace
+
+std::vector<BatchOperation> AbelBatchOperations() {
+  std::vector<BatchOperation> rows;
+
+  BatchOperation fint = AbelRow({7210,
+                                 "Abel Inversion using f-Interpolation",
+                                 "Abel Inversion - f-Interpolation",
+                                 {"Abel-Inversion-fint", "Abel-Integral-fint",
+                                  "Abel-Deviation-fint", "Abel-2D-Data-fint"},
+                                 7210});
+  fint.askParameters = [](BatchRun& run) { return AskSeries(run, false); };
+  fint.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    InvertBySeries(run, index, std::move(loaded), false);
+    return BatchData();
+  };
+  rows.push_back(std::move(fint));
+
+  BatchOperation four = AbelRow({7220,
+                                 "Abel Inversion using Fourier-Method",
+                                 "Abel Inversion - Fourier-Method",
+                                 {"Abel-Inversion-four", "Abel-Integral-four",
+                                  "Abel-Deviation-four", "Abel-2D-Data-four"},
+                                 7210});
+  four.askParameters = [](BatchRun& run) { return AskSeries(run, true); };
+  four.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    InvertBySeries(run, index, std::move(loaded), true);
+    return BatchData();
+  };
+  rows.push_back(std::move(four));
+
+  return rows;
+}
