@@ -39,6 +39,11 @@ struct AbelRunChoice {
   int pieces = 0;
   int minOrder = 0;
   int maxOrder = 0;
+  // Radial data: the number of projections and the reconstruction's
+  // parameters (ART's start field among them).
+  int projections = 0;
+  ConvolutionChoice convolution;
+  ArtChoice art;
 };
 
 AbelRunChoice& Choice(BatchRun& run) {
@@ -186,6 +191,49 @@ void InvertBySeries(BatchRun& run, int index, BatchData&& loaded, bool fourier) 
   WriteAbelResults(run, index, std::move(r), c.show);
 }
 
+// --- Radial data by convolution and ART ----------------------------------------------------
+
+bool AskRadial(BatchRun& run, bool art) {
+  auto choice = std::make_shared<AbelRunChoice>();
+  choice->left = 0;
+  choice->centre = ShortestLength(run.Entries()) / 2;
+  AbelShowFlags& show = choice->show;
+  run.parameters = choice;
+  if (!AbelInversionDialog(run.Parent(), &choice->projections, &show.integral, &show.deviation,
+                           &show.field2D, &choice->left, &choice->centre))
+    return false;
+  // The reconstruction is as wide as the symmetric profile.
+  const int size = 2 * (choice->centre - choice->left) + 1;
+  return art ? AskArt(run.Parent(), size, false, &choice->art)
+             : AskConvolution(run.Parent(), size, false, &choice->convolution);
+}
+
+// The profile's left half made symmetric serves as every projection of a
+// radially symmetric object; the middle row of the reconstruction is the
+// radial distribution.
+void InvertRadially(BatchRun& run, int index, BatchData&& loaded, bool art) {
+  const AbelRunChoice& c = Choice(run);
+  const DoubleArray* profile = InvertibleProfile(run, index, loaded, c.left);
+  if (!profile) return;
+  const DoubleArray symmetric = profile->LeftSideOnly(c.left, c.centre);
+  const TomoData projections = RadialProjections(symmetric, c.projections);
+  DoubleField field;
+  if (projections.IsOk())
+    field = art ? Reconstruct(projections, c.art, nullptr)
+                : Reconstruct(projections, c.convolution, nullptr);
+  AbelResults r;
+  if (!field.IsEmpty()) {
+    r.inversion = field.GetRowData(field.Height() / 2);
+    r.inversion.SetKind(Kind1DAbelReconstruction);
+  }
+  AbelDerivedResults derived = DeriveAbelResults(r.inversion, symmetric, c.show.integral != 0,
+                                                 c.show.deviation != 0);
+  r.field2D = std::move(field);
+  r.integral = std::move(derived.integral);
+  r.deviation = std::move(derived.deviation);
+  WriteAbelResults(run, index, std::move(r), c.show);
+}
+
 }  // namespace
 
 std::vector<BatchOperation> AbelBatchOperations() {
@@ -216,6 +264,32 @@ std::vector<BatchOperation> AbelBatchOperations() {
     return BatchData();
   };
   rows.push_back(std::move(four));
+
+  BatchOperation convolution = AbelRow({7400,
+                                        "Radial Data - Convolution",
+                                        "Radial Data - Convolution",
+                                        {"Abel-Inversion-Conv", "Abel-Integral-Conv",
+                                         "Abel-Deviation-Conv", "Abel-2D-Data-Conv"},
+                                        7400});
+  convolution.askParameters = [](BatchRun& run) { return AskRadial(run, false); };
+  convolution.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    InvertRadially(run, index, std::move(loaded), false);
+    return BatchData();
+  };
+  rows.push_back(std::move(convolution));
+
+  BatchOperation art = AbelRow({7500,
+                                "Radial Data - ART",
+                                "Radial Data - ART",
+                                {"Abel-Inversion-ART", "Abel-Integral-ART", "Abel-Deviation-ART",
+                                 "Abel-2D-Data-ART"},
+                                7400});
+  art.askParameters = [](BatchRun& run) { return AskRadial(run, true); };
+  art.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    InvertRadially(run, index, std::move(loaded), true);
+    return BatchData();
+  };
+  rows.push_back(std::move(art));
 
   return rows;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "dialogs/model/AbelDialogs.h"
+#include "dialogs/model/ArtDialog.h"
+#include "dialogs/model/ConvolutionDialog.h"
 #include "dialogs/model/FormScript.h"
 #include "filepool/AbelBatchFixture.h"
 #include "filepool/BatchOperations.h"
@@ -228,6 +230,184 @@ TEST_F(AbelBatchTest, AbortKeepsTheResultsWrittenInTheirPools) {
   EXPECT_EQ(pool.resultPools.size(), 1u);
   EXPECT_TRUE(headless::ProtocolText().empty());
   EXPECT_EQ(ResultPoolCounter, counter + 1);
+}
+
+}  // namespace
+
+namespace {
+
+using abelbatch::AbelBatchTest;
+using dialogkit::Form;
+using formscript::Script;
+using pooltest::FakePool;
+using pooltest::Names;
+using pooltest::PoolOf;
+
+constexpr int kRadialConvolution = 7400;
+constexpr int kRadialArt = 7500;
+
+// The number of radial projections with the coordinates and the check boxes.
+formscript::Action Radial(int projections, bool show, int left, int centre) {
+  return [=](Form& f) {
+    f.Type(AbelFirstValueItem, std::to_string(projections));
+    f.Type(AbelLeftItem, std::to_string(left));
+    f.Type(AbelCentreItem, std::to_string(centre));
+    for (int item : {AbelShowIntegralItem, AbelShowDeviationItem, AbelShow2DItem})
+      f.SetCheck(item, show);
+    f.Press(1);
+  };
+}
+
+// count copies of the profile at the angles k 180 / count degrees.
+TomoData Projections(const DoubleArray& profile, int count, std::vector<double>* angles = nullptr) {
+  tEntry<tomoProjection> list;
+  for (int k = 0; k < count; ++k) {
+    list.At(k).angle = k * 180.0 / count;
+    list.At(k).data = profile.Copy();
+    if (angles) angles->push_back(k * 180.0 / count);
+  }
+  return TomoData(list);
+}
+
+TEST_F(AbelBatchTest, RadialConvolutionReconstructsFromMirroredProfilesAtEvenAngles) {
+  // 12 values: only the first six (left 0 .. centre 5) enter the results.
+  FakePool pool = ParabolaPool({1.0}, 5);
+  DoubleArray longer = abeltest::ProfileOf(abeltest::PowerOfParabola(5, 1).F, 0, 5, 1);
+  longer[11] = 1000.0;
+  WriteProfile("p1.abl", std::move(longer));
+  FakePool both(dir.File("pool.fpl"), PoolOf(dir.Path(), {"p0.abl", "p1.abl"}));
+  const int counter = ResultPoolCounter;
+  Script script;
+  script.Then(NewFiles())
+      .Then([](Form& f) {
+        EXPECT_EQ(f.State(AbelCentreItem).text, "5");
+        Radial(4, true, 0, 5)(f);
+      })
+      .Then([](Form& f) {
+        // The size follows from the coordinates and cannot be changed.
+        EXPECT_EQ(f.State(ConvolutionSize).text, "11");
+        EXPECT_FALSE(f.State(ConvolutionSize).enabled && f.State(ConvolutionSize).editable);
+        f.Type(ConvolutionHanning, "0.8");
+        f.Type(ConvolutionLengthUnit, "1");
+        f.Press(1);
+      });
+  Run(both, kRadialConvolution);
+  const std::string n = std::to_string(counter);
+  EXPECT_EQ(both.resultNames,
+            (std::vector<std::string>{dir.File("Abel-Integral-Conv" + n + ".fpl"),
+                                      dir.File("Abel-Deviation-Conv" + n + ".fpl"),
+                                      dir.File("Abel-2D-Data-Conv" + n + ".fpl"),
+                                      dir.File("Abel-Inversion-Conv" + n + ".fpl")}));
+  for (const char* file : {"p0", "p1"}) {
+    SCOPED_TRACE(file);
+    const std::string stem = std::string(file) + "Abel";
+    const DoubleArray symmetric = ReadProfile(std::string(file) + ".abl").LeftSideOnly(0, 5);
+    ASSERT_EQ(symmetric.Length(), 11);
+    std::vector<double> angles;
+    const DoubleField expected = Projections(symmetric, 4, &angles).ConvolutionBackProjection(
+        11, 0.8, 1, nullptr);
+    EXPECT_EQ(angles, (std::vector<double>{0, 45, 90, 135}));
+    ASSERT_FALSE(expected.IsEmpty());
+    const DoubleField field = pooltest::ReadField(dir.File(stem + "2D-Data.bin"));
+    EXPECT_EQ(field.Kind(), Kind2DTomoReconstruction);
+    EXPECT_EQ(fieldtest::Values(field), fieldtest::Values(expected));
+    const DoubleArray inversion = ReadProfile(stem + ".abr");
+    ExpectSameValues(inversion, expected.GetRowData(5));
+    EXPECT_EQ(inversion.Kind(), Kind1DAbelReconstruction);
+    // The integral: column sums of the inversion turned about its centre.
+    const DoubleArray integral = inversion.RotateToField(0, 5).SumOfColumns();
+    ExpectSameValues(ReadProfile(stem + "Integral.abl"), integral);
+    DoubleArray deviation = symmetric.Copy();
+    ASSERT_TRUE(deviation.Subtract(integral));
+    ExpectSameValues(ReadProfile(stem + "Deviation.abl"), deviation);
+  }
+  EXPECT_EQ(both.resultPools[2][0].type, 0xC049u);
+  EXPECT_EQ(Names(both.resultPools[2])[0], "p0Abel2D-Data.bin");
+  EXPECT_NE(headless::ProtocolText().find("\nRadial Data - Convolution: Working on File"),
+            std::string::npos);
+}
+
+TEST_F(AbelBatchTest, RadialConvolutionOfAParabolasProjectionGivesTheParabola) {
+  FakePool pool = ParabolaPool({2.0}, 20);
+  Script script;
+  script.Then(NewFiles()).Then(Radial(32, false, 0, 20)).Then([](Form& f) {
+    f.Type(ConvolutionHanning, "1");
+    f.Type(ConvolutionLengthUnit, "1");
+    f.Press(1);
+  });
+  Run(pool, kRadialConvolution);
+  const DoubleArray inversion = ReadProfile("p0Abel.abr");
+  ASSERT_EQ(inversion.Length(), 41);
+  ExpectParabola(inversion, 2.0, 0.05);  // the edge sample is the worst
+}
+
+TEST_F(AbelBatchTest, RadialArtStartsEveryFileFromTheDialogsValuesAndStartField) {
+  FakePool pool = ParabolaPool({1.0, 3.0, 0.5}, 5);
+  DoubleField start(11, 11, true);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 11; ++x) start.Rows()[y][x] = 0.1 * x;
+  start.SetKind(Kind2DTomoReconstruction);
+  pooltest::WriteData(dir.File("start.tor"), start, 0xC049);
+  Script script;
+  script.Then(NewFiles()).Then(Radial(3, false, 0, 5)).Then([&](Form& f) {
+    f.Type(ArtIterations, "7");
+    f.SetCheck(ArtPrecalculated, true);
+    f.Type(ArtFileName, dir.File("start.tor"));
+    f.Press(1);
+  });
+  Run(pool, kRadialArt);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  ASSERT_EQ(Names(pool.resultPools[0]).size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const DoubleArray symmetric = ReadProfile("p" + std::to_string(i) + ".abl").LeftSideOnly(0, 5);
+    int iterations = 7;
+    double minCorrection = AID.minCorrection, minError = AID.minIterationError;
+    const DoubleField expected = Projections(symmetric, 3).AlgebraicReconstruction(
+        11, AID.parameters, &iterations, &minCorrection, &minError, start, nullptr);
+    ASSERT_FALSE(expected.IsEmpty());
+    ExpectSameValues(ReadProfile("p" + std::to_string(i) + "Abel.abr"), expected.GetRowData(5));
+  }
+}
+
+TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
+  FakePool pool = ParabolaPool({1.0}, 5);
+  pooltest::WriteData(dir.File("odd.bin"), DoubleField(11, 13, true), 0x49);
+  const int counter = ResultPoolCounter;
+  auto art = [&](Form& f) {
+    f.SetCheck(ArtPrecalculated, true);
+    f.Type(ArtFileName, dir.File("odd.bin"));
+    f.Press(1);
+  };
+  {
+    Script script;
+    script.Then(NewFiles()).Then(Radial(2, false, 0, 5)).Then(art);
+    headless::QueueMessageAnswer(AnswerNo);
+    Run(pool, kRadialArt);
+  }
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, "ART Input Error");
+  EXPECT_EQ(headless::Messages()[0].text,
+            "The Precalculated File to Use is not Valid. Should the Calculation Proceed Without "
+            "a Precalculated File?");
+  EXPECT_TRUE(pool.resultPools.empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(headless::ProtocolText().find("Working on File"), std::string::npos);
+
+  // Yes: every file from zeros.
+  headless::Reset();
+  Script script;
+  script.Then(NewFiles()).Then(Radial(2, false, 0, 5)).Then(art);
+  headless::QueueMessageAnswer(AnswerYes);
+  Run(pool, kRadialArt);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  const DoubleArray symmetric = ReadProfile("p0.abl").LeftSideOnly(0, 5);
+  int iterations = AID.maxIterations;
+  double minCorrection = AID.minCorrection, minError = AID.minIterationError;
+  const DoubleField expected = Projections(symmetric, 2).AlgebraicReconstruction(
+      11, AID.parameters, &iterations, &minCorrection, &minError, DoubleField(11, 11, true),
+      nullptr);
+  ExpectSameValues(ReadProfile("p0Abel.abr"), expected.GetRowData(5));
 }
 
 }  // namespace
