@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "app/commands/CommandTable.h"
+#include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/model/AbelDialogs.h"
 #include "dialogs/model/ReconstructionChoices.h"
 #include "filepool/BatchOperations.h"
+#include "recon/BackusGilbert.h"
 #include "windows/model/AbelModel.h"
 
 namespace {
@@ -44,6 +47,17 @@ struct AbelRunChoice {
   int projections = 0;
   ConvolutionChoice convolution;
   ArtChoice art;
+  // Backus-Gilbert: the trade-off, the error model and, with errors
+  // constant, every file's profile, cell weights and estimates (the
+  // coefficients of a radius serve every file).
+  double tradeoff = 0.0;
+  int relativeError = 0;
+  struct PoolProfile {
+    DoubleArray profile;
+    DoubleArray weights;
+    DoubleArray estimates;
+  };
+  std::vector<PoolProfile> profiles;
 };
 
 AbelRunChoice& Choice(BatchRun& run) {
@@ -86,9 +100,8 @@ int ShortestLength(const PoolEntries& entries) {
 
 // A profile that loaded and is exactly 0 at its edge; else the protocol
 // says the file cannot be inverted.
-const DoubleArray* InvertibleProfile(BatchRun& run, int index, const BatchData& loaded,
+const DoubleArray* InvertibleProfile(BatchRun& run, int index, const DoubleArray* profile,
                                      int left) {
-  const DoubleArray* profile = std::get_if<DoubleArray>(&loaded);
   if (profile && !profile->IsEmpty() && left >= 0 && left < profile->Length() &&
       profile->Data()[left] == 0.0)
     return profile;
@@ -168,7 +181,8 @@ bool AskSeries(BatchRun& run, bool fourier) {
 
 void InvertBySeries(BatchRun& run, int index, BatchData&& loaded, bool fourier) {
   const AbelRunChoice& c = Choice(run);
-  const DoubleArray* profile = InvertibleProfile(run, index, loaded, c.left);
+  const DoubleArray* profile =
+      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left);
   if (!profile) return;
   AbelResults r;
   double quality1 = 0.0, quality2 = 0.0;
@@ -213,7 +227,8 @@ bool AskRadial(BatchRun& run, bool art) {
 // radial distribution.
 void InvertRadially(BatchRun& run, int index, BatchData&& loaded, bool art) {
   const AbelRunChoice& c = Choice(run);
-  const DoubleArray* profile = InvertibleProfile(run, index, loaded, c.left);
+  const DoubleArray* profile =
+      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left);
   if (!profile) return;
   const DoubleArray symmetric = profile->LeftSideOnly(c.left, c.centre);
   const TomoData projections = RadialProjections(symmetric, c.projections);
@@ -232,6 +247,93 @@ void InvertRadially(BatchRun& run, int index, BatchData&& loaded, bool art) {
   r.integral = std::move(derived.integral);
   r.deviation = std::move(derived.deviation);
   WriteAbelResults(run, index, std::move(r), c.show);
+}
+
+// --- Backus-Gilbert ------------------------------------------------------------------------
+
+bool AskBackusGilbert(BatchRun& run) {
+  auto choice = std::make_shared<AbelRunChoice>();
+  choice->left = 0;
+  choice->centre = ShortestLength(run.Entries()) / 2;
+  AbelShowFlags& show = choice->show;
+  run.parameters = choice;
+  return AbelBackusGilbertDialog(run.Parent(), &choice->tradeoff, &show.integral,
+                                 &show.deviation, &show.field2D, &choice->relativeError,
+                                 &choice->left, &choice->centre) != 0;
+}
+
+DoubleArray LoadProfile(BatchRun& run, int index) {
+  NewString name = run.SourcePath(index);
+  return DoubleArray(&name, nullptr);
+}
+
+// With errors constant the coefficients of a radius depend on the number of
+// samples alone: they are solved once per radius for the whole pool, and
+// each file's estimate there is one scalar product. Reads every file, then
+// counts the radii in the run's progress window; false ends the run (after
+// an abort nothing is written).
+bool EstimateAllFiles(BatchRun& run) {
+  AbelRunChoice& c = Choice(run);
+  if (c.relativeError) return true;
+  const int n = c.centre - c.left + 1;
+  c.profiles.resize(static_cast<std::size_t>(run.Count()));
+  for (int i = 0; i < run.Count(); ++i) {
+    AbelRunChoice::PoolProfile& p = c.profiles[static_cast<std::size_t>(i)];
+    p.profile = LoadProfile(run, i);
+    p.weights = p.profile.AbelCellWeights(c.left, c.centre);
+    p.estimates = DoubleArray(InvalidValue, n);
+  }
+  const DoubleArray radii = AbelRadii(c.left, c.centre);
+  if (radii.IsEmpty()) {
+    ShowMessage(run.Parent(), "Error (rho) in Abel-Inversion Backus-Gilbert", "Internal Error",
+                MessageError);
+    return false;
+  }
+  // Any profile of n samples gives these coefficients; a uniform one
+  // serves when the pool's first file does not.
+  const DoubleArray uniform(1.0, n);
+  for (int j = 0; j < n; ++j) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Calculating Inversion at R:%14.5g", radii[j]);
+    if (run.ShowRunProgress(j, n, line)) return false;
+    const DoubleArray q = uniform.AbelBackusGilbertCoefficients(radii[j], c.tradeoff, false);
+    if (q.IsEmpty()) continue;
+    for (AbelRunChoice::PoolProfile& p : c.profiles)
+      if (p.weights.Length() == n && p.estimates.Length() == n)
+        p.estimates[j] = p.weights.ScalarProduct(q);
+  }
+  return true;
+}
+
+void InvertByBackusGilbert(BatchRun& run, int index) {
+  AbelRunChoice& c = Choice(run);
+  DoubleArray own;
+  DoubleArray inversion;
+  const DoubleArray* profile = nullptr;
+  if (c.relativeError) {
+    own = LoadProfile(run, index);
+    profile = InvertibleProfile(run, index, &own, c.left);
+    if (!profile) return;
+    inversion = profile->AbelInversionBackusGilbert(c.left, c.centre, c.tradeoff, true, nullptr);
+  } else {
+    AbelRunChoice::PoolProfile& p = c.profiles[static_cast<std::size_t>(index)];
+    profile = InvertibleProfile(run, index, &p.profile, c.left);
+    if (!profile) return;
+    // A file whose range does not lie inside it has no estimates.
+    if (!p.weights.IsEmpty()) inversion = FinishBackusGilbertEstimates(std::move(p.estimates));
+    p.weights = DoubleArray();
+  }
+  AbelResults r;
+  if (c.show.integral || c.show.deviation || c.show.field2D) {
+    AbelDerivedResults derived =
+        DeriveAbelResults(inversion, profile->LeftSideOnly(c.left, c.centre),
+                          c.show.integral != 0, c.show.deviation != 0);
+    r.field2D = std::move(derived.field);
+    r.integral = std::move(derived.integral);
+    r.deviation = std::move(derived.deviation);
+  }
+  r.inversion = std::move(inversion);
+  WriteAbelResults(run, index, std::move(r), c.show, SideOrder::DeviationFirst);
 }
 
 }  // namespace
@@ -264,6 +366,21 @@ std::vector<BatchOperation> AbelBatchOperations() {
     return BatchData();
   };
   rows.push_back(std::move(four));
+
+  BatchOperation backus = AbelRow({7230,
+                                   "Abel Inversion using Backus-Gilbert Method",
+                                   "Abel Inversion - Backus-Gilbert Method",
+                                   {"Abel-Inversion-Backus", "Abel-Integral-Backus",
+                                    "Abel-Deviation-Backus", "Abel-2D-Data-Backus"},
+                                   7230});
+  backus.loadsItself = true;
+  backus.askParameters = AskBackusGilbert;
+  backus.prepare = EstimateAllFiles;
+  backus.kernel = [](BatchRun& run, int index, BatchData&&) {
+    InvertByBackusGilbert(run, index);
+    return BatchData();
+  };
+  rows.push_back(std::move(backus));
 
   BatchOperation convolution = AbelRow({7400,
                                         "Radial Data - Convolution",

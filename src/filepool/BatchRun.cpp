@@ -379,7 +379,7 @@ void BatchRun::Loop() {
                   GetBaseName(src.CStr()).CStr());
     if (ShowRunProgress(i, n_, workingLine)) break;
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
-    BatchData data = Load(i, src.CStr());
+    BatchData data = op_.loadsItself ? BatchData() : Load(i, src.CStr());
     if (op_.kernelWrites) {
       op_.kernel(*this, i, std::move(data));
       continue;

@@ -105,6 +105,9 @@ struct BatchOperation {
   // The kernel writes and reports its results itself; the loop hands it
   // every file, also one that did not load, and writes nothing of its own.
   bool kernelWrites = false;
+  // The loop does not load the files: the kernel is handed no data (it
+  // reads the file itself, or used what a prepare step read).
+  bool loadsItself = false;
   // Stems of further result lists (1, 2, ... for WriteResult), made into
   // pools before the main one in this order. They take the number the main
   // pool takes; only the main pool advances ResultPoolCounter.

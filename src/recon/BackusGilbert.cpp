@@ -363,12 +363,17 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
     begin = end;
   }
   FinishAbelProgress(progress);
+  return FinishBackusGilbertEstimates(std::move(estimate));
+}
 
+DoubleArray FinishBackusGilbertEstimates(DoubleArray&& estimates) {
   // The model has the outer radius 1 over n - 1 sample steps: in the unit of
   // the samples the estimate is W.q / (n - 1), so that a uniform disc of 1
   // comes back as 1. Then edge first, mirrored about the centre (which one
   // sample cannot be).
-  if (n == 1 || !estimate.MultiplyByConstant(1.0 / (n - 1)) || !estimate.Mirror())
+  const int n = estimates.Length();
+  if (n < 2 || !estimates.SetKind(Kind1DAbelReconstruction) ||
+      !estimates.MultiplyByConstant(1.0 / (n - 1)) || !estimates.Mirror())
     return DoubleArray();
-  return estimate.LeftSideOnly(0, n - 1);
+  return estimates.LeftSideOnly(0, n - 1);
 }

@@ -23,6 +23,13 @@
 // kind Kind1DGeneral; the one radius 0 for n = 1; empty for last < first.
 DoubleArray AbelRadii(int first, int last);
 
+// The estimates W.q at the n radii (centre first, invalid where there is
+// none) as the inversion gives them: in the unit of the samples (the model's
+// outer radius 1 spans n - 1 sample steps), edge first and mirrored about
+// the centre, 2n - 1 values of kind Kind1DAbelReconstruction. Empty for
+// fewer than two estimates.
+DoubleArray FinishBackusGilbertEstimates(DoubleArray&& estimates);
+
 // S(b) of n >= 3 cells into the rows of an n x n matrix, each entry summed
 // from the closed-form antiderivatives (phase/AbelIntegrals.h) on the
 // x-intervals where both responses are non-zero; g holds g_0 .. g_n.

@@ -411,3 +411,171 @@ TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
 }
 
 }  // namespace
+
+namespace {
+
+using abelbatch::AbelBatchTest;
+using dialogkit::Form;
+using formscript::Script;
+using pooltest::FakePool;
+using pooltest::Names;
+using pooltest::PoolOf;
+
+constexpr int kBackusGilbert = 7230;
+
+formscript::Action BackusGilbert(bool relativeError, bool integral, bool deviation, bool field2D,
+                                 int left, int centre, const char* tradeoff = "5e-07") {
+  return [=](Form& f) {
+    f.Type(AbelFirstValueItem, tradeoff);
+    f.SetCheck(AbelRelativeErrorItem, relativeError);
+    f.SetCheck(AbelShowIntegralItem, integral);
+    f.SetCheck(AbelShowDeviationItem, deviation);
+    f.SetCheck(AbelShow2DItem, field2D);
+    f.Type(AbelLeftItem, std::to_string(left));
+    f.Type(AbelCentreItem, std::to_string(centre));
+    f.Press(1);
+  };
+}
+
+std::vector<std::string> ThirdLines() {
+  std::vector<std::string> lines;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls())
+    if (p.mode == 1 && p.lines.size() == 4) lines.push_back(p.lines[2]);
+  return lines;
+}
+
+TEST_F(AbelBatchTest, BackusGilbertWithConstantErrorsSolvesEachRadiusOnceForThePool) {
+  FakePool pool = ParabolaPool({1.0, 4.0}, 20);
+  const int counter = ResultPoolCounter;
+  Script script;
+  script.Then(NewFiles()).Then([](Form& f) {
+    EXPECT_EQ(f.State(AbelCentreItem).text, "20");
+    BackusGilbert(false, true, true, true, 0, 20)(f);
+  });
+  Run(pool, kBackusGilbert);
+  const std::string n = std::to_string(counter);
+  EXPECT_EQ(pool.resultNames,
+            (std::vector<std::string>{dir.File("Abel-Integral-Backus" + n + ".fpl"),
+                                      dir.File("Abel-Deviation-Backus" + n + ".fpl"),
+                                      dir.File("Abel-2D-Data-Backus" + n + ".fpl"),
+                                      dir.File("Abel-Inversion-Backus" + n + ".fpl")}));
+  EXPECT_EQ(ResultPoolCounter, counter + 1);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::string stem = "p" + std::to_string(i) + "Abel";
+    const DoubleArray input = ReadProfile("p" + std::to_string(i) + ".abl");
+    const DoubleArray expected = input.AbelInversionBackusGilbert(0, 20, 5e-07, false, nullptr);
+    const DoubleArray inversion = ReadProfile(stem + ".abr");
+    ExpectSameValues(inversion, expected);
+    EXPECT_EQ(inversion.Kind(), Kind1DAbelReconstruction);
+    ExpectParabola(inversion, i == 0 ? 1.0 : 4.0, 0.06);  // worst at the edge
+    const DoubleField field = pooltest::ReadField(dir.File(stem + "2D-Data.bin"));
+    EXPECT_EQ(fieldtest::Values(field), fieldtest::Values(expected.RotateToField(0, 20)));
+    const DoubleArray integral = expected.RotateToField(0, 20).SumOfColumns();
+    ExpectSameValues(ReadProfile(stem + "Integral.abl"), integral);
+    DoubleArray deviation = input.LeftSideOnly(0, 20);
+    ASSERT_TRUE(deviation.Subtract(integral));
+    ExpectSameValues(ReadProfile(stem + "Deviation.abl"), deviation);
+  }
+  // The radii first (R from 0 to 1), then the files.
+  const std::vector<std::string> lines = ThirdLines();
+  ASSERT_EQ(lines.size(), 1u + 21u + 2u);
+  EXPECT_EQ(lines[1], "Calculating Inversion at R:             0");
+  EXPECT_EQ(lines[21], "Calculating Inversion at R:             1");
+  EXPECT_EQ(lines[22], "Working on File:                   p0.abl");
+  EXPECT_EQ(headless::ProgressCalls()[0].title,
+            "Filepool: Abel Inversion - Backus-Gilbert Method");
+  // Inversion, 2D data, deviation, integral.
+  const std::string& protocol = headless::ProtocolText();
+  const auto at = [&](const std::string& name) { return protocol.find(dir.File(name)); };
+  EXPECT_LT(at("p0Abel.abr"), at("p0Abel2D-Data.bin"));
+  EXPECT_LT(at("p0Abel2D-Data.bin"), at("p0AbelDeviation.abl"));
+  EXPECT_LT(at("p0AbelDeviation.abl"), at("p0AbelIntegral.abl"));
+}
+
+TEST_F(AbelBatchTest, BackusGilbertWithRelativeErrorsInvertsEachFileByItself) {
+  FakePool pool = ParabolaPool({1.0, 2.0}, 10);
+  Script script;
+  script.Then(NewFiles()).Then(BackusGilbert(true, false, true, false, 0, 10, "0.01"));
+  Run(pool, kBackusGilbert);
+  // The deviation needs the integral, which is not written.
+  ASSERT_EQ(pool.resultPools.size(), 2u);
+  EXPECT_EQ(Names(pool.resultPools[0]),
+            (std::vector<std::string>{"p0AbelDeviation.abl", "p1AbelDeviation.abl"}));
+  for (int i = 0; i < 2; ++i) {
+    const DoubleArray input = ReadProfile("p" + std::to_string(i) + ".abl");
+    ExpectSameValues(ReadProfile("p" + std::to_string(i) + "Abel.abr"),
+                     input.AbelInversionBackusGilbert(0, 10, 0.01, true, nullptr));
+  }
+  for (const std::string& line : ThirdLines())
+    EXPECT_EQ(line.find("Calculating"), std::string::npos);
+}
+
+TEST_F(AbelBatchTest, BackusGilbertOfTwoSamplesWritesInvalidValuesOnBothPaths) {
+  for (bool relative : {false, true}) {
+    SCOPED_TRACE(relative);
+    headless::Reset();
+    FakePool pool = ParabolaPool({1.0}, 5);
+    Script script;
+    script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 1));
+    Run(pool, kBackusGilbert);
+    const DoubleArray inversion = ReadProfile("p0Abel.abr");
+    ASSERT_EQ(inversion.Length(), 3);
+    for (int x = 0; x < 3; ++x) EXPECT_TRUE(std::isnan(inversion[x])) << x;
+  }
+}
+
+TEST_F(AbelBatchTest, BackusGilbertReportsFilesItCannotInvert) {
+  for (bool relative : {false, true}) {
+    SCOPED_TRACE(relative);
+    headless::Reset();
+    FakePool pool = ParabolaPool({1.0}, 10);
+    DoubleArray raised = ReadProfile("p0.abl");
+    raised[0] = 0.001;
+    WriteProfile("raised.abl", std::move(raised));
+    // 16 values: the centre 12 (allowed up to 16) lies inside, 16 does not.
+    WriteProfile("short.abl", abeltest::ProfileOf(abeltest::PowerOfParabola(7, 1).F, 0, 7, 1));
+    FakePool mixed(dir.File("pool.fpl"), PoolOf(dir.Path(), {"raised.abl", "short.abl", "p0.abl"}));
+    Script script;
+    script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 16));
+    Run(mixed, kBackusGilbert);
+    const std::string& protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find("\n  Error! File \"" + dir.File("raised.abl") +
+                            "\" cannot be Abel-Inverted."),
+              std::string::npos)
+        << protocol;
+    EXPECT_NE(protocol.find("\n  Invalid 1D-Data \"" + dir.File("shortAbel.abr") + "\""),
+              std::string::npos)
+        << protocol;
+    ASSERT_EQ(mixed.resultPools.size(), 1u);
+    EXPECT_EQ(Names(mixed.resultPools[0]), std::vector<std::string>{"p0Abel.abr"});
+  }
+}
+
+TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
+  FakePool pool = ParabolaPool({1.0, 1.0}, 10);
+  const int counter = ResultPoolCounter;
+  {
+    Script script;
+    script.Then(NewFiles()).Then(BackusGilbert(false, true, true, true, 0, 10));
+    headless::AbortAtUpdate(5);
+    Run(pool, kBackusGilbert);
+  }
+  EXPECT_TRUE(pool.resultPools.empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(headless::ProtocolText().find("Working on File"), std::string::npos);
+  EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted"), std::string::npos);
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+
+  // An abort at the second file keeps the first file's results.
+  headless::Reset();
+  Script script;
+  script.Then(NewFiles()).Then(BackusGilbert(false, true, false, false, 0, 10));
+  headless::AbortAtUpdate(1 + 11 + 2);
+  Run(pool, kBackusGilbert);
+  ASSERT_EQ(pool.resultPools.size(), 2u);
+  EXPECT_EQ(Names(pool.resultPools[1]), std::vector<std::string>{"p0Abel.abr"});
+  EXPECT_EQ(ResultPoolCounter, counter + 1);
+}
+
+}  // namespace
