@@ -10,6 +10,8 @@
 std::vector<BatchOperation> Batch2DOperations();
 // The Abel inversions of Abel integral profiles.
 std::vector<BatchOperation> AbelBatchOperations();
+// The tomography batches: interpolation, reconstructions, projection data.
+std::vector<BatchOperation> TomographyBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -117,6 +117,8 @@ FileTypeCode MakeBatchOutputType(const poolFile& entry, int savingMode, int form
     if (format == SaveBinary && (t & FileCode::Image)) t |= ImageSubtype(imageType);
     return t;
   }
+  // Tomographic input has the one tagged form, whatever the input's.
+  if (forcedType & FileCode::TomoInput) return FileCode::TomoInputFile;
   FileTypeCode extra = 0;
   if (forcedType & FileCode::Image) {
     forcedType &= ~kImageSubtypes;
@@ -223,7 +225,7 @@ int BatchRun::ResultCount(int list) const {
 void BatchRun::ReportInvalid(FileTypeCode code, const char* name) {
   const char* what = (code & FileCode::Image)       ? "Image"
                      : (code & FileCode::Data1D)    ? "1D-Data"
-                     : (code & FileCode::TomoInput) ? "Tomographic Input"
+                     : (code & FileCode::TomoInput) ? "Tomography File"
                                                     : "2D-Data";
   ProtocolPrintf("\n  Invalid %s \"%s\"", what, name ? name : "");
 }

@@ -182,7 +182,7 @@ class BatchRun {
   // Writes data, or for an empty one the line "Invalid <what>" by the kind
   // of code.
   bool WriteOrReport(const BatchData& data, const char* name, FileTypeCode code, int list = 0);
-  // "\n  Invalid Image/2D-Data/1D-Data/Tomographic Input \"name\"".
+  // "\n  Invalid Image/2D-Data/1D-Data/Tomography File \"name\"".
   static void ReportInvalid(FileTypeCode code, const char* name);
   // Adds a written file to a result list (its name made relative to the
   // pool folder), or an entry as it stands.
