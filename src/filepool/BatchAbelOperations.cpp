@@ -5,8 +5,7 @@
 // the radially symmetric 2D data, the integral of the reconstruction and
 // its deviation from the input, each into a pool of its own. The pools of a
 // run share one number.
-#include <algorithm>
-#include <climits>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "data/Services.h"
 #include "dialogs/model/AbelDialogs.h"
 #include "dialogs/model/ReconstructionChoices.h"
+#include "filepool/BatchLines.h"
 #include "filepool/BatchOperations.h"
 #include "recon/BackusGilbert.h"
 #include "windows/model/AbelModel.h"
@@ -92,11 +92,7 @@ BatchOperation AbelRow(const AbelTexts& t) {
 }
 
 // The length of the shortest profile of the pool.
-int ShortestLength(const PoolEntries& entries) {
-  int shortest = INT_MAX;
-  for (int i = 0; i < entries.GetUsedCount(); ++i) shortest = std::min(shortest, entries[i].size1);
-  return shortest == INT_MAX ? 0 : shortest;
-}
+int ShortestLength(const PoolEntries& entries) { return SmallestEntrySize(entries, false); }
 
 // A profile that loaded and is exactly 0 at its edge; else the protocol
 // says the file cannot be inverted.
@@ -336,10 +332,50 @@ void InvertByBackusGilbert(BatchRun& run, int index) {
   WriteAbelResults(run, index, std::move(r), c.show, SideOrder::DeviationFirst);
 }
 
+// --- Profiles along lines -----------------------------------------------------------------
+
+bool AskProfileLines(BatchRun& run) {
+  auto lines = std::make_shared<LineSelection>();
+  run.parameters = lines;
+  int reference = 0;
+  return AskLinesOnReference(run, lines.get(), &reference);
+}
+
+// One profile per line, named after the line's centre; a file that did not
+// load gives an invalid profile per line.
+void CutProfiles(BatchRun& run, int index, BatchData&& loaded) {
+  const LineSelection& lines = *std::any_cast<std::shared_ptr<LineSelection>&>(run.parameters);
+  for (const point& centre : lines.centres) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, "%04d-%04d", centre.x, centre.y);
+    DoubleArray profile = ValuesAlongLine(loaded, centre, lines.dx, lines.dy);
+    profile.SetKind(Kind1DAbelIntegral);
+    WriteAbelResult(run, index, std::move(profile), Kind1DAbelIntegral, suffix, kInversionList);
+  }
+}
+
 }  // namespace
 
 std::vector<BatchOperation> AbelBatchOperations() {
   std::vector<BatchOperation> rows;
+
+  BatchOperation integral;
+  integral.commandId = 7100;
+  integral.errorTitle = "Get Integral Abel Data";
+  integral.stem = "Integral-Abel";
+  integral.refused = FileCode::Data1D | FileCode::TomoInput;
+  integral.needed = FileCode::Image | FileCode::Data2D;
+  integral.offer = kOfferAbel;
+  integral.token = "Abel";
+  integral.family = PoolFamily::Abel;
+  integral.forcedType = Kind1DAbelIntegral;
+  integral.kernelWrites = true;
+  integral.askParameters = AskProfileLines;
+  integral.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    CutProfiles(run, index, std::move(loaded));
+    return BatchData();
+  };
+  rows.push_back(std::move(integral));
 
   BatchOperation fint = AbelRow({7210,
                                  "Abel Inversion using f-Interpolation",

@@ -37,6 +37,7 @@
 #include <any>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -50,6 +51,17 @@
 
 class wxWindow;
 enum class PoolFamily;
+struct LineSelection;
+
+// A pool entry's picture on which a dialog places lines: the entry opened
+// in a window of its kind (shown, disabled, at the screen's top-left) as
+// long as the handle lives.
+class LinePicture {
+ public:
+  virtual ~LinePicture() = default;
+  // Shows the lines over the picture in place of those shown before.
+  virtual void ShowLines(const LineSelection& lines) = 0;
+};
 
 // One file's data during a run.
 using BatchData = std::variant<std::monostate, ByteField, DoubleField, DoubleArray, TomoData>;
@@ -74,6 +86,14 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+  // For operations that take lines from a picture: the entry to draw on
+  // (the first marked one, else the first), and its picture; null when it
+  // cannot be opened. Closing the picture gives the pool its menus back.
+  virtual int ReferenceEntry() const { return 0; }
+  virtual std::unique_ptr<LinePicture> OpenLinePicture(int) { return nullptr; }
+  // The user edits the angles of the projections taken from the entries
+  // ("Projection Angles"); false on Cancel.
+  virtual bool EditProjectionAngles(tEntry<tomoProjection>&, int) { return true; }
 };
 
 class BatchRun;

@@ -2,19 +2,20 @@
 // evenly spread angles or reconstructed by convolution back-projection or
 // ART, and a pool of square 2D data turned into tomographic inputs of their
 // projections. The parameters are asked once and serve every file.
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands/CommandTable.h"
 #include "data/Numbers.h"
+#include "data/Paths.h"
 #include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
 #include "dialogs/model/MakeProjectionDialog.h"
 #include "dialogs/model/ReconstructionChoices.h"
+#include "filepool/BatchLines.h"
 #include "filepool/BatchOperations.h"
 
 namespace {
@@ -45,11 +46,7 @@ BatchOperation TomoRow(int id, const char* title, const char* runTitle, const ch
 
 // The smallest first size of the pool's entries: the width of 2D data, the
 // shortest projection of a tomographic input.
-int SmallestFirstSize(const PoolEntries& entries) {
-  int smallest = INT_MAX;
-  for (int i = 0; i < entries.GetUsedCount(); ++i) smallest = std::min(smallest, entries[i].size1);
-  return smallest == INT_MAX ? 0 : smallest;
-}
+int SmallestFirstSize(const PoolEntries& entries) { return SmallestEntrySize(entries, false); }
 
 template <class T>
 T& Parameters(BatchRun& run) {
@@ -139,10 +136,113 @@ BatchData ProjectField(BatchRun& run, int, BatchData&& loaded) {
   return field->CalculateProjectionData(c.count, c.size, c.angles, nullptr);
 }
 
+// --- Tomographic input from lines across the pool -------------------------------------------
+
+// Every line becomes one tomographic input; every file of the pool gives
+// each of them one projection, at the angle the user gave that file.
+struct BuildChoice {
+  tEntry<tomoProjection> angles;  // entry i: pool entry i's angle and name
+  LineSelection lines;
+  int reference = 0;
+  std::string referenceFolder;
+  std::vector<TomoData> sets;  // one per line
+};
+
+bool AskBuild(BatchRun& run) {
+  auto c = std::make_shared<BuildChoice>();
+  run.parameters = c;
+  const int n = run.Count();
+  for (int i = n - 1; i >= 0; --i) {
+    tomoProjection& p = c->angles.At(i);
+    if (c->angles.Count() != n) return false;
+    p.angle = i * (180.0 / n);
+    p.name = NewString::Copy(run.Entries()[i].name.CStr());
+  }
+  if (!run.Host().EditProjectionAngles(c->angles, n)) return false;
+  if (!AskLinesOnReference(run, &c->lines, &c->reference)) return false;
+  c->referenceFolder = GetDirectory(run.SourcePath(c->reference).CStr()).CStr();
+  c->sets.resize(c->lines.centres.size());
+  for (TomoData& set : c->sets) {
+    set.Projections().At(n);
+    if (set.Projections().Count() <= n) return false;
+  }
+  return true;
+}
+
+// Reads the file's values along every line into the projections it gives;
+// nothing is written here.
+void CollectProjections(BatchRun& run, int index, BatchData&& loaded) {
+  BuildChoice& c = Parameters<BuildChoice>(run);
+  const NewString source = run.SourcePath(index);
+  const NewString relative = MakeRelativePath(source.CStr(), c.referenceFolder.c_str());
+  const NewString name = ReplaceExtension(relative.CStr(), "pjn");
+  for (std::size_t j = 0; j < c.sets.size(); ++j) {
+    DoubleArray values = ValuesAlongLine(loaded, c.lines.centres[j], c.lines.dx, c.lines.dy);
+    if (values.IsEmpty()) continue;
+    tomoProjection& p = c.sets[j].Projections()[index];
+    p.name = NewString::Copy(name.CStr());
+    p.data = std::move(values);
+    p.angle = c.angles[index].angle;
+  }
+}
+
+// The name of the first file: the reference's name with the token and
+// 0000 after it, or the token before it, in the reference's folder.
+NewString FirstBuildName(BatchRun& run, const BuildChoice& c) {
+  const NewString reference = run.SourcePath(c.reference);
+  const std::string token = run.Token();
+  if (run.saving.nameMode == StarBeforeName) {
+    const NewString base = StripExtension(GetBaseName(reference.CStr()).CStr());
+    return MakeFileName(c.referenceFolder.c_str(), (token + base.CStr() + "0000").c_str(), "tom");
+  }
+  return NewString::Copy(
+      (std::string(StripExtension(reference.CStr()).CStr()) + token + "0000.tom").c_str());
+}
+
+// After an abort nothing is written.
+void WriteBuiltInputs(BatchRun& run) {
+  if (run.Aborted()) return;
+  BuildChoice& c = Parameters<BuildChoice>(run);
+  NewString name = FirstBuildName(run, c);
+  for (std::size_t j = 0; j < c.sets.size(); ++j) {
+    TomoData& set = c.sets[j];
+    const point& centre = c.lines.centres[j];
+    ProtocolPrintf("\n%s", name.CStr());
+    char title[200];
+    std::snprintf(title, sizeof title,
+                  "Created by Filepool:  Center (%d,%d),  Line (%d,%d) - (%d,%d)", centre.x,
+                  centre.y, centre.x + c.lines.dx, centre.y + c.lines.dy, centre.x - c.lines.dx,
+                  centre.y - c.lines.dy);
+    set.SetTitle(title);
+    // Ascending angles; projections a file did not give (angle 360) go last
+    // and are no longer used.
+    const int used = set.GetUsedCount();
+    if (used >= 2) set.Projections().Sort(0, used - 1);
+    if (set.IsOk())
+      run.WriteResult(std::move(set), name.CStr(), FileCode::TomoInputFile);
+    else
+      BatchRun::ReportInvalid(FileCode::TomoInputFile, name.CStr());
+    name = NextNumberedFileName(name.CStr());
+  }
+}
+
 }  // namespace
 
 std::vector<BatchOperation> TomographyBatchOperations() {
   std::vector<BatchOperation> rows;
+
+  BatchOperation build =
+      TomoRow(5200, "Build Tomographic Input File", "Get Multiple Projections",
+              "Tomographic-Input", "Tomo", 0, FileCode::Data1D | FileCode::TomoInput,
+              FileCode::Image | FileCode::Data2D, FileCode::TomoInputFile);
+  build.kernelWrites = true;
+  build.askParameters = AskBuild;
+  build.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    CollectProjections(run, index, std::move(loaded));
+    return BatchData();
+  };
+  build.finish = WriteBuiltInputs;
+  rows.push_back(std::move(build));
 
   BatchOperation interpolate =
       TomoRow(5300, "Tomography Interpolation", "Filepool Tomography Interpolation",

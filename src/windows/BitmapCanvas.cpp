@@ -22,6 +22,7 @@ namespace {
 
 // The colour of selections and rubber bands.
 const wxColour kSelectionColour(255, 0, 127);
+const wxColour kPreviewColour(255, 255, 0);
 
 #ifdef __WXGTK__
 // GTK reports the second press of a double click as a press first.
@@ -216,11 +217,34 @@ void BitmapCanvas::UpdateStatusLine(std::optional<PixelPoint> pointer) {
 
 void BitmapCanvas::DrawMarks(wxDC& dc) const {
   const std::vector<OverlayShape> marks = SelectionOverlay(selection_);
-  if (marks.empty()) return;
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(kSelectionColour));
-  for (const OverlayShape& shape : marks)
-    for (const PixelSpan& s : shape.spans) dc.DrawRectangle(s.x, s.y, s.w, s.h);
+  auto paint = [&dc](const std::vector<OverlayShape>& shapes, const wxColour& colour,
+                     int border) {
+    dc.SetBrush(wxBrush(colour));
+    for (const OverlayShape& shape : shapes)
+      for (const PixelSpan& s : shape.spans)
+        dc.DrawRectangle(s.x - border, s.y - border, s.w + 2 * border, s.h + 2 * border);
+  };
+  paint(marks, kSelectionColour, 0);
+  // The previewed lines, and their centre line in black on a white band.
+  paint(previewLines_, kPreviewColour, 0);
+  paint(previewCentre_, *wxWHITE, 1);
+  paint(previewCentre_, *wxBLACK, 0);
+}
+
+void BitmapCanvas::SetPreviewLines(std::vector<OverlayShape> lines,
+                                   std::vector<OverlayShape> centreLine) {
+  std::vector<OverlayShape> before = std::move(previewLines_);
+  before.insert(before.end(), previewCentre_.begin(), previewCentre_.end());
+  previewLines_ = std::move(lines);
+  previewCentre_ = std::move(centreLine);
+  std::vector<OverlayShape> after = previewLines_;
+  after.insert(after.end(), previewCentre_.begin(), previewCentre_.end());
+  for (PixelSpan area : OverlayDamage(std::move(before), std::move(after))) {
+    // The centre line's white band reaches one pixel beyond its spans.
+    area.x -= 1, area.y -= 1, area.w += 2, area.h += 2;
+    RefreshPictureArea(area);
+  }
 }
 
 wxBitmap BitmapCanvas::ComposedPicture() const {

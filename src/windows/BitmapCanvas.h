@@ -123,6 +123,11 @@ class BitmapCanvas : public wxScrolledCanvas {
   // Lets the mouse go when this canvas holds it.
   void ReleasePressCapture();
 
+  // Lines that a dialog previews over the picture, and the line through
+  // their centres (painted over the marks, never into the bitmap); empty
+  // lists clear them.
+  void SetPreviewLines(std::vector<OverlayShape> lines, std::vector<OverlayShape> centreLine);
+
  protected:
   // Every mouse event of the canvas. Kinds do their own work first and
   // then call this.
@@ -149,6 +154,8 @@ class BitmapCanvas : public wxScrolledCanvas {
 
   BitmapWindow* owner_;
   BitmapFrame* frame_;
+  std::vector<OverlayShape> previewLines_;
+  std::vector<OverlayShape> previewCentre_;
   SelectionModel selection_;
   CanvasReadout readout_;
   PixelPoint lastPointer_;

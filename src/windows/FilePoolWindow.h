@@ -76,6 +76,9 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void EnableFrame(bool enable) override { Enable(enable); }
   void BeginBusyCursor() override;
   void ShowResultPool(PoolEntries& results, const char* fileName) override;
+  int ReferenceEntry() const override;
+  std::unique_ptr<LinePicture> OpenLinePicture(int index) override;
+  bool EditProjectionAngles(tEntry<tomoProjection>& list, int count) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

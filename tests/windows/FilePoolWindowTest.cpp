@@ -17,9 +17,13 @@
 #include "data/DoubleField.h"
 #include "data/Paths.h"
 #include "data/Services.h"
+#include "dialogs/model/SelectLinesDialog.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
+#include "windows/BitmapCanvas.h"
+#include "windows/BitmapFrame.h"
+#include "windows/BitmapWindow.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
 
@@ -230,6 +234,55 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
   EXPECT_FALSE(InFilePoolRun);
+}
+
+TEST_F(FilePoolWindowTest, LinePictureShowsTheMarkedEntryWithPreviewedLinesUntilClosed) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  // b.pha: 12 x 5 values.
+  const std::string b = PathOf("b.pha");
+  FILE* file = std::fopen(b.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(fieldtest::FromRows(fieldtest::Grid(5, std::vector<double>(12, 1.0)), Kind2DPhase)
+                  .Write(file, 0x849, "%.6g"));
+  std::fclose(file);
+  AddFiles(pool, {PhaseFile("a.pha", {1, 2}), b});
+  EXPECT_EQ(pool->ReferenceEntry(), 0);
+  Mark(pool, {1});
+  EXPECT_EQ(pool->ReferenceEntry(), 1);
+  const std::size_t windows = wxTopLevelWindows.GetCount();
+  std::unique_ptr<LinePicture> picture = pool->OpenLinePicture(1);
+  ASSERT_NE(picture, nullptr);
+  guitest::Pump(10);
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 1);
+  BitmapWindow* shown = nullptr;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<ChildFrame*>(top))
+      if (auto* window = dynamic_cast<BitmapWindow*>(frame->Owner())) shown = window;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(std::string(shown->FileName()).find("b.pha"), std::string::npos);
+  EXPECT_FALSE(shown->PictureFrame()->IsEnabled());
+
+  // Two vertical lines about (3, 2) and (8, 2), and the centre line
+  // between them: painted over the picture, not into its bitmap.
+  LineSelection lines;
+  lines.centres = {{3, 2}, {8, 2}};
+  lines.dy = 2;
+  picture->ShowLines(lines);
+  const wxImage composed = shown->Canvas()->ComposedPicture().ConvertToImage();
+  const wxImage plain = shown->Bitmap().ConvertToImage();
+  // The lines in yellow, the centre line black on a white band.
+  EXPECT_EQ(composed.GetRed(3, 0), 255);
+  EXPECT_EQ(composed.GetGreen(3, 0), 255);
+  EXPECT_EQ(composed.GetBlue(3, 0), 0);
+  EXPECT_EQ(composed.GetRed(5, 2), 0);
+  EXPECT_EQ(composed.GetBlue(5, 1), 255);
+  EXPECT_EQ(composed.GetRed(5, 0), plain.GetRed(5, 0));
+  EXPECT_EQ(plain.GetRed(3, 0), plain.GetRed(5, 0));
+
+  picture.reset();
+  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows; });
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 
 }  // namespace
