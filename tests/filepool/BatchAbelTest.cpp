@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/CommandTable.h"
 #include "dialogs/model/AbelDialogs.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/ConvolutionDialog.h"
@@ -576,6 +577,44 @@ TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
   ASSERT_EQ(pool.resultPools.size(), 2u);
   EXPECT_EQ(Names(pool.resultPools[1]), std::vector<std::string>{"p0Abel.abr"});
   EXPECT_EQ(ResultPoolCounter, counter + 1);
+}
+
+}  // namespace
+
+namespace {
+
+using abelbatch::AbelBatchTest;
+using formscript::Script;
+using pooltest::FakePool;
+using pooltest::Names;
+
+// A row that writes only into a side list: its pool takes the current
+// number, and the counter stays, since no main pool was made.
+TEST_F(AbelBatchTest, SidePoolsWithoutAMainPoolKeepTheCounter) {
+  FakePool pool = ParabolaPool({1.0}, 3);
+  BatchOperation row;
+  row.commandId = 7299;
+  row.errorTitle = "Side Only";
+  row.stem = "Main";
+  row.sidePools = {"Side"};
+  row.needed = Kind1DAbelIntegral & ~Kind1DGeneral;
+  row.offer = OfferSameFormat;
+  row.token = "S";
+  row.family = PoolFamily::Abel;
+  row.kernelWrites = true;
+  row.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
+    const NewString name = run.OutputName(index, Kind1DAbelIntegral, "side");
+    run.WriteOrReport(loaded, name.Get(), run.OutputType(index, Kind1DAbelIntegral), 1);
+    return BatchData();
+  };
+  const int counter = ResultPoolCounter;
+  Script script;
+  script.Then(NewFiles("S"));
+  RunBatchOperation(pool, row);
+  ASSERT_EQ(pool.resultNames.size(), 1u);
+  EXPECT_EQ(pool.resultNames[0], dir.File("Side" + std::to_string(counter) + ".fpl"));
+  EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"p0Sside.abl"});
+  EXPECT_EQ(ResultPoolCounter, counter);
 }
 
 }  // namespace
