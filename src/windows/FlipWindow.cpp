@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imaggif.h>
+#include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -81,6 +82,11 @@ bool LoadBitmaps(wxWindow* parent, const std::vector<std::string>& files,
     names->push_back(loaded.names[i]);
   }
   return true;
+}
+
+// The clipboard of GTK carries bitmaps as PNG.
+void EnsurePngHandler() {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 }
 
 }  // namespace
@@ -213,6 +219,7 @@ void FlipWindow::StartTimer(int step) {
 void FlipWindow::StopTimer() {
   timer_.Stop();
   timing_.running = false;
+  timing_.step = 0;
 }
 
 void FlipWindow::SetInterval(int ms) {
@@ -221,7 +228,8 @@ void FlipWindow::SetInterval(int ms) {
 }
 
 void FlipWindow::TimerStep() {
-  if (pictures_.Step(timing_.step)) ShowCurrent();
+  // A tick already on its way when the show stopped steps nothing.
+  if (timing_.running && pictures_.Step(timing_.step)) ShowCurrent();
 }
 
 void FlipWindow::StepBy(int step) {
@@ -350,6 +358,7 @@ void FlipFrame::AskInterval() {
 }
 
 void FlipFrame::CopyPicture() {
+  EnsurePngHandler();
   const flipData* shown = Window()->Pictures().Shown();
   if (!shown || !wxTheClipboard->Open()) return;
   wxTheClipboard->SetData(new wxBitmapDataObject(shown->bitmap));
@@ -357,6 +366,7 @@ void FlipFrame::CopyPicture() {
 }
 
 void FlipFrame::PastePicture() {
+  EnsurePngHandler();
   if (!wxTheClipboard->Open()) return;
   wxBitmapDataObject data;
   const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);

@@ -76,7 +76,7 @@ class FlipWindow : public ChildWindow, public PictureCollector {
   void ClearAll();
 
   // The timer: started repeating with the interval in the direction step
-  // (+1 forward, -1 backward), stopped, a new interval (a running timer
+  // (+1 forward, -1 backward), stopped (the show is still), a new interval (a running timer
   // takes it at once; ms <= 0 keeps the old one).
   void StartTimer(int step);
   void StopTimer();

@@ -147,8 +147,7 @@ TEST(FlipMenu, EachStateGreysItsCommands) {
   FlipTiming still;
   FlipTiming forward{1, true, 100};
   FlipTiming backward{-1, true, 100};
-  EXPECT_EQ(FlipDisabledCommands(0, still),
-            (std::vector<int>{3704, 3705, 3710, 3720, 3730, 3600}));
+  EXPECT_EQ(FlipDisabledCommands(0, still), (std::vector<int>{3704, 3705, 3710, 3720, 3730, 3600}));
   EXPECT_EQ(FlipDisabledCommands(0, forward),
             (std::vector<int>{3704, 3705, 3710, 3720, 3730, 3600}));
   EXPECT_EQ(FlipDisabledCommands(2, still), (std::vector<int>{3730}));
@@ -227,7 +226,9 @@ class SlideLoading : public testing::Test {
     }
     return p;
   }
-  static RgbPixel Entry(const Palette& p, int i) { return RgbPixel{p.red[i], p.green[i], p.blue[i]}; }
+  static RgbPixel Entry(const Palette& p, int i) {
+    return RgbPixel{p.red[i], p.green[i], p.blue[i]};
+  }
 
   static void ExpectPixels(const RgbBuffer& pixels, int width, int height, const PixelRule& rule,
                            const std::string& what) {
@@ -257,10 +258,8 @@ class SlideLoading : public testing::Test {
 
 TEST_F(SlideLoading, EveryGraphicKindAndImageGivesItsOwnPixels) {
   const std::vector<std::string> files = {
-      WriteTrueColourBmp(Path("true.bmp"), 7, 5),
-      WriteColourTableBmp(Path("table.bmp"), 5, 3),
-      WriteXpm(Path("p.xpm")),
-      WriteGif(Path("one.gif")),
+      WriteTrueColourBmp(Path("true.bmp"), 7, 5), WriteColourTableBmp(Path("table.bmp"), 5, 3),
+      WriteXpm(Path("p.xpm")), WriteGif(Path("one.gif")),
       WriteImage(Path("grey.img"), 6, 4, [](int x, int y) { return 10 * x + 50 * y; })};
   const SlideLoadResult loaded = LoadSlidePictures(files, Services());
   EXPECT_FALSE(loaded.cancelled);
@@ -269,13 +268,15 @@ TEST_F(SlideLoading, EveryGraphicKindAndImageGivesItsOwnPixels) {
   ExpectPixels(loaded.pictures[0], 7, 5, Gradient, "24-bit BMP");
   ExpectPixels(loaded.pictures[1], 5, 3, ColourTablePixel, "8-bit BMP with colours");
   ExpectPixels(loaded.pictures[2], 3, 2, XpmPixel, "XPM");
-  ExpectPixels(loaded.pictures[3], 1, 1, [](int, int) { return kGifPixel; }, "GIF");
-  ExpectPixels(loaded.pictures[4], 6, 4,
-               [](int x, int y) {
-                 const auto v = static_cast<unsigned char>(10 * x + 50 * y);
-                 return RgbPixel{v, v, v};
-               },
-               "image: value v as grey v");
+  ExpectPixels(
+      loaded.pictures[3], 1, 1, [](int, int) { return kGifPixel; }, "GIF");
+  ExpectPixels(
+      loaded.pictures[4], 6, 4,
+      [](int x, int y) {
+        const auto v = static_cast<unsigned char>(10 * x + 50 * y);
+        return RgbPixel{v, v, v};
+      },
+      "image: value v as grey v");
   EXPECT_EQ(gifs_, (std::vector<std::string>{files[3]}));
   EXPECT_EQ(questions_, 0) << "no 2D data, no question";
   EXPECT_TRUE(headless::Messages().empty());
@@ -286,7 +287,8 @@ TEST_F(SlideLoading, TwoDDataInTheirOwnPalettesAndRangesAfterNo) {
   const std::vector<std::string> files = {
       WriteField(Path("a.bin"), 4, 1, Kind2DGeneral, [](int x, int) { return x; }),
       WriteField(Path("b.pha"), 4, 1, Kind2DPhase, [](int x, int) { return 2.0 * x; }),
-      WriteField(Path("c.m2p"), 2, 1, Kind2DPhaseMod2Pi, [pi](int x, int) { return x ? pi : -pi; })};
+      WriteField(Path("c.m2p"), 2, 1, Kind2DPhaseMod2Pi,
+                 [pi](int x, int) { return x ? pi : -pi; })};
   answerYes_ = false;
   const SlideLoadResult loaded = LoadSlidePictures(files, Services());
   ASSERT_EQ(loaded.pictures.size(), 3u);
@@ -297,12 +299,12 @@ TEST_F(SlideLoading, TwoDDataInTheirOwnPalettesAndRangesAfterNo) {
   const Palette& phax = BuiltInPalette(PalettePhax);
   const int ramp[4] = {0, 84, 168, 251};
   for (int f = 0; f < 2; ++f)
-    ExpectPixels(loaded.pictures[f], 4, 1, [&](int x, int) { return Entry(phax, ramp[x]); },
-                 files[f]);
+    ExpectPixels(
+        loaded.pictures[f], 4, 1, [&](int x, int) { return Entry(phax, ramp[x]); }, files[f]);
   // Phase modulo 2 pi over -pi..pi, in grey.
   const Palette& grey = BuiltInPalette(PaletteGrey);
-  ExpectPixels(loaded.pictures[2], 2, 1,
-               [&](int x, int) { return Entry(grey, x ? 251 : 0); }, files[2]);
+  ExpectPixels(
+      loaded.pictures[2], 2, 1, [&](int x, int) { return Entry(grey, x ? 251 : 0); }, files[2]);
 }
 
 TEST_F(SlideLoading, YesSharesTheEditedPaletteAndRangeOfTheFirstFile) {
@@ -319,10 +321,11 @@ TEST_F(SlideLoading, YesSharesTheEditedPaletteAndRangeOfTheFirstFile) {
   EXPECT_EQ(dialogHigh_, 3.0) << "the first file's range";
   // Both over 0..6 in the chosen palette: v * 252 / 6, truncated.
   const Palette marked = Marked();
-  ExpectPixels(loaded.pictures[0], 4, 1,
-               [&](int x, int) { return Entry(marked, (x * 252) / 6); }, "a");
-  ExpectPixels(loaded.pictures[1], 4, 1,
-               [&](int x, int) { return Entry(marked, x == 3 ? 251 : (2 * x * 252) / 6); }, "b");
+  ExpectPixels(
+      loaded.pictures[0], 4, 1, [&](int x, int) { return Entry(marked, (x * 252) / 6); }, "a");
+  ExpectPixels(
+      loaded.pictures[1], 4, 1,
+      [&](int x, int) { return Entry(marked, x == 3 ? 251 : (2 * x * 252) / 6); }, "b");
 }
 
 TEST_F(SlideLoading, CancellingThePaletteDialogAbandonsTheWholeLoad) {
@@ -353,20 +356,19 @@ TEST_F(SlideLoading, FilesThatDoNotLoadAreDroppedSilentlyAndTheOthersKeepTheirNa
   testfiles::WriteText(Path("huge.pha"), "ph30000 30000\n0123456789abcdef");
   testfiles::WriteText(Path("notes.txt"), "no picture here\n");
   DoubleArray curve(1.0, 8);
-  ASSERT_TRUE(testfiles::WriteFile(Path("curve.b1d"), [&](FILE* f) {
-    return curve.Write(f, FileCode::Binary, nullptr);
-  }));
-  const std::vector<std::string> files = {WriteXpm(Path("first.xpm")),
-                                          Path("wide.bmp"),
-                                          WriteImage(Path("third.img"), 2, 2,
-                                                     [](int x, int) { return x; }),
-                                          Path("short.bmp"),
-                                          Path("huge.pha"),
-                                          WriteGif(Path("wide.gif"), 40000, 1),
-                                          Path("notes.txt"),
-                                          Path("curve.b1d"),
-                                          Path("missing.bmp"),
-                                          WriteTrueColourBmp(Path("fifth.bmp"), 2, 2)};
+  ASSERT_TRUE(testfiles::WriteFile(
+      Path("curve.b1d"), [&](FILE* f) { return curve.Write(f, FileCode::Binary, nullptr); }));
+  const std::vector<std::string> files = {
+      WriteXpm(Path("first.xpm")),
+      Path("wide.bmp"),
+      WriteImage(Path("third.img"), 2, 2, [](int x, int) { return x; }),
+      Path("short.bmp"),
+      Path("huge.pha"),
+      WriteGif(Path("wide.gif"), 40000, 1),
+      Path("notes.txt"),
+      Path("curve.b1d"),
+      Path("missing.bmp"),
+      WriteTrueColourBmp(Path("fifth.bmp"), 2, 2)};
   const SlideLoadResult loaded = LoadSlidePictures(files, Services());
   EXPECT_EQ(loaded.names,
             (std::vector<std::string>{Path("first.xpm"), Path("third.img"), Path("fifth.bmp")}));
