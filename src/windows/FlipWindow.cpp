@@ -157,14 +157,15 @@ void FlipWindow::AddPicture(const wxBitmap& picture, const char* name) {
   record.name = NewString::Copy(name ? name : "");
   pictures_.Insert(std::move(record));
   Layout();
-  if (PendingSlideShowTarget == this) EndWaiting();
+  if (PendingSlideShowTarget == this) SetWaiting(false);
   frame_->OnActivate(true);
 }
 
-void FlipWindow::EndWaiting() {
-  PendingSlideShowTarget = nullptr;
-  CheckMenuItem(kFlipAddPicture, false);
-  SetStatusText("", 0);
+void FlipWindow::SetWaiting(bool wait) {
+  // A show that waited before stops waiting.
+  PendingSlideShowTarget = wait ? this : nullptr;
+  CheckMenuItem(kFlipAddPicture, wait);
+  SetStatusText(wait ? "Click on Picture to Add to Slide Show" : "", 0);
 }
 
 void FlipWindow::AddFiles(bool askCount) {
@@ -333,16 +334,7 @@ void FlipFrame::OnMenuCommand(int id) {
 
 void FlipFrame::ToggleClickToAdd() {
   FlipWindow* window = Window();
-  if (PendingSlideShowTarget == window) {
-    PendingSlideShowTarget = nullptr;
-    CheckMenuItem(kFlipAddPicture, false);
-    window->SetStatusText("", 0);
-    return;
-  }
-  // A show that waited before stops waiting.
-  PendingSlideShowTarget = window;
-  CheckMenuItem(kFlipAddPicture, true);
-  window->SetStatusText("Click on Picture to Add to Slide Show", 0);
+  window->SetWaiting(PendingSlideShowTarget != window);
 }
 
 void FlipFrame::AskInterval() {

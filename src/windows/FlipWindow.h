@@ -69,6 +69,9 @@ class FlipWindow : public ChildWindow, public PictureCollector {
   // waiting for a click. A picture that is not OK is not added.
   void AddPicture(const wxBitmap& picture, const char* name) override;
   void ShowCollector() override { Show(true); }
+  // Starts waiting for a click on a picture window (any other show stops
+  // waiting), or ends this show's waiting.
+  void SetWaiting(bool wait);
   // "Add File(s)" (the file selector) and "Add n File(s)" (askCount: the
   // number, then one name per file).
   void AddFiles(bool askCount);
@@ -105,7 +108,6 @@ class FlipWindow : public ChildWindow, public PictureCollector {
  private:
   // Inserts the pictures in their order at the shown place, the first shown.
   void InsertLoaded(std::vector<wxBitmap>& bitmaps, const std::vector<std::string>& names);
-  void EndWaiting();
 
   FlipList<flipData> pictures_;
   FlipTiming timing_;

@@ -16,6 +16,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FileTypes.h"
+#include "data/Palette.h"
 #include "support/TestFiles.h"
 
 namespace picturefiles {
@@ -26,6 +27,18 @@ using PixelRule = std::function<RgbPixel(int x, int y)>;
 inline RgbPixel Gradient(int x, int y) {
   return RgbPixel{static_cast<unsigned char>(10 * x), static_cast<unsigned char>(20 * y),
                   static_cast<unsigned char>(200 - x - y)};
+}
+
+// A colour palette no built-in one equals: entry i = (i, 255 - i, 7i % 256).
+inline Palette MarkedPalette() {
+  Palette p;
+  p.type = 0;
+  for (int i = 0; i < 256; ++i) {
+    p.red[i] = static_cast<unsigned char>(i);
+    p.green[i] = static_cast<unsigned char>(255 - i);
+    p.blue[i] = static_cast<unsigned char>((7 * i) % 256);
+  }
+  return p;
 }
 
 // A 24-bit BMP: rows bottom-up, blue, green, red, padded to 4 bytes.

@@ -410,13 +410,7 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   FlipWindow* show = NewShow();
   ASSERT_NE(show, nullptr);
   ByteField picture(40, 30, false);
-  Palette palette;
-  palette.type = 0;
-  for (int i = 0; i < 256; ++i) {
-    palette.red[i] = static_cast<unsigned char>(i);
-    palette.green[i] = static_cast<unsigned char>(255 - i);
-    palette.blue[i] = static_cast<unsigned char>((7 * i) % 256);
-  }
+  const Palette palette = MarkedPalette();
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) picture[y][x] = static_cast<unsigned char>((3 * x + 5 * y) % 256);
   auto* window = new BitmapWindow(std::move(picture), palette);

@@ -215,17 +215,7 @@ class SlideLoading : public testing::Test {
     };
     return s;
   }
-  // A palette no built-in one equals: entry i = (i, 255 - i, 7).
-  static Palette Marked() {
-    Palette p;
-    p.type = 0;
-    for (int i = 0; i < 256; ++i) {
-      p.red[i] = static_cast<unsigned char>(i);
-      p.green[i] = static_cast<unsigned char>(255 - i);
-      p.blue[i] = 7;
-    }
-    return p;
-  }
+  static Palette Marked() { return MarkedPalette(); }
   static RgbPixel Entry(const Palette& p, int i) {
     return RgbPixel{p.red[i], p.green[i], p.blue[i]};
   }
