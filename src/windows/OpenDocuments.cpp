@@ -22,6 +22,7 @@
 #include "windows/Data1DDocuments.h"
 #include "windows/ColourBitmapWindow.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FlipWindow.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
 
@@ -37,6 +38,7 @@ enum DocumentCommand : int {
   kOpenGraphicFile = 1260,
   kNewTomographicInput = 1120,
   kNewMultilineGraph = 1150,
+  kNewSlideShow = 1140,
   kNew1DProjection = 1131,
   kNew1DAbelIntegral = 1132,
   kNew1DAbelReconstruction = 1133,
@@ -263,6 +265,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
       break;
     case kNewMultilineGraph:
       ShowNewDocument(new MultiLineWindow());
+      break;
+    case kNewSlideShow:
+      ShowNewDocument(NewSlideShowDocument());
       break;
     case kNewScaleBar:
       ShowNewDocument(NewScaleBar());

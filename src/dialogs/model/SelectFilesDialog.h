@@ -14,6 +14,8 @@ class wxWindow;
 // The kinds of file a caller accepts (FileTypeCode kind bits).
 enum SelectFilesKind : unsigned {
   SelectFiles1D = 0x80,
+  // Images, graphic files and 2D data: the pictures of a slide show.
+  SelectFilesSlideShow = 0x70,
 };
 
 enum SelectFilesItem : int {
