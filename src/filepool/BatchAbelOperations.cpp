@@ -357,8 +357,62 @@ void CutProfiles(BatchRun& run, int index, BatchData&& loaded) {
 }  // namespace
 
 std::vector<BatchOperation> AbelBatchOperations() {
-  std::vector<BatchOperation> rows;
+  // Each inversion: its texts, its dialogs and what it does with one file.
+  using Ask = bool (*)(BatchRun&);
+  using Invert = void (*)(BatchRun&, int, BatchData&&);
+  struct Inversion {
+    AbelTexts texts;
+    Ask ask;
+    Invert invert;
+  };
+  const Inversion inversions[] = {
+      {{7210,
+        "Abel Inversion using f-Interpolation",
+        "Abel Inversion - f-Interpolation",
+        {"Abel-Inversion-fint", "Abel-Integral-fint", "Abel-Deviation-fint", "Abel-2D-Data-fint"},
+        7210},
+       [](BatchRun& run) { return AskSeries(run, false); },
+       [](BatchRun& run, int index, BatchData&& loaded) {
+         InvertBySeries(run, index, std::move(loaded), false);
+       }},
+      {{7220,
+        "Abel Inversion using Fourier-Method",
+        "Abel Inversion - Fourier-Method",
+        {"Abel-Inversion-four", "Abel-Integral-four", "Abel-Deviation-four", "Abel-2D-Data-four"},
+        7210},
+       [](BatchRun& run) { return AskSeries(run, true); },
+       [](BatchRun& run, int index, BatchData&& loaded) {
+         InvertBySeries(run, index, std::move(loaded), true);
+       }},
+      {{7230,
+        "Abel Inversion using Backus-Gilbert Method",
+        "Abel Inversion - Backus-Gilbert Method",
+        {"Abel-Inversion-Backus", "Abel-Integral-Backus", "Abel-Deviation-Backus",
+         "Abel-2D-Data-Backus"},
+        7230},
+       AskBackusGilbert,
+       [](BatchRun& run, int index, BatchData&&) { InvertByBackusGilbert(run, index); }},
+      {{7400,
+        "Radial Data - Convolution",
+        "Radial Data - Convolution",
+        {"Abel-Inversion-Conv", "Abel-Integral-Conv", "Abel-Deviation-Conv", "Abel-2D-Data-Conv"},
+        7400},
+       [](BatchRun& run) { return AskRadial(run, false); },
+       [](BatchRun& run, int index, BatchData&& loaded) {
+         InvertRadially(run, index, std::move(loaded), false);
+       }},
+      {{7500,
+        "Radial Data - ART",
+        "Radial Data - ART",
+        {"Abel-Inversion-ART", "Abel-Integral-ART", "Abel-Deviation-ART", "Abel-2D-Data-ART"},
+        7400},
+       [](BatchRun& run) { return AskRadial(run, true); },
+       [](BatchRun& run, int index, BatchData&& loaded) {
+         InvertRadially(run, index, std::move(loaded), true);
+       }},
+  };
 
+  std::vector<BatchOperation> rows;
   BatchOperation integral;
   integral.commandId = 7100;
   integral.errorTitle = "Get Integral Abel Data";
@@ -377,72 +431,21 @@ std::vector<BatchOperation> AbelBatchOperations() {
   };
   rows.push_back(std::move(integral));
 
-  BatchOperation fint = AbelRow({7210,
-                                 "Abel Inversion using f-Interpolation",
-                                 "Abel Inversion - f-Interpolation",
-                                 {"Abel-Inversion-fint", "Abel-Integral-fint",
-                                  "Abel-Deviation-fint", "Abel-2D-Data-fint"},
-                                 7210});
-  fint.askParameters = [](BatchRun& run) { return AskSeries(run, false); };
-  fint.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
-    InvertBySeries(run, index, std::move(loaded), false);
-    return BatchData();
-  };
-  rows.push_back(std::move(fint));
-
-  BatchOperation four = AbelRow({7220,
-                                 "Abel Inversion using Fourier-Method",
-                                 "Abel Inversion - Fourier-Method",
-                                 {"Abel-Inversion-four", "Abel-Integral-four",
-                                  "Abel-Deviation-four", "Abel-2D-Data-four"},
-                                 7210});
-  four.askParameters = [](BatchRun& run) { return AskSeries(run, true); };
-  four.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
-    InvertBySeries(run, index, std::move(loaded), true);
-    return BatchData();
-  };
-  rows.push_back(std::move(four));
-
-  BatchOperation backus = AbelRow({7230,
-                                   "Abel Inversion using Backus-Gilbert Method",
-                                   "Abel Inversion - Backus-Gilbert Method",
-                                   {"Abel-Inversion-Backus", "Abel-Integral-Backus",
-                                    "Abel-Deviation-Backus", "Abel-2D-Data-Backus"},
-                                   7230});
-  backus.loadsItself = true;
-  backus.askParameters = AskBackusGilbert;
-  backus.prepare = EstimateAllFiles;
-  backus.kernel = [](BatchRun& run, int index, BatchData&&) {
-    InvertByBackusGilbert(run, index);
-    return BatchData();
-  };
-  rows.push_back(std::move(backus));
-
-  BatchOperation convolution = AbelRow({7400,
-                                        "Radial Data - Convolution",
-                                        "Radial Data - Convolution",
-                                        {"Abel-Inversion-Conv", "Abel-Integral-Conv",
-                                         "Abel-Deviation-Conv", "Abel-2D-Data-Conv"},
-                                        7400});
-  convolution.askParameters = [](BatchRun& run) { return AskRadial(run, false); };
-  convolution.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
-    InvertRadially(run, index, std::move(loaded), false);
-    return BatchData();
-  };
-  rows.push_back(std::move(convolution));
-
-  BatchOperation art = AbelRow({7500,
-                                "Radial Data - ART",
-                                "Radial Data - ART",
-                                {"Abel-Inversion-ART", "Abel-Integral-ART", "Abel-Deviation-ART",
-                                 "Abel-2D-Data-ART"},
-                                7400});
-  art.askParameters = [](BatchRun& run) { return AskRadial(run, true); };
-  art.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
-    InvertRadially(run, index, std::move(loaded), true);
-    return BatchData();
-  };
-  rows.push_back(std::move(art));
-
+  for (const Inversion& inversion : inversions) {
+    BatchOperation row = AbelRow(inversion.texts);
+    row.askParameters = inversion.ask;
+    const Invert invert = inversion.invert;
+    row.kernel = [invert](BatchRun& run, int index, BatchData&& loaded) {
+      invert(run, index, std::move(loaded));
+      return BatchData();
+    };
+    // Backus-Gilbert with errors constant reads the whole pool before the
+    // files are written; each path reads its files itself.
+    if (inversion.texts.id == 7230) {
+      row.loadsItself = true;
+      row.prepare = EstimateAllFiles;
+    }
+    rows.push_back(std::move(row));
+  }
   return rows;
 }

@@ -233,17 +233,6 @@ TEST_F(AbelBatchTest, AbortKeepsTheResultsWrittenInTheirPools) {
   EXPECT_EQ(ResultPoolCounter, counter + 1);
 }
 
-}  // namespace
-
-namespace {
-
-using abelbatch::AbelBatchTest;
-using dialogkit::Form;
-using formscript::Script;
-using pooltest::FakePool;
-using pooltest::Names;
-using pooltest::PoolOf;
-
 constexpr int kRadialConvolution = 7400;
 constexpr int kRadialArt = 7500;
 
@@ -411,17 +400,6 @@ TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
   ExpectSameValues(ReadProfile("p0Abel.abr"), expected.GetRowData(5));
 }
 
-}  // namespace
-
-namespace {
-
-using abelbatch::AbelBatchTest;
-using dialogkit::Form;
-using formscript::Script;
-using pooltest::FakePool;
-using pooltest::Names;
-using pooltest::PoolOf;
-
 constexpr int kBackusGilbert = 7230;
 
 formscript::Action BackusGilbert(bool relativeError, bool integral, bool deviation, bool field2D,
@@ -578,15 +556,6 @@ TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
   EXPECT_EQ(Names(pool.resultPools[1]), std::vector<std::string>{"p0Abel.abr"});
   EXPECT_EQ(ResultPoolCounter, counter + 1);
 }
-
-}  // namespace
-
-namespace {
-
-using abelbatch::AbelBatchTest;
-using formscript::Script;
-using pooltest::FakePool;
-using pooltest::Names;
 
 // A row that writes only into a side list: its pool takes the current
 // number, and the counter stays, since no main pool was made.
