@@ -344,7 +344,9 @@ void BatchRun::Loop() {
     }
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
+    reportedByKernel_ = false;
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (IsEmptyData(data) && reportedByKernel_) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"

@@ -26,7 +26,8 @@
 //    families through RunBatchOperation.
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
-// result gives the "Invalid ..." protocol line and no file.
+// result gives the "Invalid ..." protocol line and no file, unless the
+// kernel has called ReportedByKernel (its own line says why).
 #pragma once
 
 #include <any>
@@ -163,6 +164,9 @@ class BatchRun {
   int ResultCount() const { return resultCount_; }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
+  // For a kernel that has put the reason of its empty result in the
+  // protocol itself: the file gets no "Invalid ..." line.
+  void ReportedByKernel() { reportedByKernel_ = true; }
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -183,6 +187,7 @@ class BatchRun {
   int resultCount_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool reportedByKernel_ = false;
 };
 
 // Runs the operation over the host's pool.
