@@ -59,17 +59,10 @@ struct FftRunParameters {
   int zeroX = 0, zeroY = 0;
   double jump = 0.0;
 };
-// run.parameters holds a shared pointer: a std::any needs a copyable value,
-// and the masks are not.
-using FftParameters = std::shared_ptr<FftRunParameters>;
 
-FftRunParameters& Parameters(BatchRun& run) {
-  return *std::any_cast<FftParameters&>(run.parameters);
-}
-
-FftRunParameters& NewParameters(BatchRun& run) {
-  run.parameters = std::make_shared<FftRunParameters>();
-  FftRunParameters& p = Parameters(run);
+// The state of the run with the largest stored sizes of the pool.
+FftRunParameters& StateWithPoolSizes(BatchRun& run) {
+  FftRunParameters& p = RunState<FftRunParameters>(run);
   const PoolEntries& entries = run.Entries();
   for (int i = 0; i < run.Count(); ++i) {
     p.largestWidth = std::max(p.largestWidth, entries[i].size1);
@@ -103,7 +96,7 @@ BatchOperation FftRow(int id, const char* title, const char* runTitle, const cha
 int RememberedPadMode = 0;
 
 bool AskPadMode(BatchRun& run) {
-  FftRunParameters& p = NewParameters(run);
+  FftRunParameters& p = StateWithPoolSizes(run);
   const int mode = RadioChoiceDialog(run.Parent(), "Zero Padding", "Padding Mode",
                                      {" Zero Pad Each File to NEXT Matching Size",
                                       " Zero Pad all Files to SAME Size"},
@@ -124,7 +117,7 @@ BatchData Padded(Field&& field, const FftRunParameters& p) {
 }
 
 BatchData ZeroPadKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   if (auto* image = std::get_if<ByteField>(&loaded)) return Padded(std::move(*image), p);
   if (auto* data = std::get_if<DoubleField>(&loaded)) return Padded(std::move(*data), p);
   return BatchData();
@@ -135,30 +128,23 @@ BatchData ZeroPadKernel(BatchRun& run, int, BatchData&& loaded) {
 // Every file must have the size of the first: the masks are drawn for it.
 bool SameSizeAsFirst(BatchRun& run) {
   const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i) {
-    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
-    char text[500];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n\nThe Images/2D-Data do not have all the Same Size.",
-                  entries[i].name.CStr());
-    ShowMessage(run.Parent(), text, "Filepool Error: Gerchberg Fringe Extrapolation",
-                MessageError);
-    run.Host().SelectOnly(i);
-    return false;
-  }
+  for (int i = 1; i < run.Count(); ++i)
+    if (entries[i].size1 != entries[0].size1 || entries[i].size2 != entries[0].size2) {
+      run.RefuseEntry(i, "\nThe Images/2D-Data do not have all the Same Size.");
+      return false;
+    }
   return true;
 }
 
 bool AskGerchberg(BatchRun& run) {
-  FftRunParameters& p = NewParameters(run);
+  FftRunParameters& p = StateWithPoolSizes(run);
   const poolFile& first = run.Entries()[0];
   return GerchbergAlgorithmDialog(run.Parent(), first.size1, first.size2, &p.iterations,
                                   &p.filter, &p.imageMask, true) != 0;
 }
 
 BatchData GerchbergKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   const auto* image = std::get_if<ByteField>(&loaded);
   if (!image) return BatchData();
   // A run shows its own progress per file; the method shows none.
@@ -169,7 +155,7 @@ BatchData GerchbergKernel(BatchRun& run, int, BatchData&& loaded) {
 
 // The filter mask (and for the phase the unwrapping) for the common size.
 bool AskFilter(BatchRun& run, int checkMode, bool withUnwrap) {
-  FftRunParameters& p = NewParameters(run);
+  FftRunParameters& p = StateWithPoolSizes(run);
   const int w2 = PowerOfTwoAbove(p.largestWidth);
   const int h2 = PowerOfTwoAbove(p.largestHeight);
   FftUnwrapOutputs unwrap;
@@ -207,7 +193,7 @@ DoubleField SpectrumOf(BatchData& loaded, const FftRunParameters& p) {
 }
 
 BatchData BackToImageKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   const DoubleField spectrum = SpectrumOf(loaded, p);
   if (spectrum.IsEmpty()) return BatchData();
   ProtocolPrintf("Back FFT to Image");
@@ -215,7 +201,7 @@ BatchData BackToImageKernel(BatchRun& run, int, BatchData&& loaded) {
 }
 
 BatchData BackTo2DDataKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   const DoubleField spectrum = SpectrumOf(loaded, p);
   if (spectrum.IsEmpty()) return BatchData();
   ProtocolPrintf("Back FFT to 2D-Data");
@@ -234,7 +220,7 @@ DoubleField WrappedPhase(const DoubleField& spectrum, const FftRunParameters& p,
 }
 
 BatchData BackToMod2PiKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   const DoubleField spectrum = SpectrumOf(loaded, p);
   if (spectrum.IsEmpty()) return BatchData();
   ProtocolPrintf("Back FFT to M2P");
@@ -268,7 +254,7 @@ DoubleField ScanUnwrapped(BatchRun& run, const DoubleField& wrapped, const ByteA
 }
 
 BatchData BackToPhaseKernel(BatchRun& run, int, BatchData&& loaded) {
-  const FftRunParameters& p = Parameters(run);
+  const FftRunParameters& p = RunState<FftRunParameters>(run);
   const DoubleField spectrum = SpectrumOf(loaded, p);
   if (spectrum.IsEmpty()) return BatchData();
   ProtocolPrintf("Back FFT to M2P, ");

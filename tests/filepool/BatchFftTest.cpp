@@ -93,8 +93,7 @@ class BatchFftTest : public testing::Test {
   }
 
   std::string MaskFile(const std::string& name, const ByteArray& mask) {
-    EXPECT_TRUE(testfiles::WriteFile(dir.File(name), [&](FILE* f) { return mask.Write(f); }));
-    return dir.File(name);
+    return pooltest::WriteMask(dir.File(name), mask);
   }
 
   FakePool Pool(const std::vector<std::string>& files) {
@@ -289,13 +288,11 @@ TEST_F(BatchFftTest, GerchbergRefusesImagesOfDifferentSizesByTheFirstThatDiffers
   FakePool pool = Pool({"a.img", "b.img", "c.img"});
   Script script;
   Run(pool, kGerchberg);
-  ASSERT_EQ(headless::Messages().size(), 1u);
-  EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Gerchberg Fringe Extrapolation");
-  EXPECT_EQ(headless::Messages()[0].text,
-            "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid File "
-            "is  \"c.img\".\n\nThe Images/2D-Data do not have all the Same Size.");
-  EXPECT_EQ(pool.selected, std::vector<int>{2});
-  EXPECT_TRUE(pool.resultPools.empty());
+  pooltest::ExpectRefusal(pool, "Filepool Error: Gerchberg Fringe Extrapolation",
+                          "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
+                          "Invalid File is  \"c.img\".\n\nThe Images/2D-Data do not have all the "
+                          "Same Size.",
+                          2);
 }
 
 TEST_F(BatchFftTest, GerchbergFillsTheMaskedPixelsOfEveryImageAsTheImageMethodDoes) {
