@@ -8,6 +8,10 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The operations of the 2D-FFT menu (zero padding, Gerchberg, filtering).
+std::vector<BatchOperation> BatchFftOperations();
+// The unwrapping operations of the Phase menu (DCT, spiral scan, branch cuts).
+std::vector<BatchOperation> BatchUnwrapOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -274,16 +274,20 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
+void BatchRun::RefuseEntry(int index, const std::string& reason, const char* caption) {
+  const char* name = Entries()[index].name.CStr();
+  const std::string text =
+      std::string("Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"") +
+      (name ? name : "") + "\".\n" + reason;
+  ShowMessage(Parent(), text.c_str(), caption ? caption : Caption(op_).c_str(), MessageError);
+  host_.SelectOnly(index);
+}
+
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n",
-                  Entries()[refused].name.CStr());
-    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
-    host_.SelectOnly(refused);
+    RefuseEntry(refused, "");
     return false;
   }
   if (!(PoolTypeMask(Entries()) & op_.needed)) {
@@ -344,7 +348,9 @@ void BatchRun::Loop() {
     }
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
+    reportedByKernel_ = false;
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (IsEmptyData(data) && reportedByKernel_) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"

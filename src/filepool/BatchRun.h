@@ -26,11 +26,13 @@
 //    families through RunBatchOperation.
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
-// result gives the "Invalid ..." protocol line and no file.
+// result gives the "Invalid ..." protocol line and no file, unless the
+// kernel has called ReportedByKernel (its own line says why).
 #pragma once
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -163,6 +165,15 @@ class BatchRun {
   int ResultCount() const { return resultCount_; }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
+  // Refuses the run for entry index: "Selected Operation cannot be Applied
+  // to all Files in Filepool.\nThe 1st Invalid File is  "<name>".\n" and
+  // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
+  // caption is given; the entry alone is marked. For the tests of a check
+  // step (sizes that must agree, and the like).
+  void RefuseEntry(int index, const std::string& reason, const char* caption = nullptr);
+  // For a kernel that has put the reason of its empty result in the
+  // protocol itself: the file gets no "Invalid ..." line.
+  void ReportedByKernel() { reportedByKernel_ = true; }
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -183,7 +194,19 @@ class BatchRun {
   int resultCount_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool reportedByKernel_ = false;
 };
+
+// The state an operation keeps for one run in run.parameters, made at its
+// first use. A std::any holds only copyable values: it holds a shared
+// pointer, so that masks and fields, which only move, can live in the state.
+template <class State>
+State& RunState(BatchRun& run) {
+  if (auto* state = std::any_cast<std::shared_ptr<State>>(&run.parameters)) return **state;
+  auto made = std::make_shared<State>();
+  run.parameters = made;
+  return *made;
+}
 
 // Runs the operation over the host's pool.
 void RunBatchOperation(BatchHost& host, const BatchOperation& operation);

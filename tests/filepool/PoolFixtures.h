@@ -87,4 +87,21 @@ class FakePool : public BatchHost {
   PoolEntries entries_;
 };
 
+// Writes a mask file; its path.
+inline std::string WriteMask(const std::string& path, const ByteArray& mask) {
+  EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); })) << path;
+  return path;
+}
+
+// A run refused before any dialog: its one message box, the entry marked
+// alone, no result pool.
+inline void ExpectRefusal(const FakePool& pool, const std::string& caption,
+                          const std::string& text, int marked) {
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, caption);
+  EXPECT_EQ(headless::Messages()[0].text, text);
+  EXPECT_EQ(pool.selected, std::vector<int>{marked});
+  EXPECT_TRUE(pool.resultPools.empty());
+}
+
 }  // namespace pooltest
