@@ -100,9 +100,9 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  auto it = tokens.find(operation.commandId);
-  if (it == tokens.end())
-    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  const int key = operation.tokenOf ? operation.tokenOf : operation.commandId;
+  auto it = tokens.find(key);
+  if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
 }
 

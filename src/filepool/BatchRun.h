@@ -85,8 +85,11 @@ struct BatchOperation {
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
-  // The '*' text of new names at the first run; remembered per command id.
+  // The '*' text of new names at the first run; remembered per command id,
+  // or with the row of tokenOf when a second command runs that row's
+  // operation.
   const char* token = "";
+  int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
