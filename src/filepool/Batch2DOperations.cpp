@@ -5,6 +5,8 @@
 // field of every file, with the parameters asked once per run.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,10 +15,16 @@
 #include <utility>
 
 #include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "app/rules/ServiceRules.h"
 #include "data/ByteArray.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
+#include "data/Palette.h"
+#include "data/Paths.h"
 #include "dialogs/model/Data2DDialogs.h"
+#include "dialogs/model/FilterDialogs.h"
+#include "dialogs/model/FilterKernelDialog.h"
 #include "dialogs/model/FormSeam.h"
 #include "dialogs/model/PointDialogs.h"
 #include "filepool/BatchOperations.h"
@@ -148,12 +156,8 @@ struct SubstitutionParameters {
 DoubleField Substituted(const SubstitutionParameters& p, DoubleField&& field) {
   switch (p.mode) {
     case SubstituteByMean: {
-      // Only the kernel's size matters to the substitution; it is the unit
-      // kernel of the neighbourhood mean all the same.
-      FilterKernel kernel(p.width, p.height);
+      const FilterKernel kernel = NeighbourhoodMeanKernel(p.width, p.height);
       if (kernel.IsEmpty()) return std::move(field);
-      kernel.SetAll(1.0);
-      kernel.SetFactors(1.0, static_cast<double>(p.width) * p.height);
       return field.SubstituteInvalidByNeighbourhoodMean(kernel, p.iterations, p.minimum);
     }
     case SubstituteByMedian:
@@ -252,6 +256,254 @@ BatchOperation ResizeRow() {
   return row;
 }
 
+// --- Files of one size -------------------------------------------------------------------------
+
+// The entries compared with the first one's recorded size: the first that
+// differs is refused whole, named and marked in the pool's list.
+bool AllOfTheFirstSize(BatchRun& run, const char* caption, const char* reason) {
+  const PoolEntries& entries = run.Entries();
+  for (int i = 1; i < run.Count(); ++i) {
+    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"%.300s\".\n%s",
+                  entries[i].name.CStr(), reason);
+    ShowMessage(run.Parent(), text, caption, MessageError);
+    run.Host().SelectOnly(i);
+    return false;
+  }
+  return true;
+}
+
+// --- Mean value ----------------------------------------------------------------------------------
+
+// The sum S and the square sum Q of the files added, and their number.
+struct MeanSums {
+  std::shared_ptr<DoubleField> sum, squares;
+  int count = 0;
+};
+
+// Q becomes the sample standard deviation sqrt((Q - c m^2) / (c - 1)) of
+// the mean m; a value under the root that the arithmetic leaves below zero
+// gives an invalid value. With one file it is invalid everywhere.
+void StandardDeviation(DoubleField& q, const DoubleField& mean, int c) {
+  if (c == 1) {
+    q.SetValue(PositiveInfinity);
+    return;
+  }
+  for (int y = 0; y < q.Height(); ++y)
+    for (int x = 0; x < q.Width(); ++x) q[y][x] -= c * mean[y][x] * mean[y][x];
+  q.MultiplyByConstant(1.0 / (c - 1));
+  q.ApplyFunction([](double v) { return std::sqrt(v); });
+}
+
+void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
+                    int palette) {
+  ByteField display = field.ToDisplayImage(NegativeInfinity, PositiveInfinity);
+  if (field.IsEmpty() || display.IsEmpty()) return;
+  run.Host().ShowFieldWindow(std::move(field), std::move(display), name.c_str(),
+                             *PredefinedPalettes()[palette]);
+}
+
+BatchOperation MeanValueRow() {
+  BatchOperation row = Row2D(2260, "Mean Value", "", "");
+  row.asksSaving = false;
+  row.writes = false;
+  row.check = [](BatchRun& run) {
+    return AllOfTheFirstSize(run, "Filepool Error: Mean Value",
+                             "The 2D-Data do not have all the Same Size");
+  };
+  row.askParameters = [](BatchRun& run) {
+    const poolFile& first = run.Entries()[0];
+    MeanSums sums;
+    sums.sum = std::make_shared<DoubleField>(first.size1, first.size2, true);
+    sums.squares = std::make_shared<DoubleField>(first.size1, first.size2, true);
+    if (sums.sum->IsEmpty() || sums.squares->IsEmpty()) return false;
+    run.parameters = sums;
+    return true;
+  };
+  // Nothing is tested for validity: an invalid value of any file makes the
+  // mean and the deviation invalid at its place.
+  row.kernel = [](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+    MeanSums& sums = *std::any_cast<MeanSums>(&run.parameters);
+    const auto* field = std::get_if<DoubleField>(&loaded);
+    if (!field || !sums.sum->Add(*field)) return BatchData();
+    DoubleField& q = *sums.squares;
+    for (int y = 0; y < q.Height(); ++y)
+      for (int x = 0; x < q.Width(); ++x) q[y][x] += (*field)[y][x] * (*field)[y][x];
+    ++sums.count;
+    return BatchData();
+  };
+  row.finish = [](BatchRun& run) {
+    MeanSums& sums = *std::any_cast<MeanSums>(&run.parameters);
+    if (run.Aborted() || sums.count == 0) return;
+    DoubleField& mean = *sums.sum;
+    mean.MultiplyByConstant(1.0 / sums.count);
+    StandardDeviation(*sums.squares, mean, sums.count);
+    const NewString first = run.SourcePath(0);
+    const std::string base = StripExtension(first.CStr()).CStr();
+    ShowMeanWindow(run, std::move(mean), base + "-Mean.bin", PalettePhax);
+    ShowMeanWindow(run, std::move(*sums.squares), base + "-Sigma.bin", PaletteGrey);
+  };
+  return row;
+}
+
+// --- Filters -----------------------------------------------------------------------------------
+
+struct SelectiveParameters {
+  int size = 3, repeat = 1, relative = 1, strict = 1;
+  double limit = 1.0;
+};
+
+BatchOperation SelectiveMedianRow() {
+  BatchOperation row = Row2D(14500, "Selective Median Filter", "Selective-Median", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    SelectiveParameters p;
+    if (!FilterOptionsDialog(run.Parent(), &p.size, &p.repeat, &p.limit, &p.relative))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<SelectiveParameters>(run);
+    return field.SelectiveMedianFilter(p.size, p.limit, p.relative != 0, p.repeat);
+  });
+  return row;
+}
+
+BatchOperation SelectiveSmoothingRow() {
+  BatchOperation row =
+      Row2D(14600, "Selective Smoothing Filter", "Selective-Smoothing", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    SelectiveParameters p;
+    if (!FilterOptionsDialog(run.Parent(), &p.size, nullptr, &p.limit, &p.relative, &p.strict))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<SelectiveParameters>(run);
+    return field.SelectiveSmoothingFilter(p.size, p.limit, p.relative != 0, p.strict != 0);
+  });
+  return row;
+}
+
+struct AdaptiveParameters {
+  int size = 3, repeat = 1, minimumValid = 3;
+  double centreWidth = 0, beta = 0, gamma = 0, deviation = 0;
+};
+
+BatchOperation AdaptiveMedianRow() {
+  BatchOperation row = Row2D(14550, "Adaptive Median Filter", "Adaptive Median", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    AdaptiveParameters p;
+    if (!AdaptiveMedianFilterDialog(run.Parent(), &p.size, &p.repeat, &p.centreWidth, &p.beta,
+                                    &p.gamma, &p.minimumValid, &p.deviation))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  // The filter takes the half width of the centre interval, as in the
+  // data window: the same entries filter alike in both.
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<AdaptiveParameters>(run);
+    return field.AdaptiveMedianFilter(p.size, p.centreWidth * 0.5, p.beta, p.gamma,
+                                      p.minimumValid, p.deviation, p.repeat);
+  });
+  return row;
+}
+
+// The dialog hands back no treatment for a user kernel: then rigorous, with
+// invalid values kept, as in the data window.
+struct TrigonometricParameters {
+  std::shared_ptr<FilterKernel> kernel;
+  int iterations = 1, minimum = 0;
+  bool flexible = false, keepInvalid = true, lastIteration = false;
+};
+
+BatchOperation TrigonometricRow() {
+  BatchOperation row = Row2D(14560, "Trigonometric Filter", "Trigonometric Filter", "Filter");
+  // The kernel is made once for the run.
+  row.askParameters = [](BatchRun& run) {
+    int selection = 0, width = 0, height = 0, treatment = 0, always = 0, lastOnly = 0;
+    TrigonometricParameters p;
+    if (!TrigonometricFilterDialog(run.Parent(), &selection, &width, &height, &p.iterations,
+                                   &treatment, &p.minimum, &always, &lastOnly))
+      return false;
+    p.keepInvalid = always != 1;
+    p.lastIteration = lastOnly == 1;
+    p.flexible = treatment != 0;
+    p.kernel = std::make_shared<FilterKernel>();
+    if (selection == TrigonometricUserKernel) {
+      // The editor's repeat count is the number of iterations.
+      double offset = 0.0;
+      bool absolute = false;
+      if (!FilterKernelDialog(run.Parent(), *p.kernel, &p.iterations, &offset, &absolute))
+        return false;
+    } else {
+      *p.kernel = selection == TrigonometricMedian ? NeighbourhoodMedianKernel(width, height)
+                                                   : NeighbourhoodMeanKernel(width, height);
+    }
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<TrigonometricParameters>(run);
+    return field.TrigonometricFilter(*p.kernel, p.iterations, p.flexible, p.minimum,
+                                     p.keepInvalid, p.lastIteration);
+  });
+  return row;
+}
+
+// --- Combination with a 2D-data file ---------------------------------------------------------
+
+struct Combination {
+  int id;
+  const char* title;      // "Add 2D-Data"
+  const char* shortName;  // "Add"
+  const char* token;
+  const char* question;
+  const char* refusal;
+  bool (DoubleField::*combine)(const DoubleField&);
+};
+
+// The file selector remembers the filter chosen per operation.
+int& FilterIndexOf(int id) {
+  static std::map<int, int> indices;
+  return indices[id];
+}
+
+BatchOperation CombinationRow(const Combination& c) {
+  BatchOperation row = Row2D(c.id, c.title, c.shortName, c.token);
+  // The item is a check item in the data windows' menu: a pool clears it.
+  row.prepare = [id = c.id](BatchRun& run) { run.Host().UncheckCommand(id); };
+  row.check = [c](BatchRun& run) {
+    const std::string caption = std::string("Filepool Error: ") + c.shortName;
+    if (!AllOfTheFirstSize(run, caption.c_str(), "The 2D-Data Files do not have all the Same Size"))
+      return false;
+    // No start folder: the system chooses one.
+    NewString name = OpenSaveFileSelector(run.Parent(), c.question, &FilterIndexOf(c.id), nullptr,
+                                          RealData2DFileFilter(), FileSelectorOpen, nullptr);
+    if (name.IsNull()) return false;
+    auto operand = std::make_shared<DoubleField>(&name, nullptr);
+    const poolFile& first = run.Entries()[0];
+    if (operand->IsEmpty() || operand->Width() != first.size1 ||
+        operand->Height() != first.size2 || operand->Kind() == Kind2DFrequency) {
+      ShowMessage(run.Parent(), c.refusal, (std::string("Filepool Error: ") + c.title).c_str(),
+                  MessageError);
+      return false;
+    }
+    run.parameters = operand;
+    return true;
+  };
+  row.kernel = Replacing2D([combine = c.combine](BatchRun& run, DoubleField& field) {
+    const auto& operand = Parameters<std::shared_ptr<DoubleField>>(run);
+    return (field.*combine)(*operand) ? std::move(field) : DoubleField();
+  });
+  return row;
+}
+
 }  // namespace
 
 std::vector<BatchOperation> Batch2DOperations() {
@@ -279,5 +531,20 @@ std::vector<BatchOperation> Batch2DOperations() {
   rows.push_back(FittedTiltRow());
   rows.push_back(SameOperation(rows.back(), 9900));
   rows.push_back(ResizeRow());
+  const Combination combinations[] = {
+      {2251, "Add 2D-Data", "Add", "Add", "Choose a 2D-Data File to Add",
+       "The 2D-Data to Add is not Valid or does not have the Same Size", &DoubleField::Add},
+      {2252, "Multiply 2D-Data", "Multiply", "Mul", "Choose a 2D-Data File to Multiply",
+       "The 2D-Data to Multiply is not Valid or does not have the Same Size",
+       &DoubleField::Multiply},
+      {2253, "Divide 2D-Data", "Divide", "Div", "Choose a 2D-Data File to Divide",
+       "The 2D-Data to Divide is not Valid or does not have the Same Size", &DoubleField::Divide},
+  };
+  for (const Combination& c : combinations) rows.push_back(CombinationRow(c));
+  rows.push_back(MeanValueRow());
+  rows.push_back(SelectiveMedianRow());
+  rows.push_back(AdaptiveMedianRow());
+  rows.push_back(TrigonometricRow());
+  rows.push_back(SelectiveSmoothingRow());
   return rows;
 }

@@ -296,18 +296,22 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare) op_.prepare(*this);
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
-    End();
-    return;
+  if (op_.asksSaving) {
+    std::string token = Token();
+    std::string format = NumberFormat();
+    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
+                                     &saving.nameMode, &saving.imageType, &token, &format,
+                                     op_.offer, host_.OutputFolder(),
+                                     FormatOf(op_.family).values)) {
+      End();
+      return;
+    }
+    Token() = token;
+    NumberFormat() = format;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
@@ -345,6 +349,7 @@ void BatchRun::Loop() {
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (!op_.writes) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"
