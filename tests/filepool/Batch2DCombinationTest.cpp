@@ -14,62 +14,29 @@
 #include "dialogs/model/FilterDialogs.h"
 #include "dialogs/model/FilterKernelDialog.h"
 #include "dialogs/model/FormScript.h"
+#include "filepool/Batch2DFixtures.h"
 #include "filepool/BatchOperations.h"
-#include "filepool/PoolFixtures.h"
 
 namespace {
 
+using batch2dtest::kInf;
+using batch2dtest::kNaN;
+using batch2dtest::NewFiles;
 using dialogkit::Form;
 using fieldtest::Grid;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
-using pooltest::PoolOf;
 using pooltest::ReadField;
-using pooltest::WriteData;
-using testfiles::TempDir;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-formscript::Action NewFiles(const char* token) {
-  return [token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, SaveSameFormat);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
-
-class Batch2DCombinationTest : public testing::Test {
- protected:
-  void SetUp() override {
-    headless::Reset();
-    FilePoolSaving = SavingOptionsRecord();
-    FOD = FilterOptionsRecord();
-    AMD = AdaptiveMedianRecord();
-    TFD = TrigonometricFilterRecord();
-  }
-
-  void Write(const std::string& name, const Grid& values, std::uint32_t kind = Kind2DGeneral) {
-    WriteData(dir.File(name), fieldtest::FromRows(values, kind), kind | FileCode::Binary);
-  }
-  FakePool Pool(const std::vector<std::string>& names) {
-    return FakePool(dir.File("pool.fpl"), PoolOf(dir.Path(), names));
-  }
-  void Run(FakePool& pool, int id) { RunBatchOperation(pool, *FindBatchOperation(id)); }
-  Grid Result(const std::string& name) { return fieldtest::Values(ReadField(dir.File(name))); }
-
-  TempDir dir;
-};
+class Batch2DCombinationTest : public batch2dtest::Fixture {};
 
 // --- Mean value --------------------------------------------------------------------------------
 
 TEST_F(Batch2DCombinationTest, MeanValueOpensTheMeanAndTheDeviationAndWritesNothing) {
   Write("one.bin", {{1, 2, 3}});
   Write("two.bin", {{3, 4, 5}});
-  FakePool pool = Pool({"one.bin", "two.bin"});
+  FakePool pool = PoolOfFiles({"one.bin", "two.bin"});
   const int counter = ResultPoolCounter;
   Script script;  // no saving options, no parameters
   Run(pool, 2260);
@@ -113,7 +80,7 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
   // A fifth entry whose file is gone: it counts for nothing.
   Write("gone.bin", {{0, 0, 0}, {0, 0, 0}});
   names.push_back("gone.bin");
-  FakePool pool = Pool(names);
+  FakePool pool = PoolOfFiles(names);
   std::remove(dir.File("gone.bin").c_str());
   Script script;
   Run(pool, 2260);
@@ -147,7 +114,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   Write("a.bin", {{1, 2}});
   Write("b.bin", {{1, 2}});
   Write("c.bin", {{1, 2, 3}});
-  FakePool single = Pool({"a.bin"});
+  FakePool single = PoolOfFiles({"a.bin"});
   Script script;
   Run(single, 2260);
   ASSERT_EQ(single.fieldWindows.size(), 2u);
@@ -155,7 +122,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   EXPECT_EQ(fieldtest::Values(single.fieldWindows[1].field), (Grid{{kInf, kInf}}));
 
   headless::Reset();
-  FakePool mixed = Pool({"a.bin", "b.bin", "c.bin"});
+  FakePool mixed = PoolOfFiles({"a.bin", "b.bin", "c.bin"});
   Run(mixed, 2260);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mean Value");
@@ -168,7 +135,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
 
   // An abort: nothing opens.
   headless::Reset();
-  FakePool two = Pool({"a.bin", "b.bin"});
+  FakePool two = PoolOfFiles({"a.bin", "b.bin"});
   headless::AbortAtUpdate(3);
   Run(two, 2260);
   EXPECT_TRUE(two.fieldWindows.empty());
@@ -235,7 +202,7 @@ TEST_F(Batch2DCombinationTest, EachFilterWritesTheWindowsOperationOfItsInput) {
     SCOPED_TRACE(c.stem);
     ASSERT_FALSE(c.expected.IsEmpty());
     const int counter = ResultPoolCounter;
-    FakePool pool = Pool({"w.m2p"});
+    FakePool pool = PoolOfFiles({"w.m2p"});
     Script script;
     script.Then(NewFiles("Filter")).Then(c.dialog);
     Run(pool, c.id);
@@ -253,7 +220,7 @@ TEST_F(Batch2DCombinationTest, TheWrappedPhaseFiltersReportOtherDataAsInvalid) {
     SCOPED_TRACE(id);
     headless::Reset();
     const int counter = ResultPoolCounter;
-    FakePool pool = Pool({"p.pha"});
+    FakePool pool = PoolOfFiles({"p.pha"});
     Script script;
     script.Then(NewFiles("Filter")).Then([](Form& f) { f.Press(1); });
     Run(pool, id);
@@ -268,7 +235,7 @@ TEST_F(Batch2DCombinationTest, TheWrappedPhaseFiltersReportOtherDataAsInvalid) {
 TEST_F(Batch2DCombinationTest, AUserKernelsRepeatCountIsTheNumberOfIterations) {
   // Rigorous filtering would spread an invalid value over the whole field.
   Write("w.m2p", Wrapped(false), Kind2DPhaseMod2Pi);
-  FakePool pool = Pool({"w.m2p"});
+  FakePool pool = PoolOfFiles({"w.m2p"});
   Script script;
   script.Then(NewFiles("Filter"))
       .Then([](Form& f) {
@@ -316,7 +283,7 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
     SCOPED_TRACE(c.stem);
     headless::Reset();
     const int counter = ResultPoolCounter;
-    FakePool pool = Pool({"a.bin", "b.bin"});
+    FakePool pool = PoolOfFiles({"a.bin", "b.bin"});
     headless::QueueOpenFileAnswer(dir.File("operand.bin").c_str(), 2);
     Script script;
     script.Then(NewFiles(c.token));
@@ -346,7 +313,7 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
     }
   }
   headless::Reset();
-  FakePool pool = Pool({"a.bin"});
+  FakePool pool = PoolOfFiles({"a.bin"});
   Script script;
   Run(pool, 2251);  // the selector cancelled: no message, nothing asked
   ASSERT_EQ(headless::SelectorCalls().size(), 1u);
@@ -361,7 +328,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
   Write("wide.bin", {{1, 2, 3}});
   Script script;
   // An operand of another size: its message, the check mark cleared.
-  FakePool pool = Pool({"a.bin", "b.bin"});
+  FakePool pool = PoolOfFiles({"a.bin", "b.bin"});
   headless::QueueOpenFileAnswer(dir.File("wide.bin").c_str());
   Run(pool, 2252);
   ASSERT_EQ(headless::Messages().size(), 1u);
@@ -373,7 +340,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
 
   // Pool files of two sizes: refused before the selector.
   headless::Reset();
-  FakePool mixed = Pool({"a.bin", "wide.bin"});
+  FakePool mixed = PoolOfFiles({"a.bin", "wide.bin"});
   Run(mixed, 2251);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Add");
@@ -385,7 +352,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
 
   // A pool file that changed its size on disk cannot be combined.
   headless::Reset();
-  FakePool changed = Pool({"a.bin", "b.bin"});
+  FakePool changed = PoolOfFiles({"a.bin", "b.bin"});
   Write("b.bin", {{1, 2, 3}});
   headless::QueueOpenFileAnswer(dir.File("a.bin").c_str());
   script.Then(NewFiles("Div"));

@@ -14,83 +14,26 @@
 #include "dialogs/model/Data2DDialogs.h"
 #include "dialogs/model/FormScript.h"
 #include "dialogs/model/PointDialogs.h"
+#include "filepool/Batch2DFixtures.h"
 #include "filepool/BatchOperations.h"
-#include "filepool/PoolFixtures.h"
 
 namespace {
 
+using batch2dtest::ExpectNear;
+using batch2dtest::kInf;
+using batch2dtest::kNaN;
+using batch2dtest::NewFiles;
 using dialogkit::Form;
 using fieldtest::Grid;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::PoolOf;
-using pooltest::ReadField;
 using pooltest::WriteData;
-using testfiles::TempDir;
 
 constexpr double kPi = 3.14159265358979323846;
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// New files beside the inputs, "*" after the name, in the input's format.
-formscript::Action NewFiles(const char* token) {
-  return [token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, SaveSameFormat);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
-
-void ExpectNear(const Grid& actual, const Grid& expected, double tolerance = 1e-12) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t y = 0; y < expected.size(); ++y) {
-    ASSERT_EQ(actual[y].size(), expected[y].size()) << "row " << y;
-    for (std::size_t x = 0; x < expected[y].size(); ++x) {
-      if (std::isnan(expected[y][x])) {
-        EXPECT_TRUE(std::isnan(actual[y][x])) << x << "," << y;
-      } else if (std::isinf(expected[y][x])) {
-        EXPECT_EQ(actual[y][x], expected[y][x]) << x << "," << y;
-      } else {
-        EXPECT_NEAR(actual[y][x], expected[y][x], tolerance) << x << "," << y;
-      }
-    }
-  }
-}
-
-class Batch2DOperationsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    headless::Reset();
-    FilePoolSaving = SavingOptionsRecord();
-    RIV = Substitution2DRecord();
-    Resize2DEntries = Resize2DRecord();
-  }
-
-  struct File {
-    std::string name;
-    Grid values;
-    std::uint32_t kind = Kind2DGeneral;
-  };
-  // Writes the files as binary 2D data of their kinds and makes the pool.
-  FakePool Pool(const std::vector<File>& files) {
-    std::vector<std::string> names;
-    for (const File& file : files) {
-      WriteData(dir.File(file.name), fieldtest::FromRows(file.values, file.kind),
-                file.kind | FileCode::Binary);
-      names.push_back(file.name);
-    }
-    return FakePool(dir.File("pool.fpl"), PoolOf(dir.Path(), names));
-  }
-
-  Grid Result(const std::string& name) { return fieldtest::Values(ReadField(dir.File(name))); }
-
-  void Run(FakePool& pool, int id) { RunBatchOperation(pool, *FindBatchOperation(id)); }
-
-  TempDir dir;
-};
+class Batch2DOperationsTest : public batch2dtest::Fixture {};
 
 // --- Constants ---------------------------------------------------------------------------------
 
