@@ -56,6 +56,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOpensTheMeanAndTheDeviationAndWritesNoth
                                           dir.File("two.bin") + "\""),
             std::string::npos);
   EXPECT_EQ(headless::ProtocolText().find("Created"), std::string::npos);
+  EXPECT_TRUE(headless::Messages().empty());
   EXPECT_EQ(FindFiles(const_cast<char*>(dir.Path().c_str())).GetUsedCount(), 2);
 }
 
