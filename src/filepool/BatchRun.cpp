@@ -100,9 +100,9 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  auto it = tokens.find(operation.commandId);
-  if (it == tokens.end())
-    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  const int key = operation.tokenOf ? operation.tokenOf : operation.commandId;
+  auto it = tokens.find(key);
+  if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
 }
 
@@ -300,18 +300,22 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare) op_.prepare(*this);
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
-    End();
-    return;
+  if (op_.asksSaving) {
+    std::string token = Token();
+    std::string format = NumberFormat();
+    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
+                                     &saving.nameMode, &saving.imageType, &token, &format,
+                                     op_.offer, host_.OutputFolder(),
+                                     FormatOf(op_.family).values)) {
+      End();
+      return;
+    }
+    Token() = token;
+    NumberFormat() = format;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
@@ -351,6 +355,7 @@ void BatchRun::Loop() {
     reportedByKernel_ = false;
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
     if (IsEmptyData(data) && reportedByKernel_) continue;
+    if (!op_.writes) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"

@@ -18,7 +18,8 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `check` (after the kind tests), `askParameters` (after
+//    and optionally `prepare` (first of all), `check` (after the kind
+//    tests; false ends the run before anything started), `askParameters` (after
 //    the saving options; keep the answers in run.parameters) and `finish`
 //    (after the loop, for operations that combine the files).
 // 3. The command table says which family runs the id in a pool window
@@ -39,6 +40,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
+#include "data/Palette.h"
 #include "data/TomoData.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
@@ -69,6 +71,12 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+  // Opens a new, unsaved 2D-data window of a field that a run computed from
+  // all its files (it takes the field and its display picture over).
+  virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
+                               const char* /*name*/, const Palette& /*palette*/) {}
+  // Clears the check mark of a command's menu item.
+  virtual void UncheckCommand(int /*commandId*/) {}
 };
 
 class BatchRun;
@@ -87,8 +95,11 @@ struct BatchOperation {
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
-  // The '*' text of new names at the first run; remembered per command id.
+  // The '*' text of new names at the first run; remembered per command id,
+  // or with the row of tokenOf when a second command runs that row's
+  // operation.
   const char* token = "";
+  int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
@@ -96,6 +107,13 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
+  // Whether the saving options are asked, and whether the kernel's answer is
+  // written: an operation that combines the files into one result (shown by
+  // its finish step) writes none and reports no file as invalid.
+  bool asksSaving = true;
+  bool writes = true;
+
+  std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;

@@ -24,6 +24,7 @@
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolMenus.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TomoInputWindow.h"
@@ -354,6 +355,13 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   window->SetSaved(false);
   ShowOrDelete(window);
 }
+
+void FilePoolWindow::ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                                     const Palette& palette) {
+  ::ShowFieldWindow(std::move(field), std::move(display), name, palette);
+}
+
+void FilePoolWindow::UncheckCommand(int commandId) { CheckMenuItem(commandId, false); }
 
 // --- The frame ---------------------------------------------------------------------------------
 

@@ -76,6 +76,9 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void EnableFrame(bool enable) override { Enable(enable); }
   void BeginBusyCursor() override;
   void ShowResultPool(PoolEntries& results, const char* fileName) override;
+  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                       const Palette& palette) override;
+  void UncheckCommand(int commandId) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

@@ -73,6 +73,11 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
+  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                       const Palette& palette) override {
+    fieldWindows.push_back({std::move(field), std::move(display), name, palette});
+  }
+  void UncheckCommand(int commandId) override { unchecked.push_back(commandId); }
 
   std::string outputFolder;
   std::vector<int> selected;
@@ -81,6 +86,14 @@ class FakePool : public BatchHost {
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
+  struct FieldWindow {
+    DoubleField field;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<FieldWindow> fieldWindows;
+  std::vector<int> unchecked;
 
  private:
   std::string listFile_;
