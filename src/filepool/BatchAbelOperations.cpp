@@ -60,9 +60,7 @@ struct AbelRunChoice {
   std::vector<PoolProfile> profiles;
 };
 
-AbelRunChoice& Choice(BatchRun& run) {
-  return *std::any_cast<std::shared_ptr<AbelRunChoice>&>(run.parameters);
-}
+AbelRunChoice& Choice(BatchRun& run) { return RunState<AbelRunChoice>(run); }
 
 // The row of an Abel command; its result pools are named "Abel-<result>-<word>".
 struct AbelTexts {
@@ -154,7 +152,7 @@ void WriteAbelResults(BatchRun& run, int index, AbelResults&& r, const AbelShowF
 // --- f-interpolation and the Fourier method ------------------------------------------
 
 bool AskSeries(BatchRun& run, bool fourier) {
-  auto choice = std::make_shared<AbelRunChoice>();
+  AbelRunChoice* choice = &Choice(run);
   const int shortest = ShortestLength(run.Entries());
   choice->left = 0;
   choice->centre = shortest / 2;
@@ -171,7 +169,6 @@ bool AskSeries(BatchRun& run, bool fourier) {
                                         &show.deviation, &show.field2D, &choice->left,
                                         &choice->centre);
   }
-  run.parameters = choice;
   return accepted != 0;
 }
 
@@ -204,11 +201,10 @@ void InvertBySeries(BatchRun& run, int index, BatchData&& loaded, bool fourier) 
 // --- Radial data by convolution and ART ----------------------------------------------------
 
 bool AskRadial(BatchRun& run, bool art) {
-  auto choice = std::make_shared<AbelRunChoice>();
+  AbelRunChoice* choice = &Choice(run);
   choice->left = 0;
   choice->centre = ShortestLength(run.Entries()) / 2;
   AbelShowFlags& show = choice->show;
-  run.parameters = choice;
   if (!AbelInversionDialog(run.Parent(), &choice->projections, &show.integral, &show.deviation,
                            &show.field2D, &choice->left, &choice->centre))
     return false;
@@ -248,11 +244,10 @@ void InvertRadially(BatchRun& run, int index, BatchData&& loaded, bool art) {
 // --- Backus-Gilbert ------------------------------------------------------------------------
 
 bool AskBackusGilbert(BatchRun& run) {
-  auto choice = std::make_shared<AbelRunChoice>();
+  AbelRunChoice* choice = &Choice(run);
   choice->left = 0;
   choice->centre = ShortestLength(run.Entries()) / 2;
   AbelShowFlags& show = choice->show;
-  run.parameters = choice;
   return AbelBackusGilbertDialog(run.Parent(), &choice->tradeoff, &show.integral,
                                  &show.deviation, &show.field2D, &choice->relativeError,
                                  &choice->left, &choice->centre) != 0;
@@ -344,7 +339,7 @@ bool AskProfileLines(BatchRun& run) {
 // One profile per line, named after the line's centre; a file that did not
 // load gives an invalid profile per line.
 void CutProfiles(BatchRun& run, int index, BatchData&& loaded) {
-  const LineSelection& lines = *std::any_cast<std::shared_ptr<LineSelection>&>(run.parameters);
+  const LineSelection& lines = RunState<LineSelection>(run);
   for (const point& centre : lines.centres) {
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, "%04d-%04d", centre.x, centre.y);
@@ -443,7 +438,7 @@ std::vector<BatchOperation> AbelBatchOperations() {
     // files are written; each path reads its files itself.
     if (inversion.texts.id == 7230) {
       row.loadsItself = true;
-      row.prepare = EstimateAllFiles;
+      row.beforeFiles = EstimateAllFiles;
     }
     rows.push_back(std::move(row));
   }

@@ -5,8 +5,8 @@
 const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;
-    for (auto table : {PoolBatchOperations, Batch2DOperations, AbelBatchOperations,
-                        TomographyBatchOperations})
+    for (auto table : {PoolBatchOperations, Batch2DOperations, BatchFftOperations,
+                        BatchUnwrapOperations, AbelBatchOperations, TomographyBatchOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
     return rows;
   }();

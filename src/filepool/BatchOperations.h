@@ -8,6 +8,10 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The operations of the 2D-FFT menu (zero padding, Gerchberg, filtering).
+std::vector<BatchOperation> BatchFftOperations();
+// The unwrapping operations of the Phase menu (DCT, spiral scan, branch cuts).
+std::vector<BatchOperation> BatchUnwrapOperations();
 // The Abel inversions of Abel integral profiles.
 std::vector<BatchOperation> AbelBatchOperations();
 // The tomography batches: interpolation, reconstructions, projection data.

@@ -307,16 +307,20 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
+void BatchRun::RefuseEntry(int index, const std::string& reason, const char* caption) {
+  const char* name = Entries()[index].name.CStr();
+  const std::string text =
+      std::string("Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"") +
+      (name ? name : "") + "\".\n" + reason;
+  ShowMessage(Parent(), text.c_str(), caption ? caption : Caption(op_).c_str(), MessageError);
+  host_.SelectOnly(index);
+}
+
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n",
-                  Entries()[refused].name.CStr());
-    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
-    host_.SelectOnly(refused);
+    RefuseEntry(refused, "");
     return false;
   }
   if (!(PoolTypeMask(Entries()) & op_.needed)) {
@@ -329,18 +333,22 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare) op_.prepare(*this);
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
-    End();
-    return;
+  if (op_.asksSaving) {
+    std::string token = Token();
+    std::string format = NumberFormat();
+    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
+                                     &saving.nameMode, &saving.imageType, &token, &format,
+                                     op_.offer, host_.OutputFolder(),
+                                     FormatOf(op_.family).values)) {
+      End();
+      return;
+    }
+    Token() = token;
+    NumberFormat() = format;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
@@ -370,7 +378,7 @@ bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
 void BatchRun::Loop() {
   start_ = std::time(nullptr);
   host_.BeginBusyCursor();
-  if (op_.prepare && !op_.prepare(*this)) return;
+  if (op_.beforeFiles && !op_.beforeFiles(*this)) return;
   for (int i = 0; i < n_; ++i) {
     const NewString src = SourcePath(i);
     const NewString out = OutputName(i);
@@ -386,7 +394,10 @@ void BatchRun::Loop() {
       op_.kernel(*this, i, std::move(data));
       continue;
     }
+    reportedByKernel_ = false;
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (IsEmptyData(data) && reportedByKernel_) continue;
+    if (!op_.writes) continue;
     WriteOrReport(data, out.Get(), code);
   }
 }

@@ -18,8 +18,9 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters), `prepare`
+//    and optionally `prepare` (first of all), `check` (after the kind
+//    tests; false ends the run before anything started), `askParameters` (after
+//    the saving options; keep the answers in run.parameters), `beforeFiles`
 //    (after run start, before the files: work on the whole pool under the
 //    run's progress window) and `finish` (after the loop, for operations
 //    that combine the files).
@@ -31,7 +32,8 @@
 //    families through RunBatchOperation.
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
-// result gives the "Invalid ..." protocol line and no file.
+// result gives the "Invalid ..." protocol line and no file, unless the
+// kernel has called ReportedByKernel (its own line says why).
 #pragma once
 
 #include <any>
@@ -45,6 +47,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
+#include "data/Palette.h"
 #include "data/TomoData.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
@@ -86,6 +89,12 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+  // Opens a new, unsaved 2D-data window of a field that a run computed from
+  // all its files (it takes the field and its display picture over).
+  virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
+                               const char* /*name*/, const Palette& /*palette*/) {}
+  // Clears the check mark of a command's menu item.
+  virtual void UncheckCommand(int /*commandId*/) {}
   // For operations that take lines from a picture: the entry to draw on
   // (the first marked one, else the first), and its picture; null when it
   // cannot be opened. Closing the picture gives the pool its menus back.
@@ -112,30 +121,38 @@ struct BatchOperation {
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
-  // The '*' text of new names at the first run; remembered per command id.
+  // The '*' text of new names at the first run; remembered per command id,
+  // or with the row of tokenOf when a second command runs that row's
+  // operation.
   const char* token = "";
+  int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
   // after the token in new names.
   FileTypeCode forcedType = 0;
   const char* suffix = "";
-  // Shares the remembered '*' text of that command id (0: its own).
-  int tokenOf = 0;
   // The kernel writes and reports its results itself; the loop hands it
   // every file, also one that did not load, and writes nothing of its own.
   bool kernelWrites = false;
   // The loop does not load the files: the kernel is handed no data (it
-  // reads the file itself, or used what a prepare step read).
+  // reads the file itself, or used what its beforeFiles step read).
   bool loadsItself = false;
   // Stems of further result lists (1, 2, ... for WriteResult), made into
   // pools before the main one in this order. They take the number the main
   // pool takes; only the main pool advances ResultPoolCounter.
   std::vector<const char*> sidePools;
 
+  // Whether the saving options are asked, and whether the kernel's answer is
+  // written: an operation that combines the files into one result (shown by
+  // its finish step) writes none and reports no file as invalid.
+  bool asksSaving = true;
+  bool writes = true;
+
+  std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
-  std::function<bool(BatchRun&)> prepare;
+  std::function<bool(BatchRun&)> beforeFiles;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
 
@@ -217,6 +234,15 @@ class BatchRun {
   bool ShowRunProgress(int done, int total, const char* third);
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
+  // Refuses the run for entry index: "Selected Operation cannot be Applied
+  // to all Files in Filepool.\nThe 1st Invalid File is  "<name>".\n" and
+  // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
+  // caption is given; the entry alone is marked. For the tests of a check
+  // step (sizes that must agree, and the like).
+  void RefuseEntry(int index, const std::string& reason, const char* caption = nullptr);
+  // For a kernel that has put the reason of its empty result in the
+  // protocol itself: the file gets no "Invalid ..." line.
+  void ReportedByKernel() { reportedByKernel_ = true; }
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -241,7 +267,19 @@ class BatchRun {
   std::time_t start_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool reportedByKernel_ = false;
 };
+
+// The state an operation keeps for one run in run.parameters, made at its
+// first use. A std::any holds only copyable values: it holds a shared
+// pointer, so that masks and fields, which only move, can live in the state.
+template <class State>
+State& RunState(BatchRun& run) {
+  if (auto* state = std::any_cast<std::shared_ptr<State>>(&run.parameters)) return **state;
+  auto made = std::make_shared<State>();
+  run.parameters = made;
+  return *made;
+}
 
 // Runs the operation over the host's pool.
 void RunBatchOperation(BatchHost& host, const BatchOperation& operation);

@@ -48,10 +48,6 @@ BatchOperation TomoRow(int id, const char* title, const char* runTitle, const ch
 // shortest projection of a tomographic input.
 int SmallestFirstSize(const PoolEntries& entries) { return SmallestEntrySize(entries, false); }
 
-template <class T>
-T& Parameters(BatchRun& run) {
-  return *std::any_cast<std::shared_ptr<T>&>(run.parameters);
-}
 
 // --- Interpolation ---------------------------------------------------------------------
 
@@ -68,29 +64,26 @@ bool AskProjectionCount(BatchRun& run) {
   if (!text) return false;
   RememberedProjectionCount() = *text;
   const int count = LeadingInteger(text->c_str());
-  run.parameters = std::make_shared<int>(count);
+  RunState<int>(run) = count;
   return count >= 1;
 }
 
 // --- Reconstructions ---------------------------------------------------------------------
 
 bool AskConvolutionOnce(BatchRun& run) {
-  auto choice = std::make_shared<ConvolutionChoice>();
-  run.parameters = choice;
-  return AskConvolution(run.Parent(), SmallestFirstSize(run.Entries()), true, choice.get());
+  return AskConvolution(run.Parent(), SmallestFirstSize(run.Entries()), true,
+                        &RunState<ConvolutionChoice>(run));
 }
 
 bool AskArtOnce(BatchRun& run) {
-  auto choice = std::make_shared<ArtChoice>();
-  run.parameters = choice;
-  return AskArt(run.Parent(), SmallestFirstSize(run.Entries()), true, choice.get());
+  return AskArt(run.Parent(), SmallestFirstSize(run.Entries()), true, &RunState<ArtChoice>(run));
 }
 
 template <class Choice>
 BatchData ReconstructTomoInput(BatchRun& run, int, BatchData&& loaded) {
   const TomoData* projections = std::get_if<TomoData>(&loaded);
   if (!projections) return BatchData();
-  return Reconstruct(*projections, Parameters<Choice>(run), nullptr);
+  return Reconstruct(*projections, RunState<Choice>(run), nullptr);
 }
 
 // --- Projection data ----------------------------------------------------------------------
@@ -105,23 +98,16 @@ struct ProjectionChoice {
 // Every file must be square: the first that is not is refused and marked.
 bool AllSquare(BatchRun& run) {
   const PoolEntries& entries = run.Entries();
-  for (int i = 0; i < entries.GetUsedCount(); ++i) {
-    if (entries[i].size1 == entries[i].size2) continue;
-    char text[500];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n\n2D-Data has Different Width and Height",
-                  entries[i].name.CStr());
-    ShowMessage(run.Parent(), text, "Filepool Error: Process", MessageError);
-    run.Host().SelectOnly(i);
-    return false;
-  }
+  for (int i = 0; i < entries.GetUsedCount(); ++i)
+    if (entries[i].size1 != entries[i].size2) {
+      run.RefuseEntry(i, "\n2D-Data has Different Width and Height");
+      return false;
+    }
   return true;
 }
 
 bool AskProjections(BatchRun& run) {
-  auto choice = std::make_shared<ProjectionChoice>();
-  run.parameters = choice;
+  ProjectionChoice* choice = &RunState<ProjectionChoice>(run);
   choice->size = SmallestFirstSize(run.Entries());
   if (!MakeProjectionDialog(run.Parent(), &choice->size, &choice->count, &choice->angles))
     return false;
@@ -132,7 +118,7 @@ bool AskProjections(BatchRun& run) {
 BatchData ProjectField(BatchRun& run, int, BatchData&& loaded) {
   const DoubleField* field = std::get_if<DoubleField>(&loaded);
   if (!field) return BatchData();
-  const ProjectionChoice& c = Parameters<ProjectionChoice>(run);
+  const ProjectionChoice& c = RunState<ProjectionChoice>(run);
   return field->CalculateProjectionData(c.count, c.size, c.angles, nullptr);
 }
 
@@ -149,8 +135,7 @@ struct BuildChoice {
 };
 
 bool AskBuild(BatchRun& run) {
-  auto c = std::make_shared<BuildChoice>();
-  run.parameters = c;
+  BuildChoice* c = &RunState<BuildChoice>(run);
   const int n = run.Count();
   for (int i = n - 1; i >= 0; --i) {
     tomoProjection& p = c->angles.At(i);
@@ -172,7 +157,7 @@ bool AskBuild(BatchRun& run) {
 // Reads the file's values along every line into the projections it gives;
 // nothing is written here.
 void CollectProjections(BatchRun& run, int index, BatchData&& loaded) {
-  BuildChoice& c = Parameters<BuildChoice>(run);
+  BuildChoice& c = RunState<BuildChoice>(run);
   const NewString source = run.SourcePath(index);
   const NewString relative = MakeRelativePath(source.CStr(), c.referenceFolder.c_str());
   const NewString name = ReplaceExtension(relative.CStr(), "pjn");
@@ -202,7 +187,7 @@ NewString FirstBuildName(BatchRun& run, const BuildChoice& c) {
 // After an abort nothing is written.
 void WriteBuiltInputs(BatchRun& run) {
   if (run.Aborted()) return;
-  BuildChoice& c = Parameters<BuildChoice>(run);
+  BuildChoice& c = RunState<BuildChoice>(run);
   NewString name = FirstBuildName(run, c);
   for (std::size_t j = 0; j < c.sets.size(); ++j) {
     TomoData& set = c.sets[j];
@@ -252,7 +237,7 @@ std::vector<BatchOperation> TomographyBatchOperations() {
   interpolate.kernel = [](BatchRun& run, int, BatchData&& loaded) -> BatchData {
     const TomoData* projections = std::get_if<TomoData>(&loaded);
     if (!projections) return BatchData();
-    return projections->Interpolate(Parameters<int>(run));
+    return projections->Interpolate(RunState<int>(run));
   };
   rows.push_back(std::move(interpolate));
 

@@ -27,6 +27,7 @@
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/Table1DWindow.h"
@@ -358,6 +359,13 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   window->SetSaved(false);
   ShowOrDelete(window);
 }
+
+void FilePoolWindow::ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                                     const Palette& palette) {
+  ::ShowFieldWindow(std::move(field), std::move(display), name, palette);
+}
+
+void FilePoolWindow::UncheckCommand(int commandId) { CheckMenuItem(commandId, false); }
 
 // --- Pictures for line dialogs ---------------------------------------------------------------
 

@@ -79,6 +79,9 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   int ReferenceEntry() const override;
   std::unique_ptr<LinePicture> OpenLinePicture(int index) override;
   bool EditProjectionAngles(tEntry<tomoProjection>& list, int count) override;
+  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                       const Palette& palette) override;
+  void UncheckCommand(int commandId) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

@@ -73,6 +73,11 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
+  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                       const Palette& palette) override {
+    fieldWindows.push_back({std::move(field), std::move(display), name, palette});
+  }
+  void UncheckCommand(int commandId) override { unchecked.push_back(commandId); }
 
   std::string outputFolder;
   std::vector<int> selected;
@@ -81,10 +86,35 @@ class FakePool : public BatchHost {
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
+  struct FieldWindow {
+    DoubleField field;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<FieldWindow> fieldWindows;
+  std::vector<int> unchecked;
 
  private:
   std::string listFile_;
   PoolEntries entries_;
 };
+
+// Writes a mask file; its path.
+inline std::string WriteMask(const std::string& path, const ByteArray& mask) {
+  EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); })) << path;
+  return path;
+}
+
+// A run refused before any dialog: its one message box, the entry marked
+// alone, no result pool.
+inline void ExpectRefusal(const FakePool& pool, const std::string& caption,
+                          const std::string& text, int marked) {
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, caption);
+  EXPECT_EQ(headless::Messages()[0].text, text);
+  EXPECT_EQ(pool.selected, std::vector<int>{marked});
+  EXPECT_TRUE(pool.resultPools.empty());
+}
 
 }  // namespace pooltest

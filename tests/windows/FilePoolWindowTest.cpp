@@ -8,6 +8,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
 
@@ -152,6 +155,41 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
   EXPECT_EQ(fieldtest::Values(field), (fieldtest::Grid{{3.0, 4.5}}));
   EXPECT_NE(guitest::ProtocolContents().find("\nModulus: Working on File \"" + PathOf("a.pha")),
             std::string::npos);
+}
+
+TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsCheck) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {-1, 2}), PhaseFile("b.pha", {3, -4.5})});
+  const int counter = ResultPoolCounter;
+  pool->PoolFrame()->OnMenuCommand(2260);  // no dialog at all
+  std::vector<DataBitmapWindow*> windows;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<DataBitmapFrame*>(top); frame && !frame->IsBeingDeleted())
+      windows.push_back(frame->DataOwner());
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(std::string(windows[0]->FileName()), PathOf("a-Mean.bin"));
+  EXPECT_EQ(std::string(windows[1]->FileName()), PathOf("a-Sigma.bin"));
+  EXPECT_EQ(fieldtest::Values(windows[0]->Data()), (fieldtest::Grid{{1.0, -1.25}}));
+  EXPECT_NEAR(windows[1]->Data()[0][0], std::sqrt(8.0), 1e-12);
+  EXPECT_FALSE(windows[0]->IsSaved());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  for (DataBitmapWindow* window : windows) {
+    window->SetSaved(true);
+    window->Close();
+  }
+
+  // The check item of the data windows is cleared; the selector's Cancel
+  // ends the run without a word.
+  TheMenuBar()->Check(2251, true);
+  ModalScript script;
+  script.CancelFile();
+  pool->PoolFrame()->OnMenuCommand(2251);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
 }
 
 TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
