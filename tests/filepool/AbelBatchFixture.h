@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/model/FormScript.h"
+#include "filepool/Batch2DFixtures.h"
 #include "filepool/PoolFixtures.h"
 #include "recon/AbelTestSupport.h"
 
@@ -48,13 +49,7 @@ class AbelBatchTest : public testing::Test {
 
   // The saving options: new files beside the inputs, name + token.
   static formscript::Action NewFiles(const char* token = "Abel") {
-    return [token](dialogkit::Form& f) {
-      f.Select(SavingModeBox, SaveAsNewFile);
-      f.Select(SavingNameBox, StarAfterName);
-      f.Select(SavingFormatBox, SaveSameFormat);
-      f.Type(SavingStarText, token);
-      f.Press(1);
-    };
+    return batch2dtest::NewFiles(token);
   }
 
   static void Run(pooltest::FakePool& pool, int id) {
