@@ -6,6 +6,8 @@
 
 #include "filepool/BatchRun.h"
 
+// The operations on 1D data (constants, shifts, rescale, mirror, ...).
+std::vector<BatchOperation> Batch1DOperations();
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
 // The pool's own batch: Convert Files.

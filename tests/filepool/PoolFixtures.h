@@ -33,6 +33,11 @@ inline DoubleField ReadField(const std::string& path) {
   return DoubleField(&name, nullptr);
 }
 
+inline DoubleArray ReadArray(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return DoubleArray(&name, nullptr);
+}
+
 // The entries of a pool in the folder, one per file (names relative to
 // the folder), with their codes and sizes from the probe.
 inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::string>& files) {
