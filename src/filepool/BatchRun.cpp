@@ -296,23 +296,27 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare) op_.prepare(*this);
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
-    End();
-    return;
+  if (op_.writesFiles) {
+    std::string token = Token();
+    std::string format = NumberFormat();
+    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
+                                     &saving.nameMode, &saving.imageType, &token, &format,
+                                     op_.offer, host_.OutputFolder(),
+                                     FormatOf(op_.family).values)) {
+      End();
+      return;
+    }
+    Token() = token;
+    NumberFormat() = format;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
   }
-  Loop();
+  if (op_.loops) Loop();
   if (op_.finish) op_.finish(*this);
   End();
 }
@@ -344,6 +348,11 @@ void BatchRun::Loop() {
     }
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
+    if (!op_.writesFiles) {
+      // The kernel takes what it can use; nothing is reported.
+      if (!IsEmptyData(data)) op_.kernel(*this, i, std::move(data));
+      continue;
+    }
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"

@@ -18,9 +18,15 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files).
+//    and optionally `prepare` (before anything, the kind tests too),
+//    `check` (after the kind tests), `askParameters` (after the saving
+//    options; keep the answers in run.parameters) and `finish` (after the
+//    loop, for operations that combine the files).
+//    An operation that shows its results in windows instead of writing them
+//    clears `writesFiles` (no saving options; its kernel's answers are not
+//    written); one that reads the files without the loop's progress,
+//    protocol lines and disabled frame also clears `loops` and visits the
+//    files in its finish step (LoadEntry).
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -32,7 +38,9 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
@@ -67,6 +75,20 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+
+  // --- For operations that show their results in windows -----------------------------
+  // The window of 1D data under name: a projection window (a line graph
+  // when graph is true); it takes the data over.
+  virtual void Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+    (void)data, (void)name, (void)graph;
+  }
+  // A new multi-line graph of the curves, each named by its text; it takes
+  // the curves over.
+  virtual void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+    (void)curves;
+  }
+  // Sets or clears the check mark of a menu item.
+  virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
 };
 
 class BatchRun;
@@ -94,6 +116,12 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
+  // False: no saving options, and the kernel's answers are not written.
+  bool writesFiles = true;
+  // False: no loop; the finish step reads the files itself.
+  bool loops = true;
+
+  std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
@@ -161,6 +189,8 @@ class BatchRun {
   void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  // Entry index's file as the loop loads it (empty when it does not load).
+  BatchData LoadEntry(int index) const { return Load(index, SourcePath(index).CStr()); }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
 

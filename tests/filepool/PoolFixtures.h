@@ -78,6 +78,13 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
+    windows.push_back({name, graph, std::move(data)});
+  }
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override {
+    graphs.push_back(std::move(curves));
+  }
+  void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
 
   std::string outputFolder;
   std::vector<int> selected;
@@ -86,6 +93,16 @@ class FakePool : public BatchHost {
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
+  // The windows of 1D data opened (graph: a line graph, else a projection
+  // window), the multi-line graphs and the check marks set.
+  struct Window1D {
+    std::string name;
+    bool graph;
+    DoubleArray data;
+  };
+  std::vector<Window1D> windows;
+  std::vector<std::vector<std::pair<std::string, DoubleArray>>> graphs;
+  std::vector<std::pair<int, bool>> checks;
 
  private:
   std::string listFile_;
