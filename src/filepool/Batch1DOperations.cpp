@@ -26,20 +26,12 @@
 
 namespace {
 
-constexpr FileTypeCode kRefuse1D = FileCode::Image | FileCode::Data2D | FileCode::TomoInput;
-constexpr unsigned kOffer1D = OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary;
+constexpr FamilyValues kBatch1D = {
+    PoolFamily::Batch1D, FileCode::Image | FileCode::Data2D | FileCode::TomoInput, FileCode::Data1D,
+    OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary};
 
 BatchOperation Row1D(int id, const char* title, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
-  row.stem = stem;
-  row.refused = kRefuse1D;
-  row.needed = FileCode::Data1D;
-  row.offer = kOffer1D;
-  row.token = token;
-  row.family = PoolFamily::Batch1D;
-  return row;
+  return FamilyRow(kBatch1D, id, title, stem, token);
 }
 
 // A kernel on the loaded array; change answers the array to write (empty:

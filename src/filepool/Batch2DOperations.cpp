@@ -10,16 +10,8 @@ constexpr FileTypeCode kRefuse2D = FileCode::Image | FileCode::Data1D | FileCode
 constexpr unsigned kOffer2D = OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary;
 
 BatchOperation Row2D(int id, const char* title, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
-  row.stem = stem;
-  row.refused = kRefuse2D;
-  row.needed = FileCode::Data2D;
-  row.offer = kOffer2D;
-  row.token = token;
-  row.family = PoolFamily::Batch2D;
-  return row;
+  return FamilyRow({PoolFamily::Batch2D, kRefuse2D, FileCode::Data2D, kOffer2D}, id, title, stem,
+                   token);
 }
 
 // A kernel that changes the loaded field in place (its answer is not

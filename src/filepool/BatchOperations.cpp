@@ -2,6 +2,20 @@
 
 #include <unordered_map>
 
+BatchOperation FamilyRow(const FamilyValues& values, int id, const char* title, const char* stem,
+                         const char* token) {
+  BatchOperation row;
+  row.commandId = id;
+  row.errorTitle = title;
+  row.stem = stem;
+  row.refused = values.refused;
+  row.needed = values.needed;
+  row.offer = values.offer;
+  row.token = token;
+  row.family = values.family;
+  return row;
+}
+
 const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;

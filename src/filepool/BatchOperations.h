@@ -13,5 +13,18 @@ std::vector<BatchOperation> Batch2DOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 
+// What every operation of a family shares: the kinds it refuses and
+// needs, the saving options it offers, its number format.
+struct FamilyValues {
+  PoolFamily family;
+  FileTypeCode refused;
+  FileTypeCode needed;
+  unsigned offer;
+};
+// A row of the family with the operation's command id, title, result-pool
+// stem and '*' token; its steps are the caller's.
+BatchOperation FamilyRow(const FamilyValues& values, int id, const char* title, const char* stem,
+                         const char* token);
+
 // Every row of every family, in family order.
 const std::vector<BatchOperation>& AllBatchOperations();

@@ -10,6 +10,15 @@ namespace {
 
 using namespace batch1d;
 
+// The scaling dialog answered with the method and the value.
+formscript::Action Scaling(int method, const char* value) {
+  return [method, value](Form& f) {
+    f.Select(ScalingMethodItem, method);
+    f.Type(ScalingValueItem, value);
+    f.Press(1);
+  };
+}
+
 TEST_F(Batch1DTest, AddConstantWritesEachFileWithItsKindAndTheNumberedPool) {
   FakePool pool = Pool({{1, 2, 3}, {-1, 0.5}});
   const int counter = ResultPoolCounter;
@@ -135,11 +144,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   FakePool pool = Pool({{0, 1, 2, 3, 4}, {0, 2, 4, 6}});
   Script script;
   script.Then(NewFiles("Scale"));
-  script.Then([](Form& f) {
-    f.Select(ScalingMethodItem, 0);
-    f.Type(ScalingValueItem, "2");
-    f.Press(1);
-  });
+  script.Then(Scaling(0, "2"));
   Run(pool, 2365);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   // 5 * 2 + 0.5 and 4 * 2 + 0.5, truncated; a line stays a line.
@@ -155,10 +160,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   // its output; the file of 5 values gives one (1.0 truncated).
   headless::Reset();
   script.Then(NewFiles("Scale"));
-  script.Then([](Form& f) {
-    f.Type(ScalingValueItem, "0.1");
-    f.Press(1);
-  });
+  script.Then(Scaling(0, "0.1"));
   Run(pool, 2365);
   EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1Scale.pjn") + "\""));
   EXPECT_EQ(Names(pool.resultPools.back()), std::vector<std::string>{"f0Scale.pjn"});
@@ -166,11 +168,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
 
   // A total width is truncated and the same for every file.
   script.Then(NewFiles("W"));
-  script.Then([](Form& f) {
-    f.Select(ScalingMethodItem, 1);
-    f.Type(ScalingValueItem, "100.7");
-    f.Press(1);
-  });
+  script.Then(Scaling(1, "100.7"));
   Run(pool, 2365);
   const PoolEntries& widths = pool.resultPools.back();
   ASSERT_EQ(widths.GetUsedCount(), 2);
