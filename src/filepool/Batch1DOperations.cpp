@@ -210,8 +210,13 @@ void ShowMean(BatchRun& run) {
   if (k == 0) return;
   s.sum.MultiplyByConstant(1.0 / k);
   if (k >= 2) {
-    // sqrt((sum x^2 - k mean^2) / (k - 1)); rounding below zero gives NaN.
-    for (int j = 0; j < s.squares.Length(); ++j) s.squares[j] -= k * s.sum[j] * s.sum[j];
+    // sqrt((sum x^2 - k mean^2) / (k - 1)). Equal values may round the
+    // difference a little below zero: their deviation is 0, not invalid
+    // (an invalid value stays invalid).
+    for (int j = 0; j < s.squares.Length(); ++j) {
+      s.squares[j] -= k * s.sum[j] * s.sum[j];
+      if (s.squares[j] < 0) s.squares[j] = 0;
+    }
     s.squares.MultiplyByConstant(1.0 / (k - 1));
     s.squares.Apply([](double v) { return std::sqrt(v); });
   } else {

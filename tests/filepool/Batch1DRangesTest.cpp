@@ -210,6 +210,15 @@ TEST_F(Batch1DRangesTest, MeanValueCountsOnlyTheFilesItCouldAdd) {
   // The windows are named after the first entry, readable or not.
   EXPECT_EQ(pool.windows[4].name, dir.File("f0-Mean.bin"));
 
+  // Five equal files: the sums leave a difference a little below zero,
+  // which is a deviation of 0.
+  const Vec values = {0.3, 0.7, 5.1};
+  FakePool equal = Pool({values, values, values, values, values});
+  Run(equal, 2395);
+  ASSERT_EQ(equal.windows.size(), 2u);
+  ExpectValues(equal.windows[1].data, {0, 0, 0});
+  for (int j = 0; j < 3; ++j) EXPECT_NEAR(equal.windows[0].data[j], values[j], 1e-15);
+
   // None: nothing shown. An invalid value makes its place invalid.
   std::remove(dir.File("f2.pjn").c_str());
   Run(pool, 2395);
