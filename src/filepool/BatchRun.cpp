@@ -320,7 +320,7 @@ void BatchRun::Execute() {
     End();
     return;
   }
-  Loop();
+  if (op_.loops) Loop();
   if (op_.finish) op_.finish(*this);
   End();
 }

@@ -22,6 +22,10 @@
 //    tests; false ends the run before anything started), `askParameters` (after
 //    the saving options; keep the answers in run.parameters) and `finish`
 //    (after the loop, for operations that combine the files).
+//    An operation that shows its results in windows instead of writing them
+//    clears `asksSaving` and `writes`; one that reads the files without the
+//    loop's progress, protocol lines and disabled frame also clears `loops`
+//    and visits the files in its finish step (LoadEntry).
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -35,7 +39,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
@@ -75,8 +81,20 @@ class BatchHost {
   // all its files (it takes the field and its display picture over).
   virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
                                const char* /*name*/, const Palette& /*palette*/) {}
-  // Clears the check mark of a command's menu item.
-  virtual void UncheckCommand(int /*commandId*/) {}
+
+  // --- For operations that show their results in windows -----------------------------
+  // The window of 1D data under name: a projection window (a line graph
+  // when graph is true); it takes the data over.
+  virtual void Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+    (void)data, (void)name, (void)graph;
+  }
+  // A new multi-line graph of the curves, each named by its text; it takes
+  // the curves over.
+  virtual void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+    (void)curves;
+  }
+  // Sets or clears the check mark of a menu item.
+  virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
 };
 
 class BatchRun;
@@ -112,6 +130,8 @@ struct BatchOperation {
   // its finish step) writes none and reports no file as invalid.
   bool asksSaving = true;
   bool writes = true;
+  // False: no loop; the finish step reads the files itself.
+  bool loops = true;
 
   std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
@@ -181,6 +201,8 @@ class BatchRun {
   void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  // Entry index's file as the loop loads it (empty when it does not load).
+  BatchData LoadEntry(int index) const { return Load(index, SourcePath(index).CStr()); }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
   // Refuses the run for entry index: "Selected Operation cannot be Applied

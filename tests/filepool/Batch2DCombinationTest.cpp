@@ -289,7 +289,7 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
     Script script;
     script.Then(NewFiles(c.token));
     Run(pool, c.id);
-    EXPECT_EQ(pool.unchecked, std::vector<int>{c.id});
+    EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{c.id, false}}));
     ASSERT_EQ(headless::SelectorCalls().size(), 1u);
     EXPECT_EQ(headless::SelectorCalls()[0].title, std::string("Choose a 2D-Data File to ") +
                                                       (c.id == 2251   ? "Add"
@@ -336,7 +336,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Multiply 2D-Data");
   EXPECT_EQ(headless::Messages()[0].text,
             "The 2D-Data to Multiply is not Valid or does not have the Same Size");
-  EXPECT_EQ(pool.unchecked, std::vector<int>{2252});
+  EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{2252, false}}));
   EXPECT_TRUE(headless::ProgressCalls().empty());
 
   // Pool files of two sizes: refused before the selector.

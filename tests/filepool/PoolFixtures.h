@@ -33,6 +33,11 @@ inline DoubleField ReadField(const std::string& path) {
   return DoubleField(&name, nullptr);
 }
 
+inline DoubleArray ReadArray(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return DoubleArray(&name, nullptr);
+}
+
 // The entries of a pool in the folder, one per file (names relative to
 // the folder), with their codes and sizes from the probe.
 inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::string>& files) {
@@ -77,7 +82,13 @@ class FakePool : public BatchHost {
                        const Palette& palette) override {
     fieldWindows.push_back({std::move(field), std::move(display), name, palette});
   }
-  void UncheckCommand(int commandId) override { unchecked.push_back(commandId); }
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
+    windows.push_back({name, graph, std::move(data)});
+  }
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override {
+    graphs.push_back(std::move(curves));
+  }
+  void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
 
   std::string outputFolder;
   std::vector<int> selected;
@@ -93,7 +104,16 @@ class FakePool : public BatchHost {
     Palette palette;
   };
   std::vector<FieldWindow> fieldWindows;
-  std::vector<int> unchecked;
+  // The windows of 1D data opened (graph: a line graph, else a projection
+  // window), the multi-line graphs and the check marks set.
+  struct Window1D {
+    std::string name;
+    bool graph;
+    DoubleArray data;
+  };
+  std::vector<Window1D> windows;
+  std::vector<std::vector<std::pair<std::string, DoubleArray>>> graphs;
+  std::vector<std::pair<int, bool>> checks;
 
  private:
   std::string listFile_;

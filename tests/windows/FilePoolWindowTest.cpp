@@ -2,7 +2,8 @@
 // frame, files added (only the kinds a pool takes, before the marked entry),
 // the summary line and the menus by kind, removal, a batch run whose
 // results open as a new numbered pool, and a list saved relative, opened
-// again through the main frame's Open and updated.
+// again through the main frame's Open and updated; the 1D runs that open
+// windows (mean value, multi-line graph) and leave a check mark cleared.
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
@@ -25,6 +26,9 @@
 #include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
+#include "windows/ProjectionWindow.h"
 
 namespace {
 
@@ -38,12 +42,23 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     FilePoolSaving = SavingOptionsRecord();
   }
   void TearDown() override {
-    for (FilePoolWindow* pool : OpenWindows<FilePoolFrame>()) {
-      pool->SetSaved(true);
-      pool->Close();
-    }
-    guitest::PumpUntil([] { return OpenWindows<FilePoolFrame>().empty(); });
+    // The pools and the windows their runs opened, unsaved, close unasked.
+    CloseUnasked<FilePoolFrame>();
+    CloseUnasked<ProjectionFrame>();
+    CloseUnasked<LineInfoFrame>();
+    CloseUnasked<MultiLineFrame>();
+    guitest::PumpUntil([] {
+      return OpenWindows<FilePoolFrame>().empty() && OpenWindows<ProjectionFrame>().empty() &&
+             OpenWindows<LineInfoFrame>().empty() && OpenWindows<MultiLineFrame>().empty();
+    });
     Graph1DTest::TearDown();
+  }
+  template <class Frame>
+  static void CloseUnasked() {
+    for (auto* window : OpenWindows<Frame>()) {
+      window->SetSaved(true);
+      window->Close();
+    }
   }
   // A phase file of one row with the values.
   std::string PhaseFile(const std::string& name, const std::vector<double>& values) {
@@ -54,6 +69,16 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     EXPECT_TRUE(field.Write(file, 0x849, "%.6g"));
     std::fclose(file);
     return path;
+  }
+  // A new pool of projection files p0.pjn ... with the values.
+  FilePoolWindow* ProjectionPool(const std::vector<std::vector<double>>& files) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      paths.push_back(graphtest::WriteDataFile(PathOf("p" + std::to_string(i) + ".pjn"), files[i],
+                                               Kind1DProjection, FileCode::Binary));
+    FilePoolWindow* pool = NewPool();
+    if (pool) AddFiles(pool, paths);
+    return pool;
   }
   static FilePoolWindow* NewPool() {
     MainFrameOrNull()->OnMenuCommand(1110);
@@ -268,6 +293,53 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
   EXPECT_FALSE(InFilePoolRun);
+}
+
+// --- The 1D batch operations that open windows ---------------------------------------------
+
+TEST_F(FilePoolWindowTest, MeanValueOpensTheMeanAndTheDeviation) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4, 5}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(2395);
+  EXPECT_FALSE(InFilePoolRun);
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  const std::vector<ProjectionWindow*> means = OpenWindows<ProjectionFrame>();
+  ASSERT_EQ(means.size(), 1u);
+  EXPECT_EQ(std::string(means[0]->FileName()), PathOf("p0-Mean.pjn"));
+  graphtest::ExpectSameValues(means[0]->Data(), {2, 3, 4});
+  const std::vector<LineInfoWindow*> sigmas = OpenWindows<LineInfoFrame>();
+  ASSERT_EQ(sigmas.size(), 1u);
+  EXPECT_NE(std::string(sigmas[0]->FileName()).find("p0-Sigma"), std::string::npos);
+  const double root2 = std::sqrt(2.0);
+  graphtest::ExpectSameValues(sigmas[0]->Data(), {root2, root2, root2});
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+}
+
+TEST_F(FilePoolWindowTest, AddFilesShowsThePoolAsCurvesOfOneGraph) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(10212);
+  const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
+  ASSERT_EQ(graphs.size(), 1u);
+  ASSERT_EQ(graphs[0]->Graph().Count(), 2);
+  EXPECT_EQ(graphs[0]->Graph().CurveAt(1).name, PathOf("p1.pjn"));
+  graphtest::ExpectSameValues(graphs[0]->Graph().CurveAt(0).data, {1, 2, 3});
+  EXPECT_TRUE(graphs[0]->GraphFrame()->IsShown());
+}
+
+TEST_F(FilePoolWindowTest, SubtractLeavesItsCheckMarkCleared) {
+  FilePoolWindow* pool = ProjectionPool({{5, 7}, {1, 1}});
+  ASSERT_NE(pool, nullptr);
+  ThisMenuBar* bar = TheMenuBar();
+  bar->Check(2385, true);
+  {
+    ModalScript script;
+    script.CancelFile();
+    pool->PoolFrame()->OnMenuCommand(2385);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_FALSE(bar->IsChecked(2385));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
 }
 
 }  // namespace
