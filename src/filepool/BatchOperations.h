@@ -8,6 +8,8 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The operations on the grey values of images.
+std::vector<BatchOperation> BatchImageOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -298,16 +298,14 @@ bool BatchRun::KindTests() {
 void BatchRun::Execute() {
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
+  if (op_.whole) {
+    op_.whole(*this);
+    return;
+  }
+  if (op_.writesFiles && !AskSavingOptions()) {
     End();
     return;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
@@ -317,14 +315,26 @@ void BatchRun::Execute() {
   End();
 }
 
+bool BatchRun::AskSavingOptions() {
+  std::string token = Token();
+  std::string format = NumberFormat();
+  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
+                                   &saving.imageType, &token, &format, op_.offer,
+                                   host_.OutputFolder(), FormatOf(op_.family).values))
+    return false;
+  Token() = token;
+  NumberFormat() = format;
+  return true;
+}
+
 void BatchRun::Loop() {
   const std::time_t start = std::time(nullptr);
   host_.BeginBusyCursor();
   const std::string title = std::string("Filepool: ") + op_.RunTitle();
   for (int i = 0; i < n_; ++i) {
     const NewString src = SourcePath(i);
-    const NewString out = OutputName(i);
-    const FileTypeCode code = OutputType(i);
+    const NewString out = op_.writesFiles ? OutputName(i) : NewString();
+    const FileTypeCode code = op_.writesFiles ? OutputType(i) : 0;
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
     const int percent = (100 * i + 100) / n_;
     const double elapsed = std::difftime(std::time(nullptr), start);
@@ -345,6 +355,7 @@ void BatchRun::Loop() {
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (!op_.writesFiles) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"

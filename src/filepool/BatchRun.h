@@ -17,10 +17,13 @@
 //    list it in AllBatchOperations() (BatchOperations.cpp).
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
-//    kind and name suffix, and its steps: `kernel` (required, per file),
+//    kind and name suffix, and its steps: `kernel` (per file; required
+//    unless `whole` does the work),
 //    and optionally `check` (after the kind tests), `askParameters` (after
 //    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files).
+//    (after the loop, for operations that combine the files; with
+//    writesFiles false they write no file per input and ask no saving
+//    options), or `whole` in place of all that.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -33,11 +36,13 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/TomoData.h"
+#include "dialogs/model/IntensityPreview.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
 
@@ -67,6 +72,27 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+
+  // --- What a few operations need of the display (none without one) ------------------
+  // The lowest marked entry of the list; -1 when none is marked.
+  virtual int FirstMarkedEntry() const { return -1; }
+  // A dialog that previews its effect on a picture: entry index opened in a
+  // window of its own (shown at the top left, disabled) for the dialog, the
+  // window closed afterwards and the pool frame made active again. False,
+  // without a dialog, when the entry gives no usable image window, and when
+  // the dialog was cancelled.
+  virtual bool AskIntensityOnEntry(int /*index*/, IntensityPreviewKind /*kind*/,
+                                   IntensityChoice* /*choice*/) {
+    return false;
+  }
+  // A result that is shown rather than written: a new image or 2D-data
+  // window of data (taken over) with its display picture (taken over), named
+  // name; nothing when no usable window can be made.
+  virtual void ShowResultWindow(BatchData&& /*data*/, ByteField&& /*display*/,
+                                const char* /*name*/) {}
+  // A new slide show of the files (absolute names, in order); nothing when
+  // none of them gives a picture.
+  virtual void ShowSlideShow(const std::vector<std::string>& /*names*/) {}
 };
 
 class BatchRun;
@@ -94,10 +120,20 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
+  // False for an operation that combines the files instead of writing one
+  // result per file: no saving options, and the loop hands each file to the
+  // kernel without writing or reporting its answer (the finish step makes
+  // the results; a file that does not load is passed over silently).
+  bool writesFiles = true;
+
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
+  // An operation that does not visit the files one by one: after the kind
+  // tests (and check) it runs in place of the saving options, the loop and
+  // the result pool; no kernel is needed.
+  std::function<void(BatchRun&)> whole;
 
   const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
 };
@@ -172,6 +208,7 @@ class BatchRun {
 
  private:
   bool KindTests();
+  bool AskSavingOptions();
   void Loop();
   BatchData Load(int index, const char* path) const;
 

@@ -76,6 +76,9 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void EnableFrame(bool enable) override { Enable(enable); }
   void BeginBusyCursor() override;
   void ShowResultPool(PoolEntries& results, const char* fileName) override;
+  int FirstMarkedEntry() const override;
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* choice) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

@@ -74,7 +74,24 @@ class FakePool : public BatchHost {
     resultPools.push_back(std::move(results));
   }
 
+  int FirstMarkedEntry() const override { return marked; }
+  // The preview answers choice, or Cancel when previewAccepts is false.
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* answer) override {
+    previews.push_back({index, kind});
+    if (previewAccepts) *answer = choice;
+    return previewAccepts;
+  }
+
   std::string outputFolder;
+  int marked = -1;
+  struct Preview {
+    int index;
+    IntensityPreviewKind kind;
+  };
+  std::vector<Preview> previews;
+  bool previewAccepts = true;
+  IntensityChoice choice;
   std::vector<int> selected;
   bool enabled = true;
   std::vector<bool> enableCalls;

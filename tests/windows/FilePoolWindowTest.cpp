@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
+#include "windows/DataBitmapFrame.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
 
@@ -75,6 +77,28 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
     event.SetEventObject(list);
     list->ProcessWindowEvent(event);
+  }
+  // A binary image file of the rows.
+  std::string ImageFile(const std::string& name, const fieldtest::Pixels& rows) {
+    const std::string path = PathOf(name);
+    const ByteField image = fieldtest::ImageFromRows(rows);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(image.Write(file, FileCode::BinaryImage, "%d"));
+    std::fclose(file);
+    return path;
+  }
+  static fieldtest::Pixels ReadImage(const std::string& path) {
+    NewString name = NewString::Copy(path.c_str());
+    return fieldtest::PixelsOf(ByteField(name));
+  }
+  // The image windows' frames open now.
+  static std::vector<DataBitmapFrame*> ImageFrames() {
+    std::vector<DataBitmapFrame*> frames;
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* frame = dynamic_cast<DataBitmapFrame*>(top))
+        if (!frame->IsBeingDeleted()) frames.push_back(frame);
+    return frames;
   }
   static std::string Summary(FilePoolWindow* pool) {
     return std::string(pool->Panel()->Summary()->GetLabel().utf8_str());
@@ -230,6 +254,74 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
   EXPECT_FALSE(InFilePoolRun);
+}
+
+}  // namespace
+
+namespace {
+
+// Moves the dialog's slider as the user would.
+void Slide(const DialogDriver& d, const std::string& name, int position) {
+  auto* slider = guitest::Named<wxSlider>(d, name);
+  ASSERT_NE(slider, nullptr);
+  slider->SetValue(position);
+  wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+  event.SetEventObject(slider);
+  event.SetInt(position);
+  slider->ProcessWindowEvent(event);
+}
+
+TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryImage) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {ImageFile("a.img", {{10, 20, 60}}), ImageFile("b.img", {{200, 250}}),
+                  ImageFile("c.img", {{50, 100}})});
+  Mark(pool, {2});
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    guitest::Select(d.Radio(0), SaveAsNewFile);
+    d.Press(1);
+  });
+  bool previewSeen = false;
+  script.Dialog([&](DialogDriver& d) {
+    EXPECT_EQ(std::string(d.Dialog().GetTitle().utf8_str()), "Brightness");
+    // The marked image in a window of its own, at the top left, disabled.
+    const std::vector<DataBitmapFrame*> frames = ImageFrames();
+    EXPECT_EQ(frames.size(), 1u);
+    if (frames.size() == 1) {
+      previewSeen = true;
+      EXPECT_NE(std::string(frames[0]->GetTitle().utf8_str()).find("c.img"), std::string::npos);
+      EXPECT_EQ(frames[0]->GetPosition(), wxPoint(0, 0));
+      EXPECT_FALSE(frames[0]->IsEnabled());
+    }
+    // 50..100: a span of 255 - 50 + 100 = 305; 50 % is 152 - 100 = +52.
+    Slide(d, "Brightness (%)", 50);
+    d.Press(1);
+  });
+  pool->PoolFrame()->OnMenuCommand(2110);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(previewSeen);
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
+  EXPECT_TRUE(ImageFrames().empty()) << "the preview window is closed";
+  EXPECT_EQ(ReadImage(PathOf("aBrightness.img")), (fieldtest::Pixels{{62, 72, 112}}));
+  EXPECT_EQ(ReadImage(PathOf("bBrightness.img")), (fieldtest::Pixels{{252, 255}}));
+  EXPECT_EQ(ReadImage(PathOf("cBrightness.img")), (fieldtest::Pixels{{102, 152}}));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 2u);
+
+  // Cancel: the preview opens and closes again, nothing is written.
+  const int counter = ResultPoolCounter;
+  script.Dialog([](DialogDriver& d) { d.Press(1); });
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(ImageFrames().size(), 1u);
+    d.Press(4);
+  });
+  pool->PoolFrame()->OnMenuCommand(2122);
+  EXPECT_TRUE(script.Done());
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
+  EXPECT_TRUE(ImageFrames().empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_FALSE(wxFileExists(PathOf("aContrast.img")));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(2110)) << "the pool's menus are back";
 }
 
 }  // namespace

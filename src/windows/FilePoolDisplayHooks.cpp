@@ -1,0 +1,30 @@
+// What the batch operations ask of the display through the pool window:
+// the marked entry, and a preview dialog on one entry's picture.
+#include "dialogs/IntensityDialogs.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/FilePoolWindow.h"
+
+int FilePoolWindow::FirstMarkedEntry() const {
+  const std::vector<int> marked = Selection();
+  return marked.empty() ? -1 : marked.front();
+}
+
+bool FilePoolWindow::AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                                         IntensityChoice* choice) {
+  ChildWindow* opened = OpenEntry(index);
+  auto* window = dynamic_cast<DataBitmapWindow*>(opened);
+  if (!window || window->Kind() != WindowKind::Image) {
+    delete opened;
+    return false;
+  }
+  window->Show(true);
+  window->Enable(false);
+  if (auto* frame = dynamic_cast<wxWindow*>(window->Frame())) frame->Move(0, 0);
+  const bool accepted = AskIntensityChoice(frame_, *window, window->ImageData(), kind, choice,
+                                           -1, -1, -1, -1) != 0;
+  window->Enable(true);
+  window->Close();
+  // The pool's menus come back with its frame.
+  if (frame_) frame_->OnActivate(true);
+  return accepted;
+}
