@@ -1,8 +1,9 @@
 // The batch operations on the grey values of images: rescaling, brightness,
 // contrast by hand or by a threshold, histogram equalisation, remapping,
 // inversion, squares as 2D data, the two interlace fields and the local
-// enhancement, each writing one result per image. Every row refuses a pool
-// holding anything but images.
+// enhancement, each writing one result per image, and the mean intensity
+// of all images (BatchMeanIntensity.cpp). Every row refuses a pool holding
+// anything but images.
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -178,6 +179,8 @@ std::vector<BatchOperation> BatchImageOperations() {
   square.forcedType = Kind2DGeneral;
   square.kernel = OnImage([](BatchRun&, ByteField& image) { return image.SquareIntensity(); });
   rows.push_back(std::move(square));
+
+  rows.push_back(MeanIntensityOperation());
 
   BatchOperation field1 = RowImage(2170, "Interlace Field_1", "Interlace1", "Itl1");
   field1.runTitle = "Extract Interlace Field_1";

@@ -10,6 +10,8 @@
 std::vector<BatchOperation> Batch2DOperations();
 // The operations on the grey values of images.
 std::vector<BatchOperation> BatchImageOperations();
+// Their mean intensity and standard deviation over the whole pool.
+BatchOperation MeanIntensityOperation();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

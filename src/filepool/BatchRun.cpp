@@ -274,16 +274,20 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
+void BatchRun::RefuseEntry(int index, const char* reason) {
+  char text[600];
+  std::snprintf(text, sizeof text,
+                "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                "File is  \"%.300s\".\n%.200s",
+                Entries()[index].name.CStr(), reason ? reason : "");
+  ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
+  host_.SelectOnly(index);
+}
+
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n",
-                  Entries()[refused].name.CStr());
-    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
-    host_.SelectOnly(refused);
+    RefuseEntry(refused);
     return false;
   }
   if (!(PoolTypeMask(Entries()) & op_.needed)) {

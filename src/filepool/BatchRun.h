@@ -197,6 +197,10 @@ class BatchRun {
   void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  // Refuses the pool for entry index (marked alone in the list): "Selected
+  // Operation cannot be Applied to all Files in Filepool." naming it as
+  // stored, then the reason, if any, on a line of its own.
+  void RefuseEntry(int index, const char* reason = "");
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
 

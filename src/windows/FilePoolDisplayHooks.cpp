@@ -1,5 +1,7 @@
 // What the batch operations ask of the display through the pool window:
-// the marked entry, and a preview dialog on one entry's picture.
+// the marked entry, a preview dialog on one entry's picture, and results
+// shown in new windows.
+#include "data/Palette.h"
 #include "dialogs/IntensityDialogs.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
@@ -27,4 +29,20 @@ bool FilePoolWindow::AskIntensityOnEntry(int index, IntensityPreviewKind kind,
   // The pool's menus come back with its frame.
   if (frame_) frame_->OnActivate(true);
   return accepted;
+}
+
+void FilePoolWindow::ShowResultWindow(BatchData&& data, ByteField&& display, const char* name) {
+  // New data windows start in the grey palette with the display colours.
+  DataBitmapWindow* window = nullptr;
+  if (auto* image = std::get_if<ByteField>(&data))
+    window = new DataBitmapWindow(std::move(*image), std::move(display), name,
+                                  BuiltInPalette(PaletteGrey));
+  else if (auto* field = std::get_if<DoubleField>(&data))
+    window = new DataBitmapWindow(std::move(*field), std::move(display), name,
+                                  BuiltInPalette(PaletteGrey));
+  if (!window) return;
+  if (window->IsOk())
+    window->Show(true);
+  else
+    delete window;
 }

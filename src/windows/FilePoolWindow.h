@@ -79,6 +79,7 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   int FirstMarkedEntry() const override;
   bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
                            IntensityChoice* choice) override;
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

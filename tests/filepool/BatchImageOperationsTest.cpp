@@ -5,13 +5,16 @@
 // captions, the preview entry, Cancel, the remembered answers, declined and
 // invalid images, and an abort.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/commands/CommandTable.h"
 #include "data/Numbers.h"
+#include "data/Paths.h"
 #include "dialogs/model/FilterDialogs.h"
 #include "dialogs/model/FormScript.h"
 #include "dialogs/model/ScalingDialogs.h"
@@ -424,7 +427,7 @@ TEST_F(BatchImageTest, APoolHoldingOtherKindsIsRefusedByEveryOperation) {
   WriteData(dir.File("p.pha"), fieldtest::FromRows({{1.0}}, Kind2DPhase), 0x849);
   PoolEntries entries = PoolOf(dir.Path(), {"i0.img", "i1.img", "p.pha"});
   FakePool mixed(dir.File("pool.fpl"), std::move(entries));
-  for (int id : {2553, 2110, 2121, 2122, 2123, 2140, 2130, 2160, 2170, 2180, 14700}) {
+  for (int id : {2553, 2110, 2121, 2122, 2123, 2140, 2130, 2160, 2150, 2170, 2180, 14700}) {
     SCOPED_TRACE(id);
     headless::Reset();
     mixed.selected.clear();
@@ -497,6 +500,163 @@ TEST_F(BatchImageTest, AFileThatDoesNotLoadIsReportedAndTheRunGoesOn) {
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0X.img") + "\""));
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"i1X.img"});
+}
+
+
+// --- Mean intensity ------------------------------------------------------------------------
+
+class MeanIntensityTest : public BatchImageTest {
+ protected:
+  // The images shown: the mean image and the standard-deviation field.
+  static const ByteField& MeanImage(const FakePool& pool) {
+    return std::get<ByteField>(pool.shownWindows.at(0).data);
+  }
+  static const DoubleField& Sigma(const FakePool& pool) {
+    return std::get<DoubleField>(pool.shownWindows.at(1).data);
+  }
+  static int WorkingLines() {
+    const std::string& p = headless::ProtocolText();
+    int count = 0;
+    for (std::size_t at = p.find("\nMean Intensity: Working on File"); at != std::string::npos;
+         at = p.find("\nMean Intensity: Working on File", at + 1))
+      ++count;
+    return count;
+  }
+};
+
+// Three 5 x 4 images of scattered grey values; pixel (0, 0) holds 10, 20
+// and 30, pixel (1, 1) 77 in all three.
+std::vector<Pixels> ThreeImages() {
+  std::vector<Pixels> images(3, Pixels(4, std::vector<int>(5)));
+  for (int k = 0; k < 3; ++k)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) images[k][y][x] = (37 * k + 53 * y * y + 29 * x + 11 * k * x) % 256;
+  for (int k = 0; k < 3; ++k) {
+    images[k][0][0] = 10 * (k + 1);
+    images[k][1][1] = 77;
+  }
+  return images;
+}
+
+TEST_F(MeanIntensityTest, MeanAndSampleDeviationAgreeWithNumpy) {
+  if (!testfiles::PythonHas("numpy")) GTEST_SKIP() << "numpy missing";
+  const std::vector<Pixels> images = ThreeImages();
+  FakePool pool = ImagePool(images);
+  const int counter = ResultPoolCounter;
+  Script script;  // no saving options, no dialog
+  Run(pool, 2150);
+
+  std::string stack;
+  for (const Pixels& image : images) {
+    stack += "[";
+    for (const auto& row : image) {
+      std::vector<double> values(row.begin(), row.end());
+      stack += fieldtest::PyList(values) + ",";
+    }
+    stack += "],";
+  }
+  const std::vector<double> reference = fieldtest::ParseNumbers(testfiles::RunPython(
+      "import numpy as np\n"
+      "a = np.array([" + stack + "], dtype=float)\n"
+      "for v in a.mean(axis=0).ravel(): print(repr(float(v)))\n"
+      "for v in a.std(axis=0, ddof=1).ravel(): print(repr(float(v)))\n"));
+  ASSERT_EQ(reference.size(), 40u);
+
+  ASSERT_EQ(pool.shownWindows.size(), 2u);
+  EXPECT_EQ(pool.shownWindows[0].name, dir.File("i0-Mean.img"));
+  EXPECT_EQ(pool.shownWindows[1].name, dir.File("i0-Sigma.bin"));
+  // The mean stretched between its own extremes, as the core converts the
+  // reference mean.
+  DoubleField mean(5, 4, true);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) mean[y][x] = reference[y * 5 + x];
+  EXPECT_EQ(PixelsOf(MeanImage(pool)), PixelsOf(mean.ConvertToImage(MinMarker, MaxMarker)));
+  const DoubleField& sigma = Sigma(pool);
+  EXPECT_EQ(sigma.Kind(), Kind2DGeneral);
+  ASSERT_EQ(sigma.Width(), 5);
+  ASSERT_EQ(sigma.Height(), 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_NEAR(sigma[y][x], reference[20 + y * 5 + x], 1e-9) << x << "," << y;
+  // sum 60, squares 1400: (1400 - 3 * 400) / 2 = 100.
+  EXPECT_NEAR(sigma[0][0], 10.0, 1e-12);
+  // Where all agree, no square root of a rounding below zero.
+  EXPECT_FALSE(std::isnan(sigma[1][1]));
+  EXPECT_NEAR(sigma[1][1], 0.0, 1e-6);
+  EXPECT_FALSE(pool.shownWindows[0].display.IsEmpty());
+  EXPECT_FALSE(pool.shownWindows[1].display.IsEmpty());
+
+  // Nothing written, no pool, the counter untouched.
+  EXPECT_TRUE(pool.resultPools.empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(WorkingLines(), 3);
+  EXPECT_EQ(headless::ProgressCalls().at(0).title, "Filepool: Mean Intensity");
+  EXPECT_TRUE(ProtocolHas("\nCalculation Finished"));
+  EXPECT_EQ(headless::ProtocolText().find("Created"), std::string::npos);
+}
+
+TEST_F(MeanIntensityTest, UniformImagesAndASingleImage) {
+  FakePool pool = ImagePool({Pixels(2, std::vector<int>(3, 0)), Pixels(2, std::vector<int>(3, 100))});
+  Run(pool, 2150);
+  ASSERT_EQ(pool.shownWindows.size(), 2u);
+  // A flat mean of 50 stays 50.
+  EXPECT_EQ(PixelsOf(MeanImage(pool)), Pixels(2, std::vector<int>(3, 50)));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_NEAR(Sigma(pool)[y][x], std::sqrt(5000.0), 1e-12);
+
+  // One image: itself stretched to 0..255 (256 steps over 20..60: 40 is
+  // step 128), and no deviation at all.
+  headless::Reset();
+  FakePool single = ImagePool({{{20, 40, 60}}});
+  Run(single, 2150);
+  ASSERT_GE(single.shownWindows.size(), 1u);
+  EXPECT_EQ(PixelsOf(MeanImage(single)), (Pixels{{0, 128, 255}}));
+  if (single.shownWindows.size() == 2) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Sigma(single)[0][x], PositiveInfinity);
+  }
+}
+
+TEST_F(MeanIntensityTest, ImagesOfAnotherSizeAreRefusedBeforeAnyIsLoaded) {
+  FakePool pool = ImagePool({Pixels(100, std::vector<int>(100, 1)), Pixels(50, std::vector<int>(100, 1))});
+  Script script;
+  Run(pool, 2150);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mean Intensity");
+  EXPECT_EQ(headless::Messages()[0].text,
+            "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid File is "
+            " \"i1.img\".\nThe Images do not have all the Same Size");
+  EXPECT_EQ(pool.selected, std::vector<int>{1});
+  EXPECT_TRUE(headless::ProtocolText().empty());
+  EXPECT_TRUE(pool.shownWindows.empty());
+}
+
+TEST_F(MeanIntensityTest, AMissingFileIsPassedOverAndTheNameComesFromTheFirstEntry) {
+  // The pool's entries lie in a folder below the pool file.
+  ASSERT_EQ(mkdir(dir.File("data").c_str(), 0700), 0);
+  const std::vector<std::string> files = {"data/img001.img", "data/img002.img", "data/img003.img"};
+  const Pixels values[] = {{{10, 0}}, {{99, 99}}, {{30, 4}}};
+  for (int i = 0; i < 3; ++i)
+    WriteData(dir.File(files[i]), ImageFromRows(values[i]), FileCode::BinaryImage, "%d");
+  FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), files));
+  std::remove(dir.File(files[1]).c_str());
+  Run(pool, 2150);
+  EXPECT_EQ(WorkingLines(), 3);
+  EXPECT_EQ(headless::ProtocolText().find("Invalid"), std::string::npos);
+  ASSERT_EQ(pool.shownWindows.size(), 2u);
+  EXPECT_EQ(pool.shownWindows[0].name, dir.File("data/img001-Mean.img"));
+  EXPECT_EQ(pool.shownWindows[1].name, dir.File("data/img001-Sigma.bin"));
+  // Of 10 and 30, and of 0 and 4: means 20 and 2, deviations sqrt(200), sqrt(8).
+  EXPECT_EQ(PixelsOf(MeanImage(pool)), (Pixels{{255, 0}}));
+  EXPECT_NEAR(Sigma(pool)[0][0], std::sqrt(200.0), 1e-12);
+  EXPECT_NEAR(Sigma(pool)[0][1], std::sqrt(8.0), 1e-12);
+}
+
+TEST_F(MeanIntensityTest, AnAbortDiscardsTheSums) {
+  FakePool pool = ImagePool(ThreeImages());
+  headless::AbortAtUpdate(3);
+  Run(pool, 2150);
+  EXPECT_TRUE(pool.shownWindows.empty());
+  EXPECT_TRUE(ProtocolHas("\nCalculation Aborted (66%)"));
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
 }
 
 }  // namespace

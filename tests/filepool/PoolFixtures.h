@@ -83,8 +83,18 @@ class FakePool : public BatchHost {
     return previewAccepts;
   }
 
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name) override {
+    shownWindows.push_back({std::move(data), std::move(display), name});
+  }
+
   std::string outputFolder;
   int marked = -1;
+  struct ShownWindow {
+    BatchData data;
+    ByteField display;
+    std::string name;
+  };
+  std::vector<ShownWindow> shownWindows;
   struct Preview {
     int index;
     IntensityPreviewKind kind;

@@ -22,6 +22,7 @@
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
 #include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
 
@@ -322,6 +323,35 @@ TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryIm
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_FALSE(wxFileExists(PathOf("aContrast.img")));
   EXPECT_TRUE(TheMenuBar()->IsEnabled(2110)) << "the pool's menus are back";
+}
+
+TEST_F(FilePoolWindowTest, MeanIntensityOpensAnImageAndA2DDataWindow) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {ImageFile("m.img", {{0, 10}}), ImageFile("n.img", {{100, 30}})});
+  ModalScript script;  // nothing is asked
+  pool->PoolFrame()->OnMenuCommand(2150);
+  EXPECT_TRUE(script.Done());
+  std::vector<DataBitmapWindow*> shown;
+  for (DataBitmapFrame* frame : ImageFrames())
+    if (DataBitmapWindow* window = frame->DataOwner()) shown.push_back(window);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(std::string(shown[0]->FileName()), PathOf("m-Mean.img"));
+  EXPECT_EQ(shown[0]->Kind(), WindowKind::Image);
+  // Means 50 and 20: the larger white, the smaller black.
+  EXPECT_EQ(fieldtest::PixelsOf(shown[0]->ImageData()), (fieldtest::Pixels{{255, 0}}));
+  EXPECT_EQ(std::string(shown[1]->FileName()), PathOf("m-Sigma.bin"));
+  EXPECT_EQ(shown[1]->Data().Kind(), Kind2DGeneral);
+  // Deviations sqrt(5000) and sqrt(200).
+  EXPECT_NEAR(shown[1]->Data()[0][0], 70.710678118654755, 1e-12);
+  EXPECT_NEAR(shown[1]->Data()[0][1], 14.142135623730951, 1e-12);
+  EXPECT_FALSE(wxFileExists(PathOf("m-Mean.img"))) << "the windows are not saved";
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  for (DataBitmapWindow* window : shown) {
+    window->SetSaved(true);
+    window->Close();
+  }
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
 }
 
 }  // namespace
