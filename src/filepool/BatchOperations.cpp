@@ -5,7 +5,8 @@
 const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;
-    for (auto table : {PoolBatchOperations, Batch2DOperations, BatchImageOperations})
+    for (auto table : {PoolBatchOperations, Batch2DOperations, BatchImageOperations,
+                       BatchSlideShowOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
     return rows;
   }();

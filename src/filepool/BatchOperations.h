@@ -12,6 +12,8 @@ std::vector<BatchOperation> Batch2DOperations();
 std::vector<BatchOperation> BatchImageOperations();
 // Their mean intensity and standard deviation over the whole pool.
 BatchOperation MeanIntensityOperation();
+// The pool's pictures in a new slide show.
+std::vector<BatchOperation> BatchSlideShowOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

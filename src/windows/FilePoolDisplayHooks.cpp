@@ -1,10 +1,11 @@
 // What the batch operations ask of the display through the pool window:
-// the marked entry, a preview dialog on one entry's picture, and results
-// shown in new windows.
+// the marked entry, a preview dialog on one entry's picture, results shown
+// in new windows, and the pool's pictures in a slide show.
 #include "data/Palette.h"
 #include "dialogs/IntensityDialogs.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
+#include "windows/FlipWindow.h"
 
 int FilePoolWindow::FirstMarkedEntry() const {
   const std::vector<int> marked = Selection();
@@ -45,4 +46,13 @@ void FilePoolWindow::ShowResultWindow(BatchData&& data, ByteField&& display, con
     window->Show(true);
   else
     delete window;
+}
+
+void FilePoolWindow::ShowSlideShow(const std::vector<std::string>& names) {
+  FlipWindow* show = CreateSlideShowFromFiles(frame_, names);
+  if (!show) return;
+  if (show->IsOk())
+    show->Show(true);
+  else
+    delete show;
 }

@@ -80,6 +80,7 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
                            IntensityChoice* choice) override;
   void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name) override;
+  void ShowSlideShow(const std::vector<std::string>& names) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

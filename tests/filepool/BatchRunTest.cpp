@@ -86,7 +86,8 @@ TEST_F(BatchRunTest, EveryRowIsRoutedToItsFamilyInThePoolWindow) {
     SCOPED_TRACE(row.commandId);
     ASSERT_NE(FindCommand(row.commandId), nullptr);
     EXPECT_EQ(PoolFamilyOf(row.commandId), row.family);
-    EXPECT_TRUE(row.kernel);
+    // Each file by the kernel, or all at once.
+    EXPECT_TRUE(row.kernel || row.whole);
   }
   EXPECT_EQ(PoolFamilyOf(25110), PoolFamily::Pool);
   EXPECT_EQ(PoolFamilyOf(8100), PoolFamily::Phase);

@@ -87,7 +87,12 @@ class FakePool : public BatchHost {
     shownWindows.push_back({std::move(data), std::move(display), name});
   }
 
+  void ShowSlideShow(const std::vector<std::string>& names) override {
+    slideShows.push_back(names);
+  }
+
   std::string outputFolder;
+  std::vector<std::vector<std::string>> slideShows;
   int marked = -1;
   struct ShownWindow {
     BatchData data;

@@ -24,6 +24,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
+#include "windows/FlipWindow.h"
 #include "windows/Graph1DTestSupport.h"
 
 namespace {
@@ -352,6 +353,55 @@ TEST_F(FilePoolWindowTest, MeanIntensityOpensAnImageAndA2DDataWindow) {
     window->Close();
   }
   guitest::PumpUntil([] { return ImageFrames().empty(); });
+}
+
+TEST_F(FilePoolWindowTest, AddFilesPutsEveryReadablePictureIntoOneSlideShow) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i)
+    files.push_back(ImageFile("s" + std::to_string(i) + ".img", {{10 * i, 20, 30}}));
+  AddFiles(pool, files);
+  // The second and the fourth file are damaged after they entered the pool.
+  for (int i : {1, 3}) {
+    FILE* file = std::fopen(files[i].c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("damaged", file);
+    std::fclose(file);
+  }
+  {
+    ModalScript script;  // nothing is asked
+    pool->PoolFrame()->OnMenuCommand(3702);
+    EXPECT_TRUE(script.Done());
+  }
+  std::vector<FlipWindow*> shows = OpenWindows<FlipFrame>();
+  ASSERT_EQ(shows.size(), 1u);
+  std::vector<std::string> names;
+  for (int i = 0; i < shows[0]->Pictures().Count(); ++i)
+    names.emplace_back(shows[0]->Pictures().At(i).name.CStr());
+  EXPECT_EQ(names, (std::vector<std::string>{files[0], files[2], files[4]}));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  shows[0]->SetSaved(true);
+  shows[0]->Close();
+  guitest::PumpUntil([] { return OpenWindows<FlipFrame>().empty(); });
+
+  // 2D data only: the palette question comes once for all of them.
+  FilePoolWindow* fields = NewPool();
+  ASSERT_NE(fields, nullptr);
+  AddFiles(fields, {PhaseFile("f1.pha", {1, 2}), PhaseFile("f2.pha", {3, 4}),
+                    PhaseFile("f3.pha", {5, 6})});
+  ModalScript script;
+  script.Message(AnswerNo);
+  fields->PoolFrame()->OnMenuCommand(3702);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(graphtest::MessageTexts(script),
+            std::vector<std::string>{"Do You Want to Set the Same Palette for all 2D-Data?"});
+  shows = OpenWindows<FlipFrame>();
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0]->Pictures().Count(), 3);
+  shows[0]->SetSaved(true);
+  shows[0]->Close();
+  guitest::PumpUntil([] { return OpenWindows<FlipFrame>().empty(); });
 }
 
 }  // namespace
