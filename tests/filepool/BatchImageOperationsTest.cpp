@@ -31,6 +31,7 @@ using fieldtest::PixelsOf;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -39,13 +40,12 @@ using testfiles::TempDir;
 constexpr int kOk = 1;
 constexpr int kCancel = 4;
 
-// The saving options: new files "name<token>.ext" in the format.
-formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
-  return [token, format](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, format);
-    f.Type(SavingStarText, token);
+// The scaling dialog's answer: a new total size.
+formscript::Action ToSize(const char* width, const char* height) {
+  return [width, height](Form& f) {
+    f.Select(ScalingValuesMethod, 1);
+    f.Type(ScalingValuesHorizontal, width);
+    f.Type(ScalingValuesVertical, height);
     f.Press(kOk);
   };
 }
@@ -235,12 +235,7 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
   headless::Reset();
   FakePool again = ImagePool({square, square});
   const int counter = ResultPoolCounter;
-  script.Then(NewFiles("Scale")).Then([](Form& f) {
-    f.Select(ScalingValuesMethod, 1);
-    f.Type(ScalingValuesHorizontal, "0.5");
-    f.Type(ScalingValuesVertical, "0.5");
-    f.Press(kOk);
-  });
+  script.Then(NewFiles("Scale")).Then(ToSize("0.5", "0.5"));
   Run(again, 2553);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
@@ -248,24 +243,14 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
 
   // "max" as a size is no size at all.
   headless::Reset();
-  script.Then(NewFiles("Scale")).Then([](Form& f) {
-    f.Select(ScalingValuesMethod, 1);
-    f.Type(ScalingValuesHorizontal, "max");
-    f.Type(ScalingValuesVertical, "3");
-    f.Press(kOk);
-  });
+  script.Then(NewFiles("Scale")).Then(ToSize("max", "3"));
   Run(again, 2553);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0Scale.img") + "\""));
 
   // To a size of 3.9 x 2: every image 3 x 2.
   headless::Reset();
-  script.Then(NewFiles("Scale")).Then([](Form& f) {
-    f.Select(ScalingValuesMethod, 1);
-    f.Type(ScalingValuesHorizontal, "3.9");
-    f.Type(ScalingValuesVertical, "2");
-    f.Press(kOk);
-  });
+  script.Then(NewFiles("Scale")).Then(ToSize("3.9", "2"));
   Run(again, 2553);
   EXPECT_EQ(ResultImages(again), (std::vector<Pixels>(2, Pixels(2, std::vector<int>(3, 77)))));
 }

@@ -12,6 +12,8 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Paths.h"
+#include "dialogs/model/FormScript.h"
+#include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "filepool/PoolList.h"
 #include "support/FieldBuilders.h"
@@ -45,6 +47,18 @@ inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::stri
     e.name = MakeRelativePath(path.c_str(), folder.c_str());
   }
   return entries;
+}
+
+// The answer to the saving options: new files "name<token>.ext" in the
+// format, beside their inputs.
+inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
+  return [token, format](dialogkit::Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, format);
+    f.Type(SavingStarText, token);
+    f.Press(1);
+  };
 }
 
 inline std::vector<std::string> Names(const PoolEntries& entries) {
