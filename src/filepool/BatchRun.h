@@ -18,12 +18,13 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (per file; required
-//    unless `whole` does the work),
-//    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files; with
-//    writesFiles false they write no file per input and ask no saving
-//    options), or `whole` in place of all that.
+//    unless `whole` does the work), and optionally `check` (after the kind
+//    tests), `askParameters` (after the saving options; keep the answers in
+//    run.parameters) and `finish` (after the loop, for operations that
+//    combine the files; with writesFiles false they write no file per input
+//    and ask no saving options), or `whole` in place of all that.
+//    What an operation needs of the display (a preview on one entry, a
+//    result window, a slide show) it asks of the BatchHost.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
