@@ -35,16 +35,8 @@ constexpr FileTypeCode kRefuse2D = FileCode::Image | FileCode::Data1D | FileCode
 constexpr unsigned kOffer2D = OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary;
 
 BatchOperation Row2D(int id, const char* title, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
-  row.stem = stem;
-  row.refused = kRefuse2D;
-  row.needed = FileCode::Data2D;
-  row.offer = kOffer2D;
-  row.token = token;
-  row.family = PoolFamily::Batch2D;
-  return row;
+  return FamilyRow({PoolFamily::Batch2D, kRefuse2D, FileCode::Data2D, kOffer2D}, id, title, stem,
+                   token);
 }
 
 // A second command that runs a row's operation, with its texts, stem and
@@ -302,8 +294,8 @@ void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
                     int palette) {
   ByteField display = field.ToDisplayImage(NegativeInfinity, PositiveInfinity);
   if (field.IsEmpty() || display.IsEmpty()) return;
-  run.Host().ShowFieldWindow(std::move(field), std::move(display), name.c_str(),
-                             *PredefinedPalettes()[palette]);
+  run.Host().ShowResultWindow(std::move(field), std::move(display), name.c_str(),
+                              *PredefinedPalettes()[palette]);
 }
 
 BatchOperation MeanValueRow() {
@@ -477,7 +469,7 @@ int& FilterIndexOf(int id) {
 BatchOperation CombinationRow(const Combination& c) {
   BatchOperation row = Row2D(c.id, c.title, c.shortName, c.token);
   // The item is a check item in the data windows' menu: a pool clears it.
-  row.prepare = [id = c.id](BatchRun& run) { run.Host().UncheckCommand(id); };
+  row.prepare = [id = c.id](BatchRun& run) { run.Host().CheckMenuItem(id, false); };
   row.check = [c](BatchRun& run) {
     const std::string caption = std::string("Filepool Error: ") + c.shortName;
     if (!AllOfTheFirstSize(run, caption.c_str(), "The 2D-Data Files do not have all the Same Size"))

@@ -11,7 +11,8 @@ int SmallestEntrySize(const PoolEntries& entries, bool second) {
 }
 
 bool AskLinesOnReference(BatchRun& run, LineSelection* lines, int* reference) {
-  *reference = run.Host().ReferenceEntry();
+  // The first marked entry, else the first.
+  *reference = std::max(run.Host().FirstMarkedEntry(), 0);
   const std::unique_ptr<LinePicture> picture = run.Host().OpenLinePicture(*reference);
   if (!picture) return false;
   const LinesPreview preview = [&picture](const LineSelection& s) { picture->ShowLines(s); };

@@ -320,7 +320,7 @@ void BatchRun::RefuseEntry(int index, const std::string& reason, const char* cap
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    RefuseEntry(refused, "");
+    RefuseEntry(refused);
     return false;
   }
   if (!(PoolTypeMask(Entries()) & op_.needed)) {
@@ -336,18 +336,13 @@ void BatchRun::Execute() {
   if (op_.prepare) op_.prepare(*this);
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  if (op_.asksSaving) {
-    std::string token = Token();
-    std::string format = NumberFormat();
-    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
-                                     &saving.nameMode, &saving.imageType, &token, &format,
-                                     op_.offer, host_.OutputFolder(),
-                                     FormatOf(op_.family).values)) {
-      End();
-      return;
-    }
-    Token() = token;
-    NumberFormat() = format;
+  if (op_.whole) {
+    op_.whole(*this);
+    return;
+  }
+  if (op_.asksSaving && !AskSavingOptions()) {
+    End();
+    return;
   }
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
@@ -356,6 +351,18 @@ void BatchRun::Execute() {
   Loop();
   if (op_.finish) op_.finish(*this);
   End();
+}
+
+bool BatchRun::AskSavingOptions() {
+  std::string token = Token();
+  std::string format = NumberFormat();
+  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
+                                   &saving.imageType, &token, &format, op_.offer,
+                                   host_.OutputFolder(), FormatOf(op_.family).values))
+    return false;
+  Token() = token;
+  NumberFormat() = format;
+  return true;
 }
 
 bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
@@ -381,8 +388,8 @@ void BatchRun::Loop() {
   if (op_.beforeFiles && !op_.beforeFiles(*this)) return;
   for (int i = 0; i < n_; ++i) {
     const NewString src = SourcePath(i);
-    const NewString out = OutputName(i);
-    const FileTypeCode code = OutputType(i);
+    const NewString out = op_.writes ? OutputName(i) : NewString();
+    const FileTypeCode code = op_.writes ? OutputType(i) : 0;
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
     char workingLine[80];
     std::snprintf(workingLine, sizeof workingLine, "Working on File: %24.24s",

@@ -17,16 +17,23 @@
 //    list it in AllBatchOperations() (BatchOperations.cpp).
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
-//    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `prepare` (first of all), `check` (after the kind
-//    tests; false ends the run before anything started), `askParameters` (after
-//    the saving options; keep the answers in run.parameters), `beforeFiles`
-//    (after run start, before the files: work on the whole pool under the
-//    run's progress window) and `finish` (after the loop, for operations
-//    that combine the files).
+//    kind and name suffix, and its steps: `kernel` (per file; required
+//    unless `whole` does the work), and optionally `prepare` (first of
+//    all), `check` (after the kind tests; false ends the run before anything
+//    started), `askParameters` (after the saving options; keep the answers
+//    in run.parameters), `beforeFiles` (after run start, before the files:
+//    work on the whole pool under the run's progress window) and `finish`
+//    (after the loop, for operations that combine the files).
+//    An operation that shows its results in windows instead of writing them
+//    clears `asksSaving` and `writes`. One that does not visit the files one
+//    by one with the loop's progress, protocol lines and disabled frame sets
+//    `whole`, which runs after the check in place of everything else and
+//    reads the files itself (LoadEntry).
 //    An operation that writes several results per file (or none, or only
 //    after the loop) sets `kernelWrites`: its kernel writes through
 //    WriteResult itself, into the main list or into one of its `sidePools`.
+//    What an operation needs of the display (a preview on one entry, a
+//    result window, a slide show) it asks of the BatchHost.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -41,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,6 +57,7 @@
 #include "data/DoubleField.h"
 #include "data/Palette.h"
 #include "data/TomoData.h"
+#include "dialogs/model/IntensityPreview.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
 
@@ -89,16 +98,45 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
-  // Opens a new, unsaved 2D-data window of a field that a run computed from
-  // all its files (it takes the field and its display picture over).
-  virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
-                               const char* /*name*/, const Palette& /*palette*/) {}
-  // Clears the check mark of a command's menu item.
-  virtual void UncheckCommand(int /*commandId*/) {}
-  // For operations that take lines from a picture: the entry to draw on
-  // (the first marked one, else the first), and its picture; null when it
-  // cannot be opened. Closing the picture gives the pool its menus back.
-  virtual int ReferenceEntry() const { return 0; }
+
+  // --- For operations that show their results in windows -----------------------------
+  // The window of 1D data under name: a projection window (a line graph
+  // when graph is true); it takes the data over.
+  virtual void Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+    (void)data, (void)name, (void)graph;
+  }
+  // A new multi-line graph of the curves, each named by its text; it takes
+  // the curves over.
+  virtual void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+    (void)curves;
+  }
+  // Sets or clears the check mark of a menu item.
+  virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
+
+  // --- What a few operations need of the display (none without one) ------------------
+  // The lowest marked entry of the list; -1 when none is marked.
+  virtual int FirstMarkedEntry() const { return -1; }
+  // A dialog that previews its effect on a picture: entry index opened in a
+  // window of its own (shown at the top left, disabled) for the dialog, the
+  // window closed afterwards and the pool frame made active again. False,
+  // without a dialog, when the entry gives no usable image window, and when
+  // the dialog was cancelled.
+  virtual bool AskIntensityOnEntry(int /*index*/, IntensityPreviewKind /*kind*/,
+                                   IntensityChoice* /*choice*/) {
+    return false;
+  }
+  // A result that is shown rather than written: a new, unsaved image or
+  // 2D-data window of data (taken over) with its display picture (taken
+  // over) and palette, named name; nothing when no usable window can be made.
+  virtual void ShowResultWindow(BatchData&& /*data*/, ByteField&& /*display*/,
+                                const char* /*name*/, const Palette& /*palette*/) {}
+  // A new slide show of the files (absolute names, in order); nothing when
+  // none of them gives a picture.
+  virtual void ShowSlideShow(const std::vector<std::string>& /*names*/) {}
+  // For operations that take lines from a picture: entry index opened in
+  // a window of its kind (shown at the top left, disabled) while the
+  // handle lives; null when it cannot be opened. Closing the picture gives
+  // the pool frame its menus back.
   virtual std::unique_ptr<LinePicture> OpenLinePicture(int) { return nullptr; }
   // The user edits the angles of the projections taken from the entries
   // ("Projection Angles"); false on Cancel.
@@ -155,6 +193,10 @@ struct BatchOperation {
   std::function<bool(BatchRun&)> beforeFiles;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
+  // An operation that does not visit the files one by one: after the kind
+  // tests (and check) it runs in place of the saving options, the loop and
+  // the result pool; no kernel is needed.
+  std::function<void(BatchRun&)> whole;
 
   const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
 };
@@ -232,6 +274,8 @@ class BatchRun {
   // and remaining time since run start and the third line. True when the
   // user pressed "Abort Calculation" (the run is aborted then).
   bool ShowRunProgress(int done, int total, const char* third);
+  // Entry index's file as the loop loads it (empty when it does not load).
+  BatchData LoadEntry(int index) const { return Load(index, SourcePath(index).CStr()); }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
   // Refuses the run for entry index: "Selected Operation cannot be Applied
@@ -239,7 +283,8 @@ class BatchRun {
   // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
   // caption is given; the entry alone is marked. For the tests of a check
   // step (sizes that must agree, and the like).
-  void RefuseEntry(int index, const std::string& reason, const char* caption = nullptr);
+  void RefuseEntry(int index, const std::string& reason = std::string(),
+                   const char* caption = nullptr);
   // For a kernel that has put the reason of its empty result in the
   // protocol itself: the file gets no "Invalid ..." line.
   void ReportedByKernel() { reportedByKernel_ = true; }
@@ -252,6 +297,7 @@ class BatchRun {
 
  private:
   bool KindTests();
+  bool AskSavingOptions();
   void Loop();
   BatchData Load(int index, const char* path) const;
 

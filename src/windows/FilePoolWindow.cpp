@@ -21,16 +21,14 @@
 #include "data/Services.h"
 #include "dialogs/model/SelectFilesDialog.h"
 #include "dialogs/model/SelectFolderDialog.h"
-#include "dialogs/model/SelectLinesDialog.h"
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolMenus.h"
-#include "windows/BitmapCanvas.h"
-#include "windows/BitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
-#include "windows/Table1DWindow.h"
 #include "windows/TomoInputWindow.h"
 
 namespace {
@@ -360,69 +358,26 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   ShowOrDelete(window);
 }
 
-void FilePoolWindow::ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
-                                     const Palette& palette) {
-  ::ShowFieldWindow(std::move(field), std::move(display), name, palette);
+void FilePoolWindow::Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+  if (graph)
+    ShowOrDelete(new LineInfoWindow(data, name));
+  else
+    ShowOrDelete(new ProjectionWindow(data, name, nullptr));
 }
 
-void FilePoolWindow::UncheckCommand(int commandId) { CheckMenuItem(commandId, false); }
-
-// --- Pictures for line dialogs ---------------------------------------------------------------
-
-namespace {
-
-// An entry's window while a dialog places lines on it; closing it gives the
-// pool frame its menus back.
-class PoolLinePicture : public LinePicture {
- public:
-  PoolLinePicture(FilePoolWindow* pool, BitmapWindow* window) : pool_(pool), window_(window) {}
-  ~PoolLinePicture() override {
-    if (BitmapCanvas* canvas = window_->Canvas()) canvas->SetPreviewLines({}, {});
-    window_->Enable(true);
-    window_->Close();
-    if (FilePoolFrame* frame = pool_->PoolFrame()) frame->OnActivate(true);
+void FilePoolWindow::ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+  auto* graph = new MultiLineWindow();
+  if (!graph->IsOk()) {
+    ShowOrDelete(graph);
+    return;
   }
-  void ShowLines(const LineSelection& lines) override {
-    BitmapCanvas* canvas = window_->Canvas();
-    if (!canvas || lines.centres.empty()) return;
-    const int w = canvas->Selection().Width(), h = canvas->Selection().Height();
-    std::vector<OverlayShape> shapes;
-    for (const point& c : lines.centres)
-      shapes.push_back(LineShape(c.x + lines.dx, c.y + lines.dy, c.x - lines.dx,
-                                 c.y - lines.dy, w, h));
-    const point& a = lines.centres.front();
-    const point& b = lines.centres.back();
-    canvas->SetPreviewLines(std::move(shapes), {LineShape(a.x, a.y, b.x, b.y, w, h)});
-  }
-
- private:
-  FilePoolWindow* pool_;
-  BitmapWindow* window_;
-};
-
-}  // namespace
-
-int FilePoolWindow::ReferenceEntry() const {
-  const std::vector<int> marked = Selection();
-  return marked.empty() ? 0 : marked.front();
+  // Filled while hidden, then shown once.
+  graph->Show(false);
+  for (auto& [name, data] : curves) graph->AddLine(data, name.c_str());
+  graph->Show(true);
 }
 
-std::unique_ptr<LinePicture> FilePoolWindow::OpenLinePicture(int index) {
-  ChildWindow* opened = OpenEntry(index);
-  auto* window = dynamic_cast<BitmapWindow*>(opened);
-  if (!window || !window->IsOk()) {
-    delete opened;
-    return nullptr;
-  }
-  window->Show(true);
-  window->Enable(false);
-  if (window->PictureFrame()) window->PictureFrame()->Move(0, 0);
-  return std::make_unique<PoolLinePicture>(this, window);
-}
-
-bool FilePoolWindow::EditProjectionAngles(tEntry<tomoProjection>& list, int count) {
-  return ::EditProjectionAngles(DialogParent(), &list, count) != 0;
-}
+void FilePoolWindow::CheckMenuItem(int id, bool check) { ::CheckMenuItem(id, check); }
 
 // --- The frame ---------------------------------------------------------------------------------
 

@@ -174,7 +174,7 @@ class BatchLinesTest : public testing::Test {
 
 TEST_F(BatchLinesTest, IntegralDataAreCutAlongEveryLineOfEveryFile) {
   LinePool pool = FieldPool(2);
-  pool.reference = 1;
+  pool.marked = 1;
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Abel")).Then([](Form& f) {

@@ -30,7 +30,7 @@ class LinePool : public FakePool {
     Record& record_;
   };
 
-  int ReferenceEntry() const override { return reference; }
+  int FirstMarkedEntry() const override { return marked; }
   std::unique_ptr<LinePicture> OpenLinePicture(int index) override {
     record.opened.push_back(index);
     if (!pictureOpens) return nullptr;
@@ -45,7 +45,7 @@ class LinePool : public FakePool {
     return true;
   }
 
-  int reference = 0;
+  int marked = -1;
   bool pictureOpens = true;
   Record record;
   bool acceptAngles = true;

@@ -12,6 +12,8 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Paths.h"
+#include "dialogs/model/FormScript.h"
+#include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "filepool/PoolList.h"
 #include "support/FieldBuilders.h"
@@ -33,6 +35,11 @@ inline DoubleField ReadField(const std::string& path) {
   return DoubleField(&name, nullptr);
 }
 
+inline DoubleArray ReadArray(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return DoubleArray(&name, nullptr);
+}
+
 // The entries of a pool in the folder, one per file (names relative to
 // the folder), with their codes and sizes from the probe.
 inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::string>& files) {
@@ -45,6 +52,18 @@ inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::stri
     e.name = MakeRelativePath(path.c_str(), folder.c_str());
   }
   return entries;
+}
+
+// The answer to the saving options: new files "name<token>.ext" in the
+// format, beside their inputs.
+inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
+  return [token, format](dialogkit::Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, format);
+    f.Type(SavingStarText, token);
+    f.Press(1);
+  };
 }
 
 inline std::vector<std::string> Names(const PoolEntries& entries) {
@@ -73,27 +92,65 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
-  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
-                       const Palette& palette) override {
-    fieldWindows.push_back({std::move(field), std::move(display), name, palette});
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
+    windows.push_back({name, graph, std::move(data)});
   }
-  void UncheckCommand(int commandId) override { unchecked.push_back(commandId); }
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override {
+    graphs.push_back(std::move(curves));
+  }
+  void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
+
+  int FirstMarkedEntry() const override { return marked; }
+  // The preview answers choice, or Cancel when previewAccepts is false.
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* answer) override {
+    previews.push_back({index, kind});
+    if (previewAccepts) *answer = choice;
+    return previewAccepts;
+  }
+
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name,
+                        const Palette& palette) override {
+    shownWindows.push_back({std::move(data), std::move(display), name, palette});
+  }
+
+  void ShowSlideShow(const std::vector<std::string>& names) override {
+    slideShows.push_back(names);
+  }
 
   std::string outputFolder;
+  std::vector<std::vector<std::string>> slideShows;
+  int marked = -1;
+  struct ShownWindow {
+    BatchData data;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<ShownWindow> shownWindows;
+  struct Preview {
+    int index;
+    IntensityPreviewKind kind;
+  };
+  std::vector<Preview> previews;
+  bool previewAccepts = true;
+  IntensityChoice choice;
   std::vector<int> selected;
   bool enabled = true;
   std::vector<bool> enableCalls;
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
-  struct FieldWindow {
-    DoubleField field;
-    ByteField display;
+  // The windows of 1D data opened (graph: a line graph, else a projection
+  // window), the multi-line graphs and the check marks set.
+  struct Window1D {
     std::string name;
-    Palette palette;
+    bool graph;
+    DoubleArray data;
   };
-  std::vector<FieldWindow> fieldWindows;
-  std::vector<int> unchecked;
+  std::vector<Window1D> windows;
+  std::vector<std::vector<std::pair<std::string, DoubleArray>>> graphs;
+  std::vector<std::pair<int, bool>> checks;
 
  private:
   std::string listFile_;
