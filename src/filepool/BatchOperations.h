@@ -8,6 +8,8 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The phase-shifting operations on the pool's images.
+std::vector<BatchOperation> BatchPhaseOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <map>
+#include <vector>
 
 #include "app/commands/CommandTable.h"
 #include "app/rules/FileChecks.h"
@@ -100,9 +101,9 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  auto it = tokens.find(operation.commandId);
-  if (it == tokens.end())
-    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  const int key = operation.tokenKey ? operation.tokenKey : operation.commandId;
+  auto it = tokens.find(key);
+  if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
 }
 
@@ -286,7 +287,7 @@ bool BatchRun::KindTests() {
     host_.SelectOnly(refused);
     return false;
   }
-  if (!(PoolTypeMask(Entries()) & op_.needed)) {
+  if (op_.needed && !(PoolTypeMask(Entries()) & op_.needed)) {
     const std::string text =
         std::string("No Files in Filepool on which  \"") + op_.errorTitle + "\"  Can be Applied.";
     ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
@@ -321,19 +322,28 @@ void BatchRun::Loop() {
   const std::time_t start = std::time(nullptr);
   host_.BeginBusyCursor();
   const std::string title = std::string("Filepool: ") + op_.RunTitle();
-  for (int i = 0; i < n_; ++i) {
+  std::vector<BatchUnit> units;
+  if (op_.units) {
+    units = op_.units(*this);
+  } else {
+    for (int i = 0; i < n_; ++i) units.push_back({i, i, n_, false});
+  }
+  for (const BatchUnit& unit : units) {
+    const int i = unit.entry;
     const NewString src = SourcePath(i);
     const NewString out = OutputName(i);
     const FileTypeCode code = OutputType(i);
+    const char* named = unit.namesOutput ? out.CStr() : src.CStr();
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
-    const int percent = (100 * i + 100) / n_;
+    const int steps = unit.steps > 0 ? unit.steps : 1;
+    const int percent = (100 * unit.step + 100) / steps;
     const double elapsed = std::difftime(std::time(nullptr), start);
-    const double remaining = i == 0 ? 359999.0 : (n_ - i) * elapsed / i;
+    const double remaining = unit.step == 0 ? 359999.0 : (steps - unit.step) * elapsed / unit.step;
     char elapsedLine[80], remainingLine[80], workingLine[80];
     FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
     FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
     std::snprintf(workingLine, sizeof workingLine, "Working on File: %24.24s",
-                  GetBaseName(src.CStr()).CStr());
+                  GetBaseName(named).CStr());
     // An abort pressed already at the opening ends the run as well.
     if ((!progress_ && ShowProgress(&progress_, title.c_str(), 1, 0, 4, elapsedLine, remainingLine,
                                     workingLine, " ")) ||
@@ -342,18 +352,25 @@ void BatchRun::Loop() {
       aborted_ = true;
       break;
     }
-    ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
-    BatchData data = Load(i, src.CStr());
-    if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), named);
+    BatchData data;
+    if (op_.units) {
+      data = op_.kernel(*this, i, BatchData());
+      if (stopped_) break;
+    } else {
+      data = Load(i, src.CStr());
+      if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    }
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"
                          : (code & FileCode::TomoInput) ? "Tomographic Input"
                                                         : "2D-Data";
       ProtocolPrintf("\n  Invalid %s \"%s\"", what, out.CStr());
-      continue;
+    } else {
+      WriteResult(data, out.Get(), code);
     }
-    WriteResult(data, out.Get(), code);
+    if (op_.after) op_.after(*this, i, out.CStr());
   }
 }
 

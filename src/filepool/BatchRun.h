@@ -19,8 +19,12 @@
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
 //    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files).
+//    the saving options; keep the answers in run.parameters), `after` (once
+//    a result was written or found empty, for a companion file) and
+//    `finish` (after the loop, for operations that combine the files).
+//    An operation whose unit of work is not one file (a group of frames,
+//    an object frame against reference frames) lists its `units`; its
+//    kernel then loads the unit's files itself and may Stop the run.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -33,6 +37,7 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
@@ -71,6 +76,18 @@ class BatchHost {
 
 class BatchRun;
 
+// A unit of work of an operation that does not take the files one by one:
+// the entry whose output name and type its result takes, its place in the
+// progress (percent (100 * step + 100) / steps, remaining time
+// (steps - step) * elapsed / step), and whether the progress and protocol
+// lines name the output file rather than the entry's input.
+struct BatchUnit {
+  int entry = 0;
+  int step = 0;
+  int steps = 1;
+  bool namesOutput = false;
+};
+
 struct BatchOperation {
   int commandId = 0;
   // The caption "Filepool Error: <errorTitle>" and the need message.
@@ -80,13 +97,17 @@ struct BatchOperation {
   const char* runTitle = nullptr;
   // The result pool's name before its number.
   const char* stem = "";
-  // Kind bits (FileTypeCode) it cannot take, and of which it needs one.
+  // Kind bits (FileTypeCode) it cannot take, and of which it needs one (0:
+  // no need test; the operation checks the pool itself).
   FileTypeCode refused = 0;
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
   // The '*' text of new names at the first run; remembered per command id.
   const char* token = "";
+  // Rows that share one remembered '*' text name the same key (0: the
+  // command id).
+  int tokenKey = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
@@ -96,7 +117,11 @@ struct BatchOperation {
 
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
+  // index is the entry of the file, or of the unit; with units, loaded is
+  // empty and the kernel loads what it needs.
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
+  std::function<void(BatchRun&, int index, const char* outputName)> after;
+  std::function<std::vector<BatchUnit>(BatchRun&)> units;
   std::function<void(BatchRun&)> finish;
 
   const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
@@ -163,6 +188,8 @@ class BatchRun {
   int ResultCount() const { return resultCount_; }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
+  // Called by a kernel: the run ends after it, its result unwritten.
+  void Stop() { stopped_ = true; }
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -183,6 +210,7 @@ class BatchRun {
   int resultCount_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool stopped_ = false;
 };
 
 // Runs the operation over the host's pool.

@@ -187,15 +187,8 @@ void PhaseShiftFromFiles(MainFrame* frame, int command) {
       return;
     }
   }
-  const int w = frames[0].Width();
-  const int h = frames[0].Height();
-  const long long maskBytes = (static_cast<long long>(w) * h + 7) / 8;
-  ByteArray mask;
-  if (c.applyMask)
-    mask.Load(&c.maskName, nullptr);
-  else
-    mask = ByteArray(static_cast<int>(maskBytes), true);
-  if (!mask.IsOk() || mask.Length() < maskBytes) {
+  ByteArray mask = FrameMask(c.applyMask != 0, &c.maskName, frames[0].Width(), frames[0].Height());
+  if (mask.IsEmpty()) {
     PhaseShiftError("The Mask File is too Small");
     return;
   }

@@ -1,0 +1,212 @@
+// The phase-shifting batch operations: wrapped phase from the pool's images.
+//
+// The temporal methods take the pool in consecutive groups of as many
+// frames as the method reads (the files left over at the end belong to no
+// group) and write one phase map per group, named after the group's first
+// file. Every result gets a companion mask file (".msk") that holds the
+// pixels the evaluation rejected, added to the mask the user applied.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "data/ByteArray.h"
+#include "data/ByteField.h"
+#include "data/Numbers.h"
+#include "data/Paths.h"
+#include "data/Services.h"
+#include "dialogs/model/PhaseShiftingDialog.h"
+#include "filepool/BatchOperations.h"
+#include "phase/PhaseShifting.h"
+
+namespace {
+
+constexpr FileTypeCode kRefuseNonImages = FileCode::Data2D | FileCode::Data1D | FileCode::TomoInput;
+constexpr unsigned kOfferPhase = OfferAscii | OfferRawBinary;
+constexpr const char* kCaption = "Filepool Error: Phase-Shift";
+constexpr const char* kPoolImagesLabel = "Images taken from Filepool";
+
+// What a phase-shifting run keeps from its tests and dialogs to its last
+// group. The frames are made once and reloaded group by group.
+struct PhaseRun {
+  PhaseShiftMethod method = 0;
+  int frameCount = 0;
+  int sameSize = 0;
+  NewString maskName;
+  int applyMask = 0;
+  double maskedValue = 0.0;
+  double minVisibility = 0.0;
+  int minImaxImin = 0;
+  ByteArray baseMask;
+  std::vector<ByteField> frames;
+  // The mask of the group just evaluated, for its mask file.
+  ByteArray unitMask;
+};
+
+PhaseRun& StateOf(BatchRun& run) {
+  return *std::any_cast<std::shared_ptr<PhaseRun>&>(run.parameters);
+}
+
+PhaseRun& NewState(BatchRun& run) {
+  run.parameters = std::make_shared<PhaseRun>();
+  return StateOf(run);
+}
+
+void PhaseError(BatchRun& run, const char* text) {
+  ShowMessage(run.Parent(), text, kCaption, MessageError);
+}
+
+bool SameSize(const poolFile& a, const poolFile& b) {
+  return a.size1 == b.size1 && a.size2 == b.size2;
+}
+
+// The groups of frameCount entries: every frame of a group must have the
+// size of the one before it (the first that differs is named). The same-size
+// flag says whether every group has the size of the first, so that one mask
+// file fits them all.
+bool CheckGroups(BatchRun& run, PhaseRun& s) {
+  const PoolEntries& entries = run.Entries();
+  const int n = s.frameCount;
+  const int groups = run.Count() / n;
+  if (groups == 0) {
+    PhaseError(run, "Not Enough Files in Filepool for Phase-Shift");
+    return false;
+  }
+  for (int g = 0; g < groups; ++g)
+    for (int k = 0; k + 1 < n; ++k) {
+      const int later = g * n + k + 1;
+      if (!SameSize(entries[later - 1], entries[later])) {
+        const NewString text =
+            ConcatStrings("Image \"", entries[later].name.CStr(), "\" has Different Size");
+        PhaseError(run, text.CStr());
+        return false;
+      }
+    }
+  s.sameSize = 1;
+  for (int b = 0; b < run.Count() - n; b += n)
+    if (!SameSize(entries[b], entries[b + n])) s.sameSize = 0;
+  return true;
+}
+
+// The dialog of the frames' thresholds and mask file, in its file-pool form,
+// then the mask every unit starts from (of the first entry's size).
+bool AskFramesAndMask(BatchRun& run, PhaseRun& s, int dialogMethod) {
+  const char* labels[] = {kPoolImagesLabel};
+  const char* maskName = nullptr;
+  int applyMask = s.sameSize;
+  double minVisibility = 0.0;
+  int minImaxImin = 0;
+  int subtraction = 0, width = 0, height = 0, minValid = 0, poolMode = 0;
+  if (!PhaseShiftingDialog(run.Parent(), 1, labels, nullptr, &maskName, &applyMask, &s.maskedValue,
+                           &minVisibility, &minImaxImin, dialogMethod, &subtraction, &width,
+                           &height, &minValid, &poolMode))
+    return false;
+  s.applyMask = s.sameSize && applyMask;
+  s.minVisibility = minVisibility;
+  s.minImaxImin = minImaxImin;
+  s.maskName = NewString::Copy(maskName);
+  const poolFile& first = run.Entries()[0];
+  s.baseMask = FrameMask(s.applyMask != 0, &s.maskName, first.size1, first.size2);
+  if (s.baseMask.IsEmpty()) {
+    PhaseError(run, "The Selected Mask File is too Small");
+    return false;
+  }
+  return true;
+}
+
+// Loads entry index into frame; false, after the message, when it cannot be
+// read.
+bool LoadFrame(BatchRun& run, int index, ByteField& frame) {
+  NewString path = run.SourcePath(index);
+  ProtocolPrintf("\n  Adding File: \"%s\"", path.CStr());
+  if (frame.Load(path) && frame.IsOk()) return true;
+  const NewString full = run.SourcePath(index);
+  const NewString text = ConcatStrings("Error Reading Image \"", full.CStr(), "\" into Memory");
+  PhaseError(run, text.CStr());
+  return false;
+}
+
+// The mask a unit of frames starts from: the base mask, or without a mask
+// file a clear one of the frames' own size (groups may differ in size).
+ByteArray UnitMask(const PhaseRun& s, const ByteField& frame) {
+  if (s.applyMask) return s.baseMask.Copy();
+  return FrameMask(false, nullptr, frame.Width(), frame.Height());
+}
+
+// The companion mask file of a result: the output name with ".msk".
+void WriteMaskFile(BatchRun& run, const char* outputName, const ByteArray& mask) {
+  const NewString name = ReplaceExtension(outputName, "msk");
+  const bool written = !mask.IsEmpty() && OpenFileForSaving(run.Parent(), name.CStr(),
+                                                            [&mask](FILE* file, const char*) {
+                                                              return mask.Write(file);
+                                                            }) == SaveResult::Saved;
+  ProtocolPrintf(written ? "\n  Created Mask: \"%s\"" : "\n  Error Creating Mask File: \"%s\"",
+                 name.CStr());
+}
+
+// --- Temporal methods
+// --------------------------------------------------------------------
+
+BatchData TemporalGroup(BatchRun& run, int first, BatchData&&) {
+  PhaseRun& s = StateOf(run);
+  for (int k = 0; k < s.frameCount; ++k)
+    if (!LoadFrame(run, first + k, s.frames[static_cast<std::size_t>(k)])) {
+      run.Stop();
+      return BatchData();
+    }
+  s.unitMask = UnitMask(s, s.frames[0]);
+  if (s.unitMask.IsEmpty()) return BatchData();
+  return PhaseShifting(s.method, s.frames.data(), s.unitMask, s.applyMask != 0, s.maskedValue,
+                       s.minVisibility, s.minImaxImin);
+}
+
+BatchOperation TemporalRow(PhaseShiftMethod method) {
+  BatchOperation row;
+  row.commandId = method;
+  row.errorTitle = "Phase Shift";
+  row.runTitle = "\nPhase Shift";
+  row.stem = "PSI-M2P";
+  row.refused = kRefuseNonImages;
+  row.offer = kOfferPhase;
+  row.token = "PSI";
+  row.tokenKey = kPhaseThreeFrame90;
+  row.family = PoolFamily::Phase;
+  row.forcedType = Kind2DPhaseMod2Pi;
+  row.check = [method](BatchRun& run) {
+    PhaseRun& s = NewState(run);
+    s.method = method;
+    s.frameCount = TemporalPhaseShiftFrames(method);
+    return CheckGroups(run, s);
+  };
+  row.askParameters = [](BatchRun& run) {
+    PhaseRun& s = StateOf(run);
+    if (!AskFramesAndMask(run, s, PhaseTemporal)) return false;
+    s.frames.resize(7);
+    return true;
+  };
+  row.units = [](BatchRun& run) {
+    const int n = StateOf(run).frameCount;
+    std::vector<BatchUnit> units;
+    for (int b = 0; b + n <= run.Count(); b += n) units.push_back({b, b, run.Count(), true});
+    return units;
+  };
+  row.kernel = TemporalGroup;
+  row.after = [](BatchRun& run, int, const char* outputName) {
+    PhaseRun& s = StateOf(run);
+    WriteMaskFile(run, outputName, s.unitMask);
+    s.unitMask = ByteArray();
+  };
+  return row;
+}
+
+}  // namespace
+
+std::vector<BatchOperation> BatchPhaseOperations() {
+  std::vector<BatchOperation> rows;
+  for (PhaseShiftMethod method :
+       {kPhaseThreeFrame90, kPhaseThreeFrame120, kPhaseFourFrame, kPhaseFourPlusOneFrame,
+        kPhaseSixPlusOneFrame, kPhaseCarre, kPhaseSixFrameNonlinearity})
+    rows.push_back(TemporalRow(method));
+  return rows;
+}

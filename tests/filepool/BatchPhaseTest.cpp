@@ -1,0 +1,426 @@
+// The phase-shifting batches on pools of interferograms synthesised from a
+// known phase with known steps: each result read back is that phase modulo
+// 2 pi (up to the frames' 8-bit rounding) and bit for bit the core's result
+// on the same frames; the grouping of the pool, the mask files beside the
+// results, the refusals with their texts, a read error and an abort.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/ByteArray.h"
+#include "data/Numbers.h"
+#include "dialogs/model/FormScript.h"
+#include "dialogs/model/PhaseShiftingDialog.h"
+#include "filepool/BatchOperations.h"
+#include "filepool/PoolFixtures.h"
+#include "phase/PhaseShifting.h"
+
+namespace {
+
+using dialogkit::Form;
+using formscript::Script;
+using pooltest::FakePool;
+using pooltest::Names;
+using pooltest::PoolOf;
+using pooltest::ReadField;
+using pooltest::WriteData;
+using testfiles::TempDir;
+
+constexpr double kPi = 3.141592653589793;
+
+// A temporal method as the frames see it: frame k (1-based) carries the
+// phase psi + (k - reference) * step, and the method answers psi + offset.
+struct Method {
+  PhaseShiftMethod code;
+  int frames;
+  double step;
+  double reference;
+  double offset;
+};
+const Method kMethods[] = {
+    {kPhaseThreeFrame90, 3, kPi / 2, 1, -kPi / 4},
+    {kPhaseThreeFrame120, 3, 2 * kPi / 3, 1, 0},
+    {kPhaseFourFrame, 4, kPi / 2, 1, 0},
+    {kPhaseFourPlusOneFrame, 5, kPi / 2, 3, 0},
+    {kPhaseSixPlusOneFrame, 7, kPi / 3, 4, 0},
+    {kPhaseCarre, 4, 1.3, 2.5, kPi},
+    {kPhaseSixFrameNonlinearity, 6, kPi / 3, 3.5, 0},
+};
+const Method& MethodOf(PhaseShiftMethod code) {
+  for (const Method& m : kMethods)
+    if (m.code == code) return m;
+  return kMethods[0];
+}
+
+// The known phase of pixel (x, y) of group g: a tilted plane, shifted per
+// group so that every group has its own answer.
+double Psi(int g, int x, int y) { return 0.45 * x - 0.3 * y + 0.2 + 0.7 * g; }
+
+// Frame k (0-based) of group g: 128 + 100 cos(psi + (k + 1 - reference) step),
+// rounded to grey levels.
+ByteField Frame(const Method& m, int g, int k, int w, int h) {
+  ByteField f(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      f[y][x] = static_cast<unsigned char>(
+          std::lround(128 + 100 * std::cos(Psi(g, x, y) + (k + 1 - m.reference) * m.step)));
+  return f;
+}
+
+std::vector<int> MaskBytes(const ByteArray& mask) {
+  std::vector<int> bytes;
+  for (int i = 0; i < mask.Length(); ++i) bytes.push_back(mask[i]);
+  return bytes;
+}
+std::vector<int> MaskBytes(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  const ByteArray mask(&name, nullptr);
+  EXPECT_TRUE(mask.IsOk()) << path;
+  return mask.IsOk() ? MaskBytes(mask) : std::vector<int>();
+}
+
+double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)); }
+
+// The saving options: new binary files named "<name><token>.m2p".
+formscript::Action BinaryFilesWith(const char* token) {
+  return [token](Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, SaveBinary);
+    f.Type(SavingStarText, token);
+    f.Press(1);
+  };
+}
+void BinaryFiles(Form& f) { BinaryFilesWith("PSI")(f); }
+
+// The frames dialog with no thresholds and the mask file, if any.
+formscript::Action Frames(const std::string& maskFile = "") {
+  return [maskFile](Form& f) {
+    EXPECT_EQ(f.Title(), "Phase-Shift");
+    EXPECT_EQ(f.ItemOf(PhaseRow).label, "Images taken from Filepool");
+    EXPECT_FALSE(f.State(PhaseRow).enabled);
+    f.Type(PhaseVisibility, "0");
+    f.Type(PhaseImaxImin, "0");
+    if (f.State(PhaseApplyMask).enabled) f.SetCheck(PhaseApplyMask, !maskFile.empty());
+    if (!maskFile.empty()) f.Type(PhaseMaskFile, maskFile);
+    f.Press(1);
+  };
+}
+
+std::vector<int> Percents() {
+  std::vector<int> percents;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls())
+    if (p.mode == 1) percents.push_back(p.percent);
+  return percents;
+}
+
+class BatchPhaseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    FilePoolSaving = SavingOptionsRecord();
+    SFD = PhaseShiftingRecord();
+  }
+
+  // Writes the frames of `groups` groups of the method, then `extra` more
+  // frames, as images f00.img, f01.img, ...; group g of size sizes[g].
+  std::vector<std::string> WriteFrames(const Method& m, int groups, int extra, int w = 9, int h = 7,
+                                       std::vector<int> widths = {}) {
+    std::vector<std::string> files;
+    const int total = groups * m.frames + extra;
+    for (int i = 0; i < total; ++i) {
+      const int g = i / m.frames;
+      const int width = g < static_cast<int>(widths.size()) ? widths[g] : w;
+      char name[32];
+      std::snprintf(name, sizeof name, "f%02d.img", i);
+      WriteData(dir.File(name), Frame(m, g, i % m.frames, width, h), FileCode::BinaryImage);
+      files.push_back(name);
+    }
+    return files;
+  }
+
+  FakePool Pool(const std::vector<std::string>& files) {
+    return FakePool(dir.File("pool.fpl"), PoolOf(dir.Path(), files));
+  }
+
+  // The core's answer on frames first .. first + n - 1 of the folder.
+  DoubleField CoreResult(PhaseShiftMethod method, int first, int n, ByteArray& mask) {
+    std::vector<ByteField> frames(7);
+    for (int k = 0; k < n; ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "f%02d.img", first + k);
+      NewString path = NewString::Copy(dir.File(name).c_str());
+      EXPECT_TRUE(frames[static_cast<std::size_t>(k)].Load(path));
+    }
+    return PhaseShifting(method, frames.data(), mask, false, InvalidValuePositive, 0.0, 0);
+  }
+
+  void Run(FakePool& pool, int id) { RunBatchOperation(pool, *FindBatchOperation(id)); }
+
+  std::string WriteMask(const std::string& name, const ByteArray& mask) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); }));
+    return path;
+  }
+
+  // The mask file beside a result (named relative to the folder).
+  std::string MaskFileOf(const std::string& result) {
+    return dir.File(result.substr(0, result.rfind('.')) + ".msk");
+  }
+
+  TempDir dir;
+};
+
+TEST_F(BatchPhaseTest, EveryTemporalMethodGivesTheKnownPhaseOfEachGroup) {
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.code);
+    headless::Reset();
+    // Two groups and one file too few for a third: it is left alone.
+    const std::vector<std::string> files = WriteFrames(m, 2, m.frames - 1);
+    FakePool pool = Pool(files);
+    const int counter = ResultPoolCounter;
+    Script script;
+    script.Then(BinaryFiles).Then(Frames());
+    Run(pool, m.code);
+
+    ASSERT_EQ(pool.resultPools.size(), 1u);
+    EXPECT_EQ(pool.resultNames[0], dir.File("PSI-M2P" + std::to_string(counter) + ".fpl"));
+    const std::string second = files[static_cast<std::size_t>(m.frames)];
+    const std::string secondStem = second.substr(0, second.size() - 4);
+    EXPECT_EQ(Names(pool.resultPools[0]),
+              (std::vector<std::string>{"f00PSI.m2p", secondStem + "PSI.m2p"}));
+    for (int g = 0; g < 2; ++g) {
+      SCOPED_TRACE(g);
+      const poolFile& entry = pool.resultPools[0][g];
+      EXPECT_EQ(entry.type, FileCode::Binary | Kind2DPhaseMod2Pi);
+      EXPECT_EQ(entry.size1, 9);
+      EXPECT_EQ(entry.size2, 7);
+      const DoubleField phase = ReadField(dir.File(entry.name.CStr()));
+      ASSERT_FALSE(phase.IsEmpty());
+      EXPECT_EQ(phase.Kind(), Kind2DPhaseMod2Pi);
+      double worst = 0;
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+          const double d = AngleBetween(phase[y][x], Psi(g, x, y) + m.offset);
+          worst = std::isnan(d) ? INFINITY : std::max(worst, d);
+        }
+      EXPECT_LT(worst, 0.03);
+      ByteArray mask = fieldtest::ClearMask(9, 7);
+      const DoubleField core = CoreResult(m.code, g * m.frames, m.frames, mask);
+      EXPECT_TRUE(fieldtest::SameBits(phase, core));
+      // The mask file beside the result holds what the core rejected.
+      EXPECT_EQ(MaskBytes(MaskFileOf(entry.name.CStr())), MaskBytes(mask));
+    }
+    EXPECT_EQ(headless::ProtocolText().find(files.back()), std::string::npos);
+  }
+}
+
+TEST_F(BatchPhaseTest, ProtocolAndProgressFollowTheGroups) {
+  const Method& m = MethodOf(kPhaseThreeFrame120);
+  FakePool pool = Pool(WriteFrames(m, 3, 0));
+  Script script;
+  script.Then(BinaryFilesWith("Grp")).Then(Frames());
+  Run(pool, m.code);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(pool.resultPools[0].GetUsedCount(), 3);
+  // The seven temporal methods remember one name token.
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kPhaseSixFrameNonlinearity)), "Grp");
+  RememberedToken(*FindBatchOperation(kPhaseThreeFrame90)) = "PSI";
+  // One line naming the output, then the group's frames in list order.
+  const std::string expected =
+      "\n\nPhase Shift: Working on File \"" + dir.File("f03Grp.m2p") + "\"\n  Adding File: \"" +
+      dir.File("f03.img") + "\"\n  Adding File: \"" + dir.File("f04.img") +
+      "\"\n  Adding File: \"" + dir.File("f05.img") + "\"\n  Created File: \"" +
+      dir.File("f03Grp.m2p") + "\"\n  Created Mask: \"" + dir.File("f03Grp.msk") + "\"";
+  EXPECT_NE(headless::ProtocolText().find(expected), std::string::npos) << headless::ProtocolText();
+  // The share of the files up to each group's first: (100 b + 100) / 9.
+  EXPECT_EQ(Percents(), (std::vector<int>{0, 11, 44, 77}));
+  const headless::ProgressRecord& first = headless::ProgressCalls()[1];
+  EXPECT_EQ(first.title, "Filepool: \nPhase Shift");
+  EXPECT_EQ(first.lines[2], "Working on File:               f00Grp.m2p");
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+  EXPECT_TRUE(pool.enabled);
+}
+
+TEST_F(BatchPhaseTest, PoolTestsComeBeforeAnyDialog) {
+  const Method& m = MethodOf(kPhaseFourPlusOneFrame);
+  std::vector<std::string> three = WriteFrames(m, 0, 3);
+  WriteData(dir.File("d.pha"), fieldtest::FromRows({{1.0, 2.0}}, Kind2DPhase), 0x849);
+  WriteData(dir.File("small.img"), fieldtest::Filled(4, 4, 9), FileCode::BinaryImage);
+  const struct {
+    std::vector<std::string> files;
+    int id;
+    const char* caption;
+    const char* text;
+    std::vector<int> selected;
+  } cases[] = {
+      {three,
+       kPhaseFourPlusOneFrame,
+       "Filepool Error: Phase-Shift",
+       "Not Enough Files in Filepool for Phase-Shift",
+       {}},
+      {{},
+       kPhaseThreeFrame90,
+       "Filepool Error: Phase-Shift",
+       "Not Enough Files in Filepool for Phase-Shift",
+       {}},
+      {{"f00.img", "d.pha", "f01.img"},
+       kPhaseThreeFrame90,
+       "Filepool Error: Phase Shift",
+       "Selected Operation cannot be Applied to all Files in Filepool.\nThe "
+       "1st Invalid File is  "
+       "\"d.pha\".\n",
+       {1}},
+      // The second group's last frame differs; the files after it are in no
+      // group.
+      {{"f00.img", "f01.img", "f02.img", "f00.img", "f01.img", "small.img", "small.img"},
+       kPhaseThreeFrame90,
+       "Filepool Error: Phase-Shift",
+       "Image \"small.img\" has Different Size",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    headless::Reset();
+    FakePool pool = Pool(c.files);
+    const int counter = ResultPoolCounter;
+    Script script;  // a dialog shown fails the test
+    Run(pool, c.id);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].title, c.caption);
+    EXPECT_EQ(headless::Messages()[0].text, c.text);
+    EXPECT_EQ(pool.selected, c.selected);
+    EXPECT_TRUE(pool.resultPools.empty());
+    EXPECT_EQ(ResultPoolCounter, counter);
+  }
+  // Files that belong to no group are not tested.
+  headless::Reset();
+  FakePool pool = Pool({"f00.img", "f01.img", "f02.img", "small.img"});
+  Script script;
+  script.Then(BinaryFiles).Then(Frames());
+  Run(pool, kPhaseThreeFrame90);
+  EXPECT_TRUE(headless::Messages().empty());
+  EXPECT_EQ(pool.resultPools.size(), 1u);
+}
+
+TEST_F(BatchPhaseTest, MaskFileIsAppliedToEveryGroupAndMustCoverTheFrames) {
+  const Method& m = MethodOf(kPhaseFourFrame);
+  FakePool pool = Pool(WriteFrames(m, 2, 0));
+  // Columns 2 and 3 of rows 1 to 4 masked; a mask one byte longer passes.
+  ByteArray user = fieldtest::ClearMask(9, 7);
+  for (int y = 1; y <= 4; ++y)
+    for (int x = 2; x <= 3; ++x)
+      user[(y * 9 + x) >> 3] |= static_cast<unsigned char>(1 << ((y * 9 + x) & 7));
+  ByteArray longer(user.Length() + 1, true);
+  for (int i = 0; i < user.Length(); ++i) longer[i] = user[i];
+  const std::string maskFile = WriteMask("user.msk", longer);
+  Script script;
+  script.Then(BinaryFiles).Then(Frames(maskFile));
+  Run(pool, m.code);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(g);
+    const std::string name = pool.resultPools[0][g].name.CStr();
+    const DoubleField phase = ReadField(dir.File(name));
+    ByteArray mask = longer.Copy();
+    DoubleField core;
+    {
+      std::vector<ByteField> f(7);
+      for (int k = 0; k < 4; ++k) f[static_cast<std::size_t>(k)] = Frame(m, g, k, 9, 7);
+      core = PhaseShifting(m.code, f.data(), mask, true, InvalidValuePositive, 0.0, 0);
+    }
+    EXPECT_TRUE(fieldtest::SameBits(phase, core));
+    EXPECT_EQ(fieldtest::Bits(phase[1][2]), fieldtest::Bits(InvalidValuePositive));
+    EXPECT_EQ(fieldtest::Bits(phase[4][3]), fieldtest::Bits(InvalidValuePositive));
+    EXPECT_LT(AngleBetween(phase[0][2], Psi(g, 2, 0)), 0.03);
+    // Each group starts from the user's mask, not from the group before.
+    EXPECT_EQ(MaskBytes(MaskFileOf(name)), MaskBytes(mask));
+  }
+
+  // One byte short of the frames' mask: refused after both dialogs.
+  headless::Reset();
+  ByteArray shorter(user.Length() - 1, true);
+  const std::string shortFile = WriteMask("short.msk", shorter);
+  const int counter = ResultPoolCounter;
+  script.Then(BinaryFiles).Then(Frames(shortFile));
+  Run(pool, m.code);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].text, "The Selected Mask File is too Small");
+  EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Phase-Shift");
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_TRUE(headless::ProgressCalls().empty());
+}
+
+TEST_F(BatchPhaseTest, GroupsOfDifferentSizesOfferNoMaskFile) {
+  const Method& m = MethodOf(kPhaseFourFrame);
+  // Seven files: one group; the mask file is offered only when file 5 has
+  // the first file's size.
+  FakePool same = Pool(WriteFrames(m, 1, 3));
+  Script script;
+  script.Then(BinaryFiles).Then([](Form& f) {
+    EXPECT_TRUE(f.State(PhaseApplyMask).enabled);
+    f.Press(4);
+  });
+  Run(same, m.code);
+  EXPECT_TRUE(same.resultPools.empty());
+
+  FakePool mixed = Pool(WriteFrames(m, 2, 0, 9, 7, {9, 6}));
+  SFD.applyMask = 1;
+  script.Then(BinaryFiles).Then([](Form& f) {
+    EXPECT_FALSE(f.State(PhaseApplyMask).enabled);
+    EXPECT_FALSE(f.State(PhaseApplyMask).checked);
+    f.Press(1);
+  });
+  Run(mixed, m.code);
+  ASSERT_EQ(mixed.resultPools.size(), 1u);
+  ASSERT_EQ(mixed.resultPools[0].GetUsedCount(), 2);
+  EXPECT_EQ(mixed.resultPools[0][1].size1, 6);
+  const DoubleField second = ReadField(dir.File(mixed.resultPools[0][1].name.CStr()));
+  EXPECT_LT(AngleBetween(second[3][5], Psi(1, 5, 3)), 0.03);
+  // Each group's mask has its own size.
+  EXPECT_EQ(MaskBytes(MaskFileOf(mixed.resultPools[0][0].name.CStr())).size(), MaskLength(9, 7));
+  EXPECT_EQ(MaskBytes(MaskFileOf(mixed.resultPools[0][1].name.CStr())).size(), MaskLength(6, 7));
+}
+
+TEST_F(BatchPhaseTest, UnreadableFrameEndsTheRunWithTheGroupsDone) {
+  const Method& m = MethodOf(kPhaseThreeFrame90);
+  FakePool pool = Pool(WriteFrames(m, 3, 0));
+  std::remove(dir.File("f07.img").c_str());
+  const int counter = ResultPoolCounter;
+  Script script;
+  script.Then(BinaryFiles).Then(Frames());
+  Run(pool, m.code);
+  ASSERT_FALSE(headless::Messages().empty());
+  EXPECT_EQ(headless::Messages().back().text,
+            "Error Reading Image \"" + dir.File("f07.img") + "\" into Memory");
+  EXPECT_EQ(headless::Messages().back().title, "Filepool Error: Phase-Shift");
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(pool.resultNames[0], dir.File("PSI-M2P" + std::to_string(counter) + ".fpl"));
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"f00PSI.m2p", "f03PSI.m2p"}));
+  // The rest of the group is not read, and nothing is written for it.
+  const std::string& protocol = headless::ProtocolText();
+  EXPECT_EQ(protocol.find("f08.img"), std::string::npos);
+  EXPECT_TRUE(testfiles::ReadAll(dir.File("f06PSI.msk")).empty());
+  EXPECT_NE(protocol.find("\nCalculation Finished"), std::string::npos);
+  EXPECT_TRUE(pool.enabled);
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+}
+
+TEST_F(BatchPhaseTest, AbortKeepsTheGroupsWritten) {
+  const Method& m = MethodOf(kPhaseCarre);
+  FakePool pool = Pool(WriteFrames(m, 3, 0));
+  Script script;
+  script.Then(BinaryFiles).Then(Frames());
+  // Opening, group 1, then group 2 finds the abort pressed.
+  headless::AbortAtUpdate(3);
+  Run(pool, m.code);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"f00PSI.m2p"});
+  EXPECT_FALSE(testfiles::ReadAll(dir.File("f00PSI.msk")).empty());
+  EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (41%)"), std::string::npos);
+  EXPECT_EQ(headless::ProtocolText().find("f04.img"), std::string::npos);
+}
+
+}  // namespace
