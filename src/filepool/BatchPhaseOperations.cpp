@@ -5,6 +5,9 @@
 // group) and write one phase map per group, named after the group's first
 // file. Every result gets a companion mask file (".msk") that holds the
 // pixels the evaluation rejected, added to the mask the user applied.
+// The spatial methods evaluate each image on its own, with an optional mask
+// common to all files; only with that mask is a mask file written, holding
+// the pixels each evaluation rejected.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
+#include "dialogs/model/OpenMaskDialog.h"
+#include "dialogs/model/PhaseDialogs.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
 #include "filepool/BatchOperations.h"
 #include "phase/PhaseShifting.h"
@@ -161,18 +166,27 @@ BatchData TemporalGroup(BatchRun& run, int first, BatchData&&) {
                        s.minVisibility, s.minImaxImin);
 }
 
-BatchOperation TemporalRow(PhaseShiftMethod method) {
+// What every phase-shifting row shares: the images only, every format but
+// overwriting and "Same Format", phase modulo 2 pi as the result.
+BatchOperation PhaseRow(int id, const char* errorTitle, const char* runTitle, const char* stem,
+                        const char* token, int tokenKey) {
   BatchOperation row;
-  row.commandId = method;
-  row.errorTitle = "Phase Shift";
-  row.runTitle = "\nPhase Shift";
-  row.stem = "PSI-M2P";
+  row.commandId = id;
+  row.errorTitle = errorTitle;
+  row.runTitle = runTitle;
+  row.stem = stem;
   row.refused = kRefuseNonImages;
   row.offer = kOfferPhase;
-  row.token = "PSI";
-  row.tokenKey = kPhaseThreeFrame90;
+  row.token = token;
+  row.tokenKey = tokenKey;
   row.family = PoolFamily::Phase;
   row.forcedType = Kind2DPhaseMod2Pi;
+  return row;
+}
+
+BatchOperation TemporalRow(PhaseShiftMethod method) {
+  BatchOperation row =
+      PhaseRow(method, "Phase Shift", "\nPhase Shift", "PSI-M2P", "PSI", kPhaseThreeFrame90);
   row.check = [method](BatchRun& run) {
     PhaseRun& s = NewState(run);
     s.method = method;
@@ -200,6 +214,86 @@ BatchOperation TemporalRow(PhaseShiftMethod method) {
   return row;
 }
 
+// --- Spatial methods ---------------------------------------------------------------------
+
+// Entry index has another size than the first: the message ending in tail,
+// that entry alone marked.
+void RefuseSize(BatchRun& run, int index, const char* tail) {
+  const std::string text =
+      std::string(
+          "Selected Operation cannot be Applied to all Files in Filepool.\nThe "
+          "1st Invalid File is  \"") +
+      run.Entries()[index].name.CStr() + "\".\n" + tail;
+  ShowMessage(run.Parent(), text.c_str(), "Filepool Error: ", MessageError);
+  run.Host().SelectOnly(index);
+}
+
+// The first entry that differs in size from entry 0; -1 when none does.
+int FirstOfOtherSize(BatchRun& run) {
+  for (int i = 1; i < run.Count(); ++i)
+    if (!SameSize(run.Entries()[0], run.Entries()[i])) return i;
+  return -1;
+}
+
+// The thresholds, then the mask common to all files: it must fit every file
+// exactly, so that the files must have one size.
+bool AskSpatial(BatchRun& run, PhaseShiftMethod method) {
+  PhaseRun& s = NewState(run);
+  s.method = method;
+  s.maskedValue = InvalidValuePositive;
+  if (!SpatialPhaseShiftingDialog(run.Parent(), &s.minVisibility, &s.minImaxImin)) return false;
+  if (!OpenMaskDialog(run.Parent(), &s.baseMask, 0, 0, false, "Mask Dialog")) return false;
+  s.applyMask = s.baseMask.IsOk();
+  if (!s.applyMask || run.Count() == 0) return true;
+  const poolFile& first = run.Entries()[0];
+  if (static_cast<unsigned long long>(s.baseMask.Length()) !=
+      MaskLength(first.size1, first.size2)) {
+    ShowMessage(run.Parent(), "Mask has to fit to all Files", "File Pool: Mask Size Error",
+                MessageError);
+    return false;
+  }
+  const int other = FirstOfOtherSize(run);
+  if (other >= 0) {
+    RefuseSize(run, other, "Size Does not Match to Mask and Other Files in Pool");
+    return false;
+  }
+  return true;
+}
+
+BatchData SpatialFile(BatchRun& run, int index, BatchData&&) {
+  PhaseRun& s = StateOf(run);
+  NewString path = run.SourcePath(index);
+  ProtocolPrintf("\n filename = %s", path.CStr());
+  s.unitMask = ByteArray();
+  const ByteField image(path);
+  if (image.IsEmpty()) return BatchData();
+  // A file that no longer has its entry's size meets a mask that does not
+  // fit it: the computation refuses a mask shorter than the image.
+  const ByteArray clear =
+      s.applyMask ? ByteArray() : FrameMask(false, nullptr, image.Width(), image.Height());
+  return SpatialPhaseShiftingOf(s.method, image, s.applyMask ? s.baseMask : clear, s.maskedValue,
+                                s.minVisibility, s.minImaxImin, s.unitMask);
+}
+
+BatchOperation SpatialRow(PhaseShiftMethod method) {
+  BatchOperation row = PhaseRow(method, "Spatial Phase Shift", "SPATIAL PHASE SHIFT",
+                                "SpatialPSI-M2P", "SPS", kPhaseSpatial120);
+  row.askParameters = [method](BatchRun& run) { return AskSpatial(run, method); };
+  row.units = [](BatchRun& run) {
+    std::vector<BatchUnit> units;
+    for (int i = 0; i < run.Count(); ++i) units.push_back({i, i, run.Count(), false});
+    return units;
+  };
+  row.kernel = SpatialFile;
+  // Without a mask no mask file is written.
+  row.after = [](BatchRun& run, int, const char* outputName) {
+    PhaseRun& s = StateOf(run);
+    if (s.applyMask) WriteMaskFile(run, outputName, s.unitMask);
+    s.unitMask = ByteArray();
+  };
+  return row;
+}
+
 }  // namespace
 
 std::vector<BatchOperation> BatchPhaseOperations() {
@@ -208,5 +302,7 @@ std::vector<BatchOperation> BatchPhaseOperations() {
        {kPhaseThreeFrame90, kPhaseThreeFrame120, kPhaseFourFrame, kPhaseFourPlusOneFrame,
         kPhaseSixPlusOneFrame, kPhaseCarre, kPhaseSixFrameNonlinearity})
     rows.push_back(TemporalRow(method));
+  for (PhaseShiftMethod method : {kPhaseSpatial120, kPhaseSpatial90})
+    rows.push_back(SpatialRow(method));
   return rows;
 }

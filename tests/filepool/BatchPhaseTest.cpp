@@ -12,6 +12,8 @@
 #include "data/ByteArray.h"
 #include "data/Numbers.h"
 #include "dialogs/model/FormScript.h"
+#include "dialogs/model/OpenMaskDialog.h"
+#include "dialogs/model/PhaseDialogs.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
@@ -122,6 +124,8 @@ class BatchPhaseTest : public testing::Test {
     headless::Reset();
     FilePoolSaving = SavingOptionsRecord();
     SFD = PhaseShiftingRecord();
+    SPS = SpatialPhaseShiftingRecord();
+    OMD = OpenMaskRecord();
   }
 
   // Writes the frames of `groups` groups of the method, then `extra` more
@@ -421,6 +425,212 @@ TEST_F(BatchPhaseTest, AbortKeepsTheGroupsWritten) {
   EXPECT_FALSE(testfiles::ReadAll(dir.File("f00PSI.msk")).empty());
   EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (41%)"), std::string::npos);
   EXPECT_EQ(headless::ProtocolText().find("f04.img"), std::string::npos);
+}
+
+// --- Spatial phase shifting --------------------------------------------------------------
+
+// The carrier image of method: 128 + 100 cos(psi + x step), psi changing
+// from row to row only (the methods take it as constant along their pixels).
+double SpatialStep(PhaseShiftMethod method) {
+  return method == kPhaseSpatial120 ? 2 * kPi / 3 : kPi / 2;
+}
+double Carrier(PhaseShiftMethod method, int x, int y) {
+  return 0.7 * y - 2.0 + x * SpatialStep(method);
+}
+ByteField CarrierImage(PhaseShiftMethod method, int w, int h) {
+  ByteField f(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      f[y][x] =
+          static_cast<unsigned char>(std::lround(128 + 100 * std::cos(Carrier(method, x, y))));
+  return f;
+}
+
+// The spatial dialogs: no thresholds, then the mask file or none.
+formscript::Action NoThresholds() {
+  return [](Form& f) {
+    f.Type(SpatialVisibility, "0");
+    f.Type(SpatialImaxImin, "0");
+    f.Press(1);
+  };
+}
+formscript::Action MaskChoice(const std::string& maskFile) {
+  return [maskFile](Form& f) {
+    EXPECT_EQ(f.Title(), "Mask Dialog");
+    f.Select(OpenMaskUse, maskFile.empty() ? 1 : 0);
+    if (!maskFile.empty()) f.Type(OpenMaskFile, maskFile);
+    f.Press(1);
+  };
+}
+
+class SpatialBatchTest : public BatchPhaseTest {
+ protected:
+  // Carrier images of the method, named s0.img ..., of the given widths.
+  FakePool CarrierPool(PhaseShiftMethod method, const std::vector<int>& widths, int h = 5) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      const std::string name = "s" + std::to_string(i) + ".img";
+      WriteData(dir.File(name), CarrierImage(method, widths[i], h), FileCode::BinaryImage);
+      files.push_back(name);
+    }
+    return Pool(files);
+  }
+};
+
+TEST_F(SpatialBatchTest, EachImageGivesItsKnownPhaseWithoutAMaskFile) {
+  for (PhaseShiftMethod method : {kPhaseSpatial120, kPhaseSpatial90}) {
+    SCOPED_TRACE(method);
+    headless::Reset();
+    FakePool pool = CarrierPool(method, {30, 24, 17});
+    const int counter = ResultPoolCounter;
+    Script script;
+    script.Then(BinaryFilesWith("SPS")).Then(NoThresholds()).Then(MaskChoice(""));
+    Run(pool, method);
+    ASSERT_EQ(pool.resultPools.size(), 1u);
+    EXPECT_EQ(pool.resultNames[0], dir.File("SpatialPSI-M2P" + std::to_string(counter) + ".fpl"));
+    EXPECT_EQ(Names(pool.resultPools[0]),
+              (std::vector<std::string>{"s0SPS.m2p", "s1SPS.m2p", "s2SPS.m2p"}));
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::string name = pool.resultPools[0][i].name.CStr();
+      const DoubleField phase = ReadField(dir.File(name));
+      ASSERT_FALSE(phase.IsEmpty());
+      EXPECT_EQ(phase.Kind(), Kind2DPhaseMod2Pi);
+      // The core on the same image, with a clear mask of its size.
+      const ByteField image = CarrierImage(method, phase.Width(), 5);
+      ByteArray rejected;
+      const DoubleField core =
+          SpatialPhaseShiftingOf(method, image, fieldtest::ClearMask(image.Width(), 5),
+                                 InvalidValuePositive, 0.0, 0, rejected);
+      EXPECT_TRUE(fieldtest::SameBits(phase, core));
+      // Away from the edge columns, the known phase.
+      for (int y = 0; y < 5; ++y)
+        for (int x = 2; x < phase.Width() - 3; ++x)
+          EXPECT_LT(AngleBetween(phase[y][x], Carrier(method, x, y)), 0.03) << x << " " << y;
+      EXPECT_TRUE(testfiles::ReadAll(MaskFileOf(name)).empty());
+    }
+    const std::string source = dir.File("s1.img");
+    EXPECT_NE(headless::ProtocolText().find("\nSPATIAL PHASE SHIFT: Working on File \"" + source +
+                                            "\"\n filename = " + source + "\n  Created File"),
+              std::string::npos)
+        << headless::ProtocolText();
+    EXPECT_EQ(headless::ProtocolText().find("Mask"), std::string::npos);
+    EXPECT_EQ(headless::ProgressCalls()[1].title, "Filepool: SPATIAL PHASE SHIFT");
+    EXPECT_EQ(headless::ProgressCalls()[1].lines[2], "Working on File:                   s0.img");
+    EXPECT_EQ(Percents(), (std::vector<int>{0, 33, 66, 100}));
+  }
+}
+
+TEST_F(SpatialBatchTest, ACommonMaskIsAppliedAndItsFilesHoldOnlyTheRejectedPixels) {
+  const PhaseShiftMethod method = kPhaseSpatial90;
+  FakePool pool = CarrierPool(method, {20, 20});
+  // A dark square makes pixels fail Imax - Imin of 50.
+  ByteField dark = CarrierImage(method, 20, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 12; x < 16; ++x) dark[y][x] = 3;
+  WriteData(dir.File("s1.img"), dark, FileCode::BinaryImage);
+  ByteArray user = fieldtest::ClearMask(20, 5);
+  user[(2 * 20 + 5) >> 3] |= static_cast<unsigned char>(1 << ((2 * 20 + 5) & 7));
+  const std::string maskFile = WriteMask("user.msk", user);
+  Script script;
+  script.Then(BinaryFiles).Then([](Form& f) {
+    f.Type(SpatialVisibility, "0");
+    f.Type(SpatialImaxImin, "50");
+    f.Press(1);
+  });
+  script.Then(MaskChoice(maskFile));
+  Run(pool, method);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  const ByteField images[] = {CarrierImage(method, 20, 5), dark.Copy()};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = pool.resultPools[0][i].name.CStr();
+    const DoubleField phase = ReadField(dir.File(name));
+    ByteArray rejected;
+    const DoubleField core =
+        SpatialPhaseShiftingOf(method, images[i], user, InvalidValuePositive, 0.0, 50, rejected);
+    EXPECT_TRUE(fieldtest::SameBits(phase, core));
+    EXPECT_EQ(fieldtest::Bits(phase[2][5]), fieldtest::Bits(InvalidValuePositive));
+    // The user's pixel is not in the mask file; the failing ones are.
+    const std::vector<int> written = MaskBytes(MaskFileOf(name));
+    EXPECT_EQ(written, MaskBytes(rejected));
+    ASSERT_EQ(written.size(), MaskLength(20, 5));
+    EXPECT_FALSE(fieldtest::MaskBit(rejected, 20, 5, 2));
+    EXPECT_EQ(fieldtest::MaskBit(rejected, 20, 12, 2), i == 1);
+    EXPECT_NE(headless::ProtocolText().find("\n  Created Mask: \"" + MaskFileOf(name) + "\""),
+              std::string::npos);
+  }
+}
+
+TEST_F(SpatialBatchTest, TheMaskMustFitEveryFileExactly) {
+  const PhaseShiftMethod method = kPhaseSpatial120;
+  ByteArray longer(static_cast<int>(MaskLength(20, 5)) + 1, true);
+  const std::string longFile = WriteMask("long.msk", longer);
+  const std::string fitFile = WriteMask("fit.msk", fieldtest::ClearMask(20, 5));
+  const struct {
+    std::vector<int> widths;
+    std::string mask;
+    const char* caption;
+    const char* text;
+    std::vector<int> selected;
+  } cases[] = {
+      {{20, 20}, longFile, "File Pool: Mask Size Error", "Mask has to fit to all Files", {}},
+      {{20, 20, 16, 12},
+       fitFile,
+       "Filepool Error: ",
+       "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid File is  "
+       "\"s2.img\".\nSize Does not Match to Mask and Other Files in Pool",
+       {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    headless::Reset();
+    FakePool pool = CarrierPool(method, c.widths);
+    const int counter = ResultPoolCounter;
+    Script script;
+    script.Then(BinaryFiles).Then(NoThresholds()).Then(MaskChoice(c.mask));
+    Run(pool, method);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].title, c.caption);
+    EXPECT_EQ(headless::Messages()[0].text, c.text);
+    EXPECT_EQ(pool.selected, c.selected);
+    EXPECT_EQ(ResultPoolCounter, counter);
+    EXPECT_TRUE(headless::ProgressCalls().empty());
+  }
+}
+
+TEST_F(SpatialBatchTest, UnreadableFilesEmptyPoolsAndRefusedKinds) {
+  const PhaseShiftMethod method = kPhaseSpatial120;
+  FakePool pool = CarrierPool(method, {20, 20, 20});
+  std::remove(dir.File("s1.img").c_str());
+  const std::string fitFile = WriteMask("fit.msk", fieldtest::ClearMask(20, 5));
+  Script script;
+  script.Then(BinaryFiles).Then(NoThresholds()).Then(MaskChoice(fitFile));
+  Run(pool, method);
+  const std::string& protocol = headless::ProtocolText();
+  EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("s1PSI.m2p") +
+                          "\"\n  Error Creating Mask File: \"" + dir.File("s1PSI.msk") + "\""),
+            std::string::npos)
+      << protocol;
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"s0PSI.m2p", "s2PSI.m2p"}));
+
+  // An empty pool: the dialogs are shown, nothing else happens.
+  headless::Reset();
+  FakePool empty(dir.File("pool.fpl"), PoolEntries());
+  const int counter = ResultPoolCounter;
+  script.Then(BinaryFiles).Then(NoThresholds()).Then(MaskChoice(fitFile));
+  Run(empty, method);
+  EXPECT_TRUE(empty.resultPools.empty());
+  EXPECT_TRUE(headless::Messages().empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+
+  WriteData(dir.File("d.pha"), fieldtest::FromRows({{1.0, 2.0}}, Kind2DPhase), 0x849);
+  FakePool mixed = Pool({"s0.img", "d.pha"});
+  Run(mixed, kPhaseSpatial90);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Spatial Phase Shift");
+  EXPECT_EQ(mixed.selected, std::vector<int>{1});
 }
 
 }  // namespace
