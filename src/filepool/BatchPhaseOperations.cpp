@@ -5,6 +5,9 @@
 // group) and write one phase map per group, named after the group's first
 // file. Every result gets a companion mask file (".msk") that holds the
 // pixels the evaluation rejected, added to the mask the user applied.
+// The speckle methods evaluate every object frame against phase-stepped
+// reference frames at the top or bottom of the list, or groups of
+// subtraction fringes as the temporal methods do.
 // The spatial methods evaluate each image on its own, with an optional mask
 // common to all files; only with that mask is a mask file written, holding
 // the pixels each evaluation rejected.
@@ -22,8 +25,10 @@
 #include "dialogs/model/OpenMaskDialog.h"
 #include "dialogs/model/PhaseDialogs.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
+#include "dialogs/model/SpeckleFilterChoice.h"
 #include "filepool/BatchOperations.h"
 #include "phase/PhaseShifting.h"
+#include "phase/SpecklePhaseShifting.h"
 
 namespace {
 
@@ -47,6 +52,12 @@ struct PhaseRun {
   std::vector<ByteField> frames;
   // The mask of the group just evaluated, for its mask file.
   ByteArray unitMask;
+  // Speckle commands: the filter or fit, the layout of the pool (0
+  // reference frames at the top, 1 at the bottom, 2 groups of subtraction
+  // fringes) and the reference frames, read once.
+  SpeckleSettings speckle;
+  int layout = 0;
+  std::vector<ByteField> references;
 };
 
 PhaseRun& StateOf(BatchRun& run) {
@@ -66,6 +77,13 @@ bool SameSize(const poolFile& a, const poolFile& b) {
   return a.size1 == b.size1 && a.size2 == b.size2;
 }
 
+// There must be a unit of work; false after the message otherwise.
+bool EnoughFiles(BatchRun& run, int units) {
+  if (units > 0) return true;
+  PhaseError(run, "Not Enough Files in Filepool for Phase-Shift");
+  return false;
+}
+
 // The groups of frameCount entries: every frame of a group must have the
 // size of the one before it (the first that differs is named). The same-size
 // flag says whether every group has the size of the first, so that one mask
@@ -74,10 +92,7 @@ bool CheckGroups(BatchRun& run, PhaseRun& s) {
   const PoolEntries& entries = run.Entries();
   const int n = s.frameCount;
   const int groups = run.Count() / n;
-  if (groups == 0) {
-    PhaseError(run, "Not Enough Files in Filepool for Phase-Shift");
-    return false;
-  }
+  if (!EnoughFiles(run, groups)) return false;
   for (int g = 0; g < groups; ++g)
     for (int k = 0; k + 1 < n; ++k) {
       const int later = g * n + k + 1;
@@ -102,11 +117,13 @@ bool AskFramesAndMask(BatchRun& run, PhaseRun& s, int dialogMethod) {
   int applyMask = s.sameSize;
   double minVisibility = 0.0;
   int minImaxImin = 0;
-  int subtraction = 0, width = 0, height = 0, minValid = 0, poolMode = 0;
+  int subtraction = 0, poolMode = 0;
   if (!PhaseShiftingDialog(run.Parent(), 1, labels, nullptr, &maskName, &applyMask, &s.maskedValue,
-                           &minVisibility, &minImaxImin, dialogMethod, &subtraction, &width,
-                           &height, &minValid, &poolMode))
+                           &minVisibility, &minImaxImin, dialogMethod, &subtraction,
+                           &s.speckle.neighbourhoodWidth, &s.speckle.neighbourhoodHeight,
+                           &s.speckle.minValidPhases, &poolMode))
     return false;
+  if (dialogMethod == PhaseSpeckleFourPlusOne) s.layout = poolMode;
   s.applyMask = s.sameSize && applyMask;
   s.minVisibility = minVisibility;
   s.minImaxImin = minImaxImin;
@@ -153,13 +170,38 @@ void WriteMaskFile(BatchRun& run, const char* outputName, const ByteArray& mask)
 // --- Temporal methods
 // --------------------------------------------------------------------
 
-BatchData TemporalGroup(BatchRun& run, int first, BatchData&&) {
-  PhaseRun& s = StateOf(run);
+// Loads the group of entries first .. first + frameCount - 1; false, with
+// the run stopped, when a frame cannot be read.
+bool LoadGroup(BatchRun& run, PhaseRun& s, int first) {
   for (int k = 0; k < s.frameCount; ++k)
     if (!LoadFrame(run, first + k, s.frames[static_cast<std::size_t>(k)])) {
       run.Stop();
-      return BatchData();
+      return false;
     }
+  return true;
+}
+
+// One unit per whole group of frameCount entries, its progress by the
+// first entry's place among the files or by the group's among the groups.
+std::vector<BatchUnit> Groups(int frameCount, int files, bool progressByGroup) {
+  std::vector<BatchUnit> units;
+  const int groups = files / frameCount;
+  for (int g = 0; g < groups; ++g)
+    units.push_back({g * frameCount, progressByGroup ? g : g * frameCount,
+                     progressByGroup ? groups : files, true});
+  return units;
+}
+
+// The mask file of the unit just evaluated, beside its result.
+void WriteUnitMask(BatchRun& run, int, const char* outputName) {
+  PhaseRun& s = StateOf(run);
+  WriteMaskFile(run, outputName, s.unitMask);
+  s.unitMask = ByteArray();
+}
+
+BatchData TemporalGroup(BatchRun& run, int first, BatchData&&) {
+  PhaseRun& s = StateOf(run);
+  if (!LoadGroup(run, s, first)) return BatchData();
   s.unitMask = UnitMask(s, s.frames[0]);
   if (s.unitMask.IsEmpty()) return BatchData();
   return PhaseShifting(s.method, s.frames.data(), s.unitMask, s.applyMask != 0, s.maskedValue,
@@ -199,18 +241,9 @@ BatchOperation TemporalRow(PhaseShiftMethod method) {
     s.frames.resize(7);
     return true;
   };
-  row.units = [](BatchRun& run) {
-    const int n = StateOf(run).frameCount;
-    std::vector<BatchUnit> units;
-    for (int b = 0; b + n <= run.Count(); b += n) units.push_back({b, b, run.Count(), true});
-    return units;
-  };
+  row.units = [](BatchRun& run) { return Groups(StateOf(run).frameCount, run.Count(), false); };
   row.kernel = TemporalGroup;
-  row.after = [](BatchRun& run, int, const char* outputName) {
-    PhaseRun& s = StateOf(run);
-    WriteMaskFile(run, outputName, s.unitMask);
-    s.unitMask = ByteArray();
-  };
+  row.after = WriteUnitMask;
   return row;
 }
 
@@ -294,6 +327,103 @@ BatchOperation SpatialRow(PhaseShiftMethod method) {
   return row;
 }
 
+// --- Speckle methods ---------------------------------------------------------------------
+
+// The runs of the layout: one per object frame (every file that is not a
+// reference frame), or one per group of subtraction fringes.
+int SpeckleRuns(const PhaseRun& s, int files) {
+  return s.layout == 2 ? files / s.frameCount : files - s.frameCount;
+}
+
+// The reference frames of layouts 0 and 1, read once before the run; false
+// after the message when one cannot be read.
+bool LoadReferences(BatchRun& run, PhaseRun& s) {
+  const int first = s.layout == 0 ? 0 : run.Count() - s.frameCount;
+  s.references.resize(static_cast<std::size_t>(s.frameCount));
+  for (int k = 0; k < s.frameCount; ++k) {
+    NewString path = run.SourcePath(first + k);
+    const NewString full = run.SourcePath(first + k);
+    ByteField& frame = s.references[static_cast<std::size_t>(k)];
+    if (!frame.Load(path) || !frame.IsOk()) {
+      const NewString text = ConcatStrings("Error Reading Image \"", full.CStr(), "\" into Memory");
+      PhaseError(run, text.CStr());
+      return false;
+    }
+  }
+  return true;
+}
+
+// A group of subtraction fringes, or the reference frames with one object
+// frame subtracted from them; the computations change their frames, so the
+// references are copied for every run.
+BatchData SpeckleUnit(BatchRun& run, int entry, BatchData&&) {
+  PhaseRun& s = StateOf(run);
+  const bool subtract = s.layout != 2;
+  const std::size_t object = static_cast<std::size_t>(s.frameCount);
+  if (!subtract) {
+    if (!LoadGroup(run, s, entry)) return BatchData();
+  } else {
+    for (std::size_t k = 0; k < object; ++k) s.frames[k] = s.references[k].Copy();
+    if (!LoadFrame(run, entry, s.frames[object])) {
+      run.Stop();
+      return BatchData();
+    }
+  }
+  s.unitMask = UnitMask(s, s.frames[0]);
+  DoubleField phase;
+  if (!s.unitMask.IsEmpty())
+    phase = SpecklePhase(s.speckle, s.frames.data(), subtract, &s.unitMask, s.applyMask != 0,
+                         s.maskedValue, s.minVisibility, s.minImaxImin, nullptr);
+  if (subtract) s.frames[object].Reset();
+  return phase;
+}
+
+BatchOperation SpeckleRow(PhaseShiftMethod command) {
+  BatchOperation row = PhaseRow(command, "Phase Shift", "\nPhase Shift", "PSI-SPECKLE-M2P", "PSI",
+                                kPhaseSpeckleOfDifference);
+  // The filter of 8800 and 8810 decides the frames of a set and the layout
+  // of the pool, which the pool's tests need.
+  row.prepare = [command](BatchRun& run) {
+    PhaseRun& s = NewState(run);
+    s.speckle.command = command;
+    if (command != kPhaseSpeckle4Plus1Frame &&
+        !SpeckleFilterDialogs(run.Parent(), true, s.speckle, &s.layout))
+      return false;
+    s.frameCount = SpeckleFrameCount(s.speckle);
+    return s.frameCount > 0;
+  };
+  row.check = [](BatchRun& run) {
+    PhaseRun& s = StateOf(run);
+    if (s.layout == 2) return CheckGroups(run, s);
+    if (!EnoughFiles(run, SpeckleRuns(s, run.Count()))) return false;
+    const int other = FirstOfOtherSize(run);
+    if (other >= 0) {
+      RefuseSize(run, other, "Size Does not Match to Other Files in Pool");
+      return false;
+    }
+    s.sameSize = 1;
+    return true;
+  };
+  row.askParameters = [command](BatchRun& run) {
+    PhaseRun& s = StateOf(run);
+    if (!AskFramesAndMask(run, s, command)) return false;
+    s.frames.resize(8);
+    return s.layout == 2 || LoadReferences(run, s);
+  };
+  row.units = [](BatchRun& run) {
+    PhaseRun& s = StateOf(run);
+    if (s.layout == 2) return Groups(s.frameCount, run.Count(), true);
+    std::vector<BatchUnit> units;
+    const int runs = SpeckleRuns(s, run.Count());
+    for (int r = 0; r < runs; ++r)
+      units.push_back({s.layout == 0 ? s.frameCount + r : r, r, runs, true});
+    return units;
+  };
+  row.kernel = SpeckleUnit;
+  row.after = WriteUnitMask;
+  return row;
+}
+
 }  // namespace
 
 std::vector<BatchOperation> BatchPhaseOperations() {
@@ -302,6 +432,9 @@ std::vector<BatchOperation> BatchPhaseOperations() {
        {kPhaseThreeFrame90, kPhaseThreeFrame120, kPhaseFourFrame, kPhaseFourPlusOneFrame,
         kPhaseSixPlusOneFrame, kPhaseCarre, kPhaseSixFrameNonlinearity})
     rows.push_back(TemporalRow(method));
+  for (PhaseShiftMethod command :
+       {kPhaseSpeckleOfDifference, kPhaseSpeckleSubtractionFringes, kPhaseSpeckle4Plus1Frame})
+    rows.push_back(SpeckleRow(command));
   for (PhaseShiftMethod method : {kPhaseSpatial120, kPhaseSpatial90})
     rows.push_back(SpatialRow(method));
   return rows;

@@ -297,6 +297,7 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare && !op_.prepare(*this)) return;
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
   std::string token = Token();

@@ -18,10 +18,12 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters), `after` (once
-//    a result was written or found empty, for a companion file) and
-//    `finish` (after the loop, for operations that combine the files).
+//    and optionally `prepare` (before the kind tests, for dialogs whose
+//    answers decide what the pool must hold), `check` (after the kind
+//    tests), `askParameters` (after the saving options; keep the answers
+//    in run.parameters), `after` (once a result was written or found
+//    empty, for a companion file) and `finish` (after the loop, for
+//    operations that combine the files).
 //    An operation whose unit of work is not one file (a group of frames,
 //    an object frame against reference frames) lists its `units`; its
 //    kernel then loads the unit's files itself and may Stop the run.
@@ -115,6 +117,7 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
+  std::function<bool(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   // index is the entry of the file, or of the unit; with units, loaded is

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 #include "phase/PhaseShifting.h"
+#include "phase/SpecklePhaseShifting.h"
 
 namespace {
 
@@ -631,6 +633,270 @@ TEST_F(SpatialBatchTest, UnreadableFilesEmptyPoolsAndRefusedKinds) {
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Spatial Phase Shift");
   EXPECT_EQ(mixed.selected, std::vector<int>{1});
+}
+
+// --- Speckle phase shifting --------------------------------------------------------------
+
+// A speckle scene of 24 x 24 pixels: a random speckle phase psi and
+// modulation b per pixel on the mean 128; a deformed state adds the known
+// phase difference Delta + 0.5 j for object j.
+struct SpeckleScene {
+  static constexpr int kSide = 24;
+  std::vector<double> psi, b;
+  SpeckleScene() {
+    std::mt19937_64 engine(4711);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      psi.push_back(2 * kPi * static_cast<double>(engine() >> 11) * 0x1p-53);
+      b.push_back(40.0 + 80.0 * static_cast<double>(engine() >> 11) * 0x1p-53);
+    }
+  }
+  static double Delta(int j, int x, int y) { return 0.08 * x + 0.05 * y + 0.5 * j; }
+  // The frame with the shift; object j deformed (j < 0: undeformed).
+  ByteField Frame(double shift, int j) const {
+    ByteField f(kSide, kSide, false);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const int i = y * kSide + x;
+        const double change = j >= 0 ? Delta(j, x, y) : 0.0;
+        f[y][x] =
+            static_cast<unsigned char>(std::lround(128 + b[i] * std::cos(psi[i] + change + shift)));
+      }
+    return f;
+  }
+};
+
+// The circular mean of (result - expected) over the valid pixels.
+double MeanError(const DoubleField& phase, const std::function<double(int, int)>& expected) {
+  double sn = 0, cs = 0;
+  for (int y = 0; y < phase.Height(); ++y)
+    for (int x = 0; x < phase.Width(); ++x)
+      if (std::isfinite(phase[y][x])) {
+        sn += std::sin(phase[y][x] - expected(x, y));
+        cs += std::cos(phase[y][x] - expected(x, y));
+      }
+  return std::atan2(sn, cs);
+}
+
+// The speckle frames dialog: no thresholds, and for 8820 the layout.
+formscript::Action SpeckleFrames(int layout = -1) {
+  return [layout](Form& f) {
+    EXPECT_EQ(f.Title(), "Phase Shifting for Speckle Interferometry");
+    f.Type(PhaseVisibility, "0");
+    f.Type(PhaseImaxImin, "0");
+    if (layout >= 0) f.Select(PhaseFilePoolMode, layout);
+    f.Press(1);
+  };
+}
+// The filter options: the method's index, the mean of 5 x 5, the layout.
+formscript::Action FilterOptions(int methodIndex, int layout) {
+  return [methodIndex, layout](Form& f) {
+    if (f.State(DifferenceMethod).enabled) f.Select(DifferenceMethod, methodIndex);
+    f.Select(DifferenceFilterMode, 0);
+    f.Select(DifferenceWidth, 1);
+    f.Select(DifferenceHeight, 1);
+    f.Type(DifferenceRepeats, "1");
+    f.Type(DifferenceIterations, "1");
+    f.Select(DifferenceFilePoolMode, layout);
+    f.Press(1);
+  };
+}
+
+class SpeckleBatchTest : public BatchPhaseTest {
+ protected:
+  void SetUp() override {
+    BatchPhaseTest::SetUp();
+    PHOD = PhaseOfDifferenceRecord();
+  }
+  // Writes the frames as k0.img, k1.img, ... in order.
+  FakePool FramePool(const std::vector<ByteField>& frames) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const std::string name = "k" + std::to_string(i) + ".img";
+      WriteData(dir.File(name), frames[i], FileCode::BinaryImage);
+      files.push_back(name);
+    }
+    return Pool(files);
+  }
+  // The core on the given frames with a clear mask.
+  DoubleField Core(const SpeckleSettings& settings, std::vector<ByteField> frames, bool subtract) {
+    ByteArray mask = fieldtest::ClearMask(SpeckleScene::kSide, SpeckleScene::kSide);
+    frames.resize(8);
+    return SpecklePhase(settings, frames.data(), subtract, &mask, false, InvalidValuePositive, 0.0,
+                        0, nullptr);
+  }
+  SpeckleScene scene;
+};
+
+TEST_F(SpeckleBatchTest, FourPlusOneEvaluatesEachObjectAgainstTheReferenceFrames) {
+  std::vector<ByteField> references;
+  for (int k = 0; k < 4; ++k) references.push_back(scene.Frame(k * kPi / 2, -1));
+  SpeckleSettings settings;
+  settings.command = kPhaseSpeckle4Plus1Frame;
+  for (int layout : {0, 1}) {
+    SCOPED_TRACE(layout);
+    headless::Reset();
+    // Layout 0: the references first, then two objects; layout 1 the other way.
+    std::vector<ByteField> frames;
+    if (layout == 1)
+      for (int j = 0; j < 2; ++j) frames.push_back(scene.Frame(0.0, j));
+    for (const ByteField& r : references) frames.push_back(r.Copy());
+    if (layout == 0)
+      for (int j = 0; j < 2; ++j) frames.push_back(scene.Frame(0.0, j));
+    FakePool pool = FramePool(frames);
+    const int counter = ResultPoolCounter;
+    Script script;
+    script.Then(BinaryFiles).Then(SpeckleFrames(layout));
+    Run(pool, kPhaseSpeckle4Plus1Frame);
+    ASSERT_EQ(pool.resultPools.size(), 1u);
+    EXPECT_EQ(pool.resultNames[0], dir.File("PSI-SPECKLE-M2P" + std::to_string(counter) + ".fpl"));
+    const std::vector<std::string> expected =
+        layout == 0 ? std::vector<std::string>{"k4PSI.m2p", "k5PSI.m2p"}
+                    : std::vector<std::string>{"k0PSI.m2p", "k1PSI.m2p"};
+    EXPECT_EQ(Names(pool.resultPools[0]), expected);
+    for (int j = 0; j < 2; ++j) {
+      SCOPED_TRACE(j);
+      const DoubleField phase = ReadField(dir.File(pool.resultPools[0][j].name.CStr()));
+      std::vector<ByteField> set;
+      for (const ByteField& r : references) set.push_back(r.Copy());
+      set.push_back(scene.Frame(0.0, j));
+      EXPECT_TRUE(fieldtest::SameBits(phase, Core(settings, std::move(set), true)));
+      EXPECT_LT(
+          std::fabs(MeanError(phase, [j](int x, int y) { return SpeckleScene::Delta(j, x, y); })),
+          0.05);
+    }
+    // One object per run: the progress goes by the runs.
+    EXPECT_EQ(Percents(), (std::vector<int>{0, 50, 100}));
+    const std::string object = dir.File(layout == 0 ? "k5.img" : "k1.img");
+    EXPECT_NE(headless::ProtocolText().find("\n  Adding File: \"" + object + "\""),
+              std::string::npos);
+  }
+}
+
+TEST_F(SpeckleBatchTest, PhaseOfDifferenceFiltersEachObjectsDifferences) {
+  // Method 8100: three stepped frames of the undeformed state at the top,
+  // then two deformed objects.
+  std::vector<ByteField> frames;
+  for (int k = 0; k < 3; ++k) frames.push_back(scene.Frame(k * kPi / 2, -1));
+  for (int j = 0; j < 2; ++j) frames.push_back(scene.Frame(0.0, j));
+  FakePool pool = FramePool(frames);
+  Script script;
+  script.Then(FilterOptions(0, 0)).Then(BinaryFiles).Then(SpeckleFrames());
+  Run(pool, kPhaseSpeckleOfDifference);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"k3PSI.m2p", "k4PSI.m2p"}));
+  SpeckleSettings settings;
+  settings.command = kPhaseSpeckleOfDifference;
+  settings.method = kPhaseThreeFrame90;
+  settings.kernel = FilterKernel(5, 5);
+  settings.kernel.SetAll(1.0);
+  settings.kernel.SetFactors(1.0, 25.0);
+  for (int j = 0; j < 2; ++j) {
+    SCOPED_TRACE(j);
+    const std::string name = pool.resultPools[0][j].name.CStr();
+    const DoubleField phase = ReadField(dir.File(name));
+    std::vector<ByteField> set;
+    for (int k = 0; k < 3; ++k) set.push_back(frames[static_cast<std::size_t>(k)].Copy());
+    set.push_back(frames[static_cast<std::size_t>(3 + j)].Copy());
+    EXPECT_TRUE(fieldtest::SameBits(phase, Core(settings, std::move(set), true)));
+    // The stepped frames against the object: the method's offset plus Delta.
+    EXPECT_LT(
+        std::fabs(MeanError(
+            phase, [j](int x, int y) { return -3 * kPi / 4 + SpeckleScene::Delta(j, x, y); })),
+        0.1);
+    // The filter's border is masked; the second object's mask file holds
+    // only its own marks.
+    ByteArray own = fieldtest::ClearMask(SpeckleScene::kSide, SpeckleScene::kSide);
+    {
+      std::vector<ByteField> again;
+      for (int k = 0; k < 3; ++k) again.push_back(frames[static_cast<std::size_t>(k)].Copy());
+      again.push_back(frames[static_cast<std::size_t>(3 + j)].Copy());
+      again.resize(8);
+      SpecklePhase(settings, again.data(), true, &own, false, InvalidValuePositive, 0.0, 0,
+                   nullptr);
+    }
+    EXPECT_EQ(MaskBytes(MaskFileOf(name)), MaskBytes(own));
+  }
+}
+
+TEST_F(SpeckleBatchTest, SubtractionFringeGroupsLeaveTheRestAlone) {
+  // Layout 2 with the four-frame method of 8810: nine files, two groups.
+  std::vector<ByteField> frames;
+  for (int i = 0; i < 9; ++i) frames.push_back(scene.Frame(i * 0.3, i % 2));
+  FakePool pool = FramePool(frames);
+  Script script;
+  script.Then([](Form& f) {
+    EXPECT_EQ(f.Title(), "Filter Options for Reference Phase Field");
+    EXPECT_FALSE(f.State(DifferenceMethod).enabled);
+    FilterOptions(0, 2)(f);
+  });
+  script.Then(BinaryFiles).Then(SpeckleFrames());
+  Run(pool, kPhaseSpeckleSubtractionFringes);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"k0PSI.m2p", "k4PSI.m2p"}));
+  EXPECT_EQ(Percents(), (std::vector<int>{0, 50, 100}));
+  EXPECT_EQ(headless::ProtocolText().find("k8.img"), std::string::npos);
+  SpeckleSettings settings;
+  settings.command = kPhaseSpeckleSubtractionFringes;
+  settings.kernel = FilterKernel(5, 5);
+  settings.kernel.SetAll(1.0);
+  settings.kernel.SetFactors(1.0, 25.0);
+  std::vector<ByteField> group;
+  for (int k = 4; k < 8; ++k) group.push_back(frames[static_cast<std::size_t>(k)].Copy());
+  EXPECT_TRUE(fieldtest::SameBits(ReadField(dir.File("k4PSI.m2p")),
+                                  Core(settings, std::move(group), false)));
+}
+
+TEST_F(SpeckleBatchTest, RefusalsAndAMethodTheFilterCannotTake) {
+  std::vector<ByteField> four;
+  for (int k = 0; k < 4; ++k) four.push_back(scene.Frame(k * kPi / 2, -1));
+  FakePool tooFew = FramePool(four);
+  {
+    Script script;  // 8820 asks nothing before its pool tests
+    Run(tooFew, kPhaseSpeckle4Plus1Frame);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].text, "Not Enough Files in Filepool for Phase-Shift");
+    EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Phase-Shift");
+  }
+  // A file of another size in layout 0: named and marked.
+  headless::Reset();
+  WriteData(dir.File("small.img"), fieldtest::Filled(8, 8, 100), FileCode::BinaryImage);
+  FakePool mixed = Pool({"k0.img", "k1.img", "k2.img", "k3.img", "small.img"});
+  {
+    Script script;
+    Run(mixed, kPhaseSpeckle4Plus1Frame);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: ");
+    EXPECT_EQ(headless::Messages()[0].text,
+              "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+              "File is  \"small.img\".\nSize Does not Match to Other Files in Pool");
+    EXPECT_EQ(mixed.selected, std::vector<int>{4});
+  }
+  // Cancel in the filter options: nothing else is asked or written.
+  headless::Reset();
+  {
+    Script script;
+    script.Then([](Form& f) { f.Press(4); });
+    Run(tooFew, kPhaseSpeckleOfDifference);
+    EXPECT_TRUE(headless::Messages().empty());
+    EXPECT_TRUE(tooFew.resultPools.empty());
+  }
+  // The six-frame method with nonlinearity correction cannot be filtered:
+  // every run is invalid, its mask file still written.
+  headless::Reset();
+  std::vector<ByteField> seven;
+  for (int k = 0; k < 7; ++k) seven.push_back(scene.Frame(k * kPi / 3, k == 6 ? 0 : -1));
+  FakePool sixPlusObject = FramePool(seven);
+  {
+    Script script;
+    script.Then(FilterOptions(6, 0)).Then(BinaryFiles).Then(SpeckleFrames());
+    Run(sixPlusObject, kPhaseSpeckleOfDifference);
+    const std::string& protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find("\n mode error\n  Invalid 2D-Data \"" + dir.File("k6PSI.m2p") +
+                            "\"\n  Created Mask: \"" + dir.File("k6PSI.msk") + "\""),
+              std::string::npos)
+        << protocol;
+    EXPECT_TRUE(sixPlusObject.resultPools.empty());
+  }
 }
 
 }  // namespace
