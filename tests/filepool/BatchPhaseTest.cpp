@@ -27,6 +27,8 @@ using dialogkit::Form;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
+using pooltest::Percents;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -88,15 +90,7 @@ std::vector<int> MaskBytes(const std::string& path) {
 double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)); }
 
 // The saving options: new binary files named "<name><token>.m2p".
-formscript::Action BinaryFilesWith(const char* token) {
-  return [token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, SaveBinary);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
+formscript::Action BinaryFilesWith(const char* token) { return NewFiles(SaveBinary, token); }
 void BinaryFiles(Form& f) { BinaryFilesWith("PSI")(f); }
 
 // The frames dialog with no thresholds and the mask file, if any.
@@ -113,12 +107,6 @@ formscript::Action Frames(const std::string& maskFile = "") {
   };
 }
 
-std::vector<int> Percents() {
-  std::vector<int> percents;
-  for (const headless::ProgressRecord& p : headless::ProgressCalls())
-    if (p.mode == 1) percents.push_back(p.percent);
-  return percents;
-}
 
 class BatchPhaseTest : public testing::Test {
  protected:

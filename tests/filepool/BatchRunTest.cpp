@@ -19,6 +19,8 @@ using dialogkit::Form;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
+using pooltest::Percents;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -36,27 +38,12 @@ poolFile Entry(const char* name, FileTypeCode type) {
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
 
-// The answers of the saving options: new files, or overwriting.
-formscript::Action NewFiles(int format = SaveSameFormat, const char* token = "Mod") {
-  return [format, token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, format);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
+// The answer of the saving options that overwrites.
 void Overwrite(Form& f) {
   f.Select(SavingModeBox, SaveOverwrite);
   f.Press(1);
 }
 
-std::vector<int> Percents(int mode) {
-  std::vector<int> percents;
-  for (const headless::ProgressRecord& p : headless::ProgressCalls())
-    if (p.mode == mode) percents.push_back(p.percent);
-  return percents;
-}
 
 class BatchRunTest : public testing::Test {
  protected:

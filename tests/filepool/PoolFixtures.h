@@ -12,6 +12,7 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Paths.h"
+#include "dialogs/model/FormScript.h"
 #include "filepool/BatchRun.h"
 #include "filepool/PoolList.h"
 #include "support/FieldBuilders.h"
@@ -51,6 +52,26 @@ inline std::vector<std::string> Names(const PoolEntries& entries) {
   std::vector<std::string> names;
   for (int i = 0; i < entries.GetUsedCount(); ++i) names.push_back(entries[i].name.CStr());
   return names;
+}
+
+// The answer of the saving options that writes new files "<name><token>"
+// in the format.
+inline formscript::Action NewFiles(int format = SaveSameFormat, const char* token = "Mod") {
+  return [format, token](dialogkit::Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, format);
+    f.Type(SavingStarText, token);
+    f.Press(1);
+  };
+}
+
+// The percentages of the run's progress calls of the mode (1 update, 2 end).
+inline std::vector<int> Percents(int mode = 1) {
+  std::vector<int> percents;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls())
+    if (p.mode == mode) percents.push_back(p.percent);
+  return percents;
 }
 
 // The pool window as a run sees it.
