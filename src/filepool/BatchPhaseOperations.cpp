@@ -11,7 +11,6 @@
 // The spatial methods evaluate each image on its own, with an optional mask
 // common to all files; only with that mask is a mask file written, holding
 // the pixels each evaluation rejected.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,8 @@ constexpr FileTypeCode kRefuseNonImages = FileCode::Data2D | FileCode::Data1D | 
 constexpr unsigned kOfferPhase = OfferAscii | OfferRawBinary;
 constexpr const char* kCaption = "Filepool Error: Phase-Shift";
 constexpr const char* kPoolImagesLabel = "Images taken from Filepool";
+// The caption of a file whose size differs from the others'.
+constexpr const char* kSizeCaption = "Filepool Error: ";
 
 // What a phase-shifting run keeps from its tests and dialogs to its last
 // group. The frames are made once and reloaded group by group.
@@ -60,14 +61,7 @@ struct PhaseRun {
   std::vector<ByteField> references;
 };
 
-PhaseRun& StateOf(BatchRun& run) {
-  return *std::any_cast<std::shared_ptr<PhaseRun>&>(run.parameters);
-}
-
-PhaseRun& NewState(BatchRun& run) {
-  run.parameters = std::make_shared<PhaseRun>();
-  return StateOf(run);
-}
+PhaseRun& StateOf(BatchRun& run) { return RunState<PhaseRun>(run); }
 
 void PhaseError(BatchRun& run, const char* text) {
   ShowMessage(run.Parent(), text, kCaption, MessageError);
@@ -211,7 +205,7 @@ BatchData TemporalGroup(BatchRun& run, int first, BatchData&&) {
 // What every phase-shifting row shares: the images only, every format but
 // overwriting and "Same Format", phase modulo 2 pi as the result.
 BatchOperation PhaseRow(int id, const char* errorTitle, const char* runTitle, const char* stem,
-                        const char* token, int tokenKey) {
+                        const char* token, int tokenOf) {
   BatchOperation row;
   row.commandId = id;
   row.errorTitle = errorTitle;
@@ -220,7 +214,7 @@ BatchOperation PhaseRow(int id, const char* errorTitle, const char* runTitle, co
   row.refused = kRefuseNonImages;
   row.offer = kOfferPhase;
   row.token = token;
-  row.tokenKey = tokenKey;
+  row.tokenOf = tokenOf;
   row.family = PoolFamily::Phase;
   row.forcedType = Kind2DPhaseMod2Pi;
   return row;
@@ -230,7 +224,7 @@ BatchOperation TemporalRow(PhaseShiftMethod method) {
   BatchOperation row =
       PhaseRow(method, "Phase Shift", "\nPhase Shift", "PSI-M2P", "PSI", kPhaseThreeFrame90);
   row.check = [method](BatchRun& run) {
-    PhaseRun& s = NewState(run);
+    PhaseRun& s = StateOf(run);
     s.method = method;
     s.frameCount = TemporalPhaseShiftFrames(method);
     return CheckGroups(run, s);
@@ -249,18 +243,6 @@ BatchOperation TemporalRow(PhaseShiftMethod method) {
 
 // --- Spatial methods ---------------------------------------------------------------------
 
-// Entry index has another size than the first: the message ending in tail,
-// that entry alone marked.
-void RefuseSize(BatchRun& run, int index, const char* tail) {
-  const std::string text =
-      std::string(
-          "Selected Operation cannot be Applied to all Files in Filepool.\nThe "
-          "1st Invalid File is  \"") +
-      run.Entries()[index].name.CStr() + "\".\n" + tail;
-  ShowMessage(run.Parent(), text.c_str(), "Filepool Error: ", MessageError);
-  run.Host().SelectOnly(index);
-}
-
 // The first entry that differs in size from entry 0; -1 when none does.
 int FirstOfOtherSize(BatchRun& run) {
   for (int i = 1; i < run.Count(); ++i)
@@ -271,7 +253,7 @@ int FirstOfOtherSize(BatchRun& run) {
 // The thresholds, then the mask common to all files: it must fit every file
 // exactly, so that the files must have one size.
 bool AskSpatial(BatchRun& run, PhaseShiftMethod method) {
-  PhaseRun& s = NewState(run);
+  PhaseRun& s = StateOf(run);
   s.method = method;
   s.maskedValue = InvalidValuePositive;
   if (!SpatialPhaseShiftingDialog(run.Parent(), &s.minVisibility, &s.minImaxImin)) return false;
@@ -287,7 +269,7 @@ bool AskSpatial(BatchRun& run, PhaseShiftMethod method) {
   }
   const int other = FirstOfOtherSize(run);
   if (other >= 0) {
-    RefuseSize(run, other, "Size Does not Match to Mask and Other Files in Pool");
+    run.RefuseEntry(other, "Size Does not Match to Mask and Other Files in Pool", kSizeCaption);
     return false;
   }
   return true;
@@ -384,13 +366,15 @@ BatchOperation SpeckleRow(PhaseShiftMethod command) {
   // The filter of 8800 and 8810 decides the frames of a set and the layout
   // of the pool, which the pool's tests need.
   row.prepare = [command](BatchRun& run) {
-    PhaseRun& s = NewState(run);
+    PhaseRun& s = StateOf(run);
     s.speckle.command = command;
     if (command != kPhaseSpeckle4Plus1Frame &&
-        !SpeckleFilterDialogs(run.Parent(), true, s.speckle, &s.layout))
-      return false;
+        !SpeckleFilterDialogs(run.Parent(), true, s.speckle, &s.layout)) {
+      run.Stop();
+      return;
+    }
     s.frameCount = SpeckleFrameCount(s.speckle);
-    return s.frameCount > 0;
+    if (s.frameCount == 0) run.Stop();
   };
   row.check = [](BatchRun& run) {
     PhaseRun& s = StateOf(run);
@@ -398,7 +382,7 @@ BatchOperation SpeckleRow(PhaseShiftMethod command) {
     if (!EnoughFiles(run, SpeckleRuns(s, run.Count()))) return false;
     const int other = FirstOfOtherSize(run);
     if (other >= 0) {
-      RefuseSize(run, other, "Size Does not Match to Other Files in Pool");
+      run.RefuseEntry(other, "Size Does not Match to Other Files in Pool", kSizeCaption);
       return false;
     }
     s.sameSize = 1;

@@ -101,7 +101,7 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  const int key = operation.tokenKey ? operation.tokenKey : operation.commandId;
+  const int key = operation.tokenOf ? operation.tokenOf : operation.commandId;
   auto it = tokens.find(key);
   if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
@@ -275,16 +275,20 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
+void BatchRun::RefuseEntry(int index, const std::string& reason, const char* caption) {
+  const char* name = Entries()[index].name.CStr();
+  const std::string text =
+      std::string("Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"") +
+      (name ? name : "") + "\".\n" + reason;
+  ShowMessage(Parent(), text.c_str(), caption ? caption : Caption(op_).c_str(), MessageError);
+  host_.SelectOnly(index);
+}
+
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n",
-                  Entries()[refused].name.CStr());
-    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
-    host_.SelectOnly(refused);
+    RefuseEntry(refused, "");
     return false;
   }
   if (op_.needed && !(PoolTypeMask(Entries()) & op_.needed)) {
@@ -297,24 +301,29 @@ bool BatchRun::KindTests() {
 }
 
 void BatchRun::Execute() {
-  if (op_.prepare && !op_.prepare(*this)) return;
+  if (op_.prepare) op_.prepare(*this);
+  // A prepare step may have ended the run (a dialog cancelled).
+  if (stopped_) return;
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
-    End();
-    return;
+  if (op_.asksSaving) {
+    std::string token = Token();
+    std::string format = NumberFormat();
+    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
+                                     &saving.nameMode, &saving.imageType, &token, &format,
+                                     op_.offer, host_.OutputFolder(),
+                                     FormatOf(op_.family).values)) {
+      End();
+      return;
+    }
+    Token() = token;
+    NumberFormat() = format;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
   }
-  Loop();
+  if (op_.loops) Loop();
   if (op_.finish) op_.finish(*this);
   End();
 }
@@ -355,6 +364,7 @@ void BatchRun::Loop() {
     }
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), named);
     BatchData data;
+    reportedByKernel_ = false;
     if (op_.units) {
       data = op_.kernel(*this, i, BatchData());
       if (stopped_) break;
@@ -362,7 +372,11 @@ void BatchRun::Loop() {
       data = Load(i, src.CStr());
       if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
     }
-    if (IsEmptyData(data)) {
+    if (IsEmptyData(data) && reportedByKernel_) {
+      // The kernel has said why.
+    } else if (!op_.writes) {
+      // The finish step shows the results.
+    } else if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"
                          : (code & FileCode::TomoInput) ? "Tomographic Input"

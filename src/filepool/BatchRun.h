@@ -18,32 +18,40 @@
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `prepare` (before the kind tests, for dialogs whose
-//    answers decide what the pool must hold), `check` (after the kind
-//    tests), `askParameters` (after the saving options; keep the answers
-//    in run.parameters), `after` (once a result was written or found
-//    empty, for a companion file) and `finish` (after the loop, for
-//    operations that combine the files).
+//    and optionally `prepare` (first of all, before the kind tests; it may
+//    Stop the run), `check` (after the kind tests; false ends the run
+//    before anything started), `askParameters` (after the saving options;
+//    keep the answers in run.parameters), `after` (once a result was
+//    written or found empty, for a companion file) and `finish` (after the
+//    loop, for operations that combine the files).
 //    An operation whose unit of work is not one file (a group of frames,
 //    an object frame against reference frames) lists its `units`; its
 //    kernel then loads the unit's files itself and may Stop the run.
+//    An operation that shows its results in windows instead of writing them
+//    clears `asksSaving` and `writes`; one that reads the files without the
+//    loop's progress, protocol lines and disabled frame also clears `loops`
+//    and visits the files in its finish step (LoadEntry).
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
-// result gives the "Invalid ..." protocol line and no file.
+// result gives the "Invalid ..." protocol line and no file, unless the
+// kernel has called ReportedByKernel (its own line says why).
 #pragma once
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
+#include "data/Palette.h"
 #include "data/TomoData.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
@@ -74,6 +82,24 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+  // Opens a new, unsaved 2D-data window of a field that a run computed from
+  // all its files (it takes the field and its display picture over).
+  virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
+                               const char* /*name*/, const Palette& /*palette*/) {}
+
+  // --- For operations that show their results in windows -----------------------------
+  // The window of 1D data under name: a projection window (a line graph
+  // when graph is true); it takes the data over.
+  virtual void Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+    (void)data, (void)name, (void)graph;
+  }
+  // A new multi-line graph of the curves, each named by its text; it takes
+  // the curves over.
+  virtual void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+    (void)curves;
+  }
+  // Sets or clears the check mark of a menu item.
+  virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
 };
 
 class BatchRun;
@@ -105,11 +131,11 @@ struct BatchOperation {
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
-  // The '*' text of new names at the first run; remembered per command id.
+  // The '*' text of new names at the first run; remembered per command id,
+  // or with the row of tokenOf when a second command runs that row's
+  // operation.
   const char* token = "";
-  // Rows that share one remembered '*' text name the same key (0: the
-  // command id).
-  int tokenKey = 0;
+  int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
@@ -117,7 +143,15 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
-  std::function<bool(BatchRun&)> prepare;
+  // Whether the saving options are asked, and whether the kernel's answer is
+  // written: an operation that combines the files into one result (shown by
+  // its finish step) writes none and reports no file as invalid.
+  bool asksSaving = true;
+  bool writes = true;
+  // False: no loop; the finish step reads the files itself.
+  bool loops = true;
+
+  std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   // index is the entry of the file, or of the unit; with units, loaded is
@@ -189,9 +223,21 @@ class BatchRun {
   void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  // Entry index's file as the loop loads it (empty when it does not load).
+  BatchData LoadEntry(int index) const { return Load(index, SourcePath(index).CStr()); }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
-  // Called by a kernel: the run ends after it, its result unwritten.
+  // Refuses the run for entry index: "Selected Operation cannot be Applied
+  // to all Files in Filepool.\nThe 1st Invalid File is  "<name>".\n" and
+  // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
+  // caption is given; the entry alone is marked. For the tests of a check
+  // step (sizes that must agree, and the like).
+  void RefuseEntry(int index, const std::string& reason, const char* caption = nullptr);
+  // For a kernel that has put the reason of its empty result in the
+  // protocol itself: the file gets no "Invalid ..." line.
+  void ReportedByKernel() { reportedByKernel_ = true; }
+  // Called by a prepare step or a kernel: the run ends there (a kernel's
+  // result is not written).
   void Stop() { stopped_ = true; }
 
   // The whole run; the tests and the pool frame call it.
@@ -213,8 +259,20 @@ class BatchRun {
   int resultCount_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool reportedByKernel_ = false;
   bool stopped_ = false;
 };
+
+// The state an operation keeps for one run in run.parameters, made at its
+// first use. A std::any holds only copyable values: it holds a shared
+// pointer, so that masks and fields, which only move, can live in the state.
+template <class State>
+State& RunState(BatchRun& run) {
+  if (auto* state = std::any_cast<std::shared_ptr<State>>(&run.parameters)) return **state;
+  auto made = std::make_shared<State>();
+  run.parameters = made;
+  return *made;
+}
 
 // Runs the operation over the host's pool.
 void RunBatchOperation(BatchHost& host, const BatchOperation& operation);

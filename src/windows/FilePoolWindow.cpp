@@ -24,7 +24,10 @@
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolMenus.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TomoInputWindow.h"
 
@@ -354,6 +357,32 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   window->SetSaved(false);
   ShowOrDelete(window);
 }
+
+void FilePoolWindow::ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                                     const Palette& palette) {
+  ::ShowFieldWindow(std::move(field), std::move(display), name, palette);
+}
+
+void FilePoolWindow::Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+  if (graph)
+    ShowOrDelete(new LineInfoWindow(data, name));
+  else
+    ShowOrDelete(new ProjectionWindow(data, name, nullptr));
+}
+
+void FilePoolWindow::ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+  auto* graph = new MultiLineWindow();
+  if (!graph->IsOk()) {
+    ShowOrDelete(graph);
+    return;
+  }
+  // Filled while hidden, then shown once.
+  graph->Show(false);
+  for (auto& [name, data] : curves) graph->AddLine(data, name.c_str());
+  graph->Show(true);
+}
+
+void FilePoolWindow::CheckMenuItem(int id, bool check) { ::CheckMenuItem(id, check); }
 
 // --- The frame ---------------------------------------------------------------------------------
 

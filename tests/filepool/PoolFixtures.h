@@ -34,6 +34,11 @@ inline DoubleField ReadField(const std::string& path) {
   return DoubleField(&name, nullptr);
 }
 
+inline DoubleArray ReadArray(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return DoubleArray(&name, nullptr);
+}
+
 // The entries of a pool in the folder, one per file (names relative to
 // the folder), with their codes and sizes from the probe.
 inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::string>& files) {
@@ -94,6 +99,17 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
+  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
+                       const Palette& palette) override {
+    fieldWindows.push_back({std::move(field), std::move(display), name, palette});
+  }
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
+    windows.push_back({name, graph, std::move(data)});
+  }
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override {
+    graphs.push_back(std::move(curves));
+  }
+  void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
 
   std::string outputFolder;
   std::vector<int> selected;
@@ -102,10 +118,44 @@ class FakePool : public BatchHost {
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
+  struct FieldWindow {
+    DoubleField field;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<FieldWindow> fieldWindows;
+  // The windows of 1D data opened (graph: a line graph, else a projection
+  // window), the multi-line graphs and the check marks set.
+  struct Window1D {
+    std::string name;
+    bool graph;
+    DoubleArray data;
+  };
+  std::vector<Window1D> windows;
+  std::vector<std::vector<std::pair<std::string, DoubleArray>>> graphs;
+  std::vector<std::pair<int, bool>> checks;
 
  private:
   std::string listFile_;
   PoolEntries entries_;
 };
+
+// Writes a mask file; its path.
+inline std::string WriteMask(const std::string& path, const ByteArray& mask) {
+  EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); })) << path;
+  return path;
+}
+
+// A run refused before any dialog: its one message box, the entry marked
+// alone, no result pool.
+inline void ExpectRefusal(const FakePool& pool, const std::string& caption,
+                          const std::string& text, int marked) {
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, caption);
+  EXPECT_EQ(headless::Messages()[0].text, text);
+  EXPECT_EQ(pool.selected, std::vector<int>{marked});
+  EXPECT_TRUE(pool.resultPools.empty());
+}
 
 }  // namespace pooltest

@@ -2,12 +2,14 @@
 // frame, files added (only the kinds a pool takes, before the marked entry),
 // the summary line and the menus by kind, removal, a batch run whose
 // results open as a new numbered pool, and a list saved relative, opened
-// again through the main frame's Open and updated.
+// again through the main frame's Open and updated; the 1D runs that open
+// windows (mean value, multi-line graph) and leave a check mark cleared.
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,8 +22,13 @@
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
+#include "windows/ProjectionWindow.h"
 
 namespace {
 
@@ -35,12 +42,23 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     FilePoolSaving = SavingOptionsRecord();
   }
   void TearDown() override {
-    for (FilePoolWindow* pool : OpenWindows<FilePoolFrame>()) {
-      pool->SetSaved(true);
-      pool->Close();
-    }
-    guitest::PumpUntil([] { return OpenWindows<FilePoolFrame>().empty(); });
+    // The pools and the windows their runs opened, unsaved, close unasked.
+    CloseUnasked<FilePoolFrame>();
+    CloseUnasked<ProjectionFrame>();
+    CloseUnasked<LineInfoFrame>();
+    CloseUnasked<MultiLineFrame>();
+    guitest::PumpUntil([] {
+      return OpenWindows<FilePoolFrame>().empty() && OpenWindows<ProjectionFrame>().empty() &&
+             OpenWindows<LineInfoFrame>().empty() && OpenWindows<MultiLineFrame>().empty();
+    });
     Graph1DTest::TearDown();
+  }
+  template <class Frame>
+  static void CloseUnasked() {
+    for (auto* window : OpenWindows<Frame>()) {
+      window->SetSaved(true);
+      window->Close();
+    }
   }
   // A phase file of one row with the values.
   std::string PhaseFile(const std::string& name, const std::vector<double>& values) {
@@ -51,6 +69,16 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     EXPECT_TRUE(field.Write(file, 0x849, "%.6g"));
     std::fclose(file);
     return path;
+  }
+  // A new pool of projection files p0.pjn ... with the values.
+  FilePoolWindow* ProjectionPool(const std::vector<std::vector<double>>& files) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      paths.push_back(graphtest::WriteDataFile(PathOf("p" + std::to_string(i) + ".pjn"), files[i],
+                                               Kind1DProjection, FileCode::Binary));
+    FilePoolWindow* pool = NewPool();
+    if (pool) AddFiles(pool, paths);
+    return pool;
   }
   static FilePoolWindow* NewPool() {
     MainFrameOrNull()->OnMenuCommand(1110);
@@ -150,6 +178,41 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
             std::string::npos);
 }
 
+TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsCheck) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {-1, 2}), PhaseFile("b.pha", {3, -4.5})});
+  const int counter = ResultPoolCounter;
+  pool->PoolFrame()->OnMenuCommand(2260);  // no dialog at all
+  std::vector<DataBitmapWindow*> windows;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<DataBitmapFrame*>(top); frame && !frame->IsBeingDeleted())
+      windows.push_back(frame->DataOwner());
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(std::string(windows[0]->FileName()), PathOf("a-Mean.bin"));
+  EXPECT_EQ(std::string(windows[1]->FileName()), PathOf("a-Sigma.bin"));
+  EXPECT_EQ(fieldtest::Values(windows[0]->Data()), (fieldtest::Grid{{1.0, -1.25}}));
+  EXPECT_NEAR(windows[1]->Data()[0][0], std::sqrt(8.0), 1e-12);
+  EXPECT_FALSE(windows[0]->IsSaved());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  for (DataBitmapWindow* window : windows) {
+    window->SetSaved(true);
+    window->Close();
+  }
+
+  // The check item of the data windows is cleared; the selector's Cancel
+  // ends the run without a word.
+  TheMenuBar()->Check(2251, true);
+  ModalScript script;
+  script.CancelFile();
+  pool->PoolFrame()->OnMenuCommand(2251);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
+}
+
 TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
   FilePoolWindow* pool = NewPool();
   ASSERT_NE(pool, nullptr);
@@ -230,6 +293,53 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
   EXPECT_FALSE(InFilePoolRun);
+}
+
+// --- The 1D batch operations that open windows ---------------------------------------------
+
+TEST_F(FilePoolWindowTest, MeanValueOpensTheMeanAndTheDeviation) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4, 5}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(2395);
+  EXPECT_FALSE(InFilePoolRun);
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  const std::vector<ProjectionWindow*> means = OpenWindows<ProjectionFrame>();
+  ASSERT_EQ(means.size(), 1u);
+  EXPECT_EQ(std::string(means[0]->FileName()), PathOf("p0-Mean.pjn"));
+  graphtest::ExpectSameValues(means[0]->Data(), {2, 3, 4});
+  const std::vector<LineInfoWindow*> sigmas = OpenWindows<LineInfoFrame>();
+  ASSERT_EQ(sigmas.size(), 1u);
+  EXPECT_NE(std::string(sigmas[0]->FileName()).find("p0-Sigma"), std::string::npos);
+  const double root2 = std::sqrt(2.0);
+  graphtest::ExpectSameValues(sigmas[0]->Data(), {root2, root2, root2});
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+}
+
+TEST_F(FilePoolWindowTest, AddFilesShowsThePoolAsCurvesOfOneGraph) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(10212);
+  const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
+  ASSERT_EQ(graphs.size(), 1u);
+  ASSERT_EQ(graphs[0]->Graph().Count(), 2);
+  EXPECT_EQ(graphs[0]->Graph().CurveAt(1).name, PathOf("p1.pjn"));
+  graphtest::ExpectSameValues(graphs[0]->Graph().CurveAt(0).data, {1, 2, 3});
+  EXPECT_TRUE(graphs[0]->GraphFrame()->IsShown());
+}
+
+TEST_F(FilePoolWindowTest, SubtractLeavesItsCheckMarkCleared) {
+  FilePoolWindow* pool = ProjectionPool({{5, 7}, {1, 1}});
+  ASSERT_NE(pool, nullptr);
+  ThisMenuBar* bar = TheMenuBar();
+  bar->Check(2385, true);
+  {
+    ModalScript script;
+    script.CancelFile();
+    pool->PoolFrame()->OnMenuCommand(2385);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_FALSE(bar->IsChecked(2385));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
 }
 
 }  // namespace

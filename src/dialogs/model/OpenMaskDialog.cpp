@@ -5,69 +5,63 @@
 #include "app/rules/FileChecks.h"
 #include "data/FileTypes.h"
 #include "data/Paths.h"
+#include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
 
 using namespace dialogkit;
 
 OpenMaskRecord OMD;
 
-DialogTable OpenMaskTable(OpenMaskRecord& r, bool required, const char* title) {
+namespace {
+
+constexpr int kDontUseMask = 1;
+
+}  // namespace
+
+DialogTable OpenMaskTable(OpenMaskRecord& r, ByteArray& loaded, bool required,
+                          const std::string& title) {
   DialogTable t;
-  t.title = title ? title : "";
+  t.title = title;
   if (!required)
     t.items.push_back(RadioItem(OpenMaskUse, "", {"Use Mask", "Don't use Mask"})
                           .Keeps(&r.useMask)
                           .RadioRows(1)
                           .Width(280));
-  // The loaded name is remembered in onAccept, not the text as typed.
   t.items.push_back(TextItem(OpenMaskFile, "Mask File").ReadsPath().Width(248));
   t.items.push_back(BrowseItem(OpenMaskBrowse));
-
-  t.onOpen = [&r](Form& f) { f.Type(OpenMaskFile, r.maskFileName); };
   if (!required) {
-    auto used = [](const Form& f) { return f.State(OpenMaskUse).selection == 0; };
-    t.rules.push_back({OpenMaskFile, -1, used, {OpenMaskUse}});
-    t.rules.push_back({OpenMaskBrowse, -1, used, {OpenMaskUse}});
+    auto use = [](const Form& f) { return f.State(OpenMaskUse).selection != kDontUseMask; };
+    for (int id : {static_cast<int>(OpenMaskFile), static_cast<int>(OpenMaskBrowse)})
+      t.rules.push_back({id, -1, use, {OpenMaskUse}});
   }
+  t.onOpen = [&r](Form& f) { f.Type(OpenMaskFile, r.maskFile); };
   t.onButton[OpenMaskBrowse] = [&r](Form& f) {
-    const NewString folder =
-        r.maskFileName.empty() ? NewString() : GetDirectory(r.maskFileName.c_str());
+    const NewString folder = GetDirectory(r.maskFile.c_str());
     const NewString chosen =
-        ThisFileSelector(f.Parent(), "Specify a Mask File", folder.Get(), MaskFileFilter(),
-                         FileSelectorOpen, r.maskFileName.c_str(), nullptr);
-    if (chosen.IsNull()) return;
-    const std::string name = SlashPath(chosen.Get());
-    if (IsExistingAbsoluteFile(name.c_str())) f.Type(OpenMaskFile, name);
+        ThisFileSelector(f.BoxOrParent(), "Specify a Mask File", r.maskFile.empty() ? nullptr
+                                                                               : folder.CStr(),
+                         MaskFileFilter(), FileSelectorOpen, r.maskFile.c_str(), nullptr);
+    if (chosen.IsNull() || !IsExistingAbsoluteFile(chosen.Get())) return;
+    f.Type(OpenMaskFile, SlashPath(chosen.Get()));
   };
-  // An empty field asks for the file in the open check; a file that gives no
-  // mask keeps the box open without a message of its own.
-  t.checks.push_back([&r, required](Form& f, const Values&) {
-    r.mask = ByteArray();
-    r.loadedName.clear();
-    if (!required && f.State(OpenMaskUse).selection != 0) return true;
-    const std::string typed = SlashPath(f.State(OpenMaskFile).text);
+  // The open check asks for a file when the field is empty and reports a
+  // file it cannot open; a file that holds no mask keeps the box open.
+  t.checks.push_back(Custom([&r, &loaded, required](Form&, const Values& v) {
+    loaded = ByteArray();
+    if (!required && v.Int(OpenMaskUse) == kDontUseMask) return true;
+    const std::string typed = v.Text(OpenMaskFile);
     NewString name = typed.empty() ? NewString() : NewString::Copy(typed.c_str());
-    ByteArray mask;
-    mask.Load(&name, nullptr);
-    if (mask.IsEmpty()) return false;
-    r.mask = std::move(mask);
-    r.loadedName = name.CStr();
+    loaded.Load(&name, nullptr);
+    if (!loaded.IsOk()) return false;
+    r.maskFile = name.IsNull() ? "" : name.CStr();
     return true;
-  });
-  t.onAccept = [&r](Form&, const Values&) {
-    if (!r.loadedName.empty()) r.maskFileName = r.loadedName;
-  };
+  }));
   return t;
 }
 
-int OpenMaskDialog(wxWindow* parent, ByteArray* mask, int /*width*/, int /*height*/, bool required,
-                   const char* title) {
-  OMD.mask = ByteArray();
-  if (!ShowDialog(parent, OpenMaskTable(OMD, required, title))) {
-    OMD.mask = ByteArray();
-    return 0;
-  }
-  if (mask) *mask = std::move(OMD.mask);
-  OMD.mask = ByteArray();
+int OpenMaskDialog(wxWindow* parent, ByteArray* mask, int, int, bool required, const char* title) {
+  ByteArray loaded;
+  if (!ShowDialog(parent, OpenMaskTable(OMD, loaded, required, title ? title : ""))) return 0;
+  if (mask) *mask = std::move(loaded);
   return 1;
 }

@@ -1,6 +1,7 @@
-// The mask file dialog: whether a mask is to be used and, if so, which mask
-// file. OK loads the file and hands the bit mask to the caller; a file that
-// does not give a mask keeps the dialog open.
+// Whether a mask is used and from which mask file: OK loads the file and
+// hands the bit mask to the caller (an empty one for "Don't use Mask"). The
+// dialog does not compare the mask with the caller's data size: that is
+// the caller's matter.
 #pragma once
 
 #include <string>
@@ -14,10 +15,7 @@ struct OpenMaskRecord {
   // 0 "Use Mask", 1 "Don't use Mask".
   int useMask = 0;
   // The file loaded at the last accepted OK.
-  std::string maskFileName;
-  // Loaded at OK, handed to the caller after the dialog has closed.
-  ByteArray mask;
-  std::string loadedName;
+  std::string maskFile;
 };
 extern OpenMaskRecord OMD;
 
@@ -27,12 +25,14 @@ enum OpenMaskItem : int {
   OpenMaskBrowse = 44444,
 };
 
-// The table under the caller's title; without the choice when a mask is
-// required.
-dialogkit::DialogTable OpenMaskTable(OpenMaskRecord& record, bool required, const char* title);
+// The table of one call; OK leaves the loaded mask in `loaded`. With
+// required, the choice is not shown and a mask must be loaded.
+dialogkit::DialogTable OpenMaskTable(OpenMaskRecord& record, ByteArray& loaded, bool required,
+                                     const std::string& title);
 
-// 1 for OK, after the mask read (empty for "Don't use Mask") has been moved
-// into *mask; 0 for Cancel with *mask untouched. The width and height of the
-// data are not compared with the mask: that is the caller's matter.
+// 1 for OK, after the mask (empty for "Don't use Mask") has been moved into
+// *mask; 0 for Cancel, with *mask untouched. A file that gives no mask
+// keeps the dialog open without a message of its own (the open check
+// reports a file it cannot open). width and height are not used.
 int OpenMaskDialog(wxWindow* parent, ByteArray* mask, int width, int height, bool required,
                    const char* title);
