@@ -399,11 +399,8 @@ std::vector<BatchOperation> Batch1DOperations() {
   rows.push_back(std::move(subtract));
 
   BatchOperation graph = Row1D(10212, "Add to Multiline Window", "", "");
-  graph.asksSaving = false;
-  graph.writes = false;
-  graph.loops = false;
   graph.kernel = AddCurve;
-  graph.finish = ShowCurves;
+  graph.whole = ShowCurves;
   rows.push_back(std::move(graph));
 
   return rows;

@@ -294,8 +294,8 @@ void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
                     int palette) {
   ByteField display = field.ToDisplayImage(NegativeInfinity, PositiveInfinity);
   if (field.IsEmpty() || display.IsEmpty()) return;
-  run.Host().ShowFieldWindow(std::move(field), std::move(display), name.c_str(),
-                             *PredefinedPalettes()[palette]);
+  run.Host().ShowResultWindow(std::move(field), std::move(display), name.c_str(),
+                              *PredefinedPalettes()[palette]);
 }
 
 BatchOperation MeanValueRow() {

@@ -20,7 +20,8 @@ const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;
     for (auto table : {PoolBatchOperations, Batch2DOperations, BatchFftOperations,
-                        BatchUnwrapOperations, BatchPhaseOperations})
+                        BatchUnwrapOperations, BatchImageOperations, BatchSlideShowOperations,
+                        BatchPhaseOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
     for (BatchOperation& row : Batch1DOperations()) rows.push_back(std::move(row));
     return rows;

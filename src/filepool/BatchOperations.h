@@ -14,6 +14,12 @@ std::vector<BatchOperation> Batch2DOperations();
 std::vector<BatchOperation> BatchFftOperations();
 // The unwrapping operations of the Phase menu (DCT, spiral scan, branch cuts).
 std::vector<BatchOperation> BatchUnwrapOperations();
+// The operations on the grey values of images.
+std::vector<BatchOperation> BatchImageOperations();
+// Their mean intensity and standard deviation over the whole pool.
+BatchOperation MeanIntensityOperation();
+// The pool's pictures in a new slide show.
+std::vector<BatchOperation> BatchSlideShowOperations();
 // The phase-shifting operations on the pool's images.
 std::vector<BatchOperation> BatchPhaseOperations();
 // The pool's own batch: Convert Files.

@@ -288,7 +288,7 @@ void BatchRun::RefuseEntry(int index, const std::string& reason, const char* cap
 bool BatchRun::KindTests() {
   const int refused = FindFirstOfType(Entries(), op_.refused);
   if (refused >= 0) {
-    RefuseEntry(refused, "");
+    RefuseEntry(refused);
     return false;
   }
   if (op_.needed && !(PoolTypeMask(Entries()) & op_.needed)) {
@@ -306,26 +306,33 @@ void BatchRun::Execute() {
   if (stopped_) return;
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
-  if (op_.asksSaving) {
-    std::string token = Token();
-    std::string format = NumberFormat();
-    if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format,
-                                     &saving.nameMode, &saving.imageType, &token, &format,
-                                     op_.offer, host_.OutputFolder(),
-                                     FormatOf(op_.family).values)) {
-      End();
-      return;
-    }
-    Token() = token;
-    NumberFormat() = format;
+  if (op_.whole) {
+    op_.whole(*this);
+    return;
+  }
+  if (op_.asksSaving && !AskSavingOptions()) {
+    End();
+    return;
   }
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
   }
-  if (op_.loops) Loop();
+  Loop();
   if (op_.finish) op_.finish(*this);
   End();
+}
+
+bool BatchRun::AskSavingOptions() {
+  std::string token = Token();
+  std::string format = NumberFormat();
+  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
+                                   &saving.imageType, &token, &format, op_.offer,
+                                   host_.OutputFolder(), FormatOf(op_.family).values))
+    return false;
+  Token() = token;
+  NumberFormat() = format;
+  return true;
 }
 
 void BatchRun::Loop() {
@@ -341,8 +348,8 @@ void BatchRun::Loop() {
   for (const BatchUnit& unit : units) {
     const int i = unit.entry;
     const NewString src = SourcePath(i);
-    const NewString out = OutputName(i);
-    const FileTypeCode code = OutputType(i);
+    const NewString out = op_.writes ? OutputName(i) : NewString();
+    const FileTypeCode code = op_.writes ? OutputType(i) : 0;
     const char* named = unit.namesOutput ? out.CStr() : src.CStr();
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
     const int steps = unit.steps > 0 ? unit.steps : 1;

@@ -17,20 +17,24 @@
 //    list it in AllBatchOperations() (BatchOperations.cpp).
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
-//    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `prepare` (first of all, before the kind tests; it may
-//    Stop the run), `check` (after the kind tests; false ends the run
-//    before anything started), `askParameters` (after the saving options;
-//    keep the answers in run.parameters), `after` (once a result was
-//    written or found empty, for a companion file) and `finish` (after the
-//    loop, for operations that combine the files).
+//    kind and name suffix, and its steps: `kernel` (per file; required
+//    unless `whole` does the work), and optionally `prepare` (first of
+//    all, before the kind tests; it may Stop the run), `check` (after the
+//    kind tests; false ends the run before anything started),
+//    `askParameters` (after the saving options; keep the answers in
+//    run.parameters), `after` (once a result was written or found empty,
+//    for a companion file) and `finish` (after the loop, for operations
+//    that combine the files).
 //    An operation whose unit of work is not one file (a group of frames,
 //    an object frame against reference frames) lists its `units`; its
 //    kernel then loads the unit's files itself and may Stop the run.
 //    An operation that shows its results in windows instead of writing them
-//    clears `asksSaving` and `writes`; one that reads the files without the
-//    loop's progress, protocol lines and disabled frame also clears `loops`
-//    and visits the files in its finish step (LoadEntry).
+//    clears `asksSaving` and `writes`. One that does not visit the files one
+//    by one with the loop's progress, protocol lines and disabled frame sets
+//    `whole`, which runs after the check in place of everything else and
+//    reads the files itself (LoadEntry).
+//    What an operation needs of the display (a preview on one entry, a
+//    result window, a slide show) it asks of the BatchHost.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -53,6 +57,7 @@
 #include "data/DoubleField.h"
 #include "data/Palette.h"
 #include "data/TomoData.h"
+#include "dialogs/model/IntensityPreview.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
 
@@ -82,10 +87,6 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
-  // Opens a new, unsaved 2D-data window of a field that a run computed from
-  // all its files (it takes the field and its display picture over).
-  virtual void ShowFieldWindow(DoubleField&& /*field*/, ByteField&& /*display*/,
-                               const char* /*name*/, const Palette& /*palette*/) {}
 
   // --- For operations that show their results in windows -----------------------------
   // The window of 1D data under name: a projection window (a line graph
@@ -100,6 +101,27 @@ class BatchHost {
   }
   // Sets or clears the check mark of a menu item.
   virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
+
+  // --- What a few operations need of the display (none without one) ------------------
+  // The lowest marked entry of the list; -1 when none is marked.
+  virtual int FirstMarkedEntry() const { return -1; }
+  // A dialog that previews its effect on a picture: entry index opened in a
+  // window of its own (shown at the top left, disabled) for the dialog, the
+  // window closed afterwards and the pool frame made active again. False,
+  // without a dialog, when the entry gives no usable image window, and when
+  // the dialog was cancelled.
+  virtual bool AskIntensityOnEntry(int /*index*/, IntensityPreviewKind /*kind*/,
+                                   IntensityChoice* /*choice*/) {
+    return false;
+  }
+  // A result that is shown rather than written: a new, unsaved image or
+  // 2D-data window of data (taken over) with its display picture (taken
+  // over) and palette, named name; nothing when no usable window can be made.
+  virtual void ShowResultWindow(BatchData&& /*data*/, ByteField&& /*display*/,
+                                const char* /*name*/, const Palette& /*palette*/) {}
+  // A new slide show of the files (absolute names, in order); nothing when
+  // none of them gives a picture.
+  virtual void ShowSlideShow(const std::vector<std::string>& /*names*/) {}
 };
 
 class BatchRun;
@@ -148,8 +170,6 @@ struct BatchOperation {
   // its finish step) writes none and reports no file as invalid.
   bool asksSaving = true;
   bool writes = true;
-  // False: no loop; the finish step reads the files itself.
-  bool loops = true;
 
   std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
@@ -160,6 +180,10 @@ struct BatchOperation {
   std::function<void(BatchRun&, int index, const char* outputName)> after;
   std::function<std::vector<BatchUnit>(BatchRun&)> units;
   std::function<void(BatchRun&)> finish;
+  // An operation that does not visit the files one by one: after the kind
+  // tests (and check) it runs in place of the saving options, the loop and
+  // the result pool; no kernel is needed.
+  std::function<void(BatchRun&)> whole;
 
   const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
 };
@@ -232,7 +256,8 @@ class BatchRun {
   // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
   // caption is given; the entry alone is marked. For the tests of a check
   // step (sizes that must agree, and the like).
-  void RefuseEntry(int index, const std::string& reason, const char* caption = nullptr);
+  void RefuseEntry(int index, const std::string& reason = std::string(),
+                   const char* caption = nullptr);
   // For a kernel that has put the reason of its empty result in the
   // protocol itself: the file gets no "Invalid ..." line.
   void ReportedByKernel() { reportedByKernel_ = true; }
@@ -248,6 +273,7 @@ class BatchRun {
 
  private:
   bool KindTests();
+  bool AskSavingOptions();
   void Loop();
   BatchData Load(int index, const char* path) const;
 

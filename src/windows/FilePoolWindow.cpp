@@ -358,11 +358,6 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   ShowOrDelete(window);
 }
 
-void FilePoolWindow::ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
-                                     const Palette& palette) {
-  ::ShowFieldWindow(std::move(field), std::move(display), name, palette);
-}
-
 void FilePoolWindow::Show1DWindow(DoubleArray& data, const char* name, bool graph) {
   if (graph)
     ShowOrDelete(new LineInfoWindow(data, name));

@@ -40,16 +40,16 @@ TEST_F(Batch2DCombinationTest, MeanValueOpensTheMeanAndTheDeviationAndWritesNoth
   const int counter = ResultPoolCounter;
   Script script;  // no saving options, no parameters
   Run(pool, 2260);
-  ASSERT_EQ(pool.fieldWindows.size(), 2u);
-  EXPECT_EQ(fieldtest::Values(pool.fieldWindows[0].field), (Grid{{2, 3, 4}}));
-  const Grid sigma = fieldtest::Values(pool.fieldWindows[1].field);
+  ASSERT_EQ(pool.shownWindows.size(), 2u);
+  EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(pool.shownWindows[0].data)), (Grid{{2, 3, 4}}));
+  const Grid sigma = fieldtest::Values(std::get<DoubleField>(pool.shownWindows[1].data));
   for (double s : sigma[0]) EXPECT_NEAR(s, std::sqrt(2.0), 1e-15);
-  EXPECT_EQ(pool.fieldWindows[0].name, dir.File("one-Mean.bin"));
-  EXPECT_EQ(pool.fieldWindows[1].name, dir.File("one-Sigma.bin"));
-  EXPECT_TRUE(pool.fieldWindows[0].palette == *PredefinedPalettes()[PalettePhax]);
-  EXPECT_TRUE(pool.fieldWindows[1].palette == *PredefinedPalettes()[PaletteGrey]);
-  EXPECT_EQ(pool.fieldWindows[0].field.Kind(), Kind2DGeneral);
-  EXPECT_EQ(pool.fieldWindows[0].display.Width(), 3);
+  EXPECT_EQ(pool.shownWindows[0].name, dir.File("one-Mean.bin"));
+  EXPECT_EQ(pool.shownWindows[1].name, dir.File("one-Sigma.bin"));
+  EXPECT_TRUE(pool.shownWindows[0].palette == *PredefinedPalettes()[PalettePhax]);
+  EXPECT_TRUE(pool.shownWindows[1].palette == *PredefinedPalettes()[PaletteGrey]);
+  EXPECT_EQ(std::get<DoubleField>(pool.shownWindows[0].data).Kind(), Kind2DGeneral);
+  EXPECT_EQ(pool.shownWindows[0].display.Width(), 3);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_NE(headless::ProtocolText().find("\nMean Value: Working on File \"" +
@@ -85,7 +85,7 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
   std::remove(dir.File("gone.bin").c_str());
   Script script;
   Run(pool, 2260);
-  ASSERT_EQ(pool.fieldWindows.size(), 2u);
+  ASSERT_EQ(pool.shownWindows.size(), 2u);
   const std::string out = testfiles::RunPython(
       "import numpy as np\nnan = float('nan')\nd = np.array(" + data +
       ", dtype=float)\nfor a in (d.mean(axis=0), d.std(axis=0, ddof=1)):\n"
@@ -93,7 +93,7 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
   const std::vector<double> expected = fieldtest::ParseNumbers(out);
   ASSERT_EQ(expected.size(), 12u) << out;
   for (int k = 0; k < 2; ++k) {
-    const Grid got = fieldtest::Values(pool.fieldWindows[k].field);
+    const Grid got = fieldtest::Values(std::get<DoubleField>(pool.shownWindows[k].data));
     for (int i = 0; i < 6; ++i) {
       SCOPED_TRACE(testing::Message() << k << " " << i);
       const double e = expected[6 * k + i];
@@ -106,7 +106,7 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
   }
   // Equal values: a deviation of 0 (or invalid where the rounding goes
   // below zero); the gone file has no line of its own.
-  const double equal = fieldtest::Values(pool.fieldWindows[1].field)[0][2];
+  const double equal = fieldtest::Values(std::get<DoubleField>(pool.shownWindows[1].data))[0][2];
   EXPECT_TRUE(equal == 0.0 || !std::isfinite(equal)) << equal;
   EXPECT_EQ(headless::ProtocolText().find("Invalid 2D-Data"), std::string::npos);
 }
@@ -118,9 +118,9 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   FakePool single = PoolOfFiles({"a.bin"});
   Script script;
   Run(single, 2260);
-  ASSERT_EQ(single.fieldWindows.size(), 2u);
-  EXPECT_EQ(fieldtest::Values(single.fieldWindows[0].field), (Grid{{1, 2}}));
-  EXPECT_EQ(fieldtest::Values(single.fieldWindows[1].field), (Grid{{kInf, kInf}}));
+  ASSERT_EQ(single.shownWindows.size(), 2u);
+  EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(single.shownWindows[0].data)), (Grid{{1, 2}}));
+  EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(single.shownWindows[1].data)), (Grid{{kInf, kInf}}));
 
   headless::Reset();
   FakePool mixed = PoolOfFiles({"a.bin", "b.bin", "c.bin"});
@@ -131,7 +131,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
             "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid File "
             "is  \"c.bin\".\nThe 2D-Data do not have all the Same Size");
   EXPECT_EQ(mixed.selected, std::vector<int>{2});
-  EXPECT_TRUE(mixed.fieldWindows.empty());
+  EXPECT_TRUE(mixed.shownWindows.empty());
   EXPECT_TRUE(headless::ProgressCalls().empty());
 
   // An abort: nothing opens.
@@ -139,7 +139,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   FakePool two = PoolOfFiles({"a.bin", "b.bin"});
   headless::AbortAtUpdate(3);
   Run(two, 2260);
-  EXPECT_TRUE(two.fieldWindows.empty());
+  EXPECT_TRUE(two.shownWindows.empty());
   EXPECT_EQ(headless::OpenProgressWindows(), 0);
 }
 

@@ -90,7 +90,7 @@ std::vector<int> MaskBytes(const std::string& path) {
 double AngleBetween(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)); }
 
 // The saving options: new binary files named "<name><token>.m2p".
-formscript::Action BinaryFilesWith(const char* token) { return NewFiles(SaveBinary, token); }
+formscript::Action BinaryFilesWith(const char* token) { return NewFiles(token, SaveBinary); }
 void BinaryFiles(Form& f) { BinaryFilesWith("PSI")(f); }
 
 // The frames dialog with no thresholds and the mask file, if any.
@@ -154,9 +154,7 @@ class BatchPhaseTest : public testing::Test {
   void Run(FakePool& pool, int id) { RunBatchOperation(pool, *FindBatchOperation(id)); }
 
   std::string WriteMask(const std::string& name, const ByteArray& mask) {
-    const std::string path = dir.File(name);
-    EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); }));
-    return path;
+    return pooltest::WriteMask(dir.File(name), mask);
   }
 
   // The mask file beside a result (named relative to the folder).

@@ -38,7 +38,7 @@ poolFile Entry(const char* name, FileTypeCode type) {
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
 
-// The answer of the saving options that overwrites.
+// The answer of the saving options that overwrites the inputs.
 void Overwrite(Form& f) {
   f.Select(SavingModeBox, SaveOverwrite);
   f.Press(1);
@@ -73,7 +73,8 @@ TEST_F(BatchRunTest, EveryRowIsRoutedToItsFamilyInThePoolWindow) {
     SCOPED_TRACE(row.commandId);
     ASSERT_NE(FindCommand(row.commandId), nullptr);
     EXPECT_EQ(PoolFamilyOf(row.commandId), row.family);
-    EXPECT_TRUE(row.kernel);
+    // Each file by the kernel, or all at once.
+    EXPECT_TRUE(row.kernel || row.whole);
   }
   EXPECT_EQ(PoolFamilyOf(25110), PoolFamily::Pool);
   EXPECT_EQ(PoolFamilyOf(8100), PoolFamily::Phase);
@@ -146,7 +147,7 @@ TEST_F(BatchRunTest, RunWritesEveryResultReportsItAndOpensTheNumberedResultPool)
   FakePool pool = PhasePool(3);
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles(SaveAscii, "Abs"));
+  script.Then(NewFiles("Abs", SaveAscii));
   Run(pool, kModulus);
 
   ASSERT_EQ(pool.resultNames.size(), 1u);
@@ -197,7 +198,7 @@ TEST_F(BatchRunTest, AbortKeepsTheFilesWrittenAndSaysSo) {
   FakePool pool = PhasePool(4);
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   // The window opens (update 1), files 1 and 2 pass (2, 3); the third is
   // announced with 75 % and finds the abort pressed.
   headless::AbortAtUpdate(4);
@@ -275,7 +276,7 @@ TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
   // unwritable because it does not exist.
   std::remove(dir.File("p1.pha").c_str());
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
   const std::string& protocol = headless::ProtocolText();
   EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("p1Mod.pha") + "\""),
@@ -286,7 +287,7 @@ TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
 
   headless::Reset();
   pool.outputFolder = dir.File("missing");
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
   EXPECT_NE(headless::ProtocolText().find("\n  Error Creating File \"" +
                                           dir.File("missing/p2Mod.pha") + "\""),
@@ -300,7 +301,7 @@ TEST_F(BatchRunTest, ConsecutiveRunsNumberTheirPoolsInOneSequence) {
   FakePool images(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img", "p0.pha"}));
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   script.Then([](Form& f) {
     f.Select(SavingModeBox, SaveAsNewFile);
     f.Select(SavingFormatBox, SaveBinary);

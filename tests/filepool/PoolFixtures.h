@@ -13,6 +13,7 @@
 #include "data/DoubleField.h"
 #include "data/Paths.h"
 #include "dialogs/model/FormScript.h"
+#include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "filepool/PoolList.h"
 #include "support/FieldBuilders.h"
@@ -53,22 +54,22 @@ inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::stri
   return entries;
 }
 
-inline std::vector<std::string> Names(const PoolEntries& entries) {
-  std::vector<std::string> names;
-  for (int i = 0; i < entries.GetUsedCount(); ++i) names.push_back(entries[i].name.CStr());
-  return names;
-}
-
-// The answer of the saving options that writes new files "<name><token>"
-// in the format.
-inline formscript::Action NewFiles(int format = SaveSameFormat, const char* token = "Mod") {
-  return [format, token](dialogkit::Form& f) {
+// The answer to the saving options: new files "name<token>.ext" in the
+// format, beside their inputs.
+inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
+  return [token, format](dialogkit::Form& f) {
     f.Select(SavingModeBox, SaveAsNewFile);
     f.Select(SavingNameBox, StarAfterName);
     f.Select(SavingFormatBox, format);
     f.Type(SavingStarText, token);
     f.Press(1);
   };
+}
+
+inline std::vector<std::string> Names(const PoolEntries& entries) {
+  std::vector<std::string> names;
+  for (int i = 0; i < entries.GetUsedCount(); ++i) names.push_back(entries[i].name.CStr());
+  return names;
 }
 
 // The percentages of the run's progress calls of the mode (1 update, 2 end).
@@ -99,10 +100,6 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
-  void ShowFieldWindow(DoubleField&& field, ByteField&& display, const char* name,
-                       const Palette& palette) override {
-    fieldWindows.push_back({std::move(field), std::move(display), name, palette});
-  }
   void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
     windows.push_back({name, graph, std::move(data)});
   }
@@ -111,20 +108,47 @@ class FakePool : public BatchHost {
   }
   void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
 
+  int FirstMarkedEntry() const override { return marked; }
+  // The preview answers choice, or Cancel when previewAccepts is false.
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* answer) override {
+    previews.push_back({index, kind});
+    if (previewAccepts) *answer = choice;
+    return previewAccepts;
+  }
+
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name,
+                        const Palette& palette) override {
+    shownWindows.push_back({std::move(data), std::move(display), name, palette});
+  }
+
+  void ShowSlideShow(const std::vector<std::string>& names) override {
+    slideShows.push_back(names);
+  }
+
   std::string outputFolder;
+  std::vector<std::vector<std::string>> slideShows;
+  int marked = -1;
+  struct ShownWindow {
+    BatchData data;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<ShownWindow> shownWindows;
+  struct Preview {
+    int index;
+    IntensityPreviewKind kind;
+  };
+  std::vector<Preview> previews;
+  bool previewAccepts = true;
+  IntensityChoice choice;
   std::vector<int> selected;
   bool enabled = true;
   std::vector<bool> enableCalls;
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
-  struct FieldWindow {
-    DoubleField field;
-    ByteField display;
-    std::string name;
-    Palette palette;
-  };
-  std::vector<FieldWindow> fieldWindows;
   // The windows of 1D data opened (graph: a line graph, else a projection
   // window), the multi-line graphs and the check marks set.
   struct Window1D {
