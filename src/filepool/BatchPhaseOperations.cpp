@@ -243,13 +243,6 @@ BatchOperation TemporalRow(PhaseShiftMethod method) {
 
 // --- Spatial methods ---------------------------------------------------------------------
 
-// The first entry that differs in size from entry 0; -1 when none does.
-int FirstOfOtherSize(BatchRun& run) {
-  for (int i = 1; i < run.Count(); ++i)
-    if (!SameSize(run.Entries()[0], run.Entries()[i])) return i;
-  return -1;
-}
-
 // The thresholds, then the mask common to all files: it must fit every file
 // exactly, so that the files must have one size.
 bool AskSpatial(BatchRun& run, PhaseShiftMethod method) {
@@ -267,12 +260,8 @@ bool AskSpatial(BatchRun& run, PhaseShiftMethod method) {
                 MessageError);
     return false;
   }
-  const int other = FirstOfOtherSize(run);
-  if (other >= 0) {
-    run.RefuseEntry(other, "Size Does not Match to Mask and Other Files in Pool", kSizeCaption);
-    return false;
-  }
-  return true;
+  return EntriesOfTheFirstSize(run, "Size Does not Match to Mask and Other Files in Pool",
+                               kSizeCaption);
 }
 
 BatchData SpatialFile(BatchRun& run, int index, BatchData&&) {
@@ -380,13 +369,8 @@ BatchOperation SpeckleRow(PhaseShiftMethod command) {
     PhaseRun& s = StateOf(run);
     if (s.layout == 2) return CheckGroups(run, s);
     if (!EnoughFiles(run, SpeckleRuns(s, run.Count()))) return false;
-    const int other = FirstOfOtherSize(run);
-    if (other >= 0) {
-      run.RefuseEntry(other, "Size Does not Match to Other Files in Pool", kSizeCaption);
-      return false;
-    }
     s.sameSize = 1;
-    return true;
+    return EntriesOfTheFirstSize(run, "Size Does not Match to Other Files in Pool", kSizeCaption);
   };
   row.askParameters = [command](BatchRun& run) {
     PhaseRun& s = StateOf(run);
