@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "data/DataFileIO.h"
@@ -51,6 +52,18 @@ void PairUp(unsigned char* bits, Bit p, Bit q, bool maskPriority) {
 unsigned long long MaskLength(long long width, long long height) {
   if (width < 1 || height < 1) return 0;
   return (static_cast<Bit>(width) * static_cast<Bit>(height) + 7) / 8;
+}
+
+ByteArray FrameMask(bool fromFile, NewString* fileName, int width, int height) {
+  const unsigned long long needed = MaskLength(width, height);
+  ByteArray mask;
+  if (needed == 0) return mask;
+  if (fromFile)
+    mask.Load(fileName, nullptr);
+  else if (needed <= static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+    mask = ByteArray(static_cast<int>(needed), true);
+  if (mask.IsOk() && static_cast<unsigned long long>(mask.Length()) >= needed) return mask;
+  return ByteArray();
 }
 
 ByteArray ByteArray::Copy() const {

@@ -87,6 +87,13 @@ class ByteArray : public TypedArray<unsigned char, ByteArray> {
 // below 1.
 unsigned long long MaskLength(long long width, long long height);
 
+// The mask of an evaluation of width x height frames: the named mask file
+// when fromFile (read like ByteArray::Load without a folder hint; a longer
+// file is accepted), else a clear mask of the frames' size. Empty when the
+// file cannot be read or is shorter than the frames' mask, when a side is
+// below 1 or memory is short.
+ByteArray FrameMask(bool fromFile, NewString* fileName, int width, int height);
+
 // Opens the named mask file like ByteArray::Load and reads its tag and, when
 // a length pointer is given, its header: the mask code 0x205 with *length
 // set, or 0 (*length is first set to 0).

@@ -20,6 +20,8 @@ std::vector<BatchOperation> BatchImageOperations();
 BatchOperation MeanIntensityOperation();
 // The pool's pictures in a new slide show.
 std::vector<BatchOperation> BatchSlideShowOperations();
+// The phase-shifting operations on the pool's images.
+std::vector<BatchOperation> BatchPhaseOperations();
 // The Abel inversions of Abel integral profiles.
 std::vector<BatchOperation> AbelBatchOperations();
 // The tomography batches: interpolation, reconstructions, projection data.

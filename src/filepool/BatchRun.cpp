@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ctime>
 #include <map>
+#include <vector>
 
 #include "app/commands/CommandTable.h"
 #include "app/rules/FileChecks.h"
@@ -326,7 +327,7 @@ bool BatchRun::KindTests() {
     RefuseEntry(refused);
     return false;
   }
-  if (!(PoolTypeMask(Entries()) & op_.needed)) {
+  if (op_.needed && !(PoolTypeMask(Entries()) & op_.needed)) {
     const std::string text =
         std::string("No Files in Filepool on which  \"") + op_.errorTitle + "\"  Can be Applied.";
     ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
@@ -337,6 +338,8 @@ bool BatchRun::KindTests() {
 
 void BatchRun::Execute() {
   if (op_.prepare) op_.prepare(*this);
+  // A prepare step may have ended the run (a dialog cancelled).
+  if (stopped_) return;
   if (!KindTests()) return;
   if (op_.check && !op_.check(*this)) return;
   if (op_.whole) {
@@ -370,9 +373,10 @@ bool BatchRun::AskSavingOptions() {
 
 bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
   const std::string title = std::string("Filepool: ") + op_.RunTitle();
-  const int percent = total > 0 ? (100 * done + 100) / total : 100;
+  const int steps = total > 0 ? total : 1;
+  const int percent = (100 * done + 100) / steps;
   const double elapsed = std::difftime(std::time(nullptr), start_);
-  const double remaining = done == 0 ? 359999.0 : (total - done) * elapsed / done;
+  const double remaining = done == 0 ? 359999.0 : (steps - done) * elapsed / done;
   char elapsedLine[80], remainingLine[80];
   FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
   FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
@@ -389,26 +393,43 @@ void BatchRun::Loop() {
   start_ = std::time(nullptr);
   host_.BeginBusyCursor();
   if (op_.beforeFiles && !op_.beforeFiles(*this)) return;
-  for (int i = 0; i < n_; ++i) {
+  std::vector<BatchUnit> units;
+  if (op_.units) {
+    units = op_.units(*this);
+  } else {
+    for (int i = 0; i < n_; ++i) units.push_back({i, i, n_, false});
+  }
+  for (const BatchUnit& unit : units) {
+    const int i = unit.entry;
     const NewString src = SourcePath(i);
     const NewString out = op_.writes ? OutputName(i) : NewString();
     const FileTypeCode code = op_.writes ? OutputType(i) : 0;
+    const char* named = unit.namesOutput ? out.CStr() : src.CStr();
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
     char workingLine[80];
     std::snprintf(workingLine, sizeof workingLine, "Working on File: %24.24s",
-                  GetBaseName(src.CStr()).CStr());
-    if (ShowRunProgress(i, n_, workingLine)) break;
-    ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
-    BatchData data = op_.loadsItself ? BatchData() : Load(i, src.CStr());
-    if (op_.kernelWrites) {
-      op_.kernel(*this, i, std::move(data));
-      continue;
-    }
+                  GetBaseName(named).CStr());
+    if (ShowRunProgress(unit.step, unit.steps, workingLine)) break;
+    ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), named);
+    BatchData data;
     reportedByKernel_ = false;
-    if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
-    if (IsEmptyData(data) && reportedByKernel_) continue;
-    if (!op_.writes) continue;
-    WriteOrReport(data, out.Get(), code);
+    if (op_.units) {
+      data = op_.kernel(*this, i, BatchData());
+      if (stopped_) break;
+    } else {
+      if (!op_.loadsItself) data = Load(i, src.CStr());
+      if (op_.kernelWrites) {
+        op_.kernel(*this, i, std::move(data));
+        continue;
+      }
+      if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    }
+    if (IsEmptyData(data) && reportedByKernel_) {
+      // The kernel has said why.
+    } else if (op_.writes) {
+      WriteOrReport(data, out.Get(), code);
+    }
+    if (op_.after) op_.after(*this, i, out.CStr());
   }
 }
 

@@ -19,11 +19,16 @@
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (per file; required
 //    unless `whole` does the work), and optionally `prepare` (first of
-//    all), `check` (after the kind tests; false ends the run before anything
-//    started), `askParameters` (after the saving options; keep the answers
-//    in run.parameters), `beforeFiles` (after run start, before the files:
-//    work on the whole pool under the run's progress window) and `finish`
-//    (after the loop, for operations that combine the files).
+//    all, before the kind tests; it may Stop the run), `check` (after the
+//    kind tests; false ends the run before anything started),
+//    `askParameters` (after the saving options; keep the answers in
+//    run.parameters), `beforeFiles` (after run start, before the files:
+//    work on the whole pool under the run's progress window), `after`
+//    (once a result was written or found empty, for a companion file) and
+//    `finish` (after the loop, for operations that combine the files).
+//    An operation whose unit of work is not one file (a group of frames,
+//    an object frame against reference frames) lists its `units`; its
+//    kernel then loads the unit's files itself and may Stop the run.
 //    An operation that shows its results in windows instead of writing them
 //    clears `asksSaving` and `writes`. One that does not visit the files one
 //    by one with the loop's progress, protocol lines and disabled frame sets
@@ -145,6 +150,18 @@ class BatchHost {
 
 class BatchRun;
 
+// A unit of work of an operation that does not take the files one by one:
+// the entry whose output name and type its result takes, its place in the
+// progress (percent (100 * step + 100) / steps, remaining time
+// (steps - step) * elapsed / step), and whether the progress and protocol
+// lines name the output file rather than the entry's input.
+struct BatchUnit {
+  int entry = 0;
+  int step = 0;
+  int steps = 1;
+  bool namesOutput = false;
+};
+
 struct BatchOperation {
   int commandId = 0;
   // The caption "Filepool Error: <errorTitle>" and the need message.
@@ -154,7 +171,8 @@ struct BatchOperation {
   const char* runTitle = nullptr;
   // The result pool's name before its number.
   const char* stem = "";
-  // Kind bits (FileTypeCode) it cannot take, and of which it needs one.
+  // Kind bits (FileTypeCode) it cannot take, and of which it needs one (0:
+  // no need test; the operation checks the pool itself).
   FileTypeCode refused = 0;
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
@@ -191,7 +209,11 @@ struct BatchOperation {
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   std::function<bool(BatchRun&)> beforeFiles;
+  // index is the entry of the file, or of the unit; with units, loaded is
+  // empty and the kernel loads what it needs.
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
+  std::function<void(BatchRun&, int index, const char* outputName)> after;
+  std::function<std::vector<BatchUnit>(BatchRun&)> units;
   std::function<void(BatchRun&)> finish;
   // An operation that does not visit the files one by one: after the kind
   // tests (and check) it runs in place of the saving options, the loop and
@@ -288,6 +310,9 @@ class BatchRun {
   // For a kernel that has put the reason of its empty result in the
   // protocol itself: the file gets no "Invalid ..." line.
   void ReportedByKernel() { reportedByKernel_ = true; }
+  // Called by a prepare step or a kernel: the run ends there (a kernel's
+  // result is not written).
+  void Stop() { stopped_ = true; }
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -314,6 +339,7 @@ class BatchRun {
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
   bool reportedByKernel_ = false;
+  bool stopped_ = false;
 };
 
 // The state an operation keeps for one run in run.parameters, made at its

@@ -108,12 +108,8 @@ bool AskMask(BatchRun& run, const char* title) {
                 MessageError);
     return false;
   }
-  for (int i = 0; i < run.Count(); ++i)
-    if (entries[i].size1 != s.width || entries[i].size2 != s.height) {
-      run.RefuseEntry(i, "Size Does not Match to Other Files in Pool", "Filepool Error: ");
-      return false;
-    }
-  return true;
+  return EntriesOfTheFirstSize(run, "Size Does not Match to Other Files in Pool",
+                               "Filepool Error: ");
 }
 
 // The start points, then their phases; without a mask every point must

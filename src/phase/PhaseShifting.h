@@ -141,6 +141,13 @@ double** PhaseSixFrameNonlinearityCorrection(IntFrameRows f1, IntFrameRows f2, I
 double CarreStepPhase(double a, double sum, double difference, double d, unsigned index,
                       unsigned char* maskBits, double maskedValue);
 
+// The spatial method of a code on an image (8900: 120 degrees, 8910: 90
+// degrees between neighbouring pixels), as ByteField::SpatialPhaseShifting120
+// and 90; empty, with invalidMask unchanged, for any other code.
+DoubleField SpatialPhaseShiftingOf(PhaseShiftMethod method, const ByteField& image,
+                                   const ByteArray& mask, double maskedValue, double minVisibility,
+                                   int minModulation, ByteArray& invalidMask);
+
 // The spatial kernels: the image rows, the input mask (read only, used when
 // useMask), the thresholds and a cleared bit mask that receives the pixels
 // failing the modulation test. A new height x width matrix, or null when an

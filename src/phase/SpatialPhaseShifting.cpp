@@ -124,3 +124,15 @@ DoubleField ByteField::SpatialPhaseShifting90(const ByteArray& mask, double mask
   return SpatialPhaseShifting(*this, kSpatial90, mask, maskedValue, minVisibility, minModulation,
                               invalidMask);
 }
+
+DoubleField SpatialPhaseShiftingOf(PhaseShiftMethod method, const ByteField& image,
+                                   const ByteArray& mask, double maskedValue, double minVisibility,
+                                   int minModulation, ByteArray& invalidMask) {
+  if (method == kPhaseSpatial120)
+    return image.SpatialPhaseShifting120(mask, maskedValue, minVisibility, minModulation,
+                                         invalidMask);
+  if (method == kPhaseSpatial90)
+    return image.SpatialPhaseShifting90(mask, maskedValue, minVisibility, minModulation,
+                                        invalidMask);
+  return DoubleField();
+}

@@ -493,3 +493,37 @@ DoubleField Speckle4Plus1Frame(const ByteField* frames, ByteArray* mask, bool us
   if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
   return phase;
 }
+
+int SpeckleFrameCount(const SpeckleSettings& s) {
+  switch (s.command) {
+    case kPhaseSpeckleOfDifference:
+      return TemporalPhaseShiftFrames(s.method);
+    case kPhaseSpeckleSubtractionFringes:
+    case kPhaseSpeckle4Plus1Frame:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+DoubleField SpecklePhase(const SpeckleSettings& s, ByteField* frames, bool subtractObject,
+                         ByteArray* mask, bool useMask, double maskedValue, double minVisibility,
+                         int minModulation, ProgressFrame** progress) {
+  switch (s.command) {
+    case kPhaseSpeckle4Plus1Frame:
+      return Speckle4Plus1Frame(frames, mask, useMask, maskedValue, minVisibility, minModulation,
+                                s.neighbourhoodWidth, s.neighbourhoodHeight, s.minValidPhases,
+                                progress);
+    case kPhaseSpeckleSubtractionFringes:
+      return Speckle4FrameSubtractionFringes(frames, subtractObject, true, mask, useMask,
+                                             maskedValue, minVisibility, minModulation, &s.kernel,
+                                             s.repeats, s.offset, s.absolute, 0, s.iterations,
+                                             progress);
+    case kPhaseSpeckleOfDifference:
+      return SpecklePhaseOfDifference(frames, subtractObject, true, s.method, mask, useMask,
+                                      maskedValue, minVisibility, minModulation, &s.kernel,
+                                      s.repeats, s.offset, s.absolute, 0, s.iterations, progress);
+    default:
+      return DoubleField();
+  }
+}

@@ -27,9 +27,9 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/FilterKernel.h"
 #include "phase/PhaseShifting.h"
 
-class FilterKernel;
 class ProgressFrame;
 
 constexpr PhaseShiftMethod kPhaseSpeckleOfDifference = 8800;
@@ -134,3 +134,31 @@ DoubleField Speckle4Plus1Frame(const ByteField* frames, ByteArray* mask, bool us
 // columns (each band limited to the field). False, nothing changed, for an
 // empty field, a null mask or one shorter than the field's mask.
 bool MaskPhaseBorder(DoubleField& phase, ByteArray* mask, int halfWidth, int halfHeight);
+
+// What the dialogs of a speckle command chose: the command (8800, 8810 or
+// 8820), the temporal formula of 8800, the filter of 8800 and 8810 and the
+// neighbourhood fit of 8820.
+struct SpeckleSettings {
+  PhaseShiftMethod command = kPhaseSpeckleOfDifference;
+  PhaseShiftMethod method = kPhaseFourFrame;
+  FilterKernel kernel;
+  int repeats = 1;
+  int offset = 0;
+  bool absolute = false;
+  int iterations = 1;
+  int neighbourhoodWidth = 5;
+  int neighbourhoodHeight = 5;
+  int minValidPhases = 5;
+};
+
+// The number of phase-stepped frames of the command (the method's for
+// 8800, 4 for the others); 0 for an unknown command.
+int SpeckleFrameCount(const SpeckleSettings& settings);
+
+// The command's computation on frames: for 8800 and 8810 the object frame
+// follows the stepped frames and is subtracted when subtractObject is set
+// (the squared differences are evaluated); 8820 always reads its object
+// frame. Empty for an unknown command or when the method refuses.
+DoubleField SpecklePhase(const SpeckleSettings& settings, ByteField* frames, bool subtractObject,
+                         ByteArray* mask, bool useMask, double maskedValue, double minVisibility,
+                         int minModulation, ProgressFrame** progress);

@@ -25,6 +25,7 @@
 #include "dialogs/model/PhaseFrameSets.h"
 #include "dialogs/model/PhaseShiftingDialog.h"
 #include "dialogs/model/SelectFilesDialog.h"
+#include "dialogs/model/SpeckleFilterChoice.h"
 #include "phase/PhaseShifting.h"
 #include "phase/SpecklePhaseShifting.h"
 #include "recon/HooksFit.h"
@@ -46,12 +47,8 @@ struct PhaseShiftChoice {
   int command = 0;
   int method = 0;       // the temporal formula
   int speckleMode = 0;  // 0, or the speckle command
-  // The speckle filter.
-  FilterKernel kernel;
-  int repeats = 1;
-  int offset = 0;
-  bool absolute = false;
-  int iterations = 1;
+  // The speckle filter or fit.
+  SpeckleSettings speckle;
   // The frames dialog.
   std::vector<const char*> labels;
   NewString names[kMaxPhaseFrames];
@@ -61,35 +58,15 @@ struct PhaseShiftChoice {
   double minVisibility = 0.0;
   int minImaxImin = 0;
   int subtraction = 0;
-  int neighbourhoodWidth = 5;
-  int neighbourhoodHeight = 5;
-  int minValidPhases = 5;
 };
 
 // The speckle filter options of 8800 and 8810 (the method of 8800 among
 // them) and the kernel they ask for; false on Cancel.
 bool AskSpeckleFilter(wxWindow* parent, PhaseShiftChoice& c) {
-  int mode = c.command;
-  int filterWidth = 5, filterHeight = 5, filterMode = 0, poolMode = 0;
-  if (!PhaseOfDifferenceFilterDialog(parent, false, &mode, &c.repeats, &filterWidth, &filterHeight,
-                                     &filterMode, &c.iterations, &poolMode))
-    return false;
-  if (c.command == kPhaseSpeckleOfDifference) {
-    const std::vector<int>& methods = PhaseShiftMethodList();
-    if (mode < 0 || mode >= static_cast<int>(methods.size())) return false;
-    c.method = methods[static_cast<std::size_t>(mode)];
-  }
+  c.speckle.command = c.command;
+  if (!SpeckleFilterDialogs(parent, false, c.speckle, nullptr)) return false;
+  if (c.command == kPhaseSpeckleOfDifference) c.method = c.speckle.method;
   c.speckleMode = c.command;
-  if (filterMode == 0) {
-    // The neighbourhood mean.
-    c.kernel = FilterKernel(filterWidth, filterHeight);
-    c.kernel.SetAll(1.0);
-    c.kernel.SetFactors(1.0, static_cast<double>(filterWidth) * filterHeight);
-    return true;
-  }
-  double offset = 0.0;
-  if (!FilterKernelDialog(parent, c.kernel, &c.repeats, &offset, &c.absolute)) return false;
-  c.offset = static_cast<int>(std::trunc(offset + 0.5));
   return true;
 }
 
@@ -99,8 +76,9 @@ bool AskFrames(wxWindow* parent, PhaseShiftChoice& c) {
   const char* maskName = nullptr;
   if (!PhaseShiftingDialog(parent, static_cast<int>(c.labels.size()), c.labels.data(), c.names,
                            &maskName, &c.applyMask, &c.maskedValue, &c.minVisibility,
-                           &c.minImaxImin, c.speckleMode, &c.subtraction, &c.neighbourhoodWidth,
-                           &c.neighbourhoodHeight, &c.minValidPhases, nullptr))
+                           &c.minImaxImin, c.speckleMode, &c.subtraction,
+                           &c.speckle.neighbourhoodWidth, &c.speckle.neighbourhoodHeight,
+                           &c.speckle.minValidPhases, nullptr))
     return false;
   c.maskName = NewString::Copy(maskName);
   return true;
@@ -130,25 +108,9 @@ DoubleField ComputePhase(PhaseShiftChoice& c, std::vector<ByteField>& frames, By
   ProgressFrame* progress = nullptr;
   const int abortsBefore = ProgressFrame::AbortCount();
   ShowProgress(&progress, "Speckle Phase Shifting", 1, 0, 0);
-  DoubleField phase;
-  switch (c.speckleMode) {
-    case kPhaseSpeckle4Plus1Frame:
-      phase = Speckle4Plus1Frame(frames.data(), &mask, useMask, c.maskedValue, c.minVisibility,
-                                 c.minImaxImin, c.neighbourhoodWidth, c.neighbourhoodHeight,
-                                 c.minValidPhases, &progress);
-      break;
-    case kPhaseSpeckleSubtractionFringes:
-      phase = Speckle4FrameSubtractionFringes(
-          frames.data(), c.subtraction != 0, true, &mask, useMask, c.maskedValue, c.minVisibility,
-          c.minImaxImin, &c.kernel, c.repeats, c.offset, c.absolute, 0, c.iterations, &progress);
-      break;
-    default:
-      phase = SpecklePhaseOfDifference(frames.data(), c.subtraction != 0, true, c.method, &mask,
-                                       useMask, c.maskedValue, c.minVisibility, c.minImaxImin,
-                                       &c.kernel, c.repeats, c.offset, c.absolute, 0, c.iterations,
-                                       &progress);
-      break;
-  }
+  DoubleField phase =
+      SpecklePhase(c.speckle, frames.data(), c.subtraction != 0, &mask, useMask, c.maskedValue,
+                   c.minVisibility, c.minImaxImin, &progress);
   if (progress) ShowProgress(&progress, "", 2, 100, 0);
   // What an aborted computation delivers is partial: it is not shown.
   if (ProgressFrame::AbortCount() != abortsBefore) {
@@ -167,6 +129,7 @@ void PhaseShiftFromFiles(MainFrame* frame, int command) {
     if (!AskSpeckleFilter(frame, c)) return;
   } else if (command == kPhaseSpeckle4Plus1Frame) {
     c.speckleMode = command;
+    c.speckle.command = command;
   }
   if (!AskFrames(frame, c)) return;
 
@@ -187,15 +150,8 @@ void PhaseShiftFromFiles(MainFrame* frame, int command) {
       return;
     }
   }
-  const int w = frames[0].Width();
-  const int h = frames[0].Height();
-  const long long maskBytes = (static_cast<long long>(w) * h + 7) / 8;
-  ByteArray mask;
-  if (c.applyMask)
-    mask.Load(&c.maskName, nullptr);
-  else
-    mask = ByteArray(static_cast<int>(maskBytes), true);
-  if (!mask.IsOk() || mask.Length() < maskBytes) {
+  ByteArray mask = FrameMask(c.applyMask != 0, &c.maskName, frames[0].Width(), frames[0].Height());
+  if (mask.IsEmpty()) {
     PhaseShiftError("The Mask File is too Small");
     return;
   }

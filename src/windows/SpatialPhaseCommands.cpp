@@ -5,6 +5,7 @@
 
 #include "data/Numbers.h"
 #include "dialogs/model/PhaseDialogs.h"
+#include "phase/PhaseShifting.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -28,10 +29,8 @@ void RunSpatialPhaseShiftingCommand(CommandOutcome& o, int id) {
   const ByteArray mask = window.CurrentMask();
   ByteArray rejected;
   const ByteField& image = window.ImageData();
-  o.data = id == kSpatial120 ? image.SpatialPhaseShifting120(mask, InvalidValuePositive,
-                                                             minVisibility, minImaxImin, rejected)
-                             : image.SpatialPhaseShifting90(mask, InvalidValuePositive,
-                                                            minVisibility, minImaxImin, rejected);
+  o.data = SpatialPhaseShiftingOf(id, image, mask, InvalidValuePositive, minVisibility, minImaxImin,
+                                  rejected);
   if (!o.data.IsOk()) return;
   o.display = o.data.ToDisplayImage(-kPi, kPi);
   // The rejected pixels are shown masked with the window's own.

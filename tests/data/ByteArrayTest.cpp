@@ -217,6 +217,33 @@ TEST_F(MaskFileTest, AFileThatCannotBeOpenedKeepsTheName) {
   EXPECT_FALSE(ByteArray().Load(nullptr, nullptr));
 }
 
+TEST_F(MaskFileTest, FrameMaskIsTheFileWhenItCoversTheFramesOrAClearOne) {
+  // 10 x 10 frames need 13 bytes: a file of 13 or 14 bytes serves, 12 not.
+  auto file = [&](const std::string& name, int bytes) {
+    ByteArray mask(bytes, true);
+    mask[0] = 0x81;
+    const std::string path = dir_.File(name);
+    FilePtr f(path.c_str(), "wb");
+    EXPECT_TRUE(mask.Write(f.Get()));
+    return NewString::Copy(path.c_str());
+  };
+  NewString exact = file("exact.msk", 13);
+  NewString longer = file("longer.msk", 14);
+  NewString shorter = file("shorter.msk", 12);
+  EXPECT_EQ(FrameMask(true, &exact, 10, 10).Length(), 13);
+  const ByteArray fromLonger = FrameMask(true, &longer, 10, 10);
+  EXPECT_EQ(fromLonger.Length(), 14);
+  EXPECT_EQ(fromLonger[0], 0x81);
+  EXPECT_TRUE(FrameMask(true, &shorter, 10, 10).IsEmpty());
+  NewString missing = NewString::Copy(dir_.File("missing.msk").c_str());
+  EXPECT_TRUE(FrameMask(true, &missing, 10, 10).IsEmpty());
+  // Without a file: clear, the frames' own length.
+  const ByteArray clear = FrameMask(false, nullptr, 9, 7);
+  EXPECT_EQ(clear.Length(), 8);
+  EXPECT_EQ(Bytes(clear), std::vector<unsigned char>(8, 0));
+  EXPECT_TRUE(FrameMask(false, nullptr, 0, 7).IsEmpty());
+}
+
 TEST(BitMasks, CountSetBitsMatchesACountOfPixels) {
   std::mt19937 rng(3);
   const int width = 13, height = 7;

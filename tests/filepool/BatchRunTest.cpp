@@ -20,6 +20,7 @@ using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::NewFiles;
+using pooltest::Percents;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -43,12 +44,6 @@ void Overwrite(Form& f) {
   f.Press(1);
 }
 
-std::vector<int> Percents(int mode) {
-  std::vector<int> percents;
-  for (const headless::ProgressRecord& p : headless::ProgressCalls())
-    if (p.mode == mode) percents.push_back(p.percent);
-  return percents;
-}
 
 class BatchRunTest : public testing::Test {
  protected:

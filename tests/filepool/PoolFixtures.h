@@ -72,6 +72,14 @@ inline std::vector<std::string> Names(const PoolEntries& entries) {
   return names;
 }
 
+// The percentages of the run's progress calls of the mode (1 update, 2 end).
+inline std::vector<int> Percents(int mode = 1) {
+  std::vector<int> percents;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls())
+    if (p.mode == mode) percents.push_back(p.percent);
+  return percents;
+}
+
 // The pool window as a run sees it.
 class FakePool : public BatchHost {
  public:

@@ -102,6 +102,28 @@ TEST(SpatialPhaseShifting, CarrierImagesGiveTheKnownPhase) {
   }
 }
 
+TEST(SpatialPhaseShifting, TheMethodCodeChoosesTheCarrierStep) {
+  const int w = 40, h = 3;
+  ByteField image =
+      Image(w, h, [](int x, int y) { return std::round(128 + 90 * std::cos(0.3 * y + 2.0 * x)); });
+  ByteArray mask = ClearMask(w, h);
+  for (const PhaseShiftMethod code : {kPhaseSpatial120, kPhaseSpatial90}) {
+    SCOPED_TRACE(code);
+    ByteArray direct, byCode;
+    const DoubleField expected =
+        code == kPhaseSpatial120 ? image.SpatialPhaseShifting120(mask, -1.0, 5.0, 3, direct)
+                                 : image.SpatialPhaseShifting90(mask, -1.0, 5.0, 3, direct);
+    const DoubleField result = SpatialPhaseShiftingOf(code, image, mask, -1.0, 5.0, 3, byCode);
+    EXPECT_TRUE(fieldtest::SameBits(result, expected));
+    ASSERT_EQ(byCode.Length(), direct.Length());
+    for (int k = 0; k < direct.Length(); ++k) EXPECT_EQ(byCode[k], direct[k]);
+  }
+  ByteArray untouched(3, true);
+  EXPECT_TRUE(
+      SpatialPhaseShiftingOf(kPhaseFourFrame, image, mask, 0.0, 0.0, 0, untouched).IsEmpty());
+  EXPECT_EQ(untouched.Length(), 3);
+}
+
 TEST(SpatialPhaseShifting, FormulaBitsInvalidPixelsAndEdges) {
   const int w = 41, h = 6;
   std::mt19937 random(3);

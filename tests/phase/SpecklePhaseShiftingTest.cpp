@@ -1035,3 +1035,52 @@ TEST(SpeckleProgress, FourPlusOneReportsRowsAndAborts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings of the dialogs reach the command's computation: each command
+// gives, bit for bit, its routine's answer with the same arguments.
+TEST(SpecklePhase, EachCommandRunsItsRoutineWithTheSettings) {
+  const Scene scene(31337);
+  SpeckleSettings s;
+  s.kernel = MeanKernel(7, 5);
+  s.repeats = 2;
+  s.offset = 1;
+  s.neighbourhoodWidth = 7;
+  s.neighbourhoodHeight = 3;
+  s.minValidPhases = 4;
+  const int side = Scene::kSide;
+  for (const PhaseShiftMethod command : {kPhaseSpeckleOfDifference,
+                                         kPhaseSpeckleSubtractionFringes, kPhaseSpeckle4Plus1Frame}) {
+    SCOPED_TRACE(command);
+    s.command = command;
+    s.method = kPhaseFourPlusOneFrame;
+    EXPECT_EQ(SpeckleFrameCount(s), command == kPhaseSpeckleOfDifference ? 5 : 4);
+    std::vector<ByteField> frames = command == kPhaseSpeckle4Plus1Frame
+                                        ? scene.FourPlusOneFrames()
+                                        : scene.DifferenceFrames(SpeckleFrameCount(s), kPi / 2);
+    std::vector<ByteField> copies = Copies(frames);
+    ByteArray mask = ClearMask(side, side), direct = ClearMask(side, side);
+    const DoubleField phase = SpecklePhase(s, frames.data(), true, &mask, false, -1.0, 2.0, 3,
+                                           nullptr);
+    DoubleField expected;
+    if (command == kPhaseSpeckle4Plus1Frame)
+      expected = Speckle4Plus1Frame(copies.data(), &direct, false, -1.0, 2.0, 3, 7, 3, 4, nullptr);
+    else if (command == kPhaseSpeckleSubtractionFringes)
+      expected = Speckle4FrameSubtractionFringes(copies.data(), true, true, &direct, false, -1.0,
+                                                 2.0, 3, &s.kernel, 2, 1, false, 0, 1, nullptr);
+    else
+      expected = SpecklePhaseOfDifference(copies.data(), true, true, s.method, &direct, false, -1.0,
+                                          2.0, 3, &s.kernel, 2, 1, false, 0, 1, nullptr);
+    ASSERT_TRUE(phase.IsOk());
+    EXPECT_TRUE(fieldtest::SameBits(phase, expected));
+    for (int i = 0; i < mask.Length(); ++i) ASSERT_EQ(mask[i], direct[i]);
+  }
+  s.command = kPhaseFourFrame;
+  EXPECT_EQ(SpeckleFrameCount(s), 0);
+  std::vector<ByteField> frames = scene.FourPlusOneFrames();
+  ByteArray mask = ClearMask(side, side);
+  EXPECT_TRUE(SpecklePhase(s, frames.data(), true, &mask, false, 0.0, 0.0, 0, nullptr).IsEmpty());
+}
+
+}  // namespace
