@@ -8,6 +8,9 @@
 
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// Rotations, mirrors, clip and substitution under a mask of images and 2D
+// data.
+std::vector<BatchOperation> GeometryBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -66,7 +66,7 @@ FileTypeCode FormatVariant(int format) {
   }
 }
 
-std::string Caption(const BatchOperation& op) { return std::string("Filepool Error: ") + op.errorTitle; }
+std::string Caption(const char* title) { return std::string("Filepool Error: ") + title; }
 
 // Hours, minutes and seconds of a time truncated to whole seconds.
 void FormatTime(char* line, std::size_t size, const char* label, double seconds) {
@@ -100,9 +100,9 @@ std::string& FamilyNumberFormat(PoolFamily family) {
 
 std::string& RememberedToken(const BatchOperation& operation) {
   static std::map<int, std::string> tokens;
-  auto it = tokens.find(operation.commandId);
-  if (it == tokens.end())
-    it = tokens.emplace(operation.commandId, operation.token ? operation.token : "").first;
+  const int key = operation.tokenOf ? operation.tokenOf : operation.commandId;
+  auto it = tokens.find(key);
+  if (it == tokens.end()) it = tokens.emplace(key, operation.token ? operation.token : "").first;
   return it->second;
 }
 
@@ -164,7 +164,7 @@ NewString MakeBatchOutputName(const poolFile& entry, const char* poolFolder,
 // --- The run ------------------------------------------------------------------------------------
 
 BatchRun::BatchRun(BatchHost& host, const BatchOperation& operation)
-    : host_(host), op_(operation) {
+    : offer(operation.offer), host_(host), op_(operation) {
   n_ = host_.Entries().GetUsedCount();
   poolFolder_ = GetDirectory(host_.PoolFileName()).CStr();
   if (n_ > 0) results_.At(n_ - 1);
@@ -257,9 +257,9 @@ bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode
   return true;
 }
 
-BatchData BatchRun::Load(int index, const char* path) const {
+BatchData LoadBatchData(PoolKind kind, const char* path) {
   NewString name = NewString::Copy(path);
-  switch (PoolKindOf(Entries()[index].type)) {
+  switch (kind) {
     case PoolKind::Image:
       return ByteField(name);
     case PoolKind::Data2D:
@@ -274,34 +274,42 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
-bool BatchRun::KindTests() {
-  const int refused = FindFirstOfType(Entries(), op_.refused);
-  if (refused >= 0) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n",
-                  Entries()[refused].name.CStr());
-    ShowMessage(Parent(), text, Caption(op_).c_str(), MessageError);
-    host_.SelectOnly(refused);
+BatchData BatchRun::Load(int index, const char* path) const {
+  return LoadBatchData(PoolKindOf(Entries()[index].type), path);
+}
+
+void BatchRun::RefuseEntry(int index, const char* title, const char* reason) {
+  char text[600];
+  std::snprintf(text, sizeof text,
+                "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                "File is  \"%.300s\".\n%.200s",
+                Entries()[index].name.CStr(), reason ? reason : "");
+  ShowMessage(Parent(), text, Caption(title).c_str(), MessageError);
+  host_.SelectOnly(index);
+}
+
+bool BatchRun::PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed) {
+  const int first = FindFirstOfType(Entries(), refused);
+  if (first >= 0) {
+    RefuseEntry(first, title);
     return false;
   }
-  if (!(PoolTypeMask(Entries()) & op_.needed)) {
+  if (!(PoolTypeMask(Entries()) & needed)) {
     const std::string text =
-        std::string("No Files in Filepool on which  \"") + op_.errorTitle + "\"  Can be Applied.";
-    ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
+        std::string("No Files in Filepool on which  \"") + title + "\"  Can be Applied.";
+    ShowMessage(Parent(), text.c_str(), Caption(title).c_str(), MessageError);
     return false;
   }
   return true;
 }
 
 void BatchRun::Execute() {
-  if (!KindTests()) return;
+  if (op_.needed && !PassesKindTests(op_.errorTitle, op_.refused, op_.needed)) return;
   if (op_.check && !op_.check(*this)) return;
   std::string token = Token();
   std::string format = NumberFormat();
   if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
+                                   &saving.imageType, &token, &format, offer,
                                    host_.OutputFolder(), FormatOf(op_.family).values)) {
     End();
     return;
@@ -322,6 +330,7 @@ void BatchRun::Loop() {
   host_.BeginBusyCursor();
   const std::string title = std::string("Filepool: ") + op_.RunTitle();
   for (int i = 0; i < n_; ++i) {
+    if (op_.takes && !op_.takes(*this, i)) continue;
     const NewString src = SourcePath(i);
     const NewString out = OutputName(i);
     const FileTypeCode code = OutputType(i);

@@ -19,8 +19,10 @@
 //    needs, the saving options it offers, its '*' token, its forced result
 //    kind and name suffix, and its steps: `kernel` (required, per file),
 //    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters) and `finish`
-//    (after the loop, for operations that combine the files).
+//    the saving options; keep the answers in run.parameters), `takes` (the
+//    files the loop passes over silently) and `finish` (after the loop, for
+//    operations that combine the files). A row that needs no kind (needed
+//    0) skips the kind tests: its check makes its own (PassesKindTests).
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
@@ -47,6 +49,8 @@ enum class PoolFamily;
 // One file's data during a run.
 using BatchData = std::variant<std::monostate, ByteField, DoubleField, DoubleArray, TomoData>;
 bool IsEmptyData(const BatchData& data);
+// The file read as data of the kind (empty when it cannot be).
+BatchData LoadBatchData(PoolKind kind, const char* path);
 
 // The pool as a run sees it: the program's pool window, or a test's fake.
 class BatchHost {
@@ -80,13 +84,16 @@ struct BatchOperation {
   const char* runTitle = nullptr;
   // The result pool's name before its number.
   const char* stem = "";
-  // Kind bits (FileTypeCode) it cannot take, and of which it needs one.
+  // Kind bits (FileTypeCode) it cannot take, and of which it needs one;
+  // needed 0: no kind tests before the check step.
   FileTypeCode refused = 0;
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
-  // The '*' text of new names at the first run; remembered per command id.
+  // The '*' text of new names at the first run; remembered per command id,
+  // or shared with the command tokenOf names.
   const char* token = "";
+  int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
   PoolFamily family{};
   // The kind of the result when it is not the input's (0), and the text put
@@ -96,6 +103,8 @@ struct BatchOperation {
 
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
+  // False for a file that takes no part: no progress, line, load or result.
+  std::function<bool(BatchRun&, int index)> takes;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
 
@@ -139,13 +148,17 @@ class BatchRun {
   int Count() const { return n_; }
   const std::string& PoolFolder() const { return poolFolder_; }
   wxWindow* Parent() { return host_.DialogParent(); }
-  // The saving choices (before the dialog: 0, 0, 0, 1).
+  // The saving choices (before the dialog: 0, 0, 0, 1), and what the dialog
+  // offers (the row's offer; a check step may narrow it for this run).
   SavingOptionsRecord saving;
+  unsigned offer = 0;
   std::string& Token() { return RememberedToken(op_); }
   std::string& NumberFormat() { return FamilyNumberFormat(op_.family); }
   // Whatever the operation's dialogs answered, for its kernel.
   std::any parameters;
 
+  // Entry index read from path as data of its kind.
+  BatchData Load(int index, const char* path) const;
   // The input path, output name and output code of entry index.
   NewString SourcePath(int index) const;
   NewString OutputName(int index);
@@ -164,6 +177,14 @@ class BatchRun {
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
 
+  // The refusal of a pool for the entry: the message under "Filepool Error:
+  // <title>" naming the entry as stored, with the reason after it; the entry
+  // alone marked.
+  void RefuseEntry(int index, const char* title, const char* reason = "");
+  // The refusal test (the first entry of a refused kind) and the need test
+  // (some entry of a needed kind), under the title; false after a message.
+  bool PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed);
+
   // The whole run; the tests and the pool frame call it.
   void Execute();
   // The closing steps: the frame enabled, the progress window closed, and
@@ -171,9 +192,7 @@ class BatchRun {
   void End();
 
  private:
-  bool KindTests();
   void Loop();
-  BatchData Load(int index, const char* path) const;
 
   BatchHost& host_;
   const BatchOperation& op_;

@@ -11,6 +11,7 @@
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
+#include "dialogs/model/MaskDialogs.h"
 #include "phase/Fft.h"
 #include "phase/FftOperations.h"
 
@@ -44,29 +45,6 @@ const std::vector<std::string> kNyquistChoices = {" Yes               ", " No"};
 void AddMaskField(DialogTable& t, int id, const char* label, int width, int browseCode) {
   t.items.push_back(TextItem(id, label).ReadsPath().LabelColumn(kMaskLabelColumn).Width(width));
   t.items.push_back(BrowseItem(browseCode));
-}
-
-// Browse: an existing absolute file chosen in the selector replaces the
-// field's text; the remembered file changes only at OK.
-void BrowseForMask(DialogTable& t, int browseCode, int field, const char* message,
-                   const std::string* remembered) {
-  t.onButton[browseCode] = [=](Form& f) {
-    const NewString folder = GetDirectory(remembered->c_str());
-    const NewString chosen = ThisFileSelector(f.Parent(), message, folder.CStr(), MaskFileFilter(),
-                                              FileSelectorOpen, remembered->c_str(), nullptr);
-    if (chosen.IsNull() || !IsExistingAbsoluteFile(chosen.Get())) return;
-    f.Type(field, SlashPath(chosen.Get()));
-  };
-}
-
-// The mask of the named file. The open check reports a name it refuses
-// (an empty one too: it is no absolute path) in a box of its own; the
-// result is then empty, as for a file that is no mask file.
-ByteArray LoadMaskFile(const std::string& name) {
-  NewString file = NewString::Copy(name.c_str());
-  ByteArray mask;
-  mask.Load(&file, nullptr);
-  return mask;
 }
 
 // Loads the field's mask into where; an empty result shows the message.

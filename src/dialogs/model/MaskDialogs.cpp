@@ -1,12 +1,16 @@
 #include "dialogs/model/MaskDialogs.h"
 
+#include "app/rules/FileChecks.h"
 #include "data/Numbers.h"
+#include "data/Paths.h"
+#include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
 
 using namespace dialogkit;
 
 MaskInvalidValuesRecord MaskInvalidValuesEntries;
 MaskIntervalRecord MaskIntervalEntries;
+SubstituteMaskedValuesRecord SMD;
 
 namespace {
 
@@ -93,5 +97,65 @@ int MaskIntervalDialog(wxWindow* parent, double* firstLimit, double* secondLimit
   Hand(firstLimit, r.firstLimit);
   Hand(secondLimit, r.secondLimit);
   Hand(mode, r.mode);
+  return 1;
+}
+
+void BrowseForMask(DialogTable& t, int browseCode, int field, const char* message,
+                   const std::string* remembered) {
+  t.onButton[browseCode] = [=](Form& f) {
+    const NewString folder = GetDirectory(remembered->c_str());
+    const NewString chosen = ThisFileSelector(f.Parent(), message, folder.CStr(), MaskFileFilter(),
+                                              FileSelectorOpen, remembered->c_str(), nullptr);
+    if (chosen.IsNull() || !IsExistingAbsoluteFile(chosen.Get())) return;
+    f.Type(field, SlashPath(chosen.Get()));
+  };
+}
+
+ByteArray LoadMaskFile(const std::string& name) {
+  NewString file = NewString::Copy(name.c_str());
+  ByteArray mask;
+  mask.Load(&file, nullptr);
+  return mask;
+}
+
+DialogTable SubstituteMaskedValuesTable(SubstituteMaskedValuesRecord& r, int requiredLength,
+                                        bool withValue) {
+  DialogTable t;
+  t.title = "Substitute Masked Values";
+  t.errorCaption = "Error in Substitute Masked Values";
+  // The value text is kept even by an OK that is refused.
+  if (withValue)
+    t.items.push_back(
+        TextItem(SubstituteValue, "Substitution Value").Words(&r.valueText).StoreAtOk().Width(400));
+  t.items.push_back(TextItem(SubstituteMaskFile, "Mask File         ").ReadsPath().Width(400));
+  t.items.push_back(BrowseItem(SubstituteBrowse));
+  t.okRowGap = 8;
+  t.onOpen = [&r](Form& f) { f.Type(SubstituteMaskFile, r.maskFile); };
+  BrowseForMask(t, SubstituteBrowse, SubstituteMaskFile, "Please Specify a Mask File", &r.maskFile);
+  t.checks.push_back(Custom([&r, requiredLength](Form& f, const Values& v) {
+    if (v.WasRead(SubstituteValue)) r.value = Atod(v.Text(SubstituteValue).c_str());
+    // An empty field asks for the file first.
+    const std::string text = v.Text(SubstituteMaskFile);
+    NewString name = text.empty() ? NewString() : NewString::Copy(text.c_str());
+    ByteArray mask(&name, nullptr);
+    if (mask.IsEmpty() || mask.Length() != requiredLength)
+      return f.Refuse("Mask File is not Valid or has Invalid Length");
+    r.maskFile = SlashPath(name.CStr());
+    r.mask = std::move(mask);
+    return true;
+  }));
+  return t;
+}
+
+int SubstituteMaskedValuesDialog(wxWindow* parent, ByteArray* mask, int requiredLength,
+                                 double* value) {
+  SubstituteMaskedValuesRecord& r = SMD;
+  if (!ShowDialog(parent, SubstituteMaskedValuesTable(r, requiredLength, value != nullptr))) {
+    r.mask = ByteArray();
+    return 0;
+  }
+  Hand(value, r.value);
+  if (mask) *mask = std::move(r.mask);
+  r.mask = ByteArray();
   return 1;
 }
