@@ -9,8 +9,9 @@
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
 // Rotations, mirrors, clip and substitution under a mask of images and 2D
-// data.
+// data; their filters.
 std::vector<BatchOperation> GeometryBatchOperations();
+std::vector<BatchOperation> FilterBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 
