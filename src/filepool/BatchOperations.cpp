@@ -6,7 +6,7 @@ const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;
     for (auto table : {PoolBatchOperations, Batch2DOperations, GeometryBatchOperations,
-                       FilterBatchOperations})
+                       FilterBatchOperations, SubtractionBatchOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
     return rows;
   }();

@@ -9,9 +9,10 @@
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
 // Rotations, mirrors, clip and substitution under a mask of images and 2D
-// data; their filters.
+// data; their filters; their subtractions.
 std::vector<BatchOperation> GeometryBatchOperations();
 std::vector<BatchOperation> FilterBatchOperations();
+std::vector<BatchOperation> SubtractionBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
 

@@ -387,6 +387,10 @@ void FilePoolFrame::OnMenuCommand(int id) {
     case PoolFamily::Ignored:
       break;
     default:
+      // A check item of the data windows (Subtract arms a click there) does
+      // not stay checked when a pool runs it as a batch.
+      if (const CommandEntry* entry = FindCommand(id); entry && entry->kind == MenuEntryKind::Check)
+        if (ThisMenuBar* bar = TheMenuBar()) bar->Check(id, false);
       if (const BatchOperation* operation = FindBatchOperation(id))
         RunBatchOperation(*window, *operation);
       else
