@@ -113,6 +113,20 @@ TEST_F(BatchSubtractTest, GroupsSubtractTheirFirstOrLastFileFromTheOthers) {
   }
 }
 
+TEST_F(BatchSubtractTest, AbortInGroupsKeepsTheFilesWritten) {
+  FakePool pool = Squares(7);
+  Script script;
+  script.Then(GroupsOf(3, false));
+  script.Then(NewFiles("Subi"));
+  // The window opens (update 1), f1 and f2 pass (2, 3); f4 finds the abort.
+  headless::AbortAtUpdate(4);
+  Run(pool, kGroups);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"f1Subi.bin", "f2Subi.bin"}));
+  EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (71%)"), std::string::npos);
+  EXPECT_TRUE(testfiles::ReadAll(dir.File("f4Subi.bin")).empty());
+}
+
 TEST_F(BatchSubtractTest, GroupsWithoutACompleteGroupOrOfOtherSizesWriteNothingForThem) {
   FakePool two = Squares(2);
   const int counter = ResultPoolCounter;
