@@ -23,6 +23,7 @@
 #include "windows/ColourBitmapWindow.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
+#include "windows/FlipWindow.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/TomoInputWindow.h"
 
@@ -39,6 +40,7 @@ enum DocumentCommand : int {
   kNewFilePool = 1110,
   kNewTomographicInput = 1120,
   kNewMultilineGraph = 1150,
+  kNewSlideShow = 1140,
   kNew1DProjection = 1131,
   kNew1DAbelIntegral = 1132,
   kNew1DAbelReconstruction = 1133,
@@ -262,6 +264,9 @@ void RunDocumentCommand(MainFrame* frame, int id) {
       break;
     case kNewMultilineGraph:
       ShowNewDocument(new MultiLineWindow());
+      break;
+    case kNewSlideShow:
+      ShowNewDocument(NewSlideShowDocument());
       break;
     case kNewScaleBar:
       ShowNewDocument(NewScaleBar());

@@ -11,8 +11,9 @@ class ChildWindow;
 // frame: Open (1200), the openers by kind (1210 image, 1220 2D data, 1230
 // 1D data, 1240 tomographic input, 1250 file pool, 1260 picture files), the
 // recent files (1951 to 1954), New File Pool (1110), New Tomographic Input
-// (1120), New Multiline Graph (1150), New 1D data (1131 to 1133), New Scale
-// Bar (1160) and New Simulated Interferogram (1170).
+// (1120), New Slide Show (1140), New Multiline Graph (1150), New 1D data
+// (1131 to 1133), New Scale Bar (1160) and New Simulated Interferogram
+// (1170).
 void RegisterDocumentCommands();
 
 // Opens a BMP, XPM or GIF file (the user is asked when the name is empty):

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
@@ -191,6 +192,39 @@ TEST(RealFft, LayoutMatchesTheDirectTransform) {
     ExpectLayout(m, DirectDft(f), std::to_string(s.w) + " x " + std::to_string(s.h));
     tFreeMatrix(m);
   }
+}
+
+// The transforms keep their tables and scratch from one call to the next:
+// a call after others of every size, sign and thread count gives the bits
+// it gave first.
+TEST(RealFft, CallsAfterOthersOfOtherSizesSignsAndThreadsGiveTheSameBits) {
+  const auto spectrum = [](const Field& f, int threads) {
+    SetKernelThreadCount(threads);
+    double** m = Forward(f);
+    SetKernelThreadCount(0);
+    std::vector<double> bits;
+    if (m) bits.assign(m[0], m[0] + static_cast<std::size_t>(f.w) * FrequencyDataHeight(f.w, f.h));
+    tFreeMatrix(m);
+    return bits;
+  };
+  const Field field = RandomField(256, 128, 7);
+  const std::vector<double> first = spectrum(field, 1);
+  ASSERT_FALSE(first.empty());
+  const Field others[] = {RandomField(512, 512, 8), RandomField(2, 64, 9), RandomField(128, 256, 10)};
+  for (int threads : {0, 1, 3})
+    for (const Field& other : others) {
+      SetKernelThreadCount(threads);
+      double** m = Forward(other);
+      ASSERT_NE(m, nullptr);
+      ASSERT_EQ(RealFft2D(m, m[other.h], other.h, other.w, -1), FftDone);
+      tFreeMatrix(m);
+      for (int again : {1, 2, 0})
+        EXPECT_EQ(0, std::memcmp(spectrum(field, again).data(), first.data(),
+                                 first.size() * sizeof(double)))
+            << "after " << other.w << " x " << other.h << " on " << threads << " threads, again on "
+            << again;
+    }
+  SetKernelThreadCount(0);
 }
 
 TEST(RealFft, LayoutMatchesNumpyRfft2) {

@@ -6,6 +6,7 @@
 #include "data/FileTypes.h"
 #include "data/Paths.h"
 #include "data/Services.h"
+#include "data/SlideShowFiles.h"
 #include "dialogs/model/FormSeam.h"
 
 using namespace dialogkit;
@@ -34,6 +35,7 @@ std::string SelectFilesRowLabel(int row) {
 const char* SelectFilesWildcard(unsigned kindMask) {
   if (kindMask == SelectFiles1D) return Data1DFileFilter();
   if (kindMask == SelectFilesPoolKinds) return GetFilePoolFilesWildcard();
+  if (kindMask == SelectFilesSlideShow) return GetSlideShowFilesWildcard();
   return RealData2DFileFilter();
 }
 
@@ -91,7 +93,11 @@ DialogTable SelectFilesTable(int count, NewString* names, unsigned kindMask, int
       const FileTypeCode code = (kindMask & FileCode::Image) ? ReadImageFileIdByName(name.c_str())
                                                              : ReadFileIdByName(name.c_str());
       const std::string label = SelectFilesRowLabel(row);
-      if (!IsExistingAbsoluteFile(name.c_str()) || (code & kindMask) == 0)
+      // Every BMP is a picture of a slide show, also one whose bare code
+      // carries no kind bit (true colour).
+      const bool accepted = kindMask == SelectFilesSlideShow ? IsSlideShowFileKind(code)
+                                                             : (code & kindMask) != 0;
+      if (!IsExistingAbsoluteFile(name.c_str()) || !accepted)
         return f.Refuse(FillIn("Invalid File Selected for File %s", {label}));
       if (!offsets) continue;
       offsets[row] = v.Int(SelectFilesOffset + row);

@@ -16,6 +16,8 @@ enum SelectFilesKind : unsigned {
   SelectFiles1D = 0x80,
   // Every kind a file pool takes: images, 2D data, 1D data and tomographic input.
   SelectFilesPoolKinds = 0x1D0,
+  // Images, graphic files and 2D data: the pictures of a slide show.
+  SelectFilesSlideShow = 0x70,
 };
 
 enum SelectFilesItem : int {
