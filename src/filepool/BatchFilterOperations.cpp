@@ -34,16 +34,8 @@ struct FilterRun {
 using FilterParameters = std::shared_ptr<const FilterRun>;
 
 BatchOperation FilterRow(int id, const char* title, const char* runTitle, const char* stem) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
+  BatchOperation row = ImageAndDataRow(id, title, stem, "Filter");
   row.runTitle = runTitle;
-  row.stem = stem;
-  row.refused = FileCode::Data1D | FileCode::TomoInput;
-  row.needed = FileCode::Image | FileCode::Data2D;
-  row.offer = OfferOverwrite | OfferSameFormat | OfferAscii | OfferImageType | OfferRawBinary;
-  row.token = "Filter";
-  row.family = PoolFamily::Geometry;
   return row;
 }
 

@@ -17,19 +17,6 @@ namespace {
 constexpr int kClip = 2700;
 constexpr int kSubstitute = 24520;
 
-BatchOperation GeometryRow(int id, const char* title, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
-  row.stem = stem;
-  row.refused = FileCode::Data1D | FileCode::TomoInput;
-  row.needed = FileCode::Image | FileCode::Data2D;
-  row.offer = OfferOverwrite | OfferSameFormat | OfferAscii | OfferImageType | OfferRawBinary;
-  row.token = token;
-  row.family = PoolFamily::Geometry;
-  return row;
-}
-
 // A kernel that changes an image or 2D data in place; a method that fails
 // leaves nothing to write (the file is reported invalid).
 template <class Change>
@@ -112,6 +99,19 @@ bool SubstituteInFile(BatchRun& run, Field& field) {
 
 }  // namespace
 
+BatchOperation ImageAndDataRow(int id, const char* title, const char* stem, const char* token) {
+  BatchOperation row;
+  row.commandId = id;
+  row.errorTitle = title;
+  row.stem = stem;
+  row.refused = FileCode::Data1D | FileCode::TomoInput;
+  row.needed = FileCode::Image | FileCode::Data2D;
+  row.offer = OfferOverwrite | OfferSameFormat | OfferAscii | OfferImageType | OfferRawBinary;
+  row.token = token;
+  row.family = PoolFamily::Geometry;
+  return row;
+}
+
 std::vector<BatchOperation> GeometryBatchOperations() {
   struct TurnRow {
     int id;
@@ -126,7 +126,7 @@ std::vector<BatchOperation> GeometryBatchOperations() {
   };
   std::vector<BatchOperation> rows;
   for (const TurnRow& t : kTurnRows) {
-    BatchOperation row = GeometryRow(t.id, t.title, t.stem, t.token);
+    BatchOperation row = ImageAndDataRow(t.id, t.title, t.stem, t.token);
     const GeometryTurn turn = *FindGeometryTurn(t.id);
     row.kernel = InPlaceField([turn](BatchRun&, auto& field) {
       if constexpr (std::is_same_v<std::decay_t<decltype(field)>, ByteField>)
@@ -136,12 +136,12 @@ std::vector<BatchOperation> GeometryBatchOperations() {
     });
     rows.push_back(std::move(row));
   }
-  BatchOperation clip = GeometryRow(kClip, "Clip", "Clip", "Clip");
+  BatchOperation clip = ImageAndDataRow(kClip, "Clip", "Clip", "Clip");
   clip.askParameters = AskClip;
   clip.kernel = ClipFile;
   rows.push_back(std::move(clip));
   BatchOperation substitute =
-      GeometryRow(kSubstitute, "Substitute Masked Values", "Substituted-Mask", "Subst");
+      ImageAndDataRow(kSubstitute, "Substitute Masked Values", "Substituted-Mask", "Subst");
   substitute.check = AllOfOneSize;
   substitute.askParameters = AskSubstitution;
   substitute.kernel =

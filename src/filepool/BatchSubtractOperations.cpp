@@ -46,15 +46,10 @@ bool SubtractFrom(BatchData& file, const BatchData& argument) {
 }
 
 BatchOperation SubtractionRow(int id, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = "Subtract";
-  row.stem = stem;
+  BatchOperation row = ImageAndDataRow(id, "Subtract", stem, token);
   // Each command makes its own kind tests, by the kind of the run.
-  row.needed = 0;
+  row.refused = row.needed = 0;
   row.offer = kOfferData;
-  row.token = token;
-  row.family = PoolFamily::Geometry;
   return row;
 }
 

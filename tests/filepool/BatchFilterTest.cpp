@@ -24,24 +24,11 @@ using fieldtest::Grid;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
+using pooltest::ReadImage;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
-
-ByteField ReadImage(const std::string& path) {
-  NewString name = NewString::Copy(path.c_str());
-  return ByteField(name);
-}
-
-formscript::Action NewFiles(const char* token = "Filter") {
-  return [token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, SaveSameFormat);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
 
 // The answer of the invalid-data treatment: flexible or rigorous.
 formscript::Action Treatment(bool flexible, int minimum = 4, bool allowReplacement = false) {
@@ -136,7 +123,7 @@ TEST_F(BatchFilterTest, HighPassTakesTheAbsoluteSumForImagesOnly) {
   FakePool pool = Mixed();
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles());  // no treatment: the kernel is not a unit kernel
+  script.Then(NewFiles("Filter"));  // no treatment: the kernel is not a unit kernel
   Run(pool, 14200);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Convolution-Filter" + std::to_string(counter) + ".fpl"));
@@ -165,7 +152,7 @@ TEST_F(BatchFilterTest, LowPassAsksTheTreatmentOnceBeforeTheFirstFileAndKeepsThe
   WriteData(dir.File("e.pha"), data, 0x849);
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img", "d.pha", "e.pha"}));
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Filter"));
   script.Then(Treatment(true, 4));
   Run(pool, 14110);
   ASSERT_EQ(script.Titles().size(), 2u);
@@ -185,14 +172,14 @@ TEST_F(BatchFilterTest, KernelsThatAreNotUnitKernelsOrPoolsOfImagesAskNoTreatmen
     SCOPED_TRACE(id);
     FakePool pool = Mixed();
     Script script;
-    script.Then(NewFiles());
+    script.Then(NewFiles("Filter"));
     Run(pool, id);
     EXPECT_EQ(script.Titles().size(), 1u);
     ASSERT_EQ(pool.resultPools.size(), 1u);
   }
   FakePool images(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img"}));
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Filter"));
   Run(images, 14120);
   EXPECT_EQ(script.Titles().size(), 1u);
   EXPECT_EQ(fieldtest::PixelsOf(ReadImage(dir.File("iFilter.img"))),
@@ -204,7 +191,7 @@ TEST_F(BatchFilterTest, UserKernelRunsWithTheDialogsKernelOffsetAndSwitch) {
   EXPECT_EQ(FilterOffset(-2.7), -2);
   FakePool pool = Mixed();
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Filter"));
   script.Then([](Form& f) {
     f.Select(KernelChoice, 5);  // "Lowpass Gauss (3x3)"
     f.Type(KernelOffset, "-2.7");
@@ -226,7 +213,7 @@ TEST_F(BatchFilterTest, MedianRigorousOrFlexibleForEveryDataFile) {
     SCOPED_TRACE(flexible);
     FakePool pool = Mixed();
     Script script;
-    script.Then(NewFiles());
+    script.Then(NewFiles("Filter"));
     script.Then([](Form& f) {
       EXPECT_EQ(f.Title(), "Median Filter");
       f.Select(FilterSize, 0);

@@ -22,21 +22,11 @@ using fieldtest::Pixels;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
+using pooltest::ReadImage;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
-
-ByteField ReadImage(const std::string& path) {
-  NewString name = NewString::Copy(path.c_str());
-  return ByteField(name);
-}
-
-void NewFiles(Form& f) {
-  f.Select(SavingModeBox, SaveAsNewFile);
-  f.Select(SavingNameBox, StarAfterName);
-  f.Select(SavingFormatBox, SaveSameFormat);
-  f.Press(1);
-}
 
 class BatchGeometryTest : public testing::Test {
  protected:
@@ -59,10 +49,7 @@ class BatchGeometryTest : public testing::Test {
   void Run(FakePool& pool, int id) { RunBatchOperation(pool, *FindBatchOperation(id)); }
 
   std::string MaskFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string text = "ms " + std::to_string(bytes.size()) + "\n";
-    text.append(bytes.begin(), bytes.end());
-    testfiles::WriteText(dir.File(name), text);
-    return dir.File(name);
+    return testfiles::WriteMaskFile(dir.File(name), bytes);
   }
 
   testfiles::TempDir dir;
@@ -93,7 +80,7 @@ TEST_F(BatchGeometryTest, TurnsAndMirrorsMoveEveryPixelOfImagesAndData) {
     SCOPED_TRACE(c.id);
     const int counter = ResultPoolCounter;
     Script script;
-    script.Then(NewFiles);
+    script.Then(NewFiles(nullptr));
     Run(pool, c.id);
     ASSERT_EQ(pool.resultNames.size(), 1u);
     EXPECT_EQ(pool.resultNames.back(), dir.File(c.stem + std::to_string(counter) + ".fpl"));
@@ -124,11 +111,11 @@ TEST_F(BatchGeometryTest, RotatingBackGivesTheInput) {
   WriteData(dir.File("q.dat"), fieldtest::FromRows({{1.5, -2}, {3, 4}, {5, 6}}), 0x4A);
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"q.dat"}));
   Script script;
-  script.Then(NewFiles);
+  script.Then(NewFiles(nullptr));
   Run(pool, 3310);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   FakePool turned(dir.File("pool.fpl"), std::move(pool.resultPools[0]));
-  script.Then(NewFiles);
+  script.Then(NewFiles(nullptr));
   Run(turned, 3320);
   ASSERT_EQ(turned.resultPools.size(), 1u);
   EXPECT_EQ(fieldtest::Values(ReadField(dir.File(turned.resultPools[0][0].name.CStr()))),
@@ -145,7 +132,7 @@ TEST_F(BatchGeometryTest, ClipTakesOneRectangleInsideTheSmallestSizes) {
   WriteData(dir.File("t.img"), tall, FileCode::BinaryImage, "%d");
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"w.img", "t.img"}));
   Script script;
-  script.Then(NewFiles);
+  script.Then(NewFiles(nullptr));
   std::string bounds;
   script.Then([&bounds](Form& f) {
     for (std::size_t i = 0; i < f.Count(); ++i)
@@ -182,7 +169,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
   FakePool pool(dir.File("pool.fpl"), std::move(entries));
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles);
+  script.Then(NewFiles(nullptr));
   script.Then([](Form& f) {
     f.Type(PointX1, "3");
     f.Type(PointY1, "0");
@@ -203,7 +190,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
   promised.At(1).size1 = promised.At(1).size2 = 8;
   WriteData(dir.File("a.img"), fieldtest::Filled(8, 8, 9), FileCode::BinaryImage, "%d");
   FakePool liar(dir.File("pool.fpl"), std::move(promised));
-  script.Then(NewFiles);
+  script.Then(NewFiles(nullptr));
   script.Then([](Form& f) {
     f.Type(PointX1, "2");
     f.Type(PointY1, "2");
@@ -237,7 +224,7 @@ TEST_F(BatchGeometryTest, SubstitutionPutsTheValueUnderTheMaskOfEveryFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     Script script;
-    script.Then(NewFiles);
+    script.Then(NewFiles(nullptr));
     script.Then([&](Form& f) {
       f.Type(SubstituteValue, c.value);
       f.Type(SubstituteMaskFile, mask);

@@ -19,6 +19,7 @@ using dialogkit::Form;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -36,16 +37,7 @@ poolFile Entry(const char* name, FileTypeCode type) {
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
 
-// The answers of the saving options: new files, or overwriting.
-formscript::Action NewFiles(int format = SaveSameFormat, const char* token = "Mod") {
-  return [format, token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, format);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
+// The answer of the saving options: overwriting.
 void Overwrite(Form& f) {
   f.Select(SavingModeBox, SaveOverwrite);
   f.Press(1);
@@ -159,7 +151,7 @@ TEST_F(BatchRunTest, RunWritesEveryResultReportsItAndOpensTheNumberedResultPool)
   FakePool pool = PhasePool(3);
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles(SaveAscii, "Abs"));
+  script.Then(NewFiles("Abs", SaveAscii));
   Run(pool, kModulus);
 
   ASSERT_EQ(pool.resultNames.size(), 1u);
@@ -210,7 +202,7 @@ TEST_F(BatchRunTest, AbortKeepsTheFilesWrittenAndSaysSo) {
   FakePool pool = PhasePool(4);
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   // The window opens (update 1), files 1 and 2 pass (2, 3); the third is
   // announced with 75 % and finds the abort pressed.
   headless::AbortAtUpdate(4);
@@ -288,7 +280,7 @@ TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
   // unwritable because it does not exist.
   std::remove(dir.File("p1.pha").c_str());
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
   const std::string& protocol = headless::ProtocolText();
   EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("p1Mod.pha") + "\""),
@@ -299,7 +291,7 @@ TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
 
   headless::Reset();
   pool.outputFolder = dir.File("missing");
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
   EXPECT_NE(headless::ProtocolText().find("\n  Error Creating File \"" +
                                           dir.File("missing/p2Mod.pha") + "\""),
@@ -313,7 +305,7 @@ TEST_F(BatchRunTest, ConsecutiveRunsNumberTheirPoolsInOneSequence) {
   FakePool images(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img", "p0.pha"}));
   const int counter = ResultPoolCounter;
   Script script;
-  script.Then(NewFiles());
+  script.Then(NewFiles("Mod"));
   script.Then([](Form& f) {
     f.Select(SavingModeBox, SaveAsNewFile);
     f.Select(SavingFormatBox, SaveBinary);

@@ -21,6 +21,8 @@ using fieldtest::Grid;
 using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
+using pooltest::NewFiles;
+using pooltest::ReadImage;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
@@ -28,21 +30,6 @@ using pooltest::WriteData;
 constexpr int kSubtract = 2551;
 constexpr int kGroups = 25621;
 constexpr double kPi = 3.14159265358979323846;
-
-ByteField ReadImage(const std::string& path) {
-  NewString name = NewString::Copy(path.c_str());
-  return ByteField(name);
-}
-
-formscript::Action NewFiles(const char* token) {
-  return [token](Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, SaveSameFormat);
-    f.Type(SavingStarText, token);
-    f.Press(1);
-  };
-}
 
 formscript::Action GroupsOf(int size, bool last) {
   return [=](Form& f) {

@@ -12,6 +12,8 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/Paths.h"
+#include "dialogs/model/FormScript.h"
+#include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "filepool/PoolList.h"
 #include "support/FieldBuilders.h"
@@ -31,6 +33,23 @@ void WriteData(const std::string& path, const Data& data, FileTypeCode code,
 inline DoubleField ReadField(const std::string& path) {
   NewString name = NewString::Copy(path.c_str());
   return DoubleField(&name, nullptr);
+}
+
+inline ByteField ReadImage(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return ByteField(name);
+}
+
+// The answer of the saving options: new files named "name<token>.ext" in
+// the format, beside their inputs (null token: the remembered one).
+inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
+  return [token, format](dialogkit::Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, format);
+    if (token) f.Type(SavingStarText, token);
+    f.Press(1);
+  };
 }
 
 // The entries of a pool in the folder, one per file (names relative to
