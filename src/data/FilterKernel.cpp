@@ -397,3 +397,17 @@ const FilterKernel* const* PredefinedFilterKernels() {
   static const BuiltInKernels builtIn;
   return builtIn.pointers;
 }
+
+FilterKernel NeighbourhoodMeanKernel(int width, int height) {
+  FilterKernel kernel(width, height);
+  if (kernel.IsEmpty()) return kernel;
+  kernel.SetAll(1.0);
+  kernel.SetFactors(1.0, static_cast<double>(width) * height);
+  return kernel;
+}
+
+FilterKernel NeighbourhoodMedianKernel(int width, int height) {
+  FilterKernel kernel(width, height);
+  kernel.SetFactors(MaxMarker, MaxMarker);
+  return kernel;
+}

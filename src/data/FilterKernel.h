@@ -111,6 +111,13 @@ class FilterKernel {
   double divisor = 1.0;
 };
 
+// The unit kernel of a width x height neighbourhood mean: every coefficient
+// 1.0, factor 1.0, divisor width x height. Empty for a refused size.
+FilterKernel NeighbourhoodMeanKernel(int width, int height);
+// A width x height window whose factor and divisor are both MaxMarker: the
+// filters that take a kernel read it as their neighbourhood median.
+FilterKernel NeighbourhoodMedianKernel(int width, int height);
+
 // "Filter Kernel (*.flt)|*.flt"
 const char* FilterKernelFilter();
 // The same for a usable kernel; null when there is nothing to save.

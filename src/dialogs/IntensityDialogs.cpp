@@ -119,3 +119,16 @@ int AdjustContrastManuallyDialog(wxWindow* parent, BitmapWindow& window, const B
   if (high) *high = highBin;
   return 1;
 }
+
+int AskIntensityChoice(wxWindow* parent, BitmapWindow& window, const ByteField& image,
+                       IntensityPreviewKind kind, IntensityChoice* choice, int x0, int y0, int x1,
+                       int y1) {
+  if (kind == IntensityPreviewKind::Brightness)
+    return BrightnessDialog(parent, window, image, &choice->offset, x0, y0, x1, y1);
+  DoubleArray histogram = image.Histogram(x0, y0, x1, y1);
+  if (kind == IntensityPreviewKind::ContrastManually)
+    return AdjustContrastManuallyDialog(parent, window, image, histogram, &choice->low,
+                                        &choice->high, x0, y0, x1, y1);
+  return ContrastThresholdDialog(parent, window, image, histogram, &choice->threshold, x0, y0, x1,
+                                 y1);
+}

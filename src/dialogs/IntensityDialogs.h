@@ -5,6 +5,8 @@
 // it applies the operation with the value chosen.
 #pragma once
 
+#include "dialogs/model/IntensityPreview.h"
+
 class BitmapWindow;
 class ByteField;
 class DoubleArray;
@@ -28,3 +30,10 @@ int AdjustContrastManuallyDialog(wxWindow* parent, BitmapWindow& window, const B
 int ContrastThresholdDialog(wxWindow* parent, BitmapWindow& window, const ByteField& image,
                             DoubleArray& histogram, double* threshold, int x0, int y0, int x1,
                             int y1);
+
+// One of the three dialogs by its kind, previewing on the window's picture
+// of the image; the contrast dialogs get the histogram of the rectangle.
+// 1 for OK, after the chosen value was written into choice; 0 for Cancel.
+int AskIntensityChoice(wxWindow* parent, BitmapWindow& window, const ByteField& image,
+                       IntensityPreviewKind kind, IntensityChoice* choice, int x0, int y0, int x1,
+                       int y1);

@@ -1,7 +1,32 @@
 // The batch operations on 2D data. Every row refuses a pool that holds an
 // image, 1D data or a tomographic input, needs 2D data, offers every format
-// but the image type, and writes the result in the input's kind.
+// but the image type, and writes the result in the input's kind. Each row
+// calls the data operation of the 2D-data window's command on the whole
+// field of every file, with the parameters asked once per run.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "app/rules/ServiceRules.h"
+#include "data/ByteArray.h"
+#include "data/FilterKernel.h"
+#include "data/Numbers.h"
+#include "data/Palette.h"
+#include "data/Paths.h"
+#include "dialogs/model/Data2DDialogs.h"
+#include "dialogs/model/FilterDialogs.h"
+#include "dialogs/model/FilterKernelDialog.h"
+#include "dialogs/model/FormSeam.h"
+#include "dialogs/model/PointDialogs.h"
 #include "filepool/BatchOperations.h"
 
 namespace {
@@ -10,34 +35,508 @@ constexpr FileTypeCode kRefuse2D = FileCode::Image | FileCode::Data1D | FileCode
 constexpr unsigned kOffer2D = OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary;
 
 BatchOperation Row2D(int id, const char* title, const char* stem, const char* token) {
-  BatchOperation row;
-  row.commandId = id;
-  row.errorTitle = title;
-  row.stem = stem;
-  row.refused = kRefuse2D;
-  row.needed = FileCode::Data2D;
-  row.offer = kOffer2D;
-  row.token = token;
-  row.family = PoolFamily::Batch2D;
-  return row;
+  return FamilyRow({PoolFamily::Batch2D, kRefuse2D, FileCode::Data2D, kOffer2D}, id, title, stem,
+                   token);
+}
+
+// A second command that runs a row's operation, with its texts, stem and
+// remembered token.
+BatchOperation SameOperation(const BatchOperation& row, int id) {
+  BatchOperation copy = row;
+  copy.commandId = id;
+  copy.tokenOf = row.commandId;
+  return copy;
 }
 
 // A kernel that changes the loaded field in place (its answer is not
 // examined: a refused value leaves the field as loaded).
 template <class Change>
 auto InPlace2D(Change change) {
-  return [change](BatchRun&, int, BatchData&& loaded) -> BatchData {
-    if (auto* field = std::get_if<DoubleField>(&loaded)) change(*field);
+  return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+    if (auto* field = std::get_if<DoubleField>(&loaded)) change(run, *field);
     return std::move(loaded);
   };
+}
+
+// A kernel whose operation returns a new field, which replaces the loaded
+// one: an empty result is reported as invalid data.
+template <class Make>
+auto Replacing2D(Make make) {
+  return [make](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+    if (auto* field = std::get_if<DoubleField>(&loaded)) return make(run, *field);
+    return std::move(loaded);
+  };
+}
+
+// The parameters the run's dialogs answered.
+template <class T>
+const T& Parameters(const BatchRun& run) {
+  return *std::any_cast<T>(&run.parameters);
+}
+
+// The smallest recorded width and height over the pool's entries, starting
+// from the first entry's: the size that every file covers.
+std::pair<int, int> SmallestSize(const BatchRun& run) {
+  const PoolEntries& entries = run.Entries();
+  int width = entries[0].size1, height = entries[0].size2;
+  for (int i = 1; i < run.Count(); ++i) {
+    width = std::min(width, entries[i].size1);
+    height = std::min(height, entries[i].size2);
+  }
+  return {width, height};
+}
+
+// --- Constants -----------------------------------------------------------------------------
+
+struct ConstantQuestion {
+  const char* start;
+  const char* prompt;
+  const char* title;
+};
+
+// The constant is asked as a text, offered again at the next run of the
+// same operation; Atod reads it unchecked (MIN and MAX stand for each file's
+// own extremes, an invalid value is refused by the operation and leaves the
+// files unchanged).
+BatchOperation ConstantRow(int id, const char* title, const char* stem, const char* token,
+                           ConstantQuestion question, bool (DoubleField::*apply)(double)) {
+  BatchOperation row = Row2D(id, title, stem, token);
+  row.askParameters = [question](BatchRun& run) {
+    static std::map<std::string, std::string> remembered;
+    auto it = remembered.try_emplace(question.title, question.start).first;
+    const std::optional<std::string> typed =
+        dialogkit::AskTextFromUser(run.Parent(), question.prompt, question.title, it->second, false);
+    if (!typed) return false;
+    it->second = *typed;
+    run.parameters = Atod(typed->c_str());
+    return true;
+  };
+  row.kernel = InPlace2D(
+      [apply](BatchRun& run, DoubleField& field) { (field.*apply)(Parameters<double>(run)); });
+  return row;
+}
+
+// --- Shifts ---------------------------------------------------------------------------------
+
+enum class ZeroShift { Minimum, Maximum, Average };
+
+// Minus the minimum, the maximum or the middle of the range of the valid
+// values (not their mean); invalid for a field without a valid value, which
+// the addition refuses.
+BatchOperation ShiftRow(int id, const char* title, const char* stem, const char* token,
+                        ZeroShift shift) {
+  BatchOperation row = Row2D(id, title, stem, token);
+  row.kernel = InPlace2D([shift](BatchRun&, DoubleField& field) {
+    const double minimum = field.GetMinimum();
+    const double maximum = field.GetMaximum();
+    const double c = shift == ZeroShift::Minimum   ? -minimum
+                     : shift == ZeroShift::Maximum ? -maximum
+                                                   : -((minimum + maximum) * 0.5);
+    field.AddConstant(c);
+  });
+  return row;
+}
+
+// --- Substitution of invalid values ------------------------------------------------------------
+
+struct SubstitutionParameters {
+  double plus = 0, minus = 0, nan = 0;
+  int width = 3, height = 3, iterations = 1, minimum = 1;
+  int mode = SubstituteByMean;
+};
+
+DoubleField Substituted(const SubstitutionParameters& p, DoubleField&& field) {
+  switch (p.mode) {
+    case SubstituteByMean: {
+      const FilterKernel kernel = NeighbourhoodMeanKernel(p.width, p.height);
+      if (kernel.IsEmpty()) return std::move(field);
+      return field.SubstituteInvalidByNeighbourhoodMean(kernel, p.iterations, p.minimum);
+    }
+    case SubstituteByMedian:
+      return field.SubstituteInvalidByNeighbourhoodMedian(p.width, p.height, p.iterations,
+                                                          p.minimum);
+    case SubstituteByFixedValues:
+      field.SubstituteInvalidValues(p.plus, p.minus, p.nan);
+      return std::move(field);
+    default:
+      return std::move(field);
+  }
+}
+
+BatchOperation SubstitutionRow() {
+  BatchOperation row = Row2D(2213, "Substitute Invalid Values", "2D-Data-Substituted", "Subst");
+  row.askParameters = [](BatchRun& run) {
+    SubstitutionParameters p;
+    if (!SubstituteInvalidValuesDialog(run.Parent(), &p.plus, &p.minus, &p.nan, &p.width,
+                                       &p.height, &p.iterations, &p.minimum, &p.mode))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    return Substituted(Parameters<SubstitutionParameters>(run), std::move(field));
+  });
+  return row;
+}
+
+// --- Tilts ----------------------------------------------------------------------------------
+
+BatchOperation LinearTiltRow() {
+  BatchOperation row = Row2D(2231, "Remove Linear Tilt", "Removed-Tilt", "Tilt");
+  // Every coordinate proposed below its range: the dialog offers the points
+  // it remembers, valid for the smallest file of the pool.
+  row.askParameters = [](BatchRun& run) {
+    const auto [width, height] = SmallestSize(run);
+    std::array<int, 6> p;
+    p.fill(-1);
+    if (!ThreePointSelectionDialog(run.Parent(), &p[0], &p[1], &p[2], &p[3], &p[4], &p[5],
+                                   width - 1, height - 1, false))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<std::array<int, 6>>(run);
+    return field.RemoveLinearTilt(p[0], p[1], p[2], p[3], p[4], p[5]);
+  });
+  return row;
+}
+
+struct FitMask {
+  std::shared_ptr<ByteArray> mask;
+  int width = 0, height = 0;
+};
+
+BatchOperation FittedTiltRow() {
+  BatchOperation row = Row2D(2232, "Remove Fitted Linear Tilt", "Removed-Fitted-Tilt", "FTilt");
+  row.askParameters = [](BatchRun& run) {
+    FitMask fit;
+    std::tie(fit.width, fit.height) = SmallestSize(run);
+    fit.mask = std::make_shared<ByteArray>();
+    if (!RemoveFittedRampDialog(run.Parent(), fit.mask.get(), fit.width, fit.height))
+      return false;
+    run.parameters = fit;
+    return true;
+  };
+  // A mask made for another size is read as a mask of the smallest file and
+  // put in the top-left corner of a clear mask of this file's size.
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const FitMask& fit = Parameters<FitMask>(run);
+    int status = 0;
+    if (fit.mask->FitsField(field)) return field.RemoveFittedLinearTilt(*fit.mask, &status);
+    const ByteArray own = fit.mask->CopyRectToNewMask(
+        fit.width, fit.height, 0, 0, field.Width(), field.Height(), 0, 0, fit.width, fit.height);
+    return field.RemoveFittedLinearTilt(own, &status);
+  });
+  return row;
+}
+
+// --- Resize -------------------------------------------------------------------------------------
+
+BatchOperation ResizeRow() {
+  BatchOperation row = Row2D(2240, "Rescale 2D-Data", "Rescaled-2D-Data", "Scale");
+  row.askParameters = [](BatchRun& run) {
+    std::pair<int, int> factors;
+    if (!Resize2DDataDialog(run.Parent(), &factors.first, &factors.second)) return false;
+    run.parameters = factors;
+    return true;
+  };
+  row.kernel = InPlace2D([](BatchRun& run, DoubleField& field) {
+    const auto& [fx, fy] = Parameters<std::pair<int, int>>(run);
+    field.Resize(fx, fy);
+  });
+  return row;
+}
+
+// --- Files of one size -------------------------------------------------------------------------
+
+// The entries compared with the first one's recorded size: the first that
+// differs is refused whole, named and marked in the pool's list.
+bool AllOfTheFirstSize(BatchRun& run, const char* caption, const char* reason) {
+  const PoolEntries& entries = run.Entries();
+  for (int i = 1; i < run.Count(); ++i) {
+    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"%.300s\".\n%s",
+                  entries[i].name.CStr(), reason);
+    ShowMessage(run.Parent(), text, caption, MessageError);
+    run.Host().SelectOnly(i);
+    return false;
+  }
+  return true;
+}
+
+// --- Mean value ----------------------------------------------------------------------------------
+
+// The sum S and the square sum Q of the files added, and their number.
+struct MeanSums {
+  std::shared_ptr<DoubleField> sum, squares;
+  int count = 0;
+};
+
+// Q becomes the sample standard deviation sqrt((Q - c m^2) / (c - 1)) of
+// the mean m; a value under the root that the arithmetic leaves below zero
+// gives an invalid value. With one file it is invalid everywhere.
+void StandardDeviation(DoubleField& q, const DoubleField& mean, int c) {
+  if (c == 1) {
+    q.SetValue(PositiveInfinity);
+    return;
+  }
+  for (int y = 0; y < q.Height(); ++y)
+    for (int x = 0; x < q.Width(); ++x) q[y][x] -= c * mean[y][x] * mean[y][x];
+  q.MultiplyByConstant(1.0 / (c - 1));
+  q.ApplyFunction([](double v) { return std::sqrt(v); });
+}
+
+void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
+                    int palette) {
+  ByteField display = field.ToDisplayImage(NegativeInfinity, PositiveInfinity);
+  if (field.IsEmpty() || display.IsEmpty()) return;
+  run.Host().ShowResultWindow(std::move(field), std::move(display), name.c_str(),
+                              *PredefinedPalettes()[palette]);
+}
+
+BatchOperation MeanValueRow() {
+  BatchOperation row = Row2D(2260, "Mean Value", "", "");
+  row.asksSaving = false;
+  row.writes = false;
+  row.check = [](BatchRun& run) {
+    return AllOfTheFirstSize(run, "Filepool Error: Mean Value",
+                             "The 2D-Data do not have all the Same Size");
+  };
+  row.askParameters = [](BatchRun& run) {
+    const poolFile& first = run.Entries()[0];
+    MeanSums sums;
+    sums.sum = std::make_shared<DoubleField>(first.size1, first.size2, true);
+    sums.squares = std::make_shared<DoubleField>(first.size1, first.size2, true);
+    if (sums.sum->IsEmpty() || sums.squares->IsEmpty()) return false;
+    run.parameters = sums;
+    return true;
+  };
+  // Nothing is tested for validity: an invalid value of any file makes the
+  // mean and the deviation invalid at its place.
+  row.kernel = [](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+    MeanSums& sums = *std::any_cast<MeanSums>(&run.parameters);
+    const auto* field = std::get_if<DoubleField>(&loaded);
+    if (!field || !sums.sum->Add(*field)) return BatchData();
+    DoubleField& q = *sums.squares;
+    for (int y = 0; y < q.Height(); ++y)
+      for (int x = 0; x < q.Width(); ++x) q[y][x] += (*field)[y][x] * (*field)[y][x];
+    ++sums.count;
+    return BatchData();
+  };
+  row.finish = [](BatchRun& run) {
+    MeanSums& sums = *std::any_cast<MeanSums>(&run.parameters);
+    if (run.Aborted() || sums.count == 0) return;
+    DoubleField& mean = *sums.sum;
+    mean.MultiplyByConstant(1.0 / sums.count);
+    StandardDeviation(*sums.squares, mean, sums.count);
+    const NewString first = run.SourcePath(0);
+    const std::string base = StripExtension(first.CStr()).CStr();
+    ShowMeanWindow(run, std::move(mean), base + "-Mean.bin", PalettePhax);
+    ShowMeanWindow(run, std::move(*sums.squares), base + "-Sigma.bin", PaletteGrey);
+  };
+  return row;
+}
+
+// --- Filters -----------------------------------------------------------------------------------
+
+struct SelectiveParameters {
+  int size = 3, repeat = 1, relative = 1, strict = 1;
+  double limit = 1.0;
+};
+
+BatchOperation SelectiveMedianRow() {
+  BatchOperation row = Row2D(14500, "Selective Median Filter", "Selective-Median", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    SelectiveParameters p;
+    if (!FilterOptionsDialog(run.Parent(), &p.size, &p.repeat, &p.limit, &p.relative))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<SelectiveParameters>(run);
+    return field.SelectiveMedianFilter(p.size, p.limit, p.relative != 0, p.repeat);
+  });
+  return row;
+}
+
+BatchOperation SelectiveSmoothingRow() {
+  BatchOperation row =
+      Row2D(14600, "Selective Smoothing Filter", "Selective-Smoothing", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    SelectiveParameters p;
+    if (!FilterOptionsDialog(run.Parent(), &p.size, nullptr, &p.limit, &p.relative, &p.strict))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<SelectiveParameters>(run);
+    return field.SelectiveSmoothingFilter(p.size, p.limit, p.relative != 0, p.strict != 0);
+  });
+  return row;
+}
+
+struct AdaptiveParameters {
+  int size = 3, repeat = 1, minimumValid = 3;
+  double centreWidth = 0, beta = 0, gamma = 0, deviation = 0;
+};
+
+BatchOperation AdaptiveMedianRow() {
+  BatchOperation row = Row2D(14550, "Adaptive Median Filter", "Adaptive Median", "Filter");
+  row.askParameters = [](BatchRun& run) {
+    AdaptiveParameters p;
+    if (!AdaptiveMedianFilterDialog(run.Parent(), &p.size, &p.repeat, &p.centreWidth, &p.beta,
+                                    &p.gamma, &p.minimumValid, &p.deviation))
+      return false;
+    run.parameters = p;
+    return true;
+  };
+  // The filter takes the half width of the centre interval, as in the
+  // data window: the same entries filter alike in both.
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<AdaptiveParameters>(run);
+    return field.AdaptiveMedianFilter(p.size, p.centreWidth * 0.5, p.beta, p.gamma,
+                                      p.minimumValid, p.deviation, p.repeat);
+  });
+  return row;
+}
+
+// The dialog hands back no treatment for a user kernel: then rigorous, with
+// invalid values kept, as in the data window.
+struct TrigonometricParameters {
+  std::shared_ptr<FilterKernel> kernel;
+  int iterations = 1, minimum = 0;
+  bool flexible = false, keepInvalid = true, lastIteration = false;
+};
+
+BatchOperation TrigonometricRow() {
+  BatchOperation row = Row2D(14560, "Trigonometric Filter", "Trigonometric Filter", "Filter");
+  // The kernel is made once for the run.
+  row.askParameters = [](BatchRun& run) {
+    int selection = 0, width = 0, height = 0, treatment = 0, always = 0, lastOnly = 0;
+    TrigonometricParameters p;
+    if (!TrigonometricFilterDialog(run.Parent(), &selection, &width, &height, &p.iterations,
+                                   &treatment, &p.minimum, &always, &lastOnly))
+      return false;
+    p.keepInvalid = always != 1;
+    p.lastIteration = lastOnly == 1;
+    p.flexible = treatment != 0;
+    p.kernel = std::make_shared<FilterKernel>();
+    if (selection == TrigonometricUserKernel) {
+      // The editor's repeat count is the number of iterations.
+      double offset = 0.0;
+      bool absolute = false;
+      if (!FilterKernelDialog(run.Parent(), *p.kernel, &p.iterations, &offset, &absolute))
+        return false;
+    } else {
+      *p.kernel = selection == TrigonometricMedian ? NeighbourhoodMedianKernel(width, height)
+                                                   : NeighbourhoodMeanKernel(width, height);
+    }
+    run.parameters = p;
+    return true;
+  };
+  row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
+    const auto& p = Parameters<TrigonometricParameters>(run);
+    return field.TrigonometricFilter(*p.kernel, p.iterations, p.flexible, p.minimum,
+                                     p.keepInvalid, p.lastIteration);
+  });
+  return row;
+}
+
+// --- Combination with a 2D-data file ---------------------------------------------------------
+
+struct Combination {
+  int id;
+  const char* title;      // "Add 2D-Data"
+  const char* shortName;  // "Add"
+  const char* token;
+  const char* question;
+  const char* refusal;
+  bool (DoubleField::*combine)(const DoubleField&);
+};
+
+// The file selector remembers the filter chosen per operation.
+int& FilterIndexOf(int id) {
+  static std::map<int, int> indices;
+  return indices[id];
+}
+
+BatchOperation CombinationRow(const Combination& c) {
+  BatchOperation row = Row2D(c.id, c.title, c.shortName, c.token);
+  // The item is a check item in the data windows' menu: a pool clears it.
+  row.prepare = [id = c.id](BatchRun& run) { run.Host().CheckMenuItem(id, false); };
+  row.check = [c](BatchRun& run) {
+    const std::string caption = std::string("Filepool Error: ") + c.shortName;
+    if (!AllOfTheFirstSize(run, caption.c_str(), "The 2D-Data Files do not have all the Same Size"))
+      return false;
+    // No start folder: the system chooses one.
+    NewString name = OpenSaveFileSelector(run.Parent(), c.question, &FilterIndexOf(c.id), nullptr,
+                                          RealData2DFileFilter(), FileSelectorOpen, nullptr);
+    if (name.IsNull()) return false;
+    auto operand = std::make_shared<DoubleField>(&name, nullptr);
+    const poolFile& first = run.Entries()[0];
+    if (operand->IsEmpty() || operand->Width() != first.size1 ||
+        operand->Height() != first.size2 || operand->Kind() == Kind2DFrequency) {
+      ShowMessage(run.Parent(), c.refusal, (std::string("Filepool Error: ") + c.title).c_str(),
+                  MessageError);
+      return false;
+    }
+    run.parameters = operand;
+    return true;
+  };
+  row.kernel = Replacing2D([combine = c.combine](BatchRun& run, DoubleField& field) {
+    const auto& operand = Parameters<std::shared_ptr<DoubleField>>(run);
+    return (field.*combine)(*operand) ? std::move(field) : DoubleField();
+  });
+  return row;
 }
 
 }  // namespace
 
 std::vector<BatchOperation> Batch2DOperations() {
   std::vector<BatchOperation> rows;
+  rows.push_back(ConstantRow(2211, "Add Constant", "2D-Add-Constant", "Add",
+                             {"0", "Please Enter Constant to Add to all Files",
+                              "Filepool Input: Add Constant"},
+                             &DoubleField::AddConstant));
+  rows.push_back(ConstantRow(2212, "Multiply With Constant", "2D-Multiplied-Constant", "Mul",
+                             {"1", "Please Enter Constant to Multiply with all Files",
+                              "Filepool Input: Multiply Constant"},
+                             &DoubleField::MultiplyByConstant));
+  rows.push_back(SubstitutionRow());
   BatchOperation modulus = Row2D(2214, "Modulus", "Modulus", "Mod");
-  modulus.kernel = InPlace2D([](DoubleField& field) { field.Modulus(); });
+  modulus.kernel = InPlace2D([](BatchRun&, DoubleField& field) { field.Modulus(); });
   rows.push_back(std::move(modulus));
+  rows.push_back(ShiftRow(2221, "Shift Minimum to Zero", "2D-Data-Minimum-Zero", "Min0",
+                          ZeroShift::Minimum));
+  rows.push_back(ShiftRow(2222, "Shift Maximum to Zero", "2D-Data-Maximum-Zero", "Max0",
+                          ZeroShift::Maximum));
+  rows.push_back(ShiftRow(2223, "Shift Average to Zero", "2D-Data-Average-Zero", "Avg0",
+                          ZeroShift::Average));
+  rows.push_back(LinearTiltRow());
+  rows.push_back(SameOperation(rows.back(), 9800));
+  rows.push_back(FittedTiltRow());
+  rows.push_back(SameOperation(rows.back(), 9900));
+  rows.push_back(ResizeRow());
+  const Combination combinations[] = {
+      {2251, "Add 2D-Data", "Add", "Add", "Choose a 2D-Data File to Add",
+       "The 2D-Data to Add is not Valid or does not have the Same Size", &DoubleField::Add},
+      {2252, "Multiply 2D-Data", "Multiply", "Mul", "Choose a 2D-Data File to Multiply",
+       "The 2D-Data to Multiply is not Valid or does not have the Same Size",
+       &DoubleField::Multiply},
+      {2253, "Divide 2D-Data", "Divide", "Div", "Choose a 2D-Data File to Divide",
+       "The 2D-Data to Divide is not Valid or does not have the Same Size", &DoubleField::Divide},
+  };
+  for (const Combination& c : combinations) rows.push_back(CombinationRow(c));
+  rows.push_back(MeanValueRow());
+  rows.push_back(SelectiveMedianRow());
+  rows.push_back(AdaptiveMedianRow());
+  rows.push_back(TrigonometricRow());
+  rows.push_back(SelectiveSmoothingRow());
   return rows;
 }

@@ -73,8 +73,7 @@ bool AllOfOneSize(BatchRun& run) {
   const PoolEntries& entries = run.Entries();
   for (int i = 1; i < run.Count(); ++i)
     if (entries[i].size1 != entries[0].size1 || entries[i].size2 != entries[0].size2) {
-      run.RefuseEntry(i, run.Operation().errorTitle,
-                      "The Images/2D-Data do not have all the Same Size");
+      run.RefuseEntry(i, "The Images/2D-Data do not have all the Same Size");
       return false;
     }
   return true;

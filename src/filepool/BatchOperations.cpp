@@ -2,12 +2,28 @@
 
 #include <unordered_map>
 
+BatchOperation FamilyRow(const FamilyValues& values, int id, const char* title, const char* stem,
+                         const char* token) {
+  BatchOperation row;
+  row.commandId = id;
+  row.errorTitle = title;
+  row.stem = stem;
+  row.refused = values.refused;
+  row.needed = values.needed;
+  row.offer = values.offer;
+  row.token = token;
+  row.family = values.family;
+  return row;
+}
+
 const std::vector<BatchOperation>& AllBatchOperations() {
   static const std::vector<BatchOperation> all = [] {
     std::vector<BatchOperation> rows;
-    for (auto table : {PoolBatchOperations, Batch2DOperations, GeometryBatchOperations,
-                       FilterBatchOperations, SubtractionBatchOperations})
+    for (auto table : {PoolBatchOperations, Batch2DOperations, BatchFftOperations,
+                        BatchUnwrapOperations, BatchImageOperations, BatchSlideShowOperations,
+                        GeometryBatchOperations, FilterBatchOperations, SubtractionBatchOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
+    for (BatchOperation& row : Batch1DOperations()) rows.push_back(std::move(row));
     return rows;
   }();
   return all;

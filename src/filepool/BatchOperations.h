@@ -6,8 +6,20 @@
 
 #include "filepool/BatchRun.h"
 
+// The operations on 1D data (constants, shifts, rescale, mirror, ...).
+std::vector<BatchOperation> Batch1DOperations();
 // The operations on 2D data (constants, shifts, modulus, ...).
 std::vector<BatchOperation> Batch2DOperations();
+// The operations of the 2D-FFT menu (zero padding, Gerchberg, filtering).
+std::vector<BatchOperation> BatchFftOperations();
+// The unwrapping operations of the Phase menu (DCT, spiral scan, branch cuts).
+std::vector<BatchOperation> BatchUnwrapOperations();
+// The operations on the grey values of images.
+std::vector<BatchOperation> BatchImageOperations();
+// Their mean intensity and standard deviation over the whole pool.
+BatchOperation MeanIntensityOperation();
+// The pool's pictures in a new slide show.
+std::vector<BatchOperation> BatchSlideShowOperations();
 // Rotations, mirrors, clip and substitution under a mask of images and 2D
 // data; their filters; their subtractions.
 std::vector<BatchOperation> GeometryBatchOperations();
@@ -18,6 +30,19 @@ std::vector<BatchOperation> FilterBatchOperations();
 std::vector<BatchOperation> SubtractionBatchOperations();
 // The pool's own batch: Convert Files.
 std::vector<BatchOperation> PoolBatchOperations();
+
+// What every operation of a family shares: the kinds it refuses and
+// needs, the saving options it offers, its number format.
+struct FamilyValues {
+  PoolFamily family;
+  FileTypeCode refused;
+  FileTypeCode needed;
+  unsigned offer;
+};
+// A row of the family with the operation's command id, title, result-pool
+// stem and '*' token; its steps are the caller's.
+BatchOperation FamilyRow(const FamilyValues& values, int id, const char* title, const char* stem,
+                         const char* token);
 
 // Every row of every family, in family order.
 const std::vector<BatchOperation>& AllBatchOperations();

@@ -66,7 +66,7 @@ FileTypeCode FormatVariant(int format) {
   }
 }
 
-std::string Caption(const char* title) { return std::string("Filepool Error: ") + title; }
+std::string Caption(const BatchOperation& op) { return std::string("Filepool Error: ") + op.errorTitle; }
 
 // Hours, minutes and seconds of a time truncated to whole seconds.
 void FormatTime(char* line, std::size_t size, const char* label, double seconds) {
@@ -278,44 +278,44 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return LoadBatchData(PoolKindOf(Entries()[index].type), path);
 }
 
-void BatchRun::RefuseEntry(int index, const char* title, const char* reason) {
-  char text[600];
-  std::snprintf(text, sizeof text,
-                "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                "File is  \"%.300s\".\n%.200s",
-                Entries()[index].name.CStr(), reason ? reason : "");
-  ShowMessage(Parent(), text, Caption(title).c_str(), MessageError);
+void BatchRun::RefuseEntry(int index, const std::string& reason, const char* caption) {
+  const char* name = Entries()[index].name.CStr();
+  const std::string text =
+      std::string("Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
+                  "File is  \"") +
+      (name ? name : "") + "\".\n" + reason;
+  ShowMessage(Parent(), text.c_str(), caption ? caption : Caption(op_).c_str(), MessageError);
   host_.SelectOnly(index);
 }
 
 bool BatchRun::PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed) {
+  const std::string caption = std::string("Filepool Error: ") + title;
   const int first = FindFirstOfType(Entries(), refused);
   if (first >= 0) {
-    RefuseEntry(first, title);
+    RefuseEntry(first, std::string(), caption.c_str());
     return false;
   }
   if (!(PoolTypeMask(Entries()) & needed)) {
     const std::string text =
         std::string("No Files in Filepool on which  \"") + title + "\"  Can be Applied.";
-    ShowMessage(Parent(), text.c_str(), Caption(title).c_str(), MessageError);
+    ShowMessage(Parent(), text.c_str(), caption.c_str(), MessageError);
     return false;
   }
   return true;
 }
 
 void BatchRun::Execute() {
+  if (op_.prepare) op_.prepare(*this);
   if (op_.needed && !PassesKindTests(op_.errorTitle, op_.refused, op_.needed)) return;
   if (op_.check && !op_.check(*this)) return;
-  std::string token = Token();
-  std::string format = NumberFormat();
-  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values)) {
+  if (op_.whole) {
+    op_.whole(*this);
+    return;
+  }
+  if (op_.asksSaving && !AskSavingOptions()) {
     End();
     return;
   }
-  Token() = token;
-  NumberFormat() = format;
   if (op_.askParameters && !op_.askParameters(*this)) {
     End();
     return;
@@ -325,6 +325,18 @@ void BatchRun::Execute() {
   End();
 }
 
+bool BatchRun::AskSavingOptions() {
+  std::string token = Token();
+  std::string format = NumberFormat();
+  if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
+                                   &saving.imageType, &token, &format, offer,
+                                   host_.OutputFolder(), FormatOf(op_.family).values))
+    return false;
+  Token() = token;
+  NumberFormat() = format;
+  return true;
+}
+
 void BatchRun::Loop() {
   const std::time_t start = std::time(nullptr);
   host_.BeginBusyCursor();
@@ -332,8 +344,8 @@ void BatchRun::Loop() {
   for (int i = 0; i < n_; ++i) {
     if (op_.takes && !op_.takes(*this, i)) continue;
     const NewString src = SourcePath(i);
-    const NewString out = OutputName(i);
-    const FileTypeCode code = OutputType(i);
+    const NewString out = op_.writes ? OutputName(i) : NewString();
+    const FileTypeCode code = op_.writes ? OutputType(i) : 0;
     if (host_.IsFrameEnabled()) host_.EnableFrame(false);
     const int percent = (100 * i + 100) / n_;
     const double elapsed = std::difftime(std::time(nullptr), start);
@@ -353,7 +365,10 @@ void BatchRun::Loop() {
     }
     ProtocolPrintf("\n%s: Working on File \"%s\"", op_.RunTitle(), src.CStr());
     BatchData data = Load(i, src.CStr());
+    reportedByKernel_ = false;
     if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
+    if (IsEmptyData(data) && reportedByKernel_) continue;
+    if (!op_.writes) continue;
     if (IsEmptyData(data)) {
       const char* what = (code & FileCode::Image)    ? "Image"
                          : (code & FileCode::Data1D) ? "1D-Data"

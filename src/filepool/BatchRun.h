@@ -17,29 +17,45 @@
 //    list it in AllBatchOperations() (BatchOperations.cpp).
 // 2. A row names its command id, titles, stem, the kinds it refuses and
 //    needs, the saving options it offers, its '*' token, its forced result
-//    kind and name suffix, and its steps: `kernel` (required, per file),
-//    and optionally `check` (after the kind tests), `askParameters` (after
-//    the saving options; keep the answers in run.parameters), `takes` (the
-//    files the loop passes over silently) and `finish` (after the loop, for
-//    operations that combine the files). A row that needs no kind (needed
-//    0) skips the kind tests: its check makes its own (PassesKindTests).
+//    kind and name suffix, and its steps: `kernel` (per file; required
+//    unless `whole` does the work), and optionally `prepare` (first of
+//    all), `check` (after the kind tests; false ends the run before anything
+//    started), `askParameters` (after the saving options; keep the answers
+//    in run.parameters), `takes` (the files the loop passes over silently)
+//    and `finish` (after the loop, for operations that combine the files).
+//    A row that needs no kind (needed 0) skips the kind tests: its check
+//    makes its own (PassesKindTests), and may narrow the saving offer of
+//    the run (BatchRun::offer).
+//    An operation that shows its results in windows instead of writing them
+//    clears `asksSaving` and `writes`. One that does not visit the files one
+//    by one with the loop's progress, protocol lines and disabled frame sets
+//    `whole`, which runs after the check in place of everything else and
+//    reads the files itself (LoadEntry).
+//    What an operation needs of the display (a preview on one entry, a
+//    result window, a slide show) it asks of the BatchHost.
 // 3. The command table says which family runs the id in a pool window
 //    (CommandEntry::pool); the pool frame runs every row of the batch
 //    families through RunBatchOperation.
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
-// result gives the "Invalid ..." protocol line and no file.
+// result gives the "Invalid ..." protocol line and no file, unless the
+// kernel has called ReportedByKernel (its own line says why).
 #pragma once
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
+#include "data/Palette.h"
 #include "data/TomoData.h"
+#include "dialogs/model/IntensityPreview.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
 
@@ -71,6 +87,41 @@ class BatchHost {
   virtual void BeginBusyCursor() {}
   // Opens the new pool of the run's results (it takes the entries over).
   virtual void ShowResultPool(PoolEntries& results, const char* fileName) = 0;
+
+  // --- For operations that show their results in windows -----------------------------
+  // The window of 1D data under name: a projection window (a line graph
+  // when graph is true); it takes the data over.
+  virtual void Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+    (void)data, (void)name, (void)graph;
+  }
+  // A new multi-line graph of the curves, each named by its text; it takes
+  // the curves over.
+  virtual void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+    (void)curves;
+  }
+  // Sets or clears the check mark of a menu item.
+  virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
+
+  // --- What a few operations need of the display (none without one) ------------------
+  // The lowest marked entry of the list; -1 when none is marked.
+  virtual int FirstMarkedEntry() const { return -1; }
+  // A dialog that previews its effect on a picture: entry index opened in a
+  // window of its own (shown at the top left, disabled) for the dialog, the
+  // window closed afterwards and the pool frame made active again. False,
+  // without a dialog, when the entry gives no usable image window, and when
+  // the dialog was cancelled.
+  virtual bool AskIntensityOnEntry(int /*index*/, IntensityPreviewKind /*kind*/,
+                                   IntensityChoice* /*choice*/) {
+    return false;
+  }
+  // A result that is shown rather than written: a new, unsaved image or
+  // 2D-data window of data (taken over) with its display picture (taken
+  // over) and palette, named name; nothing when no usable window can be made.
+  virtual void ShowResultWindow(BatchData&& /*data*/, ByteField&& /*display*/,
+                                const char* /*name*/, const Palette& /*palette*/) {}
+  // A new slide show of the files (absolute names, in order); nothing when
+  // none of them gives a picture.
+  virtual void ShowSlideShow(const std::vector<std::string>& /*names*/) {}
 };
 
 class BatchRun;
@@ -84,14 +135,14 @@ struct BatchOperation {
   const char* runTitle = nullptr;
   // The result pool's name before its number.
   const char* stem = "";
-  // Kind bits (FileTypeCode) it cannot take, and of which it needs one;
-  // needed 0: no kind tests before the check step.
+  // Kind bits (FileTypeCode) it cannot take, and of which it needs one.
   FileTypeCode refused = 0;
   FileTypeCode needed = 0;
   // The SavingOffer bits of the saving options.
   unsigned offer = 0;
   // The '*' text of new names at the first run; remembered per command id,
-  // or shared with the command tokenOf names.
+  // or with the row of tokenOf when a second command runs that row's
+  // operation.
   const char* token = "";
   int tokenOf = 0;
   // The family whose ASCII number format the operation shares.
@@ -101,12 +152,23 @@ struct BatchOperation {
   FileTypeCode forcedType = 0;
   const char* suffix = "";
 
+  // Whether the saving options are asked, and whether the kernel's answer is
+  // written: an operation that combines the files into one result (shown by
+  // its finish step) writes none and reports no file as invalid.
+  bool asksSaving = true;
+  bool writes = true;
+
+  std::function<void(BatchRun&)> prepare;
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   // False for a file that takes no part: no progress, line, load or result.
   std::function<bool(BatchRun&, int index)> takes;
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
   std::function<void(BatchRun&)> finish;
+  // An operation that does not visit the files one by one: after the kind
+  // tests (and check) it runs in place of the saving options, the loop and
+  // the result pool; no kernel is needed.
+  std::function<void(BatchRun&)> whole;
 
   const char* RunTitle() const { return runTitle ? runTitle : errorTitle; }
 };
@@ -148,17 +210,16 @@ class BatchRun {
   int Count() const { return n_; }
   const std::string& PoolFolder() const { return poolFolder_; }
   wxWindow* Parent() { return host_.DialogParent(); }
-  // The saving choices (before the dialog: 0, 0, 0, 1), and what the dialog
-  // offers (the row's offer; a check step may narrow it for this run).
+  // The saving choices (before the dialog: 0, 0, 0, 1).
   SavingOptionsRecord saving;
+  // What the saving options offer: the row's offer, unless a check step
+  // narrows it for this run.
   unsigned offer = 0;
   std::string& Token() { return RememberedToken(op_); }
   std::string& NumberFormat() { return FamilyNumberFormat(op_.family); }
   // Whatever the operation's dialogs answered, for its kernel.
   std::any parameters;
 
-  // Entry index read from path as data of its kind.
-  BatchData Load(int index, const char* path) const;
   // The input path, output name and output code of entry index.
   NewString SourcePath(int index) const;
   NewString OutputName(int index);
@@ -174,15 +235,23 @@ class BatchRun {
   void AddResultEntry(poolFile&& entry);
   PoolEntries& Results() { return results_; }
   int ResultCount() const { return resultCount_; }
+  // Entry index's file as the loop loads it (empty when it does not load).
+  BatchData LoadEntry(int index) const { return Load(index, SourcePath(index).CStr()); }
   // The user pressed "Abort Calculation" (for a finish step).
   bool Aborted() const { return aborted_; }
-
-  // The refusal of a pool for the entry: the message under "Filepool Error:
-  // <title>" naming the entry as stored, with the reason after it; the entry
-  // alone marked.
-  void RefuseEntry(int index, const char* title, const char* reason = "");
-  // The refusal test (the first entry of a refused kind) and the need test
-  // (some entry of a needed kind), under the title; false after a message.
+  // Refuses the run for entry index: "Selected Operation cannot be Applied
+  // to all Files in Filepool.\nThe 1st Invalid File is  "<name>".\n" and
+  // the reason after it, captioned "Filepool Error: <errorTitle>" unless a
+  // caption is given; the entry alone is marked. For the tests of a check
+  // step (sizes that must agree, and the like).
+  void RefuseEntry(int index, const std::string& reason = std::string(),
+                   const char* caption = nullptr);
+  // For a kernel that has put the reason of its empty result in the
+  // protocol itself: the file gets no "Invalid ..." line.
+  void ReportedByKernel() { reportedByKernel_ = true; }
+  // The refusal test (the first entry of a refused kind is refused) and the
+  // need test (some entry of a needed kind), captioned by the title; false
+  // after the message. The row's own tests, or a check step's by the run.
   bool PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed);
 
   // The whole run; the tests and the pool frame call it.
@@ -192,7 +261,9 @@ class BatchRun {
   void End();
 
  private:
+  bool AskSavingOptions();
   void Loop();
+  BatchData Load(int index, const char* path) const;
 
   BatchHost& host_;
   const BatchOperation& op_;
@@ -202,7 +273,19 @@ class BatchRun {
   int resultCount_ = 0;
   ProgressFrame* progress_ = nullptr;
   bool aborted_ = false;
+  bool reportedByKernel_ = false;
 };
+
+// The state an operation keeps for one run in run.parameters, made at its
+// first use. A std::any holds only copyable values: it holds a shared
+// pointer, so that masks and fields, which only move, can live in the state.
+template <class State>
+State& RunState(BatchRun& run) {
+  if (auto* state = std::any_cast<std::shared_ptr<State>>(&run.parameters)) return **state;
+  auto made = std::make_shared<State>();
+  run.parameters = made;
+  return *made;
+}
 
 // Runs the operation over the host's pool.
 void RunBatchOperation(BatchHost& host, const BatchOperation& operation);

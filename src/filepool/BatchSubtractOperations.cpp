@@ -109,7 +109,7 @@ bool AskFileToSubtract(BatchRun& run) {
   const int width = entries[0].size1, height = entries[0].size2;
   for (int i = 1; i < run.Count(); ++i)
     if (entries[i].size1 != width || entries[i].size2 != height) {
-      run.RefuseEntry(i, "Subtract", row->sizeReason);
+      run.RefuseEntry(i, row->sizeReason);  // under "Filepool Error: Subtract"
       return false;
     }
   const NewString folder = GetDirectory(run.SourcePath(run.Count() - 1).CStr());
@@ -175,7 +175,7 @@ BatchData SubtractArgument(BatchRun& run, int index, BatchData&& loaded) {
   const int group = index / g.size;
   if (g.loadedGroup != group) {
     const int argument = g.ArgumentOf(index);
-    g.argument = run.Load(argument, run.SourcePath(argument).CStr());
+    g.argument = run.LoadEntry(argument);
     g.loadedGroup = group;
   }
   return SubtractFrom(loaded, g.argument) ? std::move(loaded) : BatchData();
@@ -186,6 +186,8 @@ BatchData SubtractArgument(BatchRun& run, int index, BatchData&& loaded) {
 std::vector<BatchOperation> SubtractionBatchOperations() {
   std::vector<BatchOperation> rows;
   BatchOperation one = SubtractionRow(kSubtractFile, "Subtract", "Sub");
+  // The data windows' check item that arms a click does not stay checked.
+  one.prepare = [](BatchRun& run) { run.Host().CheckMenuItem(kSubtractFile, false); };
   one.check = AskFileToSubtract;
   one.kernel = SubtractChosenFile;
   rows.push_back(std::move(one));

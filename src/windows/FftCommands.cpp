@@ -42,10 +42,6 @@ enum : int {
   kShowImaginaryPart = 6830,
 };
 
-// The mask-check modes of CheckFrequencyMask.
-constexpr int kBackToRealValues = 1;
-constexpr int kBackToPhase = 2;
-
 // The ways back from a spectrum.
 enum class BackTo { Image, RealData, Mod2Pi };
 
@@ -77,7 +73,9 @@ const ComponentRow kComponents[] = {
     {kShowPhase, 4, "-Pha"},
 };
 
-int CheckMode(BackTo to) { return to == BackTo::Mod2Pi ? kBackToPhase : kBackToRealValues; }
+int CheckMode(BackTo to) {
+  return to == BackTo::Mod2Pi ? FftBackToPhase : FftBackToRealValues;
+}
 
 int NyquistOption(const DataBitmapWindow& window) { return window.Settings().nyquist ? 1 : -1; }
 

@@ -24,7 +24,10 @@
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolMenus.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TomoInputWindow.h"
 
@@ -355,6 +358,27 @@ void FilePoolWindow::ShowResultPool(PoolEntries& results, const char* fileName) 
   ShowOrDelete(window);
 }
 
+void FilePoolWindow::Show1DWindow(DoubleArray& data, const char* name, bool graph) {
+  if (graph)
+    ShowOrDelete(new LineInfoWindow(data, name));
+  else
+    ShowOrDelete(new ProjectionWindow(data, name, nullptr));
+}
+
+void FilePoolWindow::ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) {
+  auto* graph = new MultiLineWindow();
+  if (!graph->IsOk()) {
+    ShowOrDelete(graph);
+    return;
+  }
+  // Filled while hidden, then shown once.
+  graph->Show(false);
+  for (auto& [name, data] : curves) graph->AddLine(data, name.c_str());
+  graph->Show(true);
+}
+
+void FilePoolWindow::CheckMenuItem(int id, bool check) { ::CheckMenuItem(id, check); }
+
 // --- The frame ---------------------------------------------------------------------------------
 
 FilePoolFrame::FilePoolFrame(FilePoolWindow* window) : ChildFrame(window) {}
@@ -387,10 +411,6 @@ void FilePoolFrame::OnMenuCommand(int id) {
     case PoolFamily::Ignored:
       break;
     default:
-      // A check item of the data windows (Subtract arms a click there) does
-      // not stay checked when a pool runs it as a batch.
-      if (const CommandEntry* entry = FindCommand(id); entry && entry->kind == MenuEntryKind::Check)
-        if (ThisMenuBar* bar = TheMenuBar()) bar->Check(id, false);
       if (const BatchOperation* operation = FindBatchOperation(id))
         RunBatchOperation(*window, *operation);
       else

@@ -76,6 +76,15 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void EnableFrame(bool enable) override { Enable(enable); }
   void BeginBusyCursor() override;
   void ShowResultPool(PoolEntries& results, const char* fileName) override;
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override;
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override;
+  void CheckMenuItem(int id, bool check) override;
+  int FirstMarkedEntry() const override;
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* choice) override;
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name,
+                        const Palette& palette) override;
+  void ShowSlideShow(const std::vector<std::string>& names) override;
   // Ends the busy cursors the last command began.
   void EndBusyCursors();
 

@@ -253,14 +253,8 @@ void Trigonometric(CommandOutcome& o) {
       keepInvalid = always == 0;
     }
   } else {
-    kernel.Allocate(width, height);
-    if (selection == TrigonometricMedian) {
-      // A marker as factor and divisor makes the kernel a median window.
-      kernel.SetFactors(MaxMarker, MaxMarker);
-    } else {
-      kernel.SetFactors(1.0, static_cast<double>(width) * height);
-      kernel.SetAll(1.0);
-    }
+    kernel = selection == TrigonometricMedian ? NeighbourhoodMedianKernel(width, height)
+                                              : NeighbourhoodMeanKernel(width, height);
   }
   o.data = Filtered(window, "Trigonometric Filter", [&](ProgressFrame** progress) {
     return window.Data().TrigonometricFilter(kernel, a.x, a.y, a.width, a.height, iterations,

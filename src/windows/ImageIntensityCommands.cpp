@@ -6,10 +6,6 @@
 // the window while their dialog is open.
 #include <wx/utils.h>
 
-#include <cmath>
-
-#include "data/DoubleArray.h"
-#include "data/Numbers.h"
 #include "dialogs/IntensityDialogs.h"
 #include "dialogs/model/TwoValuesDialog.h"
 #include "windows/CommandOutcome.h"
@@ -49,55 +45,21 @@ bool ImageArea(DataBitmapWindow& window, Corners* c) {
          window.GetOperationArea(&c->x1, &c->y1, &c->x2, &c->y2);
 }
 
-// The three dialogs that preview on the window, as one call.
-enum class Preview { Brightness, ContrastManually, ContrastThreshold };
-
-struct PreviewChoice {
-  int offset = 0;
-  int low = 0;
-  int high = 255;
-  double threshold = 0.0;
-};
-
-bool AskWithPreview(DataBitmapWindow& window, Preview kind, const Corners& c,
-                    PreviewChoice* choice) {
-  const ByteField& image = window.ImageData();
-  wxWindow* parent = window.DataFrame();
-  if (kind == Preview::Brightness)
-    return BrightnessDialog(parent, window, image, &choice->offset, c.x1, c.y1, c.x2, c.y2) != 0;
-  DoubleArray histogram = image.Histogram(c.x1, c.y1, c.x2, c.y2);
-  if (kind == Preview::ContrastManually)
-    return AdjustContrastManuallyDialog(parent, window, image, histogram, &choice->low,
-                                        &choice->high, c.x1, c.y1, c.x2, c.y2) != 0;
-  return ContrastThresholdDialog(parent, window, image, histogram, &choice->threshold, c.x1, c.y1,
-                                 c.x2, c.y2) != 0;
-}
-
 // 2110, 2121, 2122: the value chosen with the preview, applied to the area
 // of the outcome's image.
-void WithPreview(CommandOutcome& o, Preview kind) {
+void WithPreview(CommandOutcome& o, IntensityPreviewKind kind) {
   DataBitmapWindow& window = o.window;
   Corners c;
   if (!ImageArea(window, &c)) return;
-  PreviewChoice choice;
-  const bool accepted = AskWithPreview(window, kind, c, &choice);
+  IntensityChoice choice;
+  const bool accepted = AskIntensityChoice(window.DataFrame(), window, window.ImageData(), kind,
+                                           &choice, c.x1, c.y1, c.x2, c.y2) != 0;
   wxBusyCursor busy;
   // The window shows its own picture again, unless the result goes in
   // place, where the tail rebuilds it.
   if (!accepted || o.imageNewWindow) window.RebuildBitmap(false);
   if (!accepted) return;
-  ByteField& image = o.StartFromWindowImage();
-  switch (kind) {
-    case Preview::Brightness:
-      image.Brightness(choice.offset, c.x1, c.y1, c.x2, c.y2);
-      break;
-    case Preview::ContrastManually:
-      image.Contrast(choice.low, choice.high, c.x1, c.y1, c.x2, c.y2);
-      break;
-    case Preview::ContrastThreshold:
-      image.ContrastThreshold(choice.threshold, c.x1, c.y1, c.x2, c.y2);
-      break;
-  }
+  ApplyIntensityChoice(o.StartFromWindowImage(), kind, choice, c.x1, c.y1, c.x2, c.y2);
 }
 
 // 2123, 2130.
@@ -112,12 +74,6 @@ void ChangeInPlace(CommandOutcome& o, int id) {
     image.InvertIntensity(c.x1, c.y1, c.x2, c.y2);
 }
 
-// A grey value entered, or the area's smallest or largest one for a marker.
-unsigned char GreyOfEntry(double entry, int areaValue) {
-  if (IsMinMaxMarker(entry)) return static_cast<unsigned char>(areaValue);
-  return static_cast<unsigned char>(std::trunc(entry));
-}
-
 void Remap(CommandOutcome& o) {
   DataBitmapWindow& window = o.window;
   Corners c;
@@ -128,9 +84,9 @@ void Remap(CommandOutcome& o) {
   wxBusyCursor busy;
   const ByteField& image = window.ImageData();
   const unsigned char newMin =
-      GreyOfEntry(RemapMinimum, image.GetMinimum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+      RemapBoundOfEntry(RemapMinimum, image.GetMinimum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
   const unsigned char newMax =
-      GreyOfEntry(RemapMaximum, image.GetMaximum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+      RemapBoundOfEntry(RemapMaximum, image.GetMaximum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
   // The next call shows the numbers found, not the markers.
   RemapMinimum = newMin;
   RemapMaximum = newMax;
@@ -168,13 +124,13 @@ void InterlaceField(CommandOutcome& o, int id) {
 void RunImageIntensityCommand(CommandOutcome& outcome, int id) {
   switch (id) {
     case kBrightness:
-      WithPreview(outcome, Preview::Brightness);
+      WithPreview(outcome, IntensityPreviewKind::Brightness);
       break;
     case kContrastManually:
-      WithPreview(outcome, Preview::ContrastManually);
+      WithPreview(outcome, IntensityPreviewKind::ContrastManually);
       break;
     case kContrastThreshold:
-      WithPreview(outcome, Preview::ContrastThreshold);
+      WithPreview(outcome, IntensityPreviewKind::ContrastThreshold);
       break;
     case kEqualisation:
     case kInvert:

@@ -45,39 +45,17 @@ ByteArray UnwrapMaskOf(const DataBitmapWindow& window, const DoubleField& wrappe
 // the list.
 bool AskBranchcutChoice(DataBitmapWindow& window, PointList& points, DoubleArray& phases,
                         const Margins& margins, BranchcutChoice* c) {
-  wxWindow* parent = window.DataFrame();
-  int setInvalid = 0, createMask = 0, showResidues = 0;
-  switch (c->method) {
-    case UnwrapLocalMinimumCostMatching:
-      if (!BranchcutLocalDialog(parent, &c->substitute, &c->partners, &c->costFactor, &setInvalid,
-                                &createMask, &showResidues, false))
-        return false;
-      break;
-    case UnwrapMinimumCostMatching:
-      if (!BranchcutGlobalDialog(parent, &c->substitute, &c->costFactor, &c->reductionMode,
-                                 &c->neighbours, &setInvalid, &createMask, &showResidues, false))
-        return false;
-      break;
-    case UnwrapNearestNeighbour: {
-      int lastPoint = 0;
-      if (!BranchcutNearestDialog(parent, &c->substitute, &lastPoint, &c->scanX, &c->scanY,
-                                  &setInvalid, &createMask, &showResidues, window.Width(),
-                                  window.Height(), PointCount(points), false))
-        return false;
-      if (lastPoint) {
-        TakeLastPointAsScanStart(points, phases, &c->scanX, &c->scanY);
-      } else {
-        c->scanX += margins.left;
-        c->scanY += margins.top;
-      }
-      break;
-    }
-    default:
-      return false;
+  bool lastPoint = false;
+  if (!BranchcutChoiceDialog(window.DataFrame(), window.Width(), window.Height(),
+                             PointCount(points), false, c, &lastPoint))
+    return false;
+  if (c->method != UnwrapNearestNeighbour) return true;
+  if (lastPoint) {
+    TakeLastPointAsScanStart(points, phases, &c->scanX, &c->scanY);
+  } else {
+    c->scanX += margins.left;
+    c->scanY += margins.top;
   }
-  c->unwrapCuts = setInvalid == 0;
-  c->residues = showResidues != 0;
-  c->cutMask = createMask != 0;
   return true;
 }
 

@@ -395,4 +395,22 @@ TEST_F(KernelFileTest, MalformedAndOversizedFilesGiveAnEmptyKernel) {
   EXPECT_TRUE(FilterKernel(nullptr).IsEmpty());
 }
 
+TEST(NeighbourhoodKernels, MeanAndMedianWindows) {
+  const FilterKernel mean = NeighbourhoodMeanKernel(3, 5);
+  ASSERT_EQ(mean.Width(), 3);
+  ASSERT_EQ(mean.Height(), 5);
+  EXPECT_TRUE(mean.IsUnit());
+  EXPECT_EQ(mean.Factor(), 1.0);
+  EXPECT_EQ(mean.Divisor(), 15.0);
+  EXPECT_DOUBLE_EQ(mean.GetScale(), 1.0 / 15);
+  // An even side is raised; the divisor counts the sides asked for.
+  EXPECT_EQ(NeighbourhoodMeanKernel(4, 3).Width(), 5);
+  EXPECT_TRUE(NeighbourhoodMeanKernel(0, 3).IsEmpty());
+
+  const FilterKernel median = NeighbourhoodMedianKernel(5, 3);
+  ASSERT_EQ(median.Width(), 5);
+  EXPECT_EQ(median.Factor(), MaxMarker);
+  EXPECT_EQ(median.Divisor(), MaxMarker);
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ poolFile Entry(const char* name, FileTypeCode type) {
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
 
-// The answer of the saving options: overwriting.
+// The answer of the saving options that overwrites the inputs.
 void Overwrite(Form& f) {
   f.Select(SavingModeBox, SaveOverwrite);
   f.Press(1);
@@ -78,7 +78,8 @@ TEST_F(BatchRunTest, EveryRowIsRoutedToItsFamilyInThePoolWindow) {
     SCOPED_TRACE(row.commandId);
     ASSERT_NE(FindCommand(row.commandId), nullptr);
     EXPECT_EQ(PoolFamilyOf(row.commandId), row.family);
-    EXPECT_TRUE(row.kernel);
+    // Each file by the kernel, or all at once.
+    EXPECT_TRUE(row.kernel || row.whole);
   }
   EXPECT_EQ(PoolFamilyOf(25110), PoolFamily::Pool);
   EXPECT_EQ(PoolFamilyOf(8100), PoolFamily::Phase);

@@ -162,6 +162,8 @@ TEST_F(BatchSubtractTest, WrappedPhaseDifferencesAreReducedOnlyAgainstWrappedPha
     });
     Run(pool, kSubtract);
     ASSERT_EQ(pool.resultPools.size(), 1u);
+    // The data windows' check item that arms a click is cleared.
+    EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{kSubtract, false}}));
     EXPECT_EQ(pool.resultPools[0][0].type, 0x1049u);
     const DoubleField got = ReadField(dir.File("aSub.m2p"));
     EXPECT_EQ(got.Kind(), Kind2DPhaseMod2Pi);

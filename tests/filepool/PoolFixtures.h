@@ -35,21 +35,9 @@ inline DoubleField ReadField(const std::string& path) {
   return DoubleField(&name, nullptr);
 }
 
-inline ByteField ReadImage(const std::string& path) {
+inline DoubleArray ReadArray(const std::string& path) {
   NewString name = NewString::Copy(path.c_str());
-  return ByteField(name);
-}
-
-// The answer of the saving options: new files named "name<token>.ext" in
-// the format, beside their inputs (null token: the remembered one).
-inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
-  return [token, format](dialogkit::Form& f) {
-    f.Select(SavingModeBox, SaveAsNewFile);
-    f.Select(SavingNameBox, StarAfterName);
-    f.Select(SavingFormatBox, format);
-    if (token) f.Type(SavingStarText, token);
-    f.Press(1);
-  };
+  return DoubleArray(&name, nullptr);
 }
 
 // The entries of a pool in the folder, one per file (names relative to
@@ -64,6 +52,23 @@ inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::stri
     e.name = MakeRelativePath(path.c_str(), folder.c_str());
   }
   return entries;
+}
+
+inline ByteField ReadImage(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return ByteField(name);
+}
+
+// The answer to the saving options: new files "name<token>.ext" in the
+// format, beside their inputs (null token: the remembered one).
+inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
+  return [token, format](dialogkit::Form& f) {
+    f.Select(SavingModeBox, SaveAsNewFile);
+    f.Select(SavingNameBox, StarAfterName);
+    f.Select(SavingFormatBox, format);
+    if (token) f.Type(SavingStarText, token);
+    f.Press(1);
+  };
 }
 
 inline std::vector<std::string> Names(const PoolEntries& entries) {
@@ -92,18 +97,86 @@ class FakePool : public BatchHost {
     resultNames.push_back(fileName);
     resultPools.push_back(std::move(results));
   }
+  void Show1DWindow(DoubleArray& data, const char* name, bool graph) override {
+    windows.push_back({name, graph, std::move(data)});
+  }
+  void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override {
+    graphs.push_back(std::move(curves));
+  }
+  void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
+
+  int FirstMarkedEntry() const override { return marked; }
+  // The preview answers choice, or Cancel when previewAccepts is false.
+  bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
+                           IntensityChoice* answer) override {
+    previews.push_back({index, kind});
+    if (previewAccepts) *answer = choice;
+    return previewAccepts;
+  }
+
+  void ShowResultWindow(BatchData&& data, ByteField&& display, const char* name,
+                        const Palette& palette) override {
+    shownWindows.push_back({std::move(data), std::move(display), name, palette});
+  }
+
+  void ShowSlideShow(const std::vector<std::string>& names) override {
+    slideShows.push_back(names);
+  }
 
   std::string outputFolder;
+  std::vector<std::vector<std::string>> slideShows;
+  int marked = -1;
+  struct ShownWindow {
+    BatchData data;
+    ByteField display;
+    std::string name;
+    Palette palette;
+  };
+  std::vector<ShownWindow> shownWindows;
+  struct Preview {
+    int index;
+    IntensityPreviewKind kind;
+  };
+  std::vector<Preview> previews;
+  bool previewAccepts = true;
+  IntensityChoice choice;
   std::vector<int> selected;
   bool enabled = true;
   std::vector<bool> enableCalls;
   int busy = 0;
   std::vector<std::string> resultNames;
   std::vector<PoolEntries> resultPools;
+  // The windows of 1D data opened (graph: a line graph, else a projection
+  // window), the multi-line graphs and the check marks set.
+  struct Window1D {
+    std::string name;
+    bool graph;
+    DoubleArray data;
+  };
+  std::vector<Window1D> windows;
+  std::vector<std::vector<std::pair<std::string, DoubleArray>>> graphs;
+  std::vector<std::pair<int, bool>> checks;
 
  private:
   std::string listFile_;
   PoolEntries entries_;
 };
+
+// Writes a mask file; its path.
+inline std::string WriteMask(const std::string& path, const ByteArray& mask) {
+  EXPECT_TRUE(testfiles::WriteFile(path, [&](FILE* f) { return mask.Write(f); })) << path;
+  return path;
+}
+
+// A run refused before any dialog: its one message box, the entry marked
+// alone, no result pool.
+inline void ExpectRefusal(const FakePool& pool, const std::string& caption,
+                          const std::string& text, int marked) {
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].title, caption);
+  EXPECT_EQ(headless::Messages()[0].text, text);
+  EXPECT_EQ(pool.selected, std::vector<int>{marked});
+  EXPECT_TRUE(pool.resultPools.empty());
+}
 
 }  // namespace pooltest

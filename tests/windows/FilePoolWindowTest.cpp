@@ -2,12 +2,15 @@
 // frame, files added (only the kinds a pool takes, before the marked entry),
 // the summary line and the menus by kind, removal, a batch run whose
 // results open as a new numbered pool, and a list saved relative, opened
-// again through the main frame's Open and updated.
+// again through the main frame's Open and updated; the 1D runs that open
+// windows (mean value, multi-line graph) and leave a check mark cleared.
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,8 +23,14 @@
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
 #include "windows/FilePoolWindow.h"
+#include "windows/FlipWindow.h"
 #include "windows/Graph1DTestSupport.h"
+#include "windows/LineGraphWindow.h"
+#include "windows/MultiLineWindow.h"
+#include "windows/ProjectionWindow.h"
 
 namespace {
 
@@ -35,12 +44,23 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     FilePoolSaving = SavingOptionsRecord();
   }
   void TearDown() override {
-    for (FilePoolWindow* pool : OpenWindows<FilePoolFrame>()) {
-      pool->SetSaved(true);
-      pool->Close();
-    }
-    guitest::PumpUntil([] { return OpenWindows<FilePoolFrame>().empty(); });
+    // The pools and the windows their runs opened, unsaved, close unasked.
+    CloseUnasked<FilePoolFrame>();
+    CloseUnasked<ProjectionFrame>();
+    CloseUnasked<LineInfoFrame>();
+    CloseUnasked<MultiLineFrame>();
+    guitest::PumpUntil([] {
+      return OpenWindows<FilePoolFrame>().empty() && OpenWindows<ProjectionFrame>().empty() &&
+             OpenWindows<LineInfoFrame>().empty() && OpenWindows<MultiLineFrame>().empty();
+    });
     Graph1DTest::TearDown();
+  }
+  template <class Frame>
+  static void CloseUnasked() {
+    for (auto* window : OpenWindows<Frame>()) {
+      window->SetSaved(true);
+      window->Close();
+    }
   }
   // A phase file of one row with the values.
   std::string PhaseFile(const std::string& name, const std::vector<double>& values) {
@@ -51,6 +71,16 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     EXPECT_TRUE(field.Write(file, 0x849, "%.6g"));
     std::fclose(file);
     return path;
+  }
+  // A new pool of projection files p0.pjn ... with the values.
+  FilePoolWindow* ProjectionPool(const std::vector<std::vector<double>>& files) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      paths.push_back(graphtest::WriteDataFile(PathOf("p" + std::to_string(i) + ".pjn"), files[i],
+                                               Kind1DProjection, FileCode::Binary));
+    FilePoolWindow* pool = NewPool();
+    if (pool) AddFiles(pool, paths);
+    return pool;
   }
   static FilePoolWindow* NewPool() {
     MainFrameOrNull()->OnMenuCommand(1110);
@@ -75,6 +105,28 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
     event.SetEventObject(list);
     list->ProcessWindowEvent(event);
+  }
+  // A binary image file of the rows.
+  std::string ImageFile(const std::string& name, const fieldtest::Pixels& rows) {
+    const std::string path = PathOf(name);
+    const ByteField image = fieldtest::ImageFromRows(rows);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(image.Write(file, FileCode::BinaryImage, "%d"));
+    std::fclose(file);
+    return path;
+  }
+  static fieldtest::Pixels ReadImage(const std::string& path) {
+    NewString name = NewString::Copy(path.c_str());
+    return fieldtest::PixelsOf(ByteField(name));
+  }
+  // The image windows' frames open now.
+  static std::vector<DataBitmapFrame*> ImageFrames() {
+    std::vector<DataBitmapFrame*> frames;
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* frame = dynamic_cast<DataBitmapFrame*>(top))
+        if (!frame->IsBeingDeleted()) frames.push_back(frame);
+    return frames;
   }
   static std::string Summary(FilePoolWindow* pool) {
     return std::string(pool->Panel()->Summary()->GetLabel().utf8_str());
@@ -148,6 +200,41 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
   EXPECT_EQ(fieldtest::Values(field), (fieldtest::Grid{{3.0, 4.5}}));
   EXPECT_NE(guitest::ProtocolContents().find("\nModulus: Working on File \"" + PathOf("a.pha")),
             std::string::npos);
+}
+
+TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsCheck) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {-1, 2}), PhaseFile("b.pha", {3, -4.5})});
+  const int counter = ResultPoolCounter;
+  pool->PoolFrame()->OnMenuCommand(2260);  // no dialog at all
+  std::vector<DataBitmapWindow*> windows;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<DataBitmapFrame*>(top); frame && !frame->IsBeingDeleted())
+      windows.push_back(frame->DataOwner());
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(std::string(windows[0]->FileName()), PathOf("a-Mean.bin"));
+  EXPECT_EQ(std::string(windows[1]->FileName()), PathOf("a-Sigma.bin"));
+  EXPECT_EQ(fieldtest::Values(windows[0]->Data()), (fieldtest::Grid{{1.0, -1.25}}));
+  EXPECT_NEAR(windows[1]->Data()[0][0], std::sqrt(8.0), 1e-12);
+  EXPECT_FALSE(windows[0]->IsSaved());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  for (DataBitmapWindow* window : windows) {
+    window->SetSaved(true);
+    window->Close();
+  }
+
+  // The check item of the data windows is cleared; the selector's Cancel
+  // ends the run without a word.
+  TheMenuBar()->Check(2251, true);
+  ModalScript script;
+  script.CancelFile();
+  pool->PoolFrame()->OnMenuCommand(2251);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
 }
 
 TEST_F(FilePoolWindowTest, SubtractChosenInAPoolDoesNotStayChecked) {
@@ -245,6 +332,199 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
   EXPECT_FALSE(InFilePoolRun);
+}
+
+// --- The 1D batch operations that open windows ---------------------------------------------
+
+TEST_F(FilePoolWindowTest, MeanValueOpensTheMeanAndTheDeviation) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4, 5}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(2395);
+  EXPECT_FALSE(InFilePoolRun);
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  const std::vector<ProjectionWindow*> means = OpenWindows<ProjectionFrame>();
+  ASSERT_EQ(means.size(), 1u);
+  EXPECT_EQ(std::string(means[0]->FileName()), PathOf("p0-Mean.pjn"));
+  graphtest::ExpectSameValues(means[0]->Data(), {2, 3, 4});
+  const std::vector<LineInfoWindow*> sigmas = OpenWindows<LineInfoFrame>();
+  ASSERT_EQ(sigmas.size(), 1u);
+  EXPECT_NE(std::string(sigmas[0]->FileName()).find("p0-Sigma"), std::string::npos);
+  const double root2 = std::sqrt(2.0);
+  graphtest::ExpectSameValues(sigmas[0]->Data(), {root2, root2, root2});
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+}
+
+TEST_F(FilePoolWindowTest, AddFilesShowsThePoolAsCurvesOfOneGraph) {
+  FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4}});
+  ASSERT_NE(pool, nullptr);
+  pool->PoolFrame()->OnMenuCommand(10212);
+  const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
+  ASSERT_EQ(graphs.size(), 1u);
+  ASSERT_EQ(graphs[0]->Graph().Count(), 2);
+  EXPECT_EQ(graphs[0]->Graph().CurveAt(1).name, PathOf("p1.pjn"));
+  graphtest::ExpectSameValues(graphs[0]->Graph().CurveAt(0).data, {1, 2, 3});
+  EXPECT_TRUE(graphs[0]->GraphFrame()->IsShown());
+}
+
+TEST_F(FilePoolWindowTest, SubtractLeavesItsCheckMarkCleared) {
+  FilePoolWindow* pool = ProjectionPool({{5, 7}, {1, 1}});
+  ASSERT_NE(pool, nullptr);
+  ThisMenuBar* bar = TheMenuBar();
+  bar->Check(2385, true);
+  {
+    ModalScript script;
+    script.CancelFile();
+    pool->PoolFrame()->OnMenuCommand(2385);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_FALSE(bar->IsChecked(2385));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Moves the dialog's slider as the user would.
+void Slide(const DialogDriver& d, const std::string& name, int position) {
+  auto* slider = guitest::Named<wxSlider>(d, name);
+  ASSERT_NE(slider, nullptr);
+  slider->SetValue(position);
+  wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+  event.SetEventObject(slider);
+  event.SetInt(position);
+  slider->ProcessWindowEvent(event);
+}
+
+TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryImage) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {ImageFile("a.img", {{10, 20, 60}}), ImageFile("b.img", {{200, 250}}),
+                  ImageFile("c.img", {{50, 100}})});
+  Mark(pool, {2});
+  ModalScript script;
+  script.Dialog([](DialogDriver& d) {
+    guitest::Select(d.Radio(0), SaveAsNewFile);
+    d.Press(1);
+  });
+  bool previewSeen = false;
+  script.Dialog([&](DialogDriver& d) {
+    EXPECT_EQ(std::string(d.Dialog().GetTitle().utf8_str()), "Brightness");
+    // The marked image in a window of its own, at the top left, disabled.
+    const std::vector<DataBitmapFrame*> frames = ImageFrames();
+    EXPECT_EQ(frames.size(), 1u);
+    if (frames.size() == 1) {
+      previewSeen = true;
+      EXPECT_NE(std::string(frames[0]->GetTitle().utf8_str()).find("c.img"), std::string::npos);
+      EXPECT_EQ(frames[0]->GetPosition(), wxPoint(0, 0));
+      EXPECT_FALSE(frames[0]->IsEnabled());
+    }
+    // 50..100: a span of 255 - 50 + 100 = 305; 50 % is 152 - 100 = +52.
+    Slide(d, "Brightness (%)", 50);
+    d.Press(1);
+  });
+  pool->PoolFrame()->OnMenuCommand(2110);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(previewSeen);
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
+  EXPECT_TRUE(ImageFrames().empty()) << "the preview window is closed";
+  EXPECT_EQ(ReadImage(PathOf("aBrightness.img")), (fieldtest::Pixels{{62, 72, 112}}));
+  EXPECT_EQ(ReadImage(PathOf("bBrightness.img")), (fieldtest::Pixels{{252, 255}}));
+  EXPECT_EQ(ReadImage(PathOf("cBrightness.img")), (fieldtest::Pixels{{102, 152}}));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 2u);
+
+  // Cancel: the preview opens and closes again, nothing is written.
+  const int counter = ResultPoolCounter;
+  script.Dialog([](DialogDriver& d) { d.Press(1); });
+  script.Dialog([](DialogDriver& d) {
+    EXPECT_EQ(ImageFrames().size(), 1u);
+    d.Press(4);
+  });
+  pool->PoolFrame()->OnMenuCommand(2122);
+  EXPECT_TRUE(script.Done());
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
+  EXPECT_TRUE(ImageFrames().empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_FALSE(wxFileExists(PathOf("aContrast.img")));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(2110)) << "the pool's menus are back";
+}
+
+TEST_F(FilePoolWindowTest, MeanIntensityOpensAnImageAndA2DDataWindow) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {ImageFile("m.img", {{0, 10}}), ImageFile("n.img", {{100, 30}})});
+  ModalScript script;  // nothing is asked
+  pool->PoolFrame()->OnMenuCommand(2150);
+  EXPECT_TRUE(script.Done());
+  std::vector<DataBitmapWindow*> shown;
+  for (DataBitmapFrame* frame : ImageFrames())
+    if (DataBitmapWindow* window = frame->DataOwner()) shown.push_back(window);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(std::string(shown[0]->FileName()), PathOf("m-Mean.img"));
+  EXPECT_EQ(shown[0]->Kind(), WindowKind::Image);
+  // Means 50 and 20: the larger white, the smaller black.
+  EXPECT_EQ(fieldtest::PixelsOf(shown[0]->ImageData()), (fieldtest::Pixels{{255, 0}}));
+  EXPECT_EQ(std::string(shown[1]->FileName()), PathOf("m-Sigma.bin"));
+  EXPECT_EQ(shown[1]->Data().Kind(), Kind2DGeneral);
+  // Deviations sqrt(5000) and sqrt(200).
+  EXPECT_NEAR(shown[1]->Data()[0][0], 70.710678118654755, 1e-12);
+  EXPECT_NEAR(shown[1]->Data()[0][1], 14.142135623730951, 1e-12);
+  EXPECT_FALSE(wxFileExists(PathOf("m-Mean.img"))) << "the windows are not saved";
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  for (DataBitmapWindow* window : shown) {
+    window->SetSaved(true);
+    window->Close();
+  }
+  guitest::PumpUntil([] { return ImageFrames().empty(); });
+}
+
+TEST_F(FilePoolWindowTest, AddFilesPutsEveryReadablePictureIntoOneSlideShow) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i)
+    files.push_back(ImageFile("s" + std::to_string(i) + ".img", {{10 * i, 20, 30}}));
+  AddFiles(pool, files);
+  // The second and the fourth file are damaged after they entered the pool.
+  for (int i : {1, 3}) {
+    FILE* file = std::fopen(files[i].c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("damaged", file);
+    std::fclose(file);
+  }
+  {
+    ModalScript script;  // nothing is asked
+    pool->PoolFrame()->OnMenuCommand(3702);
+    EXPECT_TRUE(script.Done());
+  }
+  std::vector<FlipWindow*> shows = OpenWindows<FlipFrame>();
+  ASSERT_EQ(shows.size(), 1u);
+  std::vector<std::string> names;
+  for (int i = 0; i < shows[0]->Pictures().Count(); ++i)
+    names.emplace_back(shows[0]->Pictures().At(i).name.CStr());
+  EXPECT_EQ(names, (std::vector<std::string>{files[0], files[2], files[4]}));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
+  shows[0]->SetSaved(true);
+  shows[0]->Close();
+  guitest::PumpUntil([] { return OpenWindows<FlipFrame>().empty(); });
+
+  // 2D data only: the palette question comes once for all of them.
+  FilePoolWindow* fields = NewPool();
+  ASSERT_NE(fields, nullptr);
+  AddFiles(fields, {PhaseFile("f1.pha", {1, 2}), PhaseFile("f2.pha", {3, 4}),
+                    PhaseFile("f3.pha", {5, 6})});
+  ModalScript script;
+  script.Message(AnswerNo);
+  fields->PoolFrame()->OnMenuCommand(3702);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(graphtest::MessageTexts(script),
+            std::vector<std::string>{"Do You Want to Set the Same Palette for all 2D-Data?"});
+  shows = OpenWindows<FlipFrame>();
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0]->Pictures().Count(), 3);
+  shows[0]->SetSaved(true);
+  shows[0]->Close();
+  guitest::PumpUntil([] { return OpenWindows<FlipFrame>().empty(); });
 }
 
 }  // namespace

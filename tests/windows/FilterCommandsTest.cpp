@@ -7,6 +7,7 @@
 // on the same input with the parameters the dialogs were given.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -487,10 +488,12 @@ TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
   // An area smaller than the kernel: the filter refuses it and nothing
   // happens.
   source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(3, 2, 4, 3); });
-  // Progress windows already closed may wait for their deletion a while.
+  // Progress windows and dialogs already closed may wait for their
+  // deletion a while (destroyed, or only scheduled for it).
   const auto openWindows = [] {
     size_t n = 0;
-    for (wxWindow* w : wxTopLevelWindows) n += w->IsBeingDeleted() ? 0 : 1;
+    for (wxWindow* w : wxTopLevelWindows)
+      n += w->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(w) ? 0 : 1;
     return n;
   };
   const size_t windows = openWindows();

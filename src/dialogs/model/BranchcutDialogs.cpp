@@ -203,3 +203,33 @@ int BranchcutNearestDialog(wxWindow* parent, double* substitute, int* lastPoint,
   HandFamily(BCN, substitute, setInvalid, createMask, showResidues);
   return 1;
 }
+
+int BranchcutChoiceDialog(wxWindow* parent, int width, int height, int points, bool inFilePool,
+                          BranchcutChoice* c, bool* lastPoint) {
+  int setInvalid = 0, createMask = 0, showResidues = 0, last = 0;
+  switch (c->method) {
+    case UnwrapLocalMinimumCostMatching:
+      if (!BranchcutLocalDialog(parent, &c->substitute, &c->partners, &c->costFactor, &setInvalid,
+                                &createMask, &showResidues, inFilePool))
+        return 0;
+      break;
+    case UnwrapMinimumCostMatching:
+      if (!BranchcutGlobalDialog(parent, &c->substitute, &c->costFactor, &c->reductionMode,
+                                 &c->neighbours, &setInvalid, &createMask, &showResidues,
+                                 inFilePool))
+        return 0;
+      break;
+    case UnwrapNearestNeighbour:
+      if (!BranchcutNearestDialog(parent, &c->substitute, &last, &c->scanX, &c->scanY, &setInvalid,
+                                  &createMask, &showResidues, width, height, points, inFilePool))
+        return 0;
+      break;
+    default:
+      return 0;
+  }
+  Hand(lastPoint, last != 0);
+  c->unwrapCuts = setInvalid == 0;
+  c->residues = showResidues != 0;
+  c->cutMask = createMask != 0;
+  return 1;
+}

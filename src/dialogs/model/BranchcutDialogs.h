@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dialogs/model/FormKit.h"
+#include "windows/model/PhaseUnwrapping.h"
 
 class wxWindow;
 
@@ -84,3 +85,11 @@ int BranchcutGlobalDialog(wxWindow* parent, double* substitute, int* costFactor,
 int BranchcutNearestDialog(wxWindow* parent, double* substitute, int* lastPoint, int* scanX,
                            int* scanY, int* setInvalid, int* createMask, int* showResidues,
                            int width, int height, int points, bool inFilePool);
+
+// The dialog of choice->method, its answers in *choice as the method takes
+// them (the cuts unwrapped unless "Set Branchcuts to Invalid"); for the
+// nearest neighbour, *lastPoint tells whether the scan start is the last of
+// the caller's points (the caller moves it). 1 for OK, 0 for Cancel or a
+// method that is no branch-cut method.
+int BranchcutChoiceDialog(wxWindow* parent, int width, int height, int points, bool inFilePool,
+                          BranchcutChoice* choice, bool* lastPoint);

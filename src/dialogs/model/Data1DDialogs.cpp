@@ -1,6 +1,7 @@
 #include "dialogs/model/Data1DDialogs.h"
 
 #include "dialogs/model/FormSeam.h"
+#include "dialogs/model/ScalingDialogs.h"
 
 using namespace dialogkit;
 
@@ -17,10 +18,7 @@ constexpr int kLabelColumn = 30;
 }  // namespace
 
 std::string ScalingValueRefusal(double value, int method) {
-  // Written so that NaN fails both checks.
-  if (method == 0)
-    return value >= 0.1 && value <= 10.0 ? "" : "Scale Factor must be >= 0.1 and <= 10";
-  return value > 0.0 ? "" : "New Width must be > 0";
+  return ScalingRefusal(value, method, "Scale Factor", "New Width");
 }
 
 DialogTable ScalingValueTable(ScalingValueRecord& r) {

@@ -11,7 +11,7 @@
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
-#include "dialogs/model/MaskDialogs.h"
+#include "dialogs/model/MaskFileFields.h"
 #include "phase/Fft.h"
 #include "phase/FftOperations.h"
 
@@ -28,8 +28,6 @@ constexpr const char* kGerchbergCaption = "Error in Gerchberg Algorithm Dialog";
 constexpr const char* kFilterLabel = "FFT Filter Mask";
 constexpr const char* kUnwrapLabel = "Unwrap Mask";
 constexpr const char* kImageLabel = "Image Mask";
-// The mask fields' labels take a column of this many blanks.
-constexpr int kMaskLabelColumn = 17;
 // An extra line break above an item.
 constexpr int kExtraBreak = 20;
 
@@ -40,12 +38,6 @@ constexpr int kNyquistOffset = 1;
 const std::vector<std::string> kNyquistChoices = {" Yes               ", " No"};
 
 // --- Mask files ---------------------------------------------------------------------
-
-// A mask file field with its Browse button beside it.
-void AddMaskField(DialogTable& t, int id, const char* label, int width, int browseCode) {
-  t.items.push_back(TextItem(id, label).ReadsPath().LabelColumn(kMaskLabelColumn).Width(width));
-  t.items.push_back(BrowseItem(browseCode));
-}
 
 // Loads the field's mask into where; an empty result shows the message.
 bool LoadMaskOrRefuse(const Form& f, const Values& v, int field, ByteArray& where,

@@ -97,6 +97,10 @@ struct LoadedMasks {
   ByteArray second;
 };
 
+// The mask-check modes of the filter mask: the back-transformation yields
+// an image or real data, or phase modulo 2 pi.
+enum FftMaskCheckMode : int { FftBackToRealValues = 1, FftBackToPhase = 2 };
+
 // The table for one call on a width x height field. maskCheckMode 1: the
 // back-transformation yields an image or real data; 2: phase modulo 2 pi.
 // withUnwrap adds the unwrapping part, withNyquist the Nyquist box.

@@ -226,15 +226,34 @@ int AdaptiveMedianFilterDialog(wxWindow* parent, int* size, int* repeat, double*
   return 1;
 }
 
-// --- Trigonometric filter ---------------------------------------------------------------------
+// --- Filter sizes and valid neighbours ------------------------------------------------------
 
-namespace {
-
-std::vector<std::string> TrigonometricSizeNames() {
+std::vector<std::string> OddFilterSizeNames() {
   std::vector<std::string> names;
   for (int size = 3; size <= 31; size += 2) names.push_back(std::to_string(size));
   return names;
 }
+
+std::vector<Check> ValidNeighbourChecks(int minimumId, int widthId, int heightId) {
+  const auto elements = [widthId, heightId](const Values& v) {
+    return static_cast<long long>(v.Mapped(widthId)) * v.Mapped(heightId);
+  };
+  return {
+      IntAtLeast(minimumId, 1, "Number of valid Neighbours must be > 0.",
+                 "Error in Invalid Treatment"),
+      Require(
+          minimumId, [=](const Values& v) { return v.Int(minimumId) <= elements(v); },
+          MessageText([=](const Values& v) {
+            return FillIn("Number of Valid Neighbours must be <= %d (Number of Filter Elements).",
+                          {ShowInt(elements(v))});
+          }),
+          kTreatmentCaption),
+  };
+}
+
+// --- Trigonometric filter ---------------------------------------------------------------------
+
+namespace {
 
 bool MeanOrMedian(const Form& f) { return f.State(TrigSelection).selection != TrigonometricUserKernel; }
 
@@ -255,11 +274,11 @@ DialogTable TrigonometricFilterTable(TrigonometricFilterRecord& r, bool askItera
                         .Keeps(&r.selection)
                         .RememberOnClick()
                         .Width(kWidth));
-  t.items.push_back(Unread(ChoiceItem(TrigWidth, "Filter Width ", TrigonometricSizeNames())
+  t.items.push_back(Unread(ChoiceItem(TrigWidth, "Filter Width ", OddFilterSizeNames())
                                .Keeps(&r.widthIndex)
                                .KeepsMapped(&r.width, 2, 3)
                                .Width(kWidth / 4)));
-  t.items.push_back(Unread(ChoiceItem(TrigHeight, "Filter Height", TrigonometricSizeNames())
+  t.items.push_back(Unread(ChoiceItem(TrigHeight, "Filter Height", OddFilterSizeNames())
                                .Keeps(&r.heightIndex)
                                .KeepsMapped(&r.height, 2, 3)
                                .Width(kWidth / 4)
@@ -300,20 +319,9 @@ DialogTable TrigonometricFilterTable(TrigonometricFilterRecord& r, bool askItera
   };
   t.checks = {
       IntAtLeast(TrigIterations, 1, kIterationsMessage),
-      IntAtLeast(TrigMinimum, 1, "Number of valid Neighbours must be > 0.",
-                 "Error in Invalid Treatment"),
-      Require(
-          TrigMinimum,
-          [](const Values& v) {
-            return v.Int(TrigMinimum) <= v.Mapped(TrigWidth) * v.Mapped(TrigHeight);
-          },
-          MessageText([](const Values& v) {
-            return FillIn(
-                "Number of Valid Neighbours must be <= %d (Number of Filter Elements).",
-                {ShowInt(static_cast<long long>(v.Mapped(TrigWidth)) * v.Mapped(TrigHeight))});
-          }),
-          kTreatmentCaption),
   };
+  for (Check& check : ValidNeighbourChecks(TrigMinimum, TrigWidth, TrigHeight))
+    t.checks.push_back(std::move(check));
   t.onAccept = [&r](Form& f, const Values&) {
     if (!MeanOrMedian(f)) return;
     r.alwaysAllow = f.State(TrigAlwaysAllow).checked ? 1 : 0;

@@ -6,6 +6,9 @@
 // phase. Each dialog remembers what it accepted last.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "dialogs/model/FormKit.h"
 
 class wxWindow;
@@ -123,6 +126,15 @@ dialogkit::DialogTable AdaptiveMedianTable(AdaptiveMedianRecord& record, bool as
 int AdaptiveMedianFilterDialog(wxWindow* parent, int* size, int* repeat, double* centreWidth,
                                double* beta, double* gamma, int* minimumValid,
                                double* requiredDeviation);
+
+// --- Filter sizes and valid neighbours ------------------------------------------------------
+
+// The odd filter sizes "3" .. "31" of a choice: entry i stands for 2 i + 3.
+std::vector<std::string> OddFilterSizeNames();
+// The checks of a minimum number of valid neighbours for a filter of the
+// sizes chosen in two such choices: at least 1, at most the number of filter
+// elements.
+std::vector<dialogkit::Check> ValidNeighbourChecks(int minimumId, int widthId, int heightId);
 
 // --- Trigonometric filter ---------------------------------------------------------------------
 

@@ -1,9 +1,12 @@
 #include "dialogs/model/IntensityPreview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "data/ByteField.h"
 #include "data/DoubleArray.h"
+#include "data/Numbers.h"
 
 PreviewArea CompletePreviewArea(int imageWidth, int imageHeight, int x0, int y0, int x1, int y1) {
   if (x0 < 0) x0 = 0;
@@ -45,4 +48,22 @@ Palette ThresholdPalette(const DoubleArray& histogram, double threshold) {
   Palette palette = DefaultGreyPalette();
   palette.SetContrastByThreshold(histogram, threshold);
   return palette;
+}
+
+bool ApplyIntensityChoice(ByteField& image, IntensityPreviewKind kind,
+                          const IntensityChoice& choice, int x0, int y0, int x1, int y1) {
+  switch (kind) {
+    case IntensityPreviewKind::Brightness:
+      return image.Brightness(choice.offset, x0, y0, x1, y1);
+    case IntensityPreviewKind::ContrastManually:
+      return image.Contrast(choice.low, choice.high, x0, y0, x1, y1);
+    case IntensityPreviewKind::ContrastThreshold:
+      return image.ContrastThreshold(choice.threshold, x0, y0, x1, y1);
+  }
+  return false;
+}
+
+unsigned char RemapBoundOfEntry(double entry, int own) {
+  if (IsMinMaxMarker(entry)) return static_cast<unsigned char>(own);
+  return static_cast<unsigned char>(std::trunc(entry));
 }

@@ -1,11 +1,13 @@
 // What the brightness and contrast dialogs compute for their live preview:
 // the area previewed, the brightness offset of a slider position, and the
 // grey palettes through which the image is shown while the user chooses.
-// The image itself never changes while a dialog is open.
+// The image itself never changes while a dialog is open. Also the parts
+// that the image window and the file pool share once a value is chosen.
 #pragma once
 
 #include "data/Palette.h"
 
+class ByteField;
 class DoubleArray;
 
 // The previewed rectangle: a negative first corner stands for 0, a negative
@@ -45,3 +47,22 @@ double ThresholdOfPosition(int position, double histogramMaximum);
 // The contrast ramp between the first and the last grey value whose relative
 // frequency reaches the threshold.
 Palette ThresholdPalette(const DoubleArray& histogram, double threshold);
+
+// The three dialogs that preview on a picture, and what each answers.
+enum class IntensityPreviewKind { Brightness, ContrastManually, ContrastThreshold };
+struct IntensityChoice {
+  int offset = 0;          // brightness
+  int low = 0;             // manual contrast
+  int high = 255;
+  double threshold = 0.0;  // contrast threshold, a relative frequency
+};
+// The chosen value applied to the image in the rectangle (inclusive
+// corners): brightness, contrast or contrast threshold. False when the
+// operation declines (nothing changed).
+bool ApplyIntensityChoice(ByteField& image, IntensityPreviewKind kind,
+                          const IntensityChoice& choice, int x0, int y0, int x1, int y1);
+
+// A bound of the intensity remapping as entered: own (the image's own
+// smallest or largest grey value) for either marker, MIN or MAX, else the
+// entry truncated toward zero.
+unsigned char RemapBoundOfEntry(double entry, int own);

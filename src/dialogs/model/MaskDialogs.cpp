@@ -1,10 +1,8 @@
 #include "dialogs/model/MaskDialogs.h"
 
-#include "app/rules/FileChecks.h"
 #include "data/Numbers.h"
-#include "data/Paths.h"
-#include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
+#include "dialogs/model/MaskFileFields.h"
 
 using namespace dialogkit;
 
@@ -100,24 +98,6 @@ int MaskIntervalDialog(wxWindow* parent, double* firstLimit, double* secondLimit
   return 1;
 }
 
-void BrowseForMask(DialogTable& t, int browseCode, int field, const char* message,
-                   const std::string* remembered) {
-  t.onButton[browseCode] = [=](Form& f) {
-    const NewString folder = GetDirectory(remembered->c_str());
-    const NewString chosen = ThisFileSelector(f.Parent(), message, folder.CStr(), MaskFileFilter(),
-                                              FileSelectorOpen, remembered->c_str(), nullptr);
-    if (chosen.IsNull() || !IsExistingAbsoluteFile(chosen.Get())) return;
-    f.Type(field, SlashPath(chosen.Get()));
-  };
-}
-
-ByteArray LoadMaskFile(const std::string& name) {
-  NewString file = NewString::Copy(name.c_str());
-  ByteArray mask;
-  mask.Load(&file, nullptr);
-  return mask;
-}
-
 DialogTable SubstituteMaskedValuesTable(SubstituteMaskedValuesRecord& r, int requiredLength,
                                         bool withValue) {
   DialogTable t;
@@ -135,12 +115,11 @@ DialogTable SubstituteMaskedValuesTable(SubstituteMaskedValuesRecord& r, int req
   t.checks.push_back(Custom([&r, requiredLength](Form& f, const Values& v) {
     if (v.WasRead(SubstituteValue)) r.value = Atod(v.Text(SubstituteValue).c_str());
     // An empty field asks for the file first.
-    const std::string text = v.Text(SubstituteMaskFile);
-    NewString name = text.empty() ? NewString() : NewString::Copy(text.c_str());
-    ByteArray mask(&name, nullptr);
+    std::string used;
+    ByteArray mask = LoadMaskFile(v.Text(SubstituteMaskFile), &used, true);
     if (mask.IsEmpty() || mask.Length() != requiredLength)
       return f.Refuse("Mask File is not Valid or has Invalid Length");
-    r.maskFile = SlashPath(name.CStr());
+    r.maskFile = SlashPath(used);
     r.mask = std::move(mask);
     return true;
   }));

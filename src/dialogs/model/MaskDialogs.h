@@ -3,7 +3,7 @@
 // inside (or outside) are masked. Neither masks anything: the calling
 // command builds the mask from the answers. Then the dialog that takes a
 // mask file and the value that the masked pixels of every file of a pool
-// receive, and the mask file fields that dialogs share.
+// receive.
 #pragma once
 
 #include <string>
@@ -60,18 +60,6 @@ dialogkit::DialogTable MaskIntervalTable(MaskIntervalRecord& r, double allowedMi
 // nothing written. What the pointers hold on entry is not read.
 int MaskIntervalDialog(wxWindow* parent, double* firstLimit, double* secondLimit, int* mode,
                        double allowedMinimum, double allowedMaximum);
-
-// --- Mask file fields -------------------------------------------------------------------
-
-// Browse: an existing absolute file chosen in the selector (starting at the
-// remembered file) replaces the field's text; the remembered file changes
-// only at OK.
-void BrowseForMask(dialogkit::DialogTable& t, int browseCode, int field, const char* message,
-                   const std::string* remembered);
-// The mask of the named file. The open check reports a name it refuses
-// (an empty one too: it asks for the file first) in a box of its own; the
-// result is then empty, as for a file that is no mask file.
-ByteArray LoadMaskFile(const std::string& name);
 
 // --- Substitute masked values ----------------------------------------------------------
 

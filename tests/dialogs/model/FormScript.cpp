@@ -38,14 +38,21 @@ Script& Script::Answer(std::string text) {
   return *this;
 }
 
+Script& Script::CancelQuestion() {
+  answers_.push_back(std::nullopt);
+  return *this;
+}
+
 bool Script::TakeAnswer(const Question& question, std::string* text) {
   questions_.push_back(question);
   if (answers_.empty()) {
     ADD_FAILURE() << "the question \"" << question.title << "\" was asked without an answer";
     return false;
   }
-  *text = std::move(answers_.front());
+  const std::optional<std::string> answer = std::move(answers_.front());
   answers_.pop_front();
+  if (!answer) return false;
+  *text = *answer;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class Script {
   // The answer of the next text question (AskTextFromUser); a question
   // without an answer left fails the test and is cancelled.
   Script& Answer(std::string text);
+  // The next text question is cancelled.
+  Script& CancelQuestion();
   // The titles of the forms shown, in order.
   const std::vector<std::string>& Titles() const { return titles_; }
   // The text questions asked: title, prompt and start text.
@@ -50,7 +53,7 @@ class Script {
 
  private:
   std::deque<Action> actions_;
-  std::deque<std::string> answers_;
+  std::deque<std::optional<std::string>> answers_;
   std::vector<std::string> titles_;
   std::vector<Question> questions_;
 };
