@@ -127,13 +127,7 @@ BatchData ZeroPadKernel(BatchRun& run, int, BatchData&& loaded) {
 
 // Every file must have the size of the first: the masks are drawn for it.
 bool SameSizeAsFirst(BatchRun& run) {
-  const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i)
-    if (entries[i].size1 != entries[0].size1 || entries[i].size2 != entries[0].size2) {
-      run.RefuseEntry(i, "\nThe Images/2D-Data do not have all the Same Size.");
-      return false;
-    }
-  return true;
+  return run.AllOfTheFirstSize("\nThe Images/2D-Data do not have all the Same Size.");
 }
 
 bool AskGerchberg(BatchRun& run) {

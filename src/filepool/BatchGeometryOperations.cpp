@@ -68,17 +68,6 @@ struct Substitution {
   double value = 0.0;
 };
 
-// Every file must have the size of the first: the mask is one for all.
-bool AllOfOneSize(BatchRun& run) {
-  const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i)
-    if (entries[i].size1 != entries[0].size1 || entries[i].size2 != entries[0].size2) {
-      run.RefuseEntry(i, "The Images/2D-Data do not have all the Same Size");
-      return false;
-    }
-  return true;
-}
-
 bool AskSubstitution(BatchRun& run) {
   const poolFile& first = run.Entries()[0];
   const long long bits = static_cast<long long>(first.size1) * first.size2;
@@ -141,7 +130,10 @@ std::vector<BatchOperation> GeometryBatchOperations() {
   rows.push_back(std::move(clip));
   BatchOperation substitute =
       ImageAndDataRow(kSubstitute, "Substitute Masked Values", "Substituted-Mask", "Subst");
-  substitute.check = AllOfOneSize;
+  // The mask is one for all files: they must have one size.
+  substitute.check = [](BatchRun& run) {
+    return run.AllOfTheFirstSize("The Images/2D-Data do not have all the Same Size");
+  };
   substitute.askParameters = AskSubstitution;
   substitute.kernel =
       InPlaceField([](BatchRun& run, auto& field) { return SubstituteInFile(run, field); });

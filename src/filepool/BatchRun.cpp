@@ -288,6 +288,16 @@ void BatchRun::RefuseEntry(int index, const std::string& reason, const char* cap
   host_.SelectOnly(index);
 }
 
+bool BatchRun::AllOfTheFirstSize(const std::string& reason, const char* caption) {
+  const PoolEntries& entries = Entries();
+  for (int i = 1; i < n_; ++i)
+    if (entries[i].size1 != entries[0].size1 || entries[i].size2 != entries[0].size2) {
+      RefuseEntry(i, reason, caption);
+      return false;
+    }
+  return true;
+}
+
 bool BatchRun::PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed) {
   const std::string caption = std::string("Filepool Error: ") + title;
   const int first = FindFirstOfType(Entries(), refused);

@@ -246,6 +246,9 @@ class BatchRun {
   // step (sizes that must agree, and the like).
   void RefuseEntry(int index, const std::string& reason = std::string(),
                    const char* caption = nullptr);
+  // The test that every entry records the size of the first: false after
+  // the refusal (RefuseEntry with the reason) of the first that does not.
+  bool AllOfTheFirstSize(const std::string& reason, const char* caption = nullptr);
   // For a kernel that has put the reason of its empty result in the
   // protocol itself: the file gets no "Invalid ..." line.
   void ReportedByKernel() { reportedByKernel_ = true; }

@@ -105,13 +105,9 @@ bool AskFileToSubtract(BatchRun& run) {
   for (const SubtractionKindRow& r : kKindRows)
     if (r.kind == kind) row = &r;
   if (!row || !run.PassesKindTests(row->title, row->refused, row->needed)) return false;
-  const PoolEntries& entries = run.Entries();
-  const int width = entries[0].size1, height = entries[0].size2;
-  for (int i = 1; i < run.Count(); ++i)
-    if (entries[i].size1 != width || entries[i].size2 != height) {
-      run.RefuseEntry(i, row->sizeReason);  // under "Filepool Error: Subtract"
-      return false;
-    }
+  // Under "Filepool Error: Subtract".
+  if (!run.AllOfTheFirstSize(row->sizeReason)) return false;
+  const int width = run.Entries()[0].size1, height = run.Entries()[0].size2;
   const NewString folder = GetDirectory(run.SourcePath(run.Count() - 1).CStr());
   const NewString chosen =
       OpenSaveFileSelector(run.Parent(), row->selectorTitle, &SelectorFilterIndex(kind),

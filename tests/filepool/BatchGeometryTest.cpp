@@ -253,12 +253,11 @@ TEST_F(BatchGeometryTest, SubstitutionRefusesFilesOfAnotherSizeBeforeAnyDialog) 
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"a.img", "b.img", "a.img"}));
   Script script;  // a dialog shown would fail the test
   Run(pool, 24520);
-  ASSERT_EQ(headless::Messages().size(), 1u);
-  EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Substitute Masked Values");
-  EXPECT_EQ(headless::Messages()[0].text,
-            "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid File "
-            "is  \"b.img\".\nThe Images/2D-Data do not have all the Same Size");
-  EXPECT_EQ(pool.selected, std::vector<int>{1});
+  pooltest::ExpectRefusal(pool, "Filepool Error: Substitute Masked Values",
+                          "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
+                          "Invalid File is  \"b.img\".\nThe Images/2D-Data do not have all the "
+                          "Same Size",
+                          1);
   EXPECT_TRUE(headless::ProtocolText().empty());
 }
 
