@@ -152,23 +152,6 @@ DoubleArray RemoveFittedTilt(const DoubleArray& data, const Coordinates& c) {
 
 // --- Operations that combine files of one size ------------------------------------------------
 
-// False, after the message naming the first entry whose recorded sizes
-// differ from the first entry's (that entry then marked alone).
-bool SameSizes(BatchRun& run, const char* files, const char* caption) {
-  const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i) {
-    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
-    const std::string text =
-        std::string("Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
-                    "Invalid File is  \"") +
-        entries[i].name.CStr() + "\".\nThe " + files + " do not have all the Same Size";
-    ShowMessage(run.Parent(), text.c_str(), caption, MessageError);
-    run.Host().SelectOnly(i);
-    return false;
-  }
-  return true;
-}
-
 // The sums of Mean Value: S of the values, Q of their squares, over k files.
 struct MeanSums {
   DoubleArray sum, squares;
@@ -209,19 +192,8 @@ void ShowMean(BatchRun& run) {
   const int k = s.count;
   if (k == 0) return;
   s.sum.MultiplyByConstant(1.0 / k);
-  if (k >= 2) {
-    // sqrt((sum x^2 - k mean^2) / (k - 1)). Equal values may round the
-    // difference a little below zero: their deviation is 0, not invalid
-    // (an invalid value stays invalid).
-    for (int j = 0; j < s.squares.Length(); ++j) {
-      s.squares[j] -= k * s.sum[j] * s.sum[j];
-      if (s.squares[j] < 0) s.squares[j] = 0;
-    }
-    s.squares.MultiplyByConstant(1.0 / (k - 1));
-    s.squares.Apply([](double v) { return std::sqrt(v); });
-  } else {
-    s.squares.SetAll(PositiveInfinity);
-  }
+  StandardDeviationFromSums(s.squares.Data(), s.sum.Data(),
+                            static_cast<std::size_t>(s.squares.Length()), k);
   const std::string base = StripExtension(run.SourcePath(0).CStr()).CStr();
   run.Host().Show1DWindow(s.sum, (base + "-Mean.bin").c_str(), false);
   run.Host().Show1DWindow(s.squares, (base + "-Sigma.bin").c_str(), true);
@@ -232,7 +204,9 @@ void ShowMean(BatchRun& run) {
 // The 1D data to subtract, chosen and read once before the saving options;
 // false (after the message when it does not fit) ends the run at once.
 bool ChooseSubtrahend(BatchRun& run) {
-  if (!SameSizes(run, "1D-Data Files", "Filepool Error: Subtract")) return false;
+  if (!EntriesOfTheFirstSize(run, "The 1D-Data Files do not have all the Same Size",
+                             "Filepool Error: Subtract"))
+    return false;
   static int filterIndex = 1;
   const NewString folder = GetDirectory(run.SourcePath(0).CStr());
   NewString name = OpenSaveFileSelector(run.Parent(), "Choose a 1D-Data File to Subtract",
@@ -382,7 +356,8 @@ std::vector<BatchOperation> Batch1DOperations() {
   mean.asksSaving = false;
   mean.writes = false;
   mean.check = [](BatchRun& run) {
-    return SameSizes(run, "1D-Data", "Filepool Error: Mean Value");
+    return EntriesOfTheFirstSize(run, "The 1D-Data do not have all the Same Size",
+                                 "Filepool Error: Mean Value");
   };
   mean.askParameters = StartSums;
   mean.kernel = AddToSums;

@@ -250,24 +250,6 @@ BatchOperation ResizeRow() {
 
 // --- Files of one size -------------------------------------------------------------------------
 
-// The entries compared with the first one's recorded size: the first that
-// differs is refused whole, named and marked in the pool's list.
-bool AllOfTheFirstSize(BatchRun& run, const char* caption, const char* reason) {
-  const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i) {
-    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st Invalid "
-                  "File is  \"%.300s\".\n%s",
-                  entries[i].name.CStr(), reason);
-    ShowMessage(run.Parent(), text, caption, MessageError);
-    run.Host().SelectOnly(i);
-    return false;
-  }
-  return true;
-}
-
 // --- Mean value ----------------------------------------------------------------------------------
 
 // The sum S and the square sum Q of the files added, and their number.
@@ -275,20 +257,6 @@ struct MeanSums {
   std::shared_ptr<DoubleField> sum, squares;
   int count = 0;
 };
-
-// Q becomes the sample standard deviation sqrt((Q - c m^2) / (c - 1)) of
-// the mean m; a value under the root that the arithmetic leaves below zero
-// gives an invalid value. With one file it is invalid everywhere.
-void StandardDeviation(DoubleField& q, const DoubleField& mean, int c) {
-  if (c == 1) {
-    q.SetValue(PositiveInfinity);
-    return;
-  }
-  for (int y = 0; y < q.Height(); ++y)
-    for (int x = 0; x < q.Width(); ++x) q[y][x] -= c * mean[y][x] * mean[y][x];
-  q.MultiplyByConstant(1.0 / (c - 1));
-  q.ApplyFunction([](double v) { return std::sqrt(v); });
-}
 
 void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
                     int palette) {
@@ -303,8 +271,8 @@ BatchOperation MeanValueRow() {
   row.asksSaving = false;
   row.writes = false;
   row.check = [](BatchRun& run) {
-    return AllOfTheFirstSize(run, "Filepool Error: Mean Value",
-                             "The 2D-Data do not have all the Same Size");
+    return EntriesOfTheFirstSize(run, "The 2D-Data do not have all the Same Size",
+                                 "Filepool Error: Mean Value");
   };
   row.askParameters = [](BatchRun& run) {
     const poolFile& first = run.Entries()[0];
@@ -332,7 +300,9 @@ BatchOperation MeanValueRow() {
     if (run.Aborted() || sums.count == 0) return;
     DoubleField& mean = *sums.sum;
     mean.MultiplyByConstant(1.0 / sums.count);
-    StandardDeviation(*sums.squares, mean, sums.count);
+    for (int y = 0; y < mean.Height(); ++y)
+      StandardDeviationFromSums((*sums.squares)[y], mean[y], static_cast<std::size_t>(mean.Width()),
+                                sums.count);
     const NewString first = run.SourcePath(0);
     const std::string base = StripExtension(first.CStr()).CStr();
     ShowMeanWindow(run, std::move(mean), base + "-Mean.bin", PalettePhax);
@@ -472,7 +442,8 @@ BatchOperation CombinationRow(const Combination& c) {
   row.prepare = [id = c.id](BatchRun& run) { run.Host().CheckMenuItem(id, false); };
   row.check = [c](BatchRun& run) {
     const std::string caption = std::string("Filepool Error: ") + c.shortName;
-    if (!AllOfTheFirstSize(run, caption.c_str(), "The 2D-Data Files do not have all the Same Size"))
+    if (!EntriesOfTheFirstSize(run, "The 2D-Data Files do not have all the Same Size",
+                               caption.c_str()))
       return false;
     // No start folder: the system chooses one.
     NewString name = OpenSaveFileSelector(run.Parent(), c.question, &FilterIndexOf(c.id), nullptr,

@@ -26,36 +26,12 @@ IntensitySums& SumsOf(BatchRun& run) {
   return *std::any_cast<const std::shared_ptr<IntensitySums>&>(run.parameters);
 }
 
-// Every image must have the size recorded for the first.
-bool SameSizes(BatchRun& run) {
-  const PoolEntries& entries = run.Entries();
-  for (int i = 1; i < run.Count(); ++i) {
-    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
-    run.RefuseEntry(i, "The Images do not have all the Same Size");
-    return false;
-  }
-  return true;
-}
-
-// The square root of a variance; where every image agrees the rounded
-// difference may fall a little below zero, which is a spread of 0.
-double RootOfVariance(double v) { return v > 0.0 ? std::sqrt(v) : 0.0; }
-
 void ShowMeanAndSigma(BatchRun& run) {
   IntensitySums& s = SumsOf(run);
   if (run.Aborted() || s.n == 0) return;
   s.sum.MultiplyByConstant(1.0 / s.n);
-  if (s.n >= 2) {
-    // (sum v^2 - n m^2) / (n - 1).
-    DoubleField nm2 = s.sum.Copy();
-    nm2.Multiply(s.sum);
-    nm2.MultiplyByConstant(s.n);
-    s.squares.Subtract(nm2);
-    s.squares.MultiplyByConstant(1.0 / (s.n - 1));
-    s.squares.ApplyFunction(RootOfVariance);
-  } else {
-    s.squares.SetValue(PositiveInfinity);
-  }
+  for (int y = 0; y < s.sum.Height(); ++y)
+    StandardDeviationFromSums(s.squares[y], s.sum[y], static_cast<std::size_t>(s.sum.Width()), s.n);
   const std::string base = StripExtension(run.SourcePath(0).CStr()).CStr();
 
   ByteField mean = s.sum.ConvertToImage(MinMarker, MaxMarker);
@@ -82,7 +58,9 @@ BatchOperation MeanIntensityOperation() {
   row.family = PoolFamily::Image;
   row.asksSaving = false;
   row.writes = false;
-  row.check = SameSizes;
+  row.check = [](BatchRun& run) {
+    return EntriesOfTheFirstSize(run, "The Images do not have all the Same Size");
+  };
   row.askParameters = [](BatchRun& run) {
     auto sums = std::make_shared<IntensitySums>();
     const poolFile& first = run.Entries()[0];

@@ -1,11 +1,14 @@
 #include "filepool/BatchRun.h"
 
+#include <cmath>
+#include <cstddef>
 #include <ctime>
 #include <map>
 
 #include "app/commands/CommandTable.h"
 #include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
+#include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
 
@@ -400,6 +403,27 @@ void BatchRun::End() {
     ++ResultPoolCounter;
     const NewString path = MakeFileName(poolFolder_.c_str(), name, "fpl");
     host_.ShowResultPool(results_, path.CStr());
+  }
+}
+
+bool EntriesOfTheFirstSize(BatchRun& run, const std::string& reason, const char* caption) {
+  const PoolEntries& entries = run.Entries();
+  for (int i = 1; i < run.Count(); ++i) {
+    if (entries[i].size1 == entries[0].size1 && entries[i].size2 == entries[0].size2) continue;
+    run.RefuseEntry(i, reason, caption);
+    return false;
+  }
+  return true;
+}
+
+void StandardDeviationFromSums(double* q, const double* m, std::size_t n, int count) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (count < 2) {
+      q[i] = PositiveInfinity;
+      continue;
+    }
+    const double variance = (q[i] - count * m[i] * m[i]) * (1.0 / (count - 1));
+    q[i] = variance < 0.0 ? 0.0 : std::sqrt(variance);
   }
 }
 

@@ -293,6 +293,19 @@ State& RunState(BatchRun& run) {
 // Runs the operation over the host's pool.
 void RunBatchOperation(BatchHost& host, const BatchOperation& operation);
 
+// For operations that combine the files point by point: true when every
+// entry has the sizes recorded for the first; else the first that differs
+// is refused (RefuseEntry with the reason and caption) and the answer false.
+bool EntriesOfTheFirstSize(BatchRun& run, const std::string& reason,
+                           const char* caption = nullptr);
+
+// The sample standard deviation of `count` files from the sums of their
+// values' squares (q, overwritten) and their mean (m), n points each:
+// sqrt((q - count m^2) / (count - 1)). Where all files agree, rounding may
+// leave the difference a little below zero, which is a spread of 0; an
+// invalid sum stays invalid, and with one file every point is invalid.
+void StandardDeviationFromSums(double* q, const double* m, std::size_t n, int count);
+
 // The operation of a command id, null when no family has a row for it.
 const BatchOperation* FindBatchOperation(int commandId);
 // The reply to a command of a family that has no row for it.

@@ -104,10 +104,10 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
         EXPECT_NEAR(g, e, 1e-9 * (1 + std::fabs(e)));
     }
   }
-  // Equal values: a deviation of 0 (or invalid where the rounding goes
-  // below zero); the gone file has no line of its own.
+  // Equal values: a deviation of 0 up to rounding, never invalid; the gone
+  // file has no line of its own.
   const double equal = fieldtest::Values(std::get<DoubleField>(pool.shownWindows[1].data))[0][2];
-  EXPECT_TRUE(equal == 0.0 || !std::isfinite(equal)) << equal;
+  EXPECT_TRUE(equal >= 0.0 && equal < 1e-6) << equal;
   EXPECT_EQ(headless::ProtocolText().find("Invalid 2D-Data"), std::string::npos);
 }
 

@@ -346,3 +346,27 @@ TEST_F(BatchRunTest, ConvertRefusesATomographicInputByName) {
 }
 
 }  // namespace
+
+// Sums of squares and means of hand-computed sets: {1, 2, 3} has the sample
+// deviation 1; five equal values have 0 even where the rounded difference
+// falls below zero; one file, or an invalid sum, gives an invalid point.
+TEST(PoolStatistics, StandardDeviationFromSums) {
+  const auto deviation = [](std::vector<double> values) {
+    double sum = 0.0, squares = 0.0;
+    for (double v : values) {
+      sum += v;
+      squares += v * v;
+    }
+    double mean = sum * (1.0 / static_cast<double>(values.size()));
+    StandardDeviationFromSums(&squares, &mean, 1, static_cast<int>(values.size()));
+    return squares;
+  };
+  EXPECT_NEAR(deviation({1, 2, 3}), 1.0, 1e-15);
+  EXPECT_NEAR(deviation({2, 4, 4, 4, 5, 5, 7, 9}), std::sqrt(32.0 / 7.0), 1e-14);
+  for (double v : {0.3, 0.7, 5.1, 1e-3}) EXPECT_EQ(deviation({v, v, v, v, v}), 0.0) << v;
+  EXPECT_TRUE(std::isinf(deviation({4.0})));
+  double q[2] = {PositiveInfinity, 8.0}, m[2] = {1.0, 2.0};
+  StandardDeviationFromSums(q, m, 2, 2);
+  EXPECT_FALSE(std::isfinite(q[0]));
+  EXPECT_EQ(q[1], 0.0);
+}
