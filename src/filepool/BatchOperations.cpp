@@ -21,7 +21,8 @@ const std::vector<BatchOperation>& AllBatchOperations() {
     std::vector<BatchOperation> rows;
     for (auto table : {PoolBatchOperations, Batch2DOperations, BatchFftOperations,
                         BatchUnwrapOperations, BatchImageOperations, BatchSlideShowOperations,
-                        BatchPhaseOperations, AbelBatchOperations, TomographyBatchOperations})
+                        BatchPhaseOperations, GeometryBatchOperations, FilterBatchOperations,
+                        SubtractionBatchOperations, AbelBatchOperations, TomographyBatchOperations})
       for (BatchOperation& row : table()) rows.push_back(std::move(row));
     for (BatchOperation& row : Batch1DOperations()) rows.push_back(std::move(row));
     return rows;

@@ -22,6 +22,14 @@ BatchOperation MeanIntensityOperation();
 std::vector<BatchOperation> BatchSlideShowOperations();
 // The phase-shifting operations on the pool's images.
 std::vector<BatchOperation> BatchPhaseOperations();
+// Rotations, mirrors, clip and substitution under a mask of images and 2D
+// data; their filters; their subtractions.
+std::vector<BatchOperation> GeometryBatchOperations();
+// A row of that family: refuses 1D data and tomographic input, needs an
+// image or 2D data, offers every saving choice.
+BatchOperation ImageAndDataRow(int id, const char* title, const char* stem, const char* token);
+std::vector<BatchOperation> FilterBatchOperations();
+std::vector<BatchOperation> SubtractionBatchOperations();
 // The Abel inversions of Abel integral profiles.
 std::vector<BatchOperation> AbelBatchOperations();
 // The tomography batches: interpolation, reconstructions, projection data.

@@ -170,7 +170,7 @@ NewString MakeBatchOutputName(const poolFile& entry, const char* poolFolder,
 // --- The run ------------------------------------------------------------------------------------
 
 BatchRun::BatchRun(BatchHost& host, const BatchOperation& operation)
-    : host_(host), op_(operation) {
+    : offer(operation.offer), host_(host), op_(operation) {
   n_ = host_.Entries().GetUsedCount();
   poolFolder_ = GetDirectory(host_.PoolFileName()).CStr();
   if (n_ > 0) results_.At(n_ - 1);
@@ -294,9 +294,9 @@ bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode
   return true;
 }
 
-BatchData BatchRun::Load(int index, const char* path) const {
+BatchData LoadBatchData(PoolKind kind, const char* path) {
   NewString name = NewString::Copy(path);
-  switch (PoolKindOf(Entries()[index].type)) {
+  switch (kind) {
     case PoolKind::Image:
       return ByteField(name);
     case PoolKind::Data2D:
@@ -311,6 +311,10 @@ BatchData BatchRun::Load(int index, const char* path) const {
   return BatchData();
 }
 
+BatchData BatchRun::Load(int index, const char* path) const {
+  return LoadBatchData(PoolKindOf(Entries()[index].type), path);
+}
+
 void BatchRun::RefuseEntry(int index, const std::string& reason, const char* caption) {
   const char* name = Entries()[index].name.CStr();
   const std::string text =
@@ -321,16 +325,17 @@ void BatchRun::RefuseEntry(int index, const std::string& reason, const char* cap
   host_.SelectOnly(index);
 }
 
-bool BatchRun::KindTests() {
-  const int refused = FindFirstOfType(Entries(), op_.refused);
-  if (refused >= 0) {
-    RefuseEntry(refused);
+bool BatchRun::PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed) {
+  const std::string caption = std::string("Filepool Error: ") + title;
+  const int first = FindFirstOfType(Entries(), refused);
+  if (first >= 0) {
+    RefuseEntry(first, std::string(), caption.c_str());
     return false;
   }
-  if (op_.needed && !(PoolTypeMask(Entries()) & op_.needed)) {
+  if (needed && !(PoolTypeMask(Entries()) & needed)) {
     const std::string text =
-        std::string("No Files in Filepool on which  \"") + op_.errorTitle + "\"  Can be Applied.";
-    ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
+        std::string("No Files in Filepool on which  \"") + title + "\"  Can be Applied.";
+    ShowMessage(Parent(), text.c_str(), caption.c_str(), MessageError);
     return false;
   }
   return true;
@@ -340,7 +345,7 @@ void BatchRun::Execute() {
   if (op_.prepare) op_.prepare(*this);
   // A prepare step may have ended the run (a dialog cancelled).
   if (stopped_) return;
-  if (!KindTests()) return;
+  if (!PassesKindTests(op_.errorTitle, op_.refused, op_.needed)) return;
   if (op_.check && !op_.check(*this)) return;
   if (op_.whole) {
     op_.whole(*this);
@@ -363,7 +368,7 @@ bool BatchRun::AskSavingOptions() {
   std::string token = Token();
   std::string format = NumberFormat();
   if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
-                                   &saving.imageType, &token, &format, op_.offer,
+                                   &saving.imageType, &token, &format, offer,
                                    host_.OutputFolder(), FormatOf(op_.family).values))
     return false;
   Token() = token;
@@ -397,7 +402,8 @@ void BatchRun::Loop() {
   if (op_.units) {
     units = op_.units(*this);
   } else {
-    for (int i = 0; i < n_; ++i) units.push_back({i, i, n_, false});
+    for (int i = 0; i < n_; ++i)
+      if (!op_.takes || op_.takes(*this, i)) units.push_back({i, i, n_, false});
   }
   for (const BatchUnit& unit : units) {
     const int i = unit.entry;

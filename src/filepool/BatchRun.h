@@ -23,12 +23,16 @@
 //    kind tests; false ends the run before anything started),
 //    `askParameters` (after the saving options; keep the answers in
 //    run.parameters), `beforeFiles` (after run start, before the files:
-//    work on the whole pool under the run's progress window), `after`
-//    (once a result was written or found empty, for a companion file) and
-//    `finish` (after the loop, for operations that combine the files).
+//    work on the whole pool under the run's progress window), `takes` (the
+//    files the loop passes over silently), `after` (once a result was
+//    written or found empty, for a companion file) and `finish` (after the
+//    loop, for operations that combine the files).
 //    An operation whose unit of work is not one file (a group of frames,
 //    an object frame against reference frames) lists its `units`; its
 //    kernel then loads the unit's files itself and may Stop the run.
+//    A row that needs no kind (needed 0) skips the need test; a check step
+//    may make its own kind tests (PassesKindTests) and narrow the saving
+//    offer of the run (BatchRun::offer).
 //    An operation that shows its results in windows instead of writing them
 //    clears `asksSaving` and `writes`. One that does not visit the files one
 //    by one with the loop's progress, protocol lines and disabled frame sets
@@ -83,6 +87,8 @@ class LinePicture {
 // One file's data during a run.
 using BatchData = std::variant<std::monostate, ByteField, DoubleField, DoubleArray, TomoData>;
 bool IsEmptyData(const BatchData& data);
+// The file read as data of the kind (empty when it cannot be).
+BatchData LoadBatchData(PoolKind kind, const char* path);
 
 // The pool as a run sees it: the program's pool window, or a test's fake.
 class BatchHost {
@@ -209,6 +215,8 @@ struct BatchOperation {
   std::function<bool(BatchRun&)> check;
   std::function<bool(BatchRun&)> askParameters;
   std::function<bool(BatchRun&)> beforeFiles;
+  // False for a file that takes no part: no progress, line, load or result.
+  std::function<bool(BatchRun&, int index)> takes;
   // index is the entry of the file, or of the unit; with units, loaded is
   // empty and the kernel loads what it needs.
   std::function<BatchData(BatchRun&, int index, BatchData&& loaded)> kernel;
@@ -262,6 +270,9 @@ class BatchRun {
   wxWindow* Parent() { return host_.DialogParent(); }
   // The saving choices (before the dialog: 0, 0, 0, 1).
   SavingOptionsRecord saving;
+  // What the saving options offer: the row's offer, unless a check step
+  // narrows it for this run.
+  unsigned offer = 0;
   std::string& Token() { return RememberedToken(op_); }
   std::string& NumberFormat() { return FamilyNumberFormat(op_.family); }
   // Whatever the operation's dialogs answered, for its kernel.
@@ -313,6 +324,10 @@ class BatchRun {
   // Called by a prepare step or a kernel: the run ends there (a kernel's
   // result is not written).
   void Stop() { stopped_ = true; }
+  // The refusal test (the first entry of a refused kind is refused) and the
+  // need test (some entry of a needed kind), captioned by the title; false
+  // after the message. The row's own tests, or a check step's by the run.
+  bool PassesKindTests(const char* title, FileTypeCode refused, FileTypeCode needed);
 
   // The whole run; the tests and the pool frame call it.
   void Execute();
@@ -321,7 +336,6 @@ class BatchRun {
   void End();
 
  private:
-  bool KindTests();
   bool AskSavingOptions();
   void Loop();
   BatchData Load(int index, const char* path) const;

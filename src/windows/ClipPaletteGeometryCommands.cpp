@@ -7,6 +7,7 @@
 // the zoom window.
 #include <wx/utils.h>
 
+#include "app/commands/GeometryTurns.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -186,27 +187,13 @@ void InvertPalette(CommandOutcome& outcome) {
 
 // --- Rotation and mirror ------------------------------------------------------------------
 
-struct GeometryRow {
-  int id;
-  bool (DoubleField::*data)();
-  bool (ByteField::*bytes)();
-  bool turnsSides;  // width and height change places
-};
-const GeometryRow kGeometryRows[] = {
-    {3310, &DoubleField::Rotate90Left, &ByteField::Rotate90Left, true},
-    {3320, &DoubleField::Rotate90Right, &ByteField::Rotate90Right, true},
-    {3330, &DoubleField::Rotate180, &ByteField::Rotate180, false},
-    {3410, &DoubleField::MirrorHorizontal, &ByteField::MirrorHorizontal, false},
-    {3420, &DoubleField::MirrorVertical, &ByteField::MirrorVertical, false},
-};
-
 // Data, image data and picture (with its mask) turned by the same
 // operation. The new fields are made first and put in only when every one
 // of them succeeded, so a window short of memory keeps all of its fields.
-void TurnWindow(CommandOutcome& outcome, const GeometryRow& row) {
+void TurnWindow(CommandOutcome& outcome, const GeometryTurn& row) {
   DataBitmapWindow& window = outcome.window;
   if (window.Kind() == WindowKind::Frequency) return;
-  if (row.id == 3310) ProtocolPrintf("\n Rotating");
+  if (row.commandId == 3310) ProtocolPrintf("\n Rotating");
   wxBusyCursor busy;
   DoubleField data = window.Data().Copy();
   ByteField image = window.ImageData().Copy();
@@ -214,7 +201,7 @@ void TurnWindow(CommandOutcome& outcome, const GeometryRow& row) {
   if (window.Data().IsOk() && !(data.IsOk() && (data.*row.data)())) return;
   if (window.ImageData().IsOk() && !(image.IsOk() && (image.*row.bytes)())) return;
   if (!display.IsOk() || !(display.*row.bytes)()) return;
-  const bool refit = row.turnsSides && window.Width() != window.Height();
+  const bool refit = row.swapsSides && window.Width() != window.Height();
   window.Data() = std::move(data);
   window.ImageData() = std::move(image);
   window.DisplayPicture() = std::move(display);
@@ -230,8 +217,7 @@ void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id) {
     outcome.zoomFactor = ZoomFactorOfCommand(id);
     return;
   }
-  for (const GeometryRow& row : kGeometryRows)
-    if (row.id == id) return TurnWindow(outcome, row);
+  if (const GeometryTurn* turn = FindGeometryTurn(id)) return TurnWindow(outcome, *turn);
   switch (id) {
     case kClip:
       Clip(outcome);

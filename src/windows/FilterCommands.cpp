@@ -8,7 +8,6 @@
 // preferences say.
 #include <wx/utils.h>
 
-#include <climits>
 #include <cmath>
 
 #include "data/FilterKernel.h"
@@ -106,33 +105,6 @@ auto Filtered(DataBitmapWindow& window, const char* title, Filter&& filter) {
   return filter(progress.Address());
 }
 
-// How a neighbourhood filter of 2D data treats invalid values.
-struct InvalidTreatment {
-  bool flexible = false;
-  bool keepInvalid = false;
-  int minimum = 0;
-};
-
-// Asks for the treatment of a kernel of n elements; false on Cancel.
-bool AskInvalidTreatment(DataBitmapWindow& window, int n, InvalidTreatment* treatment) {
-  int allow = 0, mode = 0, minimum = 0;
-  if (!InvalidDataTreatmentDialog(window.DataFrame(), n, &allow, &mode, &minimum)) return false;
-  treatment->flexible = mode == 1;
-  treatment->keepInvalid = allow == 0;
-  treatment->minimum = minimum;
-  return true;
-}
-
-// The offset of the kernel dialog as the integer the filters add, truncated
-// toward zero; a value beyond the int range is held at its end (the sums
-// saturate long before), one that is not a number adds nothing.
-int OffsetOf(double offset) {
-  if (std::isnan(offset)) return 0;
-  if (offset >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (offset <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(std::trunc(offset));
-}
-
 // --- Convolutions --------------------------------------------------------------------------
 
 void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
@@ -147,7 +119,7 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
   if (kernel.IsEmpty() &&
       !FilterKernelDialog(window.DataFrame(), kernel, &repeat, &offset, &absolute))
     return;
-  const int shift = OffsetOf(offset);
+  const int shift = FilterOffset(offset);
   if (window.Kind() == WindowKind::Image) {
     // Edges of either sign show on an image only as their magnitude.
     if (id == kHighPass) absolute = true;
@@ -160,7 +132,7 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
   const DoubleField& data = window.Data();
   InvalidTreatment t;
   if (kernel.IsUnit() && data.HasInvalidValues() &&
-      !AskInvalidTreatment(window, kernel.Width() * kernel.Height(), &t))
+      !AskInvalidTreatment(window.DataFrame(), kernel.Width() * kernel.Height(), &t))
     return;
   o.data = Filtered(window, "Convolution Filter", [&](ProgressFrame** progress) {
     return t.flexible ? data.FlexibleConvolutionFilter(kernel, a.x, a.y, a.width, a.height, shift,
@@ -188,7 +160,7 @@ void Median(CommandOutcome& o) {
   }
   const DoubleField& data = window.Data();
   InvalidTreatment t;
-  if (data.HasInvalidValues() && !AskInvalidTreatment(window, size * size, &t)) return;
+  if (data.HasInvalidValues() && !AskInvalidTreatment(window.DataFrame(), size * size, &t)) return;
   o.data = Filtered(window, "Median Filter", [&](ProgressFrame** progress) {
     return t.flexible ? data.FlexibleMedianFilter(size, size, a.x, a.y, a.width, a.height, repeat,
                                                   t.keepInvalid, t.minimum, progress)

@@ -54,14 +54,19 @@ inline PoolEntries PoolOf(const std::string& folder, const std::vector<std::stri
   return entries;
 }
 
+inline ByteField ReadImage(const std::string& path) {
+  NewString name = NewString::Copy(path.c_str());
+  return ByteField(name);
+}
+
 // The answer to the saving options: new files "name<token>.ext" in the
-// format, beside their inputs.
+// format, beside their inputs (null token: the remembered one).
 inline formscript::Action NewFiles(const char* token, int format = SaveSameFormat) {
   return [token, format](dialogkit::Form& f) {
     f.Select(SavingModeBox, SaveAsNewFile);
     f.Select(SavingNameBox, StarAfterName);
     f.Select(SavingFormatBox, format);
-    f.Type(SavingStarText, token);
+    if (token) f.Type(SavingStarText, token);
     f.Press(1);
   };
 }

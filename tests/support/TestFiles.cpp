@@ -81,6 +81,13 @@ void WriteText(const std::string& path, const std::string& text) {
   out << text;
 }
 
+std::string WriteMaskFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::string text = "ms " + std::to_string(bytes.size()) + "\n";
+  text.append(bytes.begin(), bytes.end());
+  WriteText(path, text);
+  return path;
+}
+
 std::vector<unsigned char> BlankBmp(int bits, int width, int height) {
   const int colours = bits <= 8 ? 1 << bits : 0;
   const int offset = 54 + 4 * colours;

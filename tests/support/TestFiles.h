@@ -55,6 +55,8 @@ std::vector<unsigned char> ReadAll(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteText(const std::string& path, const std::string& text);
+// A mask file of the bytes (tag, byte count, bytes); its path.
+std::string WriteMaskFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // The bytes of an uncompressed BMP of width x height pixels with the given
 // bits per pixel (up to 8: a colour table of 2^bits black entries; 24: true

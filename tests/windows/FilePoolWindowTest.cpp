@@ -241,6 +241,21 @@ TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsC
   EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
 }
 
+TEST_F(FilePoolWindowTest, SubtractChosenInAPoolDoesNotStayChecked) {
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {-1, 2})});
+  ThisMenuBar* bar = TheMenuBar();
+  // The check item arms a click in data windows; the menu checks it when chosen.
+  bar->Check(2551, true);
+  ModalScript script;
+  script.CancelFile();
+  pool->PoolFrame()->OnMenuCommand(2551);
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(bar->IsChecked(2551));
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
+}
+
 TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
   FilePoolWindow* pool = NewPool();
   ASSERT_NE(pool, nullptr);

@@ -125,6 +125,15 @@ int InvalidDataTreatmentDialog(wxWindow* parent, int n, int* allowReplacement, i
   return 1;
 }
 
+bool AskInvalidTreatment(wxWindow* parent, int n, InvalidTreatment* treatment) {
+  int allow = 0, mode = 0, minimum = 0;
+  if (!InvalidDataTreatmentDialog(parent, n, &allow, &mode, &minimum)) return false;
+  treatment->flexible = mode == 1;
+  treatment->keepInvalid = allow == 0;
+  treatment->minimum = minimum;
+  return true;
+}
+
 // --- Median, selective and enhancement filters ----------------------------------------------
 
 namespace {

@@ -50,6 +50,17 @@ dialogkit::DialogTable InvalidDataTreatmentTable(InvalidDataTreatmentRecord& rec
 int InvalidDataTreatmentDialog(wxWindow* parent, int n, int* allowReplacement, int* treatment,
                                int* minimumValid);
 
+// The answer of the dialog as a filter of 2D data takes it: the flexible
+// form or the rigorous one, whether an invalid value stays invalid (no
+// replacement allowed) and the minimum number of valid neighbours.
+struct InvalidTreatment {
+  bool flexible = false;
+  bool keepInvalid = false;
+  int minimum = 0;
+};
+// Asks for the treatment of a kernel of n elements; false on Cancel.
+bool AskInvalidTreatment(wxWindow* parent, int n, InvalidTreatment* treatment);
+
 // --- Median, selective and enhancement filters ----------------------------------------------
 
 extern const char* const FilterSizeNames[6];

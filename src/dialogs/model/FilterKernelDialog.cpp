@@ -1,5 +1,7 @@
 #include "dialogs/model/FilterKernelDialog.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,4 +178,11 @@ int FilterKernelDialog(wxWindow* parent, FilterKernel& kernel, int* repeat, doub
   Hand(offset, FKD.offset);
   if (useAbsolute) *useAbsolute = FKD.useAbsolute != 0;
   return 1;
+}
+
+int FilterOffset(double offset) {
+  if (std::isnan(offset)) return 0;
+  if (offset >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (offset <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(std::trunc(offset));
 }

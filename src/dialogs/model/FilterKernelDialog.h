@@ -63,3 +63,8 @@ void ReadKernel(const dialogkit::Form& form, FilterKernelRecord& record);
 // pointers are left alone.
 int FilterKernelDialog(wxWindow* parent, FilterKernel& kernel, int* repeat, double* offset,
                        bool* useAbsolute);
+
+// The offset of the dialog as the integer the filters add, truncated toward
+// zero; a value beyond the int range is held at its end (the sums saturate
+// long before), one that is not a number adds nothing.
+int FilterOffset(double offset);

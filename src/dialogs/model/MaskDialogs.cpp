@@ -2,11 +2,13 @@
 
 #include "data/Numbers.h"
 #include "dialogs/model/FormSeam.h"
+#include "dialogs/model/MaskFileFields.h"
 
 using namespace dialogkit;
 
 MaskInvalidValuesRecord MaskInvalidValuesEntries;
 MaskIntervalRecord MaskIntervalEntries;
+SubstituteMaskedValuesRecord SMD;
 
 namespace {
 
@@ -93,5 +95,46 @@ int MaskIntervalDialog(wxWindow* parent, double* firstLimit, double* secondLimit
   Hand(firstLimit, r.firstLimit);
   Hand(secondLimit, r.secondLimit);
   Hand(mode, r.mode);
+  return 1;
+}
+
+DialogTable SubstituteMaskedValuesTable(SubstituteMaskedValuesRecord& r, int requiredLength,
+                                        bool withValue) {
+  DialogTable t;
+  t.title = "Substitute Masked Values";
+  t.errorCaption = "Error in Substitute Masked Values";
+  // The value text is kept even by an OK that is refused.
+  if (withValue)
+    t.items.push_back(
+        TextItem(SubstituteValue, "Substitution Value").Words(&r.valueText).StoreAtOk().Width(400));
+  t.items.push_back(TextItem(SubstituteMaskFile, "Mask File         ").ReadsPath().Width(400));
+  t.items.push_back(BrowseItem(SubstituteBrowse));
+  t.okRowGap = 8;
+  t.onOpen = [&r](Form& f) { f.Type(SubstituteMaskFile, r.maskFile); };
+  BrowseForMask(t, SubstituteBrowse, SubstituteMaskFile, "Please Specify a Mask File", &r.maskFile);
+  t.checks.push_back(Custom([&r, requiredLength](Form& f, const Values& v) {
+    if (v.WasRead(SubstituteValue)) r.value = Atod(v.Text(SubstituteValue).c_str());
+    // An empty field asks for the file first.
+    std::string used;
+    ByteArray mask = LoadMaskFile(v.Text(SubstituteMaskFile), &used, true);
+    if (mask.IsEmpty() || mask.Length() != requiredLength)
+      return f.Refuse("Mask File is not Valid or has Invalid Length");
+    r.maskFile = SlashPath(used);
+    r.mask = std::move(mask);
+    return true;
+  }));
+  return t;
+}
+
+int SubstituteMaskedValuesDialog(wxWindow* parent, ByteArray* mask, int requiredLength,
+                                 double* value) {
+  SubstituteMaskedValuesRecord& r = SMD;
+  if (!ShowDialog(parent, SubstituteMaskedValuesTable(r, requiredLength, value != nullptr))) {
+    r.mask = ByteArray();
+    return 0;
+  }
+  Hand(value, r.value);
+  if (mask) *mask = std::move(r.mask);
+  r.mask = ByteArray();
   return 1;
 }

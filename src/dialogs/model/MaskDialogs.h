@@ -1,11 +1,14 @@
 // The two dialogs that say how a mask is made from the values of a window:
 // which kinds of non-finite values are masked, and the interval whose values
 // inside (or outside) are masked. Neither masks anything: the calling
-// command builds the mask from the answers.
+// command builds the mask from the answers. Then the dialog that takes a
+// mask file and the value that the masked pixels of every file of a pool
+// receive.
 #pragma once
 
 #include <string>
 
+#include "data/ByteArray.h"
 #include "dialogs/model/FormKit.h"
 
 class wxWindow;
@@ -57,3 +60,33 @@ dialogkit::DialogTable MaskIntervalTable(MaskIntervalRecord& r, double allowedMi
 // nothing written. What the pointers hold on entry is not read.
 int MaskIntervalDialog(wxWindow* parent, double* firstLimit, double* secondLimit, int* mode,
                        double allowedMinimum, double allowedMaximum);
+
+// --- Substitute masked values ----------------------------------------------------------
+
+struct SubstituteMaskedValuesRecord {
+  // The value text as typed at the last OK (accepted or refused), and the
+  // mask file of the last accepted OK.
+  std::string valueText = "invalid";
+  std::string maskFile;
+  double value = 0.0;
+  // The mask loaded at an accepted OK until it is handed over.
+  ByteArray mask;
+};
+extern SubstituteMaskedValuesRecord SMD;
+
+enum SubstituteMaskedItem : int {
+  SubstituteValue = 1,
+  SubstituteMaskFile,
+  SubstituteBrowse = 44444,
+};
+
+// "Substitute Masked Values": the value field only withValue; OK needs a
+// mask file of exactly requiredLength bytes ("Mask File is not Valid or has
+// Invalid Length").
+dialogkit::DialogTable SubstituteMaskedValuesTable(SubstituteMaskedValuesRecord& r,
+                                                   int requiredLength, bool withValue);
+// 1 for OK, after the value (when its pointer is given; Atod of the text:
+// INVALID, MIN and MAX are values) and the mask have been handed over; 0
+// for Cancel, with nothing written.
+int SubstituteMaskedValuesDialog(wxWindow* parent, ByteArray* mask, int requiredLength,
+                                 double* value);

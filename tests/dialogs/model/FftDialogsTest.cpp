@@ -62,10 +62,7 @@ class FftDialogsTest : public testing::Test {
 
   // A mask file of the bytes: tag, byte count, bytes.
   std::string MaskFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string text = "ms " + std::to_string(bytes.size()) + "\n";
-    text.append(bytes.begin(), bytes.end());
-    testfiles::WriteText(dir.File(name), text);
-    return dir.File(name);
+    return testfiles::WriteMaskFile(dir.File(name), bytes);
   }
 
   testfiles::TempDir dir;

@@ -12,6 +12,7 @@
 #include "dialogs/model/FormScript.h"
 #include "dialogs/model/MaskDialogs.h"
 #include "support/HeadlessServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -166,6 +167,104 @@ TEST_F(MaskDialogsTest, IntervalStartsFromTheLastAcceptedTextsAndMode) {
     f.Press(kCancel);
   });
   EXPECT_EQ(MaskIntervalDialog(nullptr, &first, &second, &mode, 0, 255), 0);
+}
+
+// --- Substitute masked values ------------------------------------------------------------
+
+class SubstituteMaskedValuesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SMD = SubstituteMaskedValuesRecord();
+    headless::Reset();
+  }
+  std::string MaskFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    return testfiles::WriteMaskFile(dir.File(name), bytes);
+  }
+  testfiles::TempDir dir;
+};
+
+constexpr const char* kBadMask =
+    "Error in Substitute Masked Values: Mask File is not Valid or has Invalid Length";
+
+TEST_F(SubstituteMaskedValuesTest, HandsOverAMaskOfTheRequiredLengthAndTheValue) {
+  const std::string good = MaskFile("good.msk", {0x01, 0x80});
+  const std::string other = MaskFile("other.msk", {0x01, 0x80, 0x00});
+  Script script;
+  script.Then([&](Form& f) {
+    EXPECT_EQ(f.Title(), "Substitute Masked Values");
+    EXPECT_EQ(f.State(SubstituteValue).text, "invalid");
+    EXPECT_EQ(f.State(SubstituteMaskFile).text, "");
+    EXPECT_GE(f.IdOfLabel("Mask File         "), 0);
+    // A valid mask file of another image's size is refused.
+    f.Type(SubstituteValue, "MAX");
+    f.Type(SubstituteMaskFile, other);
+    f.Press(kOk);
+    EXPECT_FALSE(f.Ended());
+    f.Type(SubstituteMaskFile, good);
+    f.Press(kOk);
+  });
+  ByteArray mask;
+  double value = 0.0;
+  ASSERT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 2, &value), 1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{kBadMask});
+  EXPECT_TRUE(IsMaxMarker(value));
+  ASSERT_EQ(mask.Length(), 2);
+  EXPECT_EQ(mask[0], 0x01);
+  EXPECT_EQ(mask[1], 0x80);
+  EXPECT_TRUE(SMD.mask.IsEmpty());
+  EXPECT_EQ(SMD.maskFile, good);
+}
+
+TEST_F(SubstituteMaskedValuesTest, EmptyFieldAsksForTheFileAndCancelThereRefuses) {
+  Script script;
+  script.Then([](Form& f) {
+    f.Press(kOk);  // the open check's selector is cancelled
+    EXPECT_FALSE(f.Ended());
+    f.Press(kCancel);
+  });
+  ByteArray mask;
+  double value = 7.0;
+  EXPECT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 2, &value), 0);
+  EXPECT_EQ(headless::SelectorCalls().size(), 1u);
+  ASSERT_FALSE(Shown().empty());
+  EXPECT_EQ(Shown().back(), kBadMask);
+  EXPECT_EQ(value, 7.0);
+  EXPECT_TRUE(mask.IsEmpty());
+}
+
+TEST_F(SubstituteMaskedValuesTest, RefusedValueTextIsKeptAndTheFileOnlyWhenAccepted) {
+  const std::string good = MaskFile("good.msk", {0x03});
+  Script script;
+  script.Then([&](Form& f) {
+    f.Type(SubstituteValue, "12.5");
+    f.Type(SubstituteMaskFile, good);
+    f.Press(kOk);
+  });
+  script.Then([&](Form& f) {
+    f.Type(SubstituteValue, "-3");
+    f.Type(SubstituteMaskFile, dir.File("missing.msk"));
+    f.Press(kOk);
+    f.Press(kCancel);
+  });
+  script.Then([&](Form& f) {
+    EXPECT_EQ(f.State(SubstituteValue).text, "-3");
+    EXPECT_EQ(f.State(SubstituteMaskFile).text, good);
+    f.Press(kCancel);
+  });
+  // Without a value pointer only the mask row is shown.
+  script.Then([](Form& f) {
+    EXPECT_FALSE(f.Has(SubstituteValue));
+    f.Press(kCancel);
+  });
+  ByteArray mask;
+  double value = 0.0;
+  ASSERT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 1, &value), 1);
+  EXPECT_EQ(value, 12.5);
+  EXPECT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 1, &value), 0);
+  EXPECT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 1, &value), 0);
+  EXPECT_EQ(SubstituteMaskedValuesDialog(nullptr, &mask, 1, nullptr), 0);
+  EXPECT_EQ(SMD.valueText, "-3");
+  EXPECT_EQ(value, 12.5);
 }
 
 }  // namespace
