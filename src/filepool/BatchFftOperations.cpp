@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/commands/CommandTable.h"
+#include "app/commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/model/FftDialogs.h"
@@ -17,15 +18,6 @@
 #include "windows/model/PhaseUnwrapping.h"
 
 namespace {
-
-enum : int {
-  kRecalculateImage = 6410,
-  kCalculateMod2Pi = 6420,
-  kCalculatePhase = 6430,
-  kRecalculate2DData = 6440,
-  kGerchberg = 6605,
-  kZeroPadding = 6700,
-};
 
 // The unwrap methods of the filter-mask dialog.
 enum FftUnwrap : int {

@@ -9,6 +9,7 @@
 // Mode.
 #include <wx/utils.h>
 
+#include "app/commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -23,24 +24,6 @@
 #include "windows/UnwrapDriver.h"
 
 namespace {
-
-enum : int {
-  kDisplayMode = 3500,
-  kForwardFft = 6100,
-  kBackToImage = 6210,
-  kBackTo2DData = 6220,
-  kBackToMod2Pi = 6300,
-  kRecalculateImage = 6410,
-  kCalculateMod2Pi = 6420,
-  kCalculatePhase = 6430,
-  kRecalculate2DData = 6440,
-  kGerchberg = 6605,
-  kZeroPadding = 6700,
-  kShowAmplitude = 6810,
-  kShowPhase = 6815,
-  kShowRealPart = 6820,
-  kShowImaginaryPart = 6830,
-};
 
 // The ways back from a spectrum.
 enum class BackTo { Image, RealData, Mod2Pi };
