@@ -36,7 +36,8 @@
 //
 // The real 2D FFT transforms the rows first: each row of w reals is read as
 // w/2 complex values, transformed, and split into the row spectrum G(y, k),
-// k = 0 .. w/2, while it is still in the work buffer. Columns 0 .. w/2-1 of
+// k = 0 .. w/2, while it is still in the work buffer (long rows one at a
+// time, in a buffer of their own; see RowForward). Columns 0 .. w/2-1 of
 // the spectrum stay in the rows, column w/2 goes to the Nyquist sequence,
 // which is itself a contiguous column of h complex values; then both are
 // transformed along y. The inverse runs the same steps backwards. Since the
@@ -118,6 +119,7 @@ class FftTables {
     if (twiddles_ && tableLength_ == tableLength && longest_ == longest && sign_ == sign)
       return true;
     tableLength_ = 0;
+    rowLength_ = 0;
     twiddles_.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(tableLength)]);
     reversed_.reset(new (std::nothrow) int[static_cast<std::size_t>(longest)]);
     if (!twiddles_ || !reversed_) return false;
@@ -132,6 +134,51 @@ class FftTables {
     return true;
   }
 
+  // The twiddles of the one-row kernel (below) for rows of n complex values,
+  // copied from the table into the order in which it reads them: for each
+  // stage after the first two, of span s, the six arrays W^k, W^2k, W^3k
+  // (real, imaginary) of s values; then the pairing step's cosines and
+  // sines of n/2 values each. Once the table is allocated.
+  bool AllocateRows(int n) {
+    if (rowLength_ == n) return true;
+    rowLength_ = 0;
+    std::size_t count = static_cast<std::size_t>(n);
+    for (int s = RowFirstSpan(n); s < n; s *= 4) count += 6 * static_cast<std::size_t>(s);
+    rowTwiddles_.reset(new (std::nothrow) double[count]);
+    if (!rowTwiddles_) return false;
+    const double* const cosine = Cosine();
+    const double* const sine = Sine();
+    double* w = rowTwiddles_.get();
+    for (int s = RowFirstSpan(n); s < n; s *= 4) {
+      const int step = tableLength_ / (4 * s);
+      for (int k = 0; k < s; ++k) {
+        const int t = k * step;
+        w[k] = cosine[t];
+        w[s + k] = sine[t];
+        w[2 * s + k] = cosine[2 * t];
+        w[3 * s + k] = sine[2 * t];
+        w[4 * s + k] = cosine[3 * t];
+        w[5 * s + k] = sine[3 * t];
+      }
+      w += 6 * s;
+    }
+    rowPair_ = w;
+    const int halfStep = tableLength_ / (2 * n);
+    for (int k = 0; 2 * k < n; ++k) {
+      w[k] = cosine[k * halfStep];
+      w[n / 2 + k] = sine[k * halfStep];
+    }
+    rowLength_ = n;
+    return true;
+  }
+  const double* RowStageTwiddles() const { return rowTwiddles_.get(); }
+  const double* RowPairTwiddles() const { return rowPair_; }
+
+  // The span after the one-row kernel's first two stages, which run in
+  // registers: 8 for odd powers of two (a radix-2 and a radix-4 stage), 16
+  // for even ones (two radix-4 stages).
+  static int RowFirstSpan(int n) { return Log2(static_cast<std::size_t>(n)) % 2 == 1 ? 8 : 16; }
+
   int TableLength() const { return tableLength_; }
   const double* Cosine() const { return twiddles_.get(); }
   const double* Sine() const { return twiddles_.get() + tableLength_; }
@@ -142,6 +189,9 @@ class FftTables {
  private:
   std::unique_ptr<double[]> twiddles_;
   std::unique_ptr<int[]> reversed_;
+  std::unique_ptr<double[]> rowTwiddles_;
+  const double* rowPair_ = nullptr;
+  int rowLength_ = 0;    // 0 until a complete AllocateRows for the table
   int tableLength_ = 0;  // 0 until a complete Allocate
   int longest_ = 0;
   int sign_ = 0;
@@ -232,41 +282,60 @@ struct Twiddles {
         w2i(tables.Sine()[2 * t]), w3r(tables.Cosine()[3 * t]), w3i(tables.Sine()[3 * t]) {}
 };
 
-// One radix-4 butterfly on all lanes. The four inputs are the transforms of
-// length span of the indices 0, 2, 1 and 3 modulo 4 (the order in which they
-// lie after bit reversal); with W = exp(Sign 2 pi i / (4 span)) and the
-// twiddles of k they become the values k, k + span, k + 2 span and k + 3 span
-// of the transform of length 4 span (W^span = Sign i).
+// One radix-4 butterfly on eight values of each input. The four inputs are
+// the transforms of length span of the indices 0, 2, 1 and 3 modulo 4 (the
+// order in which they lie after bit reversal); with W = exp(Sign 2 pi i /
+// (4 span)) and the twiddles of k they become the values k, k + span,
+// k + 2 span and k + 3 span of the transform of length 4 span (W^span =
+// Sign i). The twiddles are one value for all eight (double) or one each
+// (LaneValues); every butterfly of every transform is this one formula.
+template <int Sign, class W>
+PHAX_ALWAYS_INLINE void Radix4Values(LaneValues& x0r, LaneValues& x0i, LaneValues& x1r,
+                                     LaneValues& x1i, LaneValues& x2r, LaneValues& x2i,
+                                     LaneValues& x3r, LaneValues& x3i, const W& w1r, const W& w1i,
+                                     const W& w2r, const W& w2i, const W& w3r, const W& w3i) {
+  const LaneValues b2r = w2r * x1r - w2i * x1i, b2i = w2r * x1i + w2i * x1r;
+  const LaneValues b1r = w1r * x2r - w1i * x2i, b1i = w1r * x2i + w1i * x2r;
+  const LaneValues b3r = w3r * x3r - w3i * x3i, b3i = w3r * x3i + w3i * x3r;
+  const LaneValues t0r = x0r + b2r, t0i = x0i + b2i;
+  const LaneValues t1r = x0r - b2r, t1i = x0i - b2i;
+  const LaneValues t2r = b1r + b3r, t2i = b1i + b3i;
+  // Sign i (b1 - b3)
+  const LaneValues t3r = static_cast<double>(Sign) * (b3i - b1i);
+  const LaneValues t3i = static_cast<double>(Sign) * (b1r - b3r);
+  x0r = t0r + t2r;
+  x0i = t0i + t2i;
+  x1r = t1r + t3r;
+  x1i = t1i + t3i;
+  x2r = t0r - t2r;
+  x2i = t0i - t2i;
+  x3r = t1r - t3r;
+  x3i = t1i - t3i;
+}
+
+// The same butterfly on all lanes of four positions in memory.
 template <int Sign>
 PHAX_ALWAYS_INLINE void Radix4Lanes(double* r0, double* i0, double* r1, double* i1, double* r2,
                                     double* i2, double* r3, double* i3, const Twiddles& w) {
-  const double w1r = w.w1r, w1i = w.w1i, w2r = w.w2r, w2i = w.w2i, w3r = w.w3r, w3i = w.w3i;
-  LaneValues a0r, a0i, x1r, x1i, x2r, x2i, x3r, x3i;
-  LoadLanes(a0r, r0);
-  LoadLanes(a0i, i0);
+  LaneValues x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+  LoadLanes(x0r, r0);
+  LoadLanes(x0i, i0);
   LoadLanes(x1r, r1);
   LoadLanes(x1i, i1);
   LoadLanes(x2r, r2);
   LoadLanes(x2i, i2);
   LoadLanes(x3r, r3);
   LoadLanes(x3i, i3);
-  const LaneValues b2r = w2r * x1r - w2i * x1i, b2i = w2r * x1i + w2i * x1r;
-  const LaneValues b1r = w1r * x2r - w1i * x2i, b1i = w1r * x2i + w1i * x2r;
-  const LaneValues b3r = w3r * x3r - w3i * x3i, b3i = w3r * x3i + w3i * x3r;
-  const LaneValues t0r = a0r + b2r, t0i = a0i + b2i;
-  const LaneValues t1r = a0r - b2r, t1i = a0i - b2i;
-  const LaneValues t2r = b1r + b3r, t2i = b1i + b3i;
-  // Sign i (b1 - b3)
-  const LaneValues t3r = static_cast<double>(Sign) * (b3i - b1i);
-  const LaneValues t3i = static_cast<double>(Sign) * (b1r - b3r);
-  StoreLanes(r0, t0r + t2r);
-  StoreLanes(i0, t0i + t2i);
-  StoreLanes(r1, t1r + t3r);
-  StoreLanes(i1, t1i + t3i);
-  StoreLanes(r2, t0r - t2r);
-  StoreLanes(i2, t0i - t2i);
-  StoreLanes(r3, t1r - t3r);
-  StoreLanes(i3, t1i - t3i);
+  Radix4Values<Sign>(x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i, w.w1r, w.w1i, w.w2r, w.w2i, w.w3r,
+                     w.w3i);
+  StoreLanes(r0, x0r);
+  StoreLanes(i0, x0i);
+  StoreLanes(r1, x1r);
+  StoreLanes(i1, x1i);
+  StoreLanes(r2, x2r);
+  StoreLanes(i2, x2i);
+  StoreLanes(r3, x3r);
+  StoreLanes(i3, x3i);
 }
 
 // The radix-4 butterfly of span `span` whose first position is p. The four
@@ -740,6 +809,19 @@ void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lan
 //   a <- h1 + tw h2,  b <- conj(h1 - tw h2).
 // Forward, a and b are values of the transform of the row read as complex
 // numbers and become the row spectrum G(k) and G(n - k); inverse, the reverse.
+// The twiddle is one value for all eight pairs (double) or one each.
+template <int Sign, class W>
+PHAX_ALWAYS_INLINE void RecombineValues(LaneValues& ar, LaneValues& ai, LaneValues& br,
+                                        LaneValues& bi, const W& twr, const W& twi) {
+  const LaneValues h1r = 0.5 * (ar + br), h1i = 0.5 * (ai - bi);
+  const LaneValues h2r = (0.5 * Sign) * (ai + bi), h2i = (-0.5 * Sign) * (ar - br);
+  const LaneValues tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
+  ar = h1r + tr;
+  ai = h1i + ti;
+  br = h1r - tr;
+  bi = ti - h1i;
+}
+
 template <int Sign>
 PHAX_ALWAYS_INLINE void RecombineLanes(double* ar, double* ai, double* br, double* bi, double twr,
                                        double twi) {
@@ -748,13 +830,277 @@ PHAX_ALWAYS_INLINE void RecombineLanes(double* ar, double* ai, double* br, doubl
   LoadLanes(xai, ai);
   LoadLanes(xbr, br);
   LoadLanes(xbi, bi);
-  const LaneValues h1r = 0.5 * (xar + xbr), h1i = 0.5 * (xai - xbi);
-  const LaneValues h2r = (0.5 * Sign) * (xai + xbi), h2i = (-0.5 * Sign) * (xar - xbr);
-  const LaneValues tr = twr * h2r - twi * h2i, ti = twr * h2i + twi * h2r;
-  StoreLanes(ar, h1r + tr);
-  StoreLanes(ai, h1i + ti);
-  StoreLanes(br, h1r - tr);
-  StoreLanes(bi, ti - h1i);
+  RecombineValues<Sign>(xar, xai, xbr, xbi, twr, twi);
+  StoreLanes(ar, xar);
+  StoreLanes(ai, xai);
+  StoreLanes(br, xbr);
+  StoreLanes(bi, xbi);
+}
+
+// ---- Long rows of the real transform, one at a time ----
+// A row of n >= kRowKernelMin complex values is transformed on its own, in
+// the first-level cache: row and scratch fit there, and the row is read
+// and written once, in order (eight rows side by side in the lanes would
+// not fit, and every pass over them would go to the second level). The
+// first two stages run in registers, eight sub-sequences side by side,
+// straight from the row in natural order into a split scratch in
+// bit-reversed order; the later stages run over the scratch, eight
+// neighbouring butterflies of a stage side by side; then the pairing step.
+// Every butterfly is the formula the lanes use, on the same values in the
+// same order, so the bits are those of the lanes.
+constexpr int kRowKernelMin = 128;
+
+typedef long long LaneIndex __attribute__((vector_size(kLanes * sizeof(long long))));
+
+// Lane l of out is lane m[l] of (a, b), lanes 8 .. 15 being those of b.
+PHAX_ALWAYS_INLINE void Shuffle(LaneValues& out, const LaneValues& a, const LaneValues& b,
+                                const LaneIndex& m) {
+  out = __builtin_shuffle(a, b, m);
+}
+PHAX_ALWAYS_INLINE void Reverse(LaneValues& a) {
+  a = __builtin_shuffle(a, LaneIndex{7, 6, 5, 4, 3, 2, 1, 0});
+}
+
+// Transposes the 8 x 8 matrix whose rows are r[0 .. 7].
+PHAX_ALWAYS_INLINE void Transpose8(LaneValues* r) {
+  LaneValues t[8], u[8];
+  for (int i = 0; i < 8; i += 2) {
+    Shuffle(t[i], r[i], r[i + 1], LaneIndex{0, 8, 2, 10, 4, 12, 6, 14});
+    Shuffle(t[i + 1], r[i], r[i + 1], LaneIndex{1, 9, 3, 11, 5, 13, 7, 15});
+  }
+  for (int i = 0; i < 8; i += 4)
+    for (int h = 0; h < 2; ++h) {
+      Shuffle(u[i + h], t[i + h], t[i + h + 2], LaneIndex{0, 1, 8, 9, 4, 5, 12, 13});
+      Shuffle(u[i + h + 2], t[i + h], t[i + h + 2], LaneIndex{2, 3, 10, 11, 6, 7, 14, 15});
+    }
+  for (int i = 0; i < 4; ++i) {
+    Shuffle(r[i], u[i], u[i + 4], LaneIndex{0, 1, 2, 3, 8, 9, 10, 11});
+    Shuffle(r[i + 4], u[i], u[i + 4], LaneIndex{4, 5, 6, 7, 12, 13, 14, 15});
+  }
+}
+
+// Eight consecutive complex values of interleaved storage, and back.
+PHAX_ALWAYS_INLINE void LoadComplex8(const double* p, LaneValues& re, LaneValues& im) {
+  LaneValues a, b;
+  LoadLanes(a, p);
+  LoadLanes(b, p + kLanes);
+  Shuffle(re, a, b, LaneIndex{0, 2, 4, 6, 8, 10, 12, 14});
+  Shuffle(im, a, b, LaneIndex{1, 3, 5, 7, 9, 11, 13, 15});
+}
+PHAX_ALWAYS_INLINE void StoreComplex8(double* p, const LaneValues& re, const LaneValues& im) {
+  LaneValues a, b;
+  Shuffle(a, re, im, LaneIndex{0, 8, 1, 9, 2, 10, 3, 11});
+  Shuffle(b, re, im, LaneIndex{4, 12, 5, 13, 6, 14, 7, 15});
+  StoreLanes(p, a);
+  StoreLanes(p + kLanes, b);
+}
+
+// The butterfly of Radix4Lanes on the registers a, a + s, a + 2s, a + 3s.
+template <int Sign>
+PHAX_ALWAYS_INLINE void Radix4Registers(LaneValues* r, LaneValues* i, int a, int s,
+                                        const Twiddles& w) {
+  Radix4Values<Sign>(r[a], i[a], r[a + s], i[a + s], r[a + 2 * s], i[a + 2 * s], r[a + 3 * s],
+                     i[a + 3 * s], w.w1r, w.w1i, w.w2r, w.w2i, w.w3r, w.w3i);
+}
+
+// The first two stages of the transform of the row at `row` (interleaved,
+// natural order), for the positions F j + m, m < F = RowFirstSpan(n), of
+// the eight sub-sequences j = Reversed(t0 + l), l < 8: position F j + m
+// holds element Rev(m) n / F + t0 + l after bit reversal, so the eight
+// lanes of each m are eight neighbours in the row. The results go to the
+// scratch at F j + m, a transposition per eight m.
+template <int Sign, int F>
+PHAX_ALWAYS_INLINE void RowFirstStages(const double* row, int n, int t0, const FftTables& tables,
+                                       double* re, double* im) {
+  static_assert(F == 8 || F == 16, "two stages span 8 or 16 positions");
+  LaneValues r[F], i[F];
+  for (int m = 0; m < F; ++m) {
+    int reversed = 0;  // m with its log2(F) bits reversed
+    for (int b = 1, c = F / 2; b < F; b *= 2, c /= 2)
+      if (m & b) reversed += c;
+    LoadComplex8(row + 2 * (static_cast<std::ptrdiff_t>(reversed) * (n / F) + t0), r[m], i[m]);
+  }
+  if (F == 8) {
+    for (int m = 0; m < 8; m += 2) {
+      const LaneValues ar = r[m], ai = i[m];
+      r[m] = ar + r[m + 1];
+      i[m] = ai + i[m + 1];
+      r[m + 1] = ar - r[m + 1];
+      i[m + 1] = ai - i[m + 1];
+    }
+    const int step = tables.TableLength() / 8;
+    for (int k = 0; k < 2; ++k) Radix4Registers<Sign>(r, i, k, 2, Twiddles(tables, k * step));
+  } else {
+    const Twiddles one(tables, 0);
+    for (int a = 0; a < 16; a += 4) Radix4Registers<Sign>(r, i, a, 1, one);
+    const int step = tables.TableLength() / 16;
+    for (int k = 0; k < 4; ++k) Radix4Registers<Sign>(r, i, k, 4, Twiddles(tables, k * step));
+  }
+  for (int m = 0; m < F; m += 8) {
+    Transpose8(r + m);
+    Transpose8(i + m);
+  }
+  const int shift = tables.ShiftFor(n / F);
+  for (int l = 0; l < kLanes; ++l) {
+    const std::size_t j = static_cast<std::size_t>(tables.Reversed()[t0 + l] >> shift);
+    for (int m = 0; m < F; m += 8) {
+      StoreLanes(re + F * j + m, r[m + l]);
+      StoreLanes(im + F * j + m, i[m + l]);
+    }
+  }
+}
+
+// The transform of a row (interleaved, natural order) into the scratch
+// (split, natural order).
+template <int Sign>
+PHAX_ALWAYS_INLINE void RowTransform(const double* row, int n, const FftTables& tables, double* re,
+                                     double* im) {
+  const int first = FftTables::RowFirstSpan(n);
+  for (int t0 = 0; t0 < n / first; t0 += kLanes) {
+    if (first == 8)
+      RowFirstStages<Sign, 8>(row, n, t0, tables, re, im);
+    else
+      RowFirstStages<Sign, 16>(row, n, t0, tables, re, im);
+  }
+  const double* w = tables.RowStageTwiddles();
+  for (int s = first; s < n; s *= 4) {
+    for (int base = 0; base < n; base += 4 * s)
+      for (int k = 0; k < s; k += kLanes) {
+        double* const r0 = re + base + k;
+        double* const i0 = im + base + k;
+        LaneValues x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i, w1r, w1i, w2r, w2i, w3r, w3i;
+        LoadLanes(x0r, r0);
+        LoadLanes(x0i, i0);
+        LoadLanes(x1r, r0 + s);
+        LoadLanes(x1i, i0 + s);
+        LoadLanes(x2r, r0 + 2 * s);
+        LoadLanes(x2i, i0 + 2 * s);
+        LoadLanes(x3r, r0 + 3 * s);
+        LoadLanes(x3i, i0 + 3 * s);
+        LoadLanes(w1r, w + k);
+        LoadLanes(w1i, w + s + k);
+        LoadLanes(w2r, w + 2 * s + k);
+        LoadLanes(w2i, w + 3 * s + k);
+        LoadLanes(w3r, w + 4 * s + k);
+        LoadLanes(w3i, w + 5 * s + k);
+        Radix4Values<Sign>(x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i, w1r, w1i, w2r, w2i, w3r, w3i);
+        StoreLanes(r0, x0r);
+        StoreLanes(i0, x0i);
+        StoreLanes(r0 + s, x1r);
+        StoreLanes(i0 + s, x1i);
+        StoreLanes(r0 + 2 * s, x2r);
+        StoreLanes(i0 + 2 * s, x2i);
+        StoreLanes(r0 + 3 * s, x3r);
+        StoreLanes(i0 + 3 * s, x3i);
+      }
+    w += 6 * s;
+  }
+}
+
+// Where the pairing step finds a row's values and puts them back: the
+// scratch (split) with position n in the scratch too, or the row
+// (interleaved) with position n in the Nyquist value.
+struct SplitValues {
+  double* re;
+  double* im;
+
+  PHAX_ALWAYS_INLINE void Load(int p, LaneValues& r, LaneValues& i) const {
+    LoadLanes(r, re + p);
+    LoadLanes(i, im + p);
+  }
+  PHAX_ALWAYS_INLINE void Store(int p, const LaneValues& r, const LaneValues& i) const {
+    StoreLanes(re + p, r);
+    StoreLanes(im + p, i);
+  }
+};
+struct RowValues {
+  double* row;
+  double* nyquist;
+  int n;
+
+  PHAX_ALWAYS_INLINE void Load(int p, LaneValues& r, LaneValues& i) const {
+    if (p + kLanes <= n) {
+      LoadComplex8(row + 2 * p, r, i);
+      return;
+    }
+    double values[2 * kLanes];
+    std::memcpy(values, row + 2 * p, 2 * (kLanes - 1) * sizeof(double));
+    values[2 * kLanes - 2] = nyquist[0];
+    values[2 * kLanes - 1] = nyquist[1];
+    LoadComplex8(values, r, i);
+  }
+  PHAX_ALWAYS_INLINE void Store(int p, const LaneValues& r, const LaneValues& i) const {
+    if (p + kLanes <= n) {
+      StoreComplex8(row + 2 * p, r, i);
+      return;
+    }
+    double values[2 * kLanes];
+    StoreComplex8(values, r, i);
+    std::memcpy(row + 2 * p, values, 2 * (kLanes - 1) * sizeof(double));
+    if (nyquist) {
+      nyquist[0] = values[2 * kLanes - 2];
+      nyquist[1] = values[2 * kLanes - 1];
+    }
+  }
+};
+
+// The pairing step of a row of positions 0 .. n in natural order, read
+// from `in` and written to `out`: k < n/2 with n - k (k = 0 with position
+// n); position n/2 pairs with itself and is neither read nor written.
+// Eight k at a time, with the reversed eight partners.
+template <int Sign, class In, class Out>
+PHAX_ALWAYS_INLINE void RowPairing(const In& in, const Out& out, int n, const FftTables& tables) {
+  const double* const twr = tables.RowPairTwiddles();
+  const double* const twi = twr + n / 2;
+  for (int k = 0; 2 * k < n; k += kLanes) {
+    const int partners = n - k - (kLanes - 1);
+    LaneValues ar, ai, br, bi, wr, wi;
+    in.Load(k, ar, ai);
+    in.Load(partners, br, bi);
+    Reverse(br);
+    Reverse(bi);
+    LoadLanes(wr, twr + k);
+    LoadLanes(wi, twi + k);
+    RecombineValues<Sign>(ar, ai, br, bi, wr, wi);
+    Reverse(br);
+    Reverse(bi);
+    out.Store(k, ar, ai);
+    out.Store(partners, br, bi);
+  }
+}
+
+// The scratch of one row: split arrays of n + 1 positions.
+PHAX_ALWAYS_INLINE SplitValues RowScratch(const FftLanes& lanes, int n) {
+  return SplitValues{lanes.Re(), lanes.Re() + n + 2 * kLanes};
+}
+
+// Forward: a row of 2n reals, read as n complex values, becomes its
+// spectrum G(k), k < n, with G(n) in nyquist[0], nyquist[1].
+PHAX_ALWAYS_INLINE void RowForward(double* row, double* nyquist, int n, const FftTables& tables,
+                                   const FftLanes& lanes) {
+  const SplitValues scratch = RowScratch(lanes, n);
+  RowTransform<1>(row, n, tables, scratch.re, scratch.im);
+  // The row's zero frequency pairs with itself: both a and b are value 0.
+  scratch.re[n] = scratch.re[0];
+  scratch.im[n] = scratch.im[0];
+  RowPairing<1>(scratch, RowValues{row, nyquist, n}, n, tables);
+  row[n] = scratch.re[n / 2];
+  row[n + 1] = scratch.im[n / 2];
+}
+
+// Inverse: the row spectrum (G(n) from nyquist, which stays as it is)
+// becomes w/2 times the row, the pairing step done in the row itself.
+PHAX_ALWAYS_INLINE void RowInverse(double* row, const double* nyquist, int n,
+                                   const FftTables& tables, const FftLanes& lanes) {
+  double nyquistValue[2] = {nyquist[0], nyquist[1]};
+  RowPairing<-1>(RowValues{row, nyquistValue, n}, RowValues{row, nullptr, n}, n, tables);
+  const SplitValues scratch = RowScratch(lanes, n);
+  RowTransform<-1>(row, n, tables, scratch.re, scratch.im);
+  for (int p = 0; p < n; p += kLanes) {
+    LaneValues r, i;
+    scratch.Load(p, r, i);
+    StoreComplex8(row + 2 * p, r, i);
+  }
 }
 
 // The pairing step for a whole row of positions 0 .. n in the lanes; position
@@ -786,6 +1132,8 @@ struct RealRows {
   int w;
 
   int Groups() const { return (h + kLanes - 1) / kLanes; }
+  double* Row(int y) const { return data + static_cast<std::size_t>(y) * w; }
+  double* Nyquist(int y) const { return nyquist + 2 * static_cast<std::size_t>(y); }
 };
 
 // Group g of the rows; transform() works on the lanes between the copies.
@@ -890,6 +1238,11 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsForward(const RealRows&
   const LaneWork work{tables, lanes, tables.ShiftFor(n)};
   double* const re = work.Re();
   double* const im = work.Im();
+  if (n >= kRowKernelMin) {
+    for (int y = g * kLanes; y < std::min(rows.h, g * kLanes + kLanes); ++y)
+      RowForward(rows.Row(y), rows.Nyquist(y), n, tables, lanes);
+    return;
+  }
   const std::size_t last = Slot(n);
   const auto nyquistOut = [&](int first, int count) {
     for (int l = 0; l < count; ++l) {
@@ -925,6 +1278,11 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void RealRowsInverse(const RealRows&
   const LaneWork work{tables, lanes, tables.ShiftFor(n)};
   double* const re = work.Re();
   double* const im = work.Im();
+  if (n >= kRowKernelMin) {
+    for (int y = g * kLanes; y < std::min(rows.h, g * kLanes + kLanes); ++y)
+      RowInverse(rows.Row(y), rows.Nyquist(y), n, tables, lanes);
+    return;
+  }
   const std::size_t last = Slot(n);
   const auto nyquistIn = [&](int first, int count) {
     for (int l = 0; l < count; ++l) {
@@ -1053,6 +1411,7 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   FftTables& tables = workspace.Tables(sign);
   LaneSet& lanes = workspace.Lanes();
   if (!tables.Allocate(std::max(width, height), std::max(n, height), sign) ||
+      (n >= kRowKernelMin && !tables.AllocateRows(n)) ||
       !lanes.Allocate(threads, columns.Wide(), std::max(n, height)))
     return FftOutOfMemory;
   if (sign == 1) {
