@@ -128,6 +128,71 @@ void FftwRealForwardInverse(benchmark::State& state) {
   fftw_free(real);
 }
 BENCHMARK(FftwRealForwardInverse)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
+}
+
+// Ours and FFTW's one after the other in every iteration, on one thread, so
+// that both see the same state of the machine; the ratio is the median of
+// the iterations' ratios, which slow drifts of the machine's speed (seen
+// here at 15 %) do not move. The iteration's time is ours.
+void RealFftVersusFftw(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  SetKernelThreadCount(1);
+  const std::vector<double> input = RandomInput(side);
+  const std::size_t bytes = input.size() * sizeof(double);
+  double** matrix = tMatrix<double>(FrequencyDataHeight(side, side), side);
+  double* real = fftw_alloc_real(input.size());
+  fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(side) * (side / 2 + 1));
+  if (!matrix || !real || !spectrum) {
+    state.SkipWithError("out of memory");
+  } else {
+    const FftwPlans plans(side, real, spectrum, input);
+    std::vector<double> ours, theirs, ratios;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      std::memcpy(matrix[0], input.data(), bytes);
+      if (RealFft2D(matrix, matrix[side], side, side, 1) != FftDone ||
+          RealFft2D(matrix, matrix[side], side, side, -1) != FftDone) {
+        state.SkipWithError("transform failed");
+        break;
+      }
+      benchmark::DoNotOptimize(matrix[0][0]);
+      benchmark::ClobberMemory();
+      const auto middle = std::chrono::steady_clock::now();
+      std::memcpy(real, input.data(), bytes);
+      fftw_execute(plans.forward);
+      fftw_execute(plans.inverse);
+      benchmark::DoNotOptimize(real[0]);
+      benchmark::ClobberMemory();
+      const auto end = std::chrono::steady_clock::now();
+      const double a = std::chrono::duration<double>(middle - start).count();
+      const double b = std::chrono::duration<double>(end - middle).count();
+      state.SetIterationTime(a);
+      ours.push_back(a * 1e3);
+      theirs.push_back(b * 1e3);
+      ratios.push_back(a / b);
+    }
+    if (!ours.empty()) {
+      state.counters["ours_ms"] = Median(ours);
+      state.counters["fftw_ms"] = Median(theirs);
+      state.counters["ratio"] = Median(ratios);
+    }
+  }
+  if (spectrum) fftw_free(spectrum);
+  if (real) fftw_free(real);
+  if (matrix) tFreeMatrix(matrix);
+  SetKernelThreadCount(0);
+}
+BENCHMARK(RealFftVersusFftw)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

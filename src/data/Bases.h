@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <type_traits>
 
 #include "data/FileTypes.h"
 
@@ -90,6 +91,23 @@ struct RgbPixel {
 };
 static_assert(sizeof(RgbPixel) == 3, "an RGB row is width x 3 bytes");
 
+// The block of a matrix starts on a 64-byte boundary, the size of a cache
+// line and of the widest vector: a vector load at the start of a row then
+// never straddles two lines, as it would at the 16-byte offset the heap
+// gives large blocks (which cost the 2D FFT about a tenth of its time).
+// Every matrix block comes from and goes back to these two.
+constexpr std::size_t kMatrixAlignment = 64;
+template <class T>
+T* AllocateMatrixBlock(std::size_t n) {
+  static_assert(std::is_trivial<T>::value, "matrix elements are plain values");
+  return static_cast<T*>(
+      ::operator new[](n * sizeof(T), std::align_val_t{kMatrixAlignment}, std::nothrow));
+}
+template <class T>
+void FreeMatrixBlock(T* block) {
+  ::operator delete[](block, std::align_val_t{kMatrixAlignment});
+}
+
 // Out-pointer form: allocates the row table and one block of width x height
 // elements (NOT cleared), stores the table in *rows and returns it; null (and
 // *rows null) when a side is 0 or memory is short.
@@ -100,7 +118,7 @@ T** tMatrix(T*** rows, int width, int height) {
   if (n == 0) return nullptr;
   T** table = new (std::nothrow) T*[static_cast<std::size_t>(height)];
   if (!table) return nullptr;
-  T* block = new (std::nothrow) T[n];
+  T* block = AllocateMatrixBlock<T>(n);
   if (!block) {
     delete[] table;
     return nullptr;
@@ -114,7 +132,7 @@ T** tMatrix(T*** rows, int width, int height) {
 template <class T>
 void tFreeMatrix(T*** rows) {
   if (!rows || !*rows) return;
-  delete[] (*rows)[0];
+  FreeMatrixBlock((*rows)[0]);
   delete[] *rows;
   *rows = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "data/Bases.h"
@@ -53,11 +54,12 @@ T** tMatrix(int rows, int columns) {
   if (n == 0) return nullptr;
   T** table = new (std::nothrow) T*[static_cast<std::size_t>(rows)];
   if (!table) return nullptr;
-  T* block = new (std::nothrow) T[n]();
+  T* block = AllocateMatrixBlock<T>(n);
   if (!block) {
     delete[] table;
     return nullptr;
   }
+  std::memset(block, 0, n * sizeof(T));  // zero bits are the value 0 of every element type
   for (int i = 0; i < rows; ++i) table[i] = block + static_cast<std::size_t>(i) * columns;
   return table;
 }
@@ -66,7 +68,7 @@ T** tMatrix(int rows, int columns) {
 template <class T>
 void tFreeMatrix(T** matrix) {
   if (!matrix) return;
-  delete[] matrix[0];
+  FreeMatrixBlock(matrix[0]);
   delete[] matrix;
 }
 

@@ -514,6 +514,48 @@ PHAX_ALWAYS_INLINE void PrefetchRowStart(const Neighbours& columns, int s) {
   __builtin_prefetch(columns.Row(s));
 }
 
+// Prefetches for writing share `share` of `shares` of the runs of the four
+// rows k + q span + m 4 span, m < 4 (a quarter of a final double stage).
+PHAX_ALWAYS_INLINE void PrefetchQuarterShare(const Neighbours& columns, int span, int k, int q,
+                                             int share, int shares) {
+  const int linesPerRun = columns.Run() / 8;
+  const int lines = 4 * linesPerRun;
+  for (int line = share * lines / shares; line < (share + 1) * lines / shares; ++line) {
+    const int m = line / linesPerRun;
+    __builtin_prefetch(columns.Row(k + q * span + m * 4 * span) + 8 * (line % linesPerRun), 1);
+  }
+}
+
+// The final stage when it is two radix-4 stages at once (n = 16 span), as
+// LaterStageAt does them: for each k, the first stage for all groups, then
+// the second a quarter at a time (its butterfly q completes the positions
+// k + q span + m 4 span), whose four rows are stored as soon as every group
+// has them; meanwhile the rows of the next quarter are fetched for writing,
+// a share per butterfly, so that the stores find their lines at hand.
+template <int Sign>
+PHAX_ALWAYS_INLINE void FinalDoubleStage(const Neighbours& columns, const LaneWork* works,
+                                         int span) {
+  const FftTables& tables = works[0].tables;
+  const int wide = columns.wide;
+  const int step1 = tables.TableLength() / (4 * span);
+  const int step2 = tables.TableLength() / (16 * span);
+  for (int k = 0; k < span; ++k) {
+    const Twiddles w1(tables, k * step1);
+    for (int j = 0; j < wide; ++j)
+      for (int q = 0; q < 4; ++q) Radix4At<Sign>(works[j], q * 4 * span + k, span, w1);
+    for (int q = 0; q < 4; ++q) {
+      const int nextK = q < 3 ? k : k + 1;
+      const int nextQ = q < 3 ? q + 1 : 0;
+      const Twiddles w2(tables, (k + q * span) * step2);
+      for (int j = 0; j < wide; ++j) {
+        Radix4At<Sign>(works[j], k + q * span, 4 * span, w2);
+        if (nextK < span) PrefetchQuarterShare(columns, span, nextK, nextQ, j, wide);
+      }
+      for (int m = 0; m < 4; ++m) StorePosition(works, k + q * span + m * 4 * span, columns);
+    }
+  }
+}
+
 // Transforms the neighbouring columns of a task. Each block of positions is
 // loaded from the matrix (element Reversed(p) to position p) right before
 // its early stages, and the final later stage stores its outputs into the
@@ -541,6 +583,10 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
     for (int j = 0; j < wide; ++j) LaterStage<Sign>(works[j], n, span);
   // The final stage: index k completes the positions k + m span.
   const int count = n / span;
+  if (count == 16) {
+    FinalDoubleStage<Sign>(columns, works, span);
+    return;
+  }
   for (int k = 0; k < span; ++k) {
     if (k + 1 < span)
       for (int m = 0; m < count; ++m) PrefetchRowForWriting(columns, k + 1 + m * span);
