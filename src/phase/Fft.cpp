@@ -437,12 +437,11 @@ PHAX_ALWAYS_INLINE void TransformLanes(const LaneWork& work, int n) {
 // How far ahead the strided copies prefetch, in positions.
 constexpr int kPrefetchDistance = 8;
 // Neighbouring groups of kLanes columns that one task copies together, so
-// that every row of the matrix is read in longer runs: as many as keep the
-// lanes of a task within about a megabyte (eight groups of length 1024), and
-// at least kNarrow.
-constexpr int kWide = 8;
-constexpr int kNarrow = 4;
-constexpr int kWideValues = 8 * 1024;
+// that every row of the matrix is read in runs of whole cache lines (four
+// groups: 512 bytes). Wider tasks read longer runs but their lanes no longer
+// stay in the first-level cache between the copy of a block and its stages,
+// which costs more than the runs gain.
+constexpr int kWide = 4;
 
 // The neighbouring columns of a task: `wide` groups of kLanes sequences of
 // n complex values, element s of sequence l of group j at source + s *
@@ -710,7 +709,7 @@ struct Axis {
   bool Neighbours() const { return inner % kLanes == 0; }
   int Wide() const {
     if (!Neighbours()) return 1;
-    int wide = n <= kWideValues / kWide ? kWide : kNarrow;
+    int wide = kWide;
     while ((inner / kLanes) % static_cast<std::size_t>(wide) != 0) wide /= 2;
     return wide;
   }
