@@ -895,32 +895,29 @@ PHAX_ALWAYS_INLINE void RecombineLanes(double* ar, double* ai, double* br, doubl
 // same order, so the bits are those of the lanes.
 constexpr int kRowKernelMin = 128;
 
-typedef long long LaneIndex __attribute__((vector_size(kLanes * sizeof(long long))));
-
-// Lane l of out is lane m[l] of (a, b), lanes 8 .. 15 being those of b.
-PHAX_ALWAYS_INLINE void Shuffle(LaneValues& out, const LaneValues& a, const LaneValues& b,
-                                const LaneIndex& m) {
-  out = __builtin_shuffle(a, b, m);
+// Lane l of out is lane I_l of (a, b), lanes 8 .. 15 being those of b.
+template <int... I>
+PHAX_ALWAYS_INLINE void Shuffle(LaneValues& out, const LaneValues& a, const LaneValues& b) {
+  static_assert(sizeof...(I) == kLanes, "one index per lane");
+  out = __builtin_shufflevector(a, b, I...);
 }
-PHAX_ALWAYS_INLINE void Reverse(LaneValues& a) {
-  a = __builtin_shuffle(a, LaneIndex{7, 6, 5, 4, 3, 2, 1, 0});
-}
+PHAX_ALWAYS_INLINE void Reverse(LaneValues& a) { Shuffle<7, 6, 5, 4, 3, 2, 1, 0>(a, a, a); }
 
 // Transposes the 8 x 8 matrix whose rows are r[0 .. 7].
 PHAX_ALWAYS_INLINE void Transpose8(LaneValues* r) {
   LaneValues t[8], u[8];
   for (int i = 0; i < 8; i += 2) {
-    Shuffle(t[i], r[i], r[i + 1], LaneIndex{0, 8, 2, 10, 4, 12, 6, 14});
-    Shuffle(t[i + 1], r[i], r[i + 1], LaneIndex{1, 9, 3, 11, 5, 13, 7, 15});
+    Shuffle<0, 8, 2, 10, 4, 12, 6, 14>(t[i], r[i], r[i + 1]);
+    Shuffle<1, 9, 3, 11, 5, 13, 7, 15>(t[i + 1], r[i], r[i + 1]);
   }
   for (int i = 0; i < 8; i += 4)
     for (int h = 0; h < 2; ++h) {
-      Shuffle(u[i + h], t[i + h], t[i + h + 2], LaneIndex{0, 1, 8, 9, 4, 5, 12, 13});
-      Shuffle(u[i + h + 2], t[i + h], t[i + h + 2], LaneIndex{2, 3, 10, 11, 6, 7, 14, 15});
+      Shuffle<0, 1, 8, 9, 4, 5, 12, 13>(u[i + h], t[i + h], t[i + h + 2]);
+      Shuffle<2, 3, 10, 11, 6, 7, 14, 15>(u[i + h + 2], t[i + h], t[i + h + 2]);
     }
   for (int i = 0; i < 4; ++i) {
-    Shuffle(r[i], u[i], u[i + 4], LaneIndex{0, 1, 2, 3, 8, 9, 10, 11});
-    Shuffle(r[i + 4], u[i], u[i + 4], LaneIndex{4, 5, 6, 7, 12, 13, 14, 15});
+    Shuffle<0, 1, 2, 3, 8, 9, 10, 11>(r[i], u[i], u[i + 4]);
+    Shuffle<4, 5, 6, 7, 12, 13, 14, 15>(r[i + 4], u[i], u[i + 4]);
   }
 }
 
@@ -929,13 +926,13 @@ PHAX_ALWAYS_INLINE void LoadComplex8(const double* p, LaneValues& re, LaneValues
   LaneValues a, b;
   LoadLanes(a, p);
   LoadLanes(b, p + kLanes);
-  Shuffle(re, a, b, LaneIndex{0, 2, 4, 6, 8, 10, 12, 14});
-  Shuffle(im, a, b, LaneIndex{1, 3, 5, 7, 9, 11, 13, 15});
+  Shuffle<0, 2, 4, 6, 8, 10, 12, 14>(re, a, b);
+  Shuffle<1, 3, 5, 7, 9, 11, 13, 15>(im, a, b);
 }
 PHAX_ALWAYS_INLINE void StoreComplex8(double* p, const LaneValues& re, const LaneValues& im) {
   LaneValues a, b;
-  Shuffle(a, re, im, LaneIndex{0, 8, 1, 9, 2, 10, 3, 11});
-  Shuffle(b, re, im, LaneIndex{4, 12, 5, 13, 6, 14, 7, 15});
+  Shuffle<0, 8, 1, 9, 2, 10, 3, 11>(a, re, im);
+  Shuffle<4, 12, 5, 13, 6, 14, 7, 15>(b, re, im);
   StoreLanes(p, a);
   StoreLanes(p + kLanes, b);
 }
