@@ -69,8 +69,8 @@ struct FftwPlans {
   fftw_plan inverse = nullptr;
 
   FftwPlans(int side, double* real, fftw_complex* spectrum, const std::vector<double>& input) {
-    constexpr int kCandidates = 4;
-    constexpr int kTrials = 5;
+    constexpr int kCandidates = 8;
+    constexpr int kTrials = 7;
     double best = 0.0;
     for (int c = 0; c < kCandidates; ++c) {
       fftw_forget_wisdom();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/DoubleArray.h"
+#include "data/NumericUtils.h"
 #include "support/HeadlessServices.h"
 #include "support/SelfMove.h"
 
@@ -67,6 +70,23 @@ TEST(Matrices, OutPointerFormLayoutAndRefusals) {
   double** huge;
   EXPECT_EQ(tMatrix(&huge, 2000000000, 2000000000), nullptr);
   EXPECT_EQ(huge, nullptr);
+}
+
+// Blocks start on a cache line, large or small, in both forms, so that the
+// vector kernels never load across two lines at the start of a row; a block
+// of one form is freed by the other's call (fields adopt kernel matrices).
+TEST(Matrices, BlocksStartOnACacheLineAndEitherFormFreesThem) {
+  for (int side : {1, 3, 1000, 3000}) {
+    double** field;
+    ASSERT_NE(tMatrix(&field, side, 2), nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(field[0]) % 64, 0u) << side;
+    unsigned char** kernel = tMatrix<unsigned char>(2, side);
+    ASSERT_NE(kernel, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kernel[0]) % 64, 0u) << side;
+    EXPECT_EQ(kernel[1][side - 1], 0) << "the kernel form is cleared";
+    tFreeMatrix(field);
+    tFreeMatrix(&kernel);
+  }
 }
 
 TEST(Matrices, CopyMatrixTakesTheRectangle) {
