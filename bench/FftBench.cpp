@@ -4,6 +4,8 @@
 // FFTW_MEASURE plans so that the reference does not depend on one lucky or
 // unlucky planning run. Each iteration copies the input into a matrix
 // allocated before the loop, for both, since the transforms work in place.
+// RealFftVersusFftw runs the two one after the other in every iteration and
+// reports the median of their ratios, the figure to compare.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +32,18 @@ std::vector<double> RandomInput(int side) {
   return v;
 }
 
+// One timed step of ours: the input copied in, forward, inverse; false
+// when a transform fails.
+bool OursForwardInverse(double** matrix, const std::vector<double>& input, int side) {
+  std::memcpy(matrix[0], input.data(), input.size() * sizeof(double));
+  if (RealFft2D(matrix, matrix[side], side, side, 1) != FftDone ||
+      RealFft2D(matrix, matrix[side], side, side, -1) != FftDone)
+    return false;
+  benchmark::DoNotOptimize(matrix[0][0]);
+  benchmark::ClobberMemory();
+  return true;
+}
+
 // Arguments: the side, then the threads (0: every core).
 void RealFftForwardInverse(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
@@ -40,16 +54,11 @@ void RealFftForwardInverse(benchmark::State& state) {
     state.SkipWithError("out of memory");
     return;
   }
-  const std::size_t bytes = input.size() * sizeof(double);
   for (auto _ : state) {
-    std::memcpy(matrix[0], input.data(), bytes);
-    if (RealFft2D(matrix, matrix[side], side, side, 1) != FftDone ||
-        RealFft2D(matrix, matrix[side], side, side, -1) != FftDone) {
+    if (!OursForwardInverse(matrix, input, side)) {
       state.SkipWithError("transform failed");
       break;
     }
-    benchmark::DoNotOptimize(matrix[0][0]);
-    benchmark::ClobberMemory();
   }
   state.counters["threads"] = KernelThreadCount();
   SetKernelThreadCount(0);
@@ -108,6 +117,15 @@ struct FftwPlans {
   }
 };
 
+// The same step of FFTW's.
+void FftwForwardInverse(const FftwPlans& plans, double* real, const std::vector<double>& input) {
+  std::memcpy(real, input.data(), input.size() * sizeof(double));
+  fftw_execute(plans.forward);
+  fftw_execute(plans.inverse);
+  benchmark::DoNotOptimize(real[0]);
+  benchmark::ClobberMemory();
+}
+
 void FftwRealForwardInverse(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const std::vector<double> input = RandomInput(side);
@@ -115,14 +133,7 @@ void FftwRealForwardInverse(benchmark::State& state) {
   fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(side) * (side / 2 + 1));
   {
     const FftwPlans plans(side, real, spectrum, input);
-    const std::size_t bytes = input.size() * sizeof(double);
-    for (auto _ : state) {
-      std::memcpy(real, input.data(), bytes);
-      fftw_execute(plans.forward);
-      fftw_execute(plans.inverse);
-      benchmark::DoNotOptimize(real[0]);
-      benchmark::ClobberMemory();
-    }
+    for (auto _ : state) FftwForwardInverse(plans, real, input);
   }
   fftw_free(spectrum);
   fftw_free(real);
@@ -143,7 +154,6 @@ void RealFftVersusFftw(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   SetKernelThreadCount(1);
   const std::vector<double> input = RandomInput(side);
-  const std::size_t bytes = input.size() * sizeof(double);
   double** matrix = tMatrix<double>(FrequencyDataHeight(side, side), side);
   double* real = fftw_alloc_real(input.size());
   fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(side) * (side / 2 + 1));
@@ -154,20 +164,12 @@ void RealFftVersusFftw(benchmark::State& state) {
     std::vector<double> ours, theirs, ratios;
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
-      std::memcpy(matrix[0], input.data(), bytes);
-      if (RealFft2D(matrix, matrix[side], side, side, 1) != FftDone ||
-          RealFft2D(matrix, matrix[side], side, side, -1) != FftDone) {
+      if (!OursForwardInverse(matrix, input, side)) {
         state.SkipWithError("transform failed");
         break;
       }
-      benchmark::DoNotOptimize(matrix[0][0]);
-      benchmark::ClobberMemory();
       const auto middle = std::chrono::steady_clock::now();
-      std::memcpy(real, input.data(), bytes);
-      fftw_execute(plans.forward);
-      fftw_execute(plans.inverse);
-      benchmark::DoNotOptimize(real[0]);
-      benchmark::ClobberMemory();
+      FftwForwardInverse(plans, real, input);
       const auto end = std::chrono::steady_clock::now();
       const double a = std::chrono::duration<double>(middle - start).count();
       const double b = std::chrono::duration<double>(end - middle).count();
