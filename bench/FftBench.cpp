@@ -149,7 +149,9 @@ double Median(std::vector<double> values) {
 // Ours and FFTW's one after the other in every iteration, on one thread, so
 // that both see the same state of the machine; the ratio is the median of
 // the iterations' ratios, which slow drifts of the machine's speed (seen
-// here at 15 %) do not move. The iteration's time is ours.
+// here at 30 %) do not move. The order alternates, so that each follows
+// itself as often as the other (whatever one leaves in the caches or in the
+// core's clock for the next). The iteration's time is ours.
 void RealFftVersusFftw(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   SetKernelThreadCount(1);
@@ -162,17 +164,28 @@ void RealFftVersusFftw(benchmark::State& state) {
   } else {
     const FftwPlans plans(side, real, spectrum, input);
     std::vector<double> ours, theirs, ratios;
+    bool oursFirst = true;
     for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
+      using Clock = std::chrono::steady_clock;
+      Clock::time_point start, end;
+      double b = 0.0;
+      if (!oursFirst) {
+        start = Clock::now();
+        FftwForwardInverse(plans, real, input);
+        b = std::chrono::duration<double>(Clock::now() - start).count();
+      }
+      start = Clock::now();
       if (!OursForwardInverse(matrix, input, side)) {
         state.SkipWithError("transform failed");
         break;
       }
-      const auto middle = std::chrono::steady_clock::now();
-      FftwForwardInverse(plans, real, input);
-      const auto end = std::chrono::steady_clock::now();
-      const double a = std::chrono::duration<double>(middle - start).count();
-      const double b = std::chrono::duration<double>(end - middle).count();
+      end = Clock::now();
+      const double a = std::chrono::duration<double>(end - start).count();
+      if (oursFirst) {
+        FftwForwardInverse(plans, real, input);
+        b = std::chrono::duration<double>(Clock::now() - end).count();
+      }
+      oursFirst = !oursFirst;
       state.SetIterationTime(a);
       ours.push_back(a * 1e3);
       theirs.push_back(b * 1e3);
