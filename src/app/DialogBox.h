@@ -21,15 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/model/DialogButtons.h"
+
 class wxBitmap;
 class wxButton;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
-
-// The codes that dialog buttons carry; dialogs with more buttons add their
-// own codes.
-enum DialogButtonCode : int { DialogOk = 1, DialogCancel = 4 };
 
 // The height of the buttons of a button row.
 constexpr int kDialogButtonHeight = 28;

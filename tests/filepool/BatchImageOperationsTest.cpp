@@ -37,8 +37,8 @@ using pooltest::ReadField;
 using pooltest::WriteData;
 using testfiles::TempDir;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 // The scaling dialog's answer: a new total size.
 formscript::Action ToSize(const char* width, const char* height) {

@@ -32,8 +32,8 @@ using pooltest::ReadField;
 using pooltest::WriteData;
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 constexpr int kDct = 9700;
 constexpr int kSpiral = 9130;

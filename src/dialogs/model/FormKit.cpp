@@ -433,11 +433,11 @@ void Form::Remember(int id) {
 
 void Form::Press(int code) {
   if (ended_) return;
-  if (code == 1) {
+  if (code == DialogOk) {
     Ok();
     return;
   }
-  if (code == 4) {
+  if (code == DialogCancel) {
     if (table_.onCancel) table_.onCancel(*this);
     Close();
     return;

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/model/DialogButtons.h"
+
 class wxWindow;
 
 namespace dialogkit {

@@ -20,8 +20,8 @@ using formscript::Script;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The codes of the OK and Cancel buttons.
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 class Data1DDialogsTest : public testing::Test {
  protected:

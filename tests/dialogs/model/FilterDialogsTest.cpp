@@ -17,8 +17,8 @@ using dialogkit::Form;
 using formscript::Script;
 using formscript::ShownErrors;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 class FilterDialogsTest : public testing::Test {
  protected:

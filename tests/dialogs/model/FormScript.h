@@ -17,6 +17,10 @@ class wxWindow;
 
 namespace formscript {
 
+// The buttons a script presses to end a form.
+constexpr int kOk = DialogOk;
+constexpr int kCancel = DialogCancel;
+
 using Action = std::function<void(dialogkit::Form&)>;
 
 // In force from construction to destruction. A form shown without an action

@@ -20,8 +20,8 @@ using dialogkit::Form;
 using dialogkit::ItemKind;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 std::vector<std::string> Shown() {
   std::vector<std::string> shown;

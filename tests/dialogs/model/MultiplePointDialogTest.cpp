@@ -20,8 +20,8 @@ namespace {
 using dialogkit::Form;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 // --- Reading and typing the page -------------------------------------------------------
 

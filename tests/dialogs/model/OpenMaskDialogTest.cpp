@@ -16,8 +16,8 @@ namespace {
 using dialogkit::Form;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 class OpenMaskDialogTest : public testing::Test {
  protected:

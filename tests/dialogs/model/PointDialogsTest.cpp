@@ -19,8 +19,8 @@ using dialogkit::Form;
 using dialogkit::ItemKind;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 // The texts of the static lines of a form, in order.
 std::vector<std::string> StaticLines(const Form& f) {

@@ -24,8 +24,8 @@ namespace {
 using dialogkit::Form;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 std::vector<std::string> Errors() {
   std::vector<std::string> shown;

@@ -15,8 +15,8 @@ namespace {
 using dialogkit::Form;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 class ScalingValuesTest : public testing::Test {
  protected:

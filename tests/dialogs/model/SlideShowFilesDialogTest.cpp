@@ -19,8 +19,8 @@ namespace {
 using dialogkit::Form;
 using formscript::Script;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 4;
+using formscript::kCancel;
+using formscript::kOk;
 
 TEST(SlideShowSelectFiles, PictureFilesPassAndOtherKindsAreRefused) {
   headless::Reset();
