@@ -60,6 +60,7 @@ namespace {
 using guitest::Click;
 using guitest::DialogDriver;
 using guitest::ModalScript;
+using guitest::Named;
 using guitest::Mouse;
 using guitest::Pump;
 using fieldtest::SameBits;
@@ -786,6 +787,52 @@ TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
   EXPECT_EQ(window->ImageData()[7][12], 127) << "the scan starts at the point entered";
   EXPECT_EQ(window->Settings().zeroPhaseX, 12);
   EXPECT_EQ(window->Settings().zeroPhaseY, 7);
+}
+
+TEST_F(PhaseRoadTest, TheStartPhaseIsProposedAgainAfterThePointIsTakenOver) {
+  // Without a selection the start point is typed in the coordinate table,
+  // then its phase; the next unwrapping takes the point over with OK and
+  // must propose the phase entered before.
+  const Surface ramp = phasetest::TiltedRamp();
+  DataBitmapWindow* window = OpenField(phasetest::Wrapped(ramp, kW, kH), "w.m2p");
+  ASSERT_NE(window, nullptr);
+  MainFrameOrNull()->OnMenuCommand(2627);
+  window->Canvas()->ApplyDrawMode();
+  auto cell = [](DialogDriver& d, int column) {
+    return Named<wxTextCtrl>(d, "#" + std::to_string(MultiplePointGrid) + ":0:" +
+                                    std::to_string(column));
+  };
+  for (int method : {9700, 9610, 9620, 9630}) {
+    SCOPED_TRACE(method);
+    MultiplePointEntries = MultiplePointRecord();
+    std::vector<std::string> proposed;
+    for (int round = 0; round < 2; ++round) {
+      ModalScript script;
+      script.Dialog([&](DialogDriver& d) {
+        EXPECT_EQ(d.Dialog().GetTitle(), "Define Coordinates X,Y");
+        if (round == 0) {
+          cell(d, 0)->SetValue("20");
+          cell(d, 1)->SetValue("10");
+        }
+        d.Press(DialogOk);
+      });
+      script.Dialog([&](DialogDriver& d) {
+        wxTextCtrl* z = cell(d, 2);
+        if (!z) return d.Press(DialogCancel);
+        proposed.emplace_back(z->GetValue().utf8_str());
+        if (round == 0) z->SetValue("0.5");
+        d.Press(DialogOk);
+      });
+      if (method != 9700) script.Dialog(Ok());
+      Run(window, method);
+      EXPECT_TRUE(script.Messages().empty()) << round;
+      DataBitmapWindow* result = ActiveDataWindow();
+      ASSERT_TRUE(result && result != window) << round;
+      EXPECT_LT(DeviationFromTruth(result->Data(), ramp, 20, 10, 0.5, 0), 1e-8);
+      CloseWindow(result);
+    }
+    EXPECT_EQ(proposed, (std::vector<std::string>{"0", "0.5"}));
+  }
 }
 
 TEST_F(PhaseRoadTest, TheNearestNeighbourScanMayStartAtTheLastPoint) {

@@ -93,10 +93,9 @@ MultiplePointSession::MultiplePointSession(MultiplePointRecord& record, const Po
   const bool askRemembered = valuesGiven_ && IsNegativeNaN(values[0]);
   for (int i = 0; i < n; ++i) {
     double& z = table_[static_cast<std::size_t>(i)].z;
-    if (record_.valuesRemembered && (!valuesGiven_ || askRemembered)) {
-      const int kept =
-          std::min({n, record_.rememberedValueCount, static_cast<int>(record_.accepted.size())});
-      z = i < kept ? record_.accepted[static_cast<std::size_t>(i)].z : 0.0;
+    const std::vector<double>& remembered = record_.rememberedValues;
+    if (!remembered.empty() && (!valuesGiven_ || askRemembered)) {
+      z = i < static_cast<int>(remembered.size()) ? remembered[static_cast<std::size_t>(i)] : 0.0;
     } else if (askRemembered || !valuesGiven_) {
       z = 0.0;
     } else {
@@ -446,9 +445,8 @@ int MultiplePointSelectionDialog(wxWindow* parent, PointList& points, DoubleArra
   }
   points = std::move(list);
   if (session.ValuesGiven()) {
+    r.rememberedValues.assign(accepted.Data(), accepted.Data() + n);
     values = std::move(accepted);
-    r.valuesRemembered = true;
-    r.rememberedValueCount = n;
   }
   return 1;
 }

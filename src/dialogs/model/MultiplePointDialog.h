@@ -16,7 +16,8 @@
 // to 255. Messages go over the dialog's parent.
 //
 // Across calls the module keeps the point count of the last call, the list
-// of the last OK (with its values), and the save options.
+// of the last OK, the values of the last OK with values, and the save
+// options.
 #pragma once
 
 #include <string>
@@ -35,8 +36,10 @@ struct MultiplePointRecord {
   int pointCount = -1;
   bool listAccepted = false;
   std::vector<PointEntry> accepted;
-  bool valuesRemembered = false;
-  int rememberedValueCount = -1;
+  // The values of the last call accepted with values. They are kept apart
+  // from the accepted list, whose coordinates the coordinate mode replaces:
+  // editing the points between two value calls must not lose them.
+  std::vector<double> rememberedValues;
   // "Save Options" (0/1).
   int saveCoordinates = 1;
   int saveValues = 0;

@@ -4,6 +4,7 @@
 // and the point-list files it saves and loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,59 @@ TEST_F(MultiplePointDialogTest, TheNegativeNotANumberAsksForTheValuesOfTheLastCa
   });
   DoubleArray given = MakeValues({InvalidValuePositive, 1, 2, 3, 4});
   EXPECT_EQ(MultiplePointSelectionDialog(nullptr, five, given, false, true, 0, 0, 9, 9), 0);
+}
+
+TEST_F(MultiplePointDialogTest, EditingThePointsKeepsTheRememberedValues) {
+  // A start phase typed at one point, as an unwrapping asks for it.
+  Script script;
+  script.Then([](Form& f) {
+    EXPECT_EQ(Page(f), std::vector<std::string>{"20,10,0"});
+    Cell(f, 0, 2) = "0.5";
+    f.Press(kOk);
+  });
+  PointList point = MakePoints({{20, 10}});
+  DoubleArray ask = MakeValues({InvalidValue});
+  ASSERT_EQ(MultiplePointSelectionDialog(nullptr, point, ask, false, true, 0, 0, 511, 255), 1);
+
+  // The points are taken over as they stand, replaced after "Clear
+  // Entries", or loaded: the next call for values still proposes 0.5 (and
+  // 0 for a point beyond the remembered ones).
+  const std::string file = dir.File("xy.asc");
+  testfiles::WriteText(file, "7 8\n9 10\n");
+  struct Case {
+    const char* what;
+    std::function<void(Form&)> edit;
+    std::vector<std::string> proposed;
+  } const cases[] = {
+      {"taken over", [](Form&) {}, {"20,10,0.5"}},
+      {"typed anew",
+       [](Form& f) {
+         f.Press(MultiplePointClear);
+         TypeRow(f, 0, "30", "40");
+       },
+       {"30,40,0.5"}},
+      {"loaded",
+       [&](Form& f) {
+         headless::QueueOpenFileAnswer(file.c_str());
+         f.Press(MultiplePointLoad);
+       },
+       {"7,8,0.5", "9,10,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.Then([&](Form& f) {
+      c.edit(f);
+      f.Press(kOk);
+    });
+    PointList none;
+    ASSERT_EQ(Coordinates(none), 1);
+    script.Then([&](Form& f) {
+      EXPECT_EQ(Page(f), c.proposed);
+      f.Close();
+    });
+    DoubleArray again = MakeValues(std::vector<double>(c.proposed.size(), InvalidValue));
+    EXPECT_EQ(MultiplePointSelectionDialog(nullptr, none, again, false, true, 0, 0, 511, 255), 0);
+  }
 }
 
 // --- Saving ----------------------------------------------------------------------------
