@@ -46,6 +46,13 @@ void Reflect(const double* p, double centre, double* q) {
   q[3] = -p[3];
 }
 
+// A piece at sample position x, in the one order of operations that every
+// value of a piece is formed in (the build does not contract it into fused
+// multiply-adds, so equal operands give equal results).
+double IndexCubic(double a, double b, double c, double d, double x) {
+  return a + x * (b + x * (c + x * d));
+}
+
 // sqrt(r^2 - y^2) for 0 <= y <= r, formed without the cancellation of r^2 - y^2.
 double HalfChord(double r, double y) { return std::sqrt((r - y) * (r + y)); }
 
@@ -119,12 +126,14 @@ class OnionPeeling {
   void Keep(int k, const RadialCubic& q) {
     double p[4];
     Reflect(q.c, centre_, p);
+    Keep(k, p);
+  }
+  void Keep(int k, const double* p) {
     s_.a[k] = p[0];
     s_.b[k] = p[1];
     s_.c[k] = p[2];
     s_.d[k] = p[3];
-    const double x = Node(k + 1);
-    s_.values[k + 1] = p[0] + x * (p[1] + x * (p[2] + x * p[3]));
+    s_.values[k + 1] = IndexCubic(p[0], p[1], p[2], p[3], Node(k + 1));
   }
 
   // Accumulates the samples of segment k (x_k + 1 .. x_{k+1}): their
@@ -162,7 +171,17 @@ class OnionPeeling {
     });
     double w1, w2;
     if (!sums.Solve(&w1, &w2)) return false;
-    Keep(0, RadialCubic().Plus(w1, b1).Plus(w2, b2));
+    // In the index coordinate, with u = x - x0, the piece is w1 u^2 - w2 u^3.
+    // Its coefficients are formed from that shifted form, not by reflecting
+    // the radial cubic: the value at the edge must be 0 exactly, and p(x0)
+    // summed from the reflected coefficients keeps a rounding residue that
+    // grows with the size of the profile. The constant is the one that makes
+    // the piece's own evaluation at x0 vanish (0 - t rather than -t, so that
+    // the edge is +0, never -0, and no table shows "-0").
+    const double x0 = Node(0), c = w1, d = -w2;
+    double p[4] = {0.0, -2.0 * c * x0 + 3.0 * d * x0 * x0, c - 3.0 * d * x0, d};
+    p[0] = 0.0 - IndexCubic(0.0, p[1], p[2], p[3], x0);
+    Keep(0, p);
     return true;
   }
 
@@ -297,7 +316,7 @@ int FInterpolationInversion(double* reconstruction, const double* data, int firs
   for (int x = first; x <= centre; ++x) {
     while (k < pieces - 1 && x >= nodes[k + 1]) ++k;
     const double c = storage.c[k], d = storage.d[k];
-    const double value = storage.a[k] + x * (storage.b[k] + x * (c + x * d));
+    const double value = IndexCubic(storage.a[k], storage.b[k], c, d, x);
     const double forward = PiecewiseCubicAbelIntegral(
         x, nodes, pieces, storage.a.get(), storage.b.get(), storage.c.get(), storage.d.get());
     const double off = data[x] - forward;

@@ -189,7 +189,7 @@ TEST(FInterpolation, EdgeSampleAndOutputLayout) {
   profile[first] = 0.25;  // the edge value is not fitted
   const KernelRun run(profile, first, centre, 6);
   ASSERT_EQ(run.status, AbelKernelOk);
-  EXPECT_NEAR(run.reconstruction[0], 0.0, 1e-14);
+  EXPECT_EQ(run.reconstruction[0], 0.0);
   EXPECT_EQ(run.integral[0], 0.0);
   EXPECT_EQ(run.deviation[0], 0.25);
   // Mirrored about index n; chi sums the samples first..centre only.
@@ -203,6 +203,40 @@ TEST(FInterpolation, EdgeSampleAndOutputLayout) {
   EXPECT_NEAR(run.chi, chi, 1e-15);
   // The forward transform is the piecewise integral of what was returned.
   EXPECT_NEAR(run.integral[n], profile[centre] - run.deviation[n], 1e-12);
+}
+
+TEST(FInterpolation, TheEdgeIsExactlyZeroOnProfilesOfEverySize) {
+  // The outermost piece has neither a constant nor a linear term about the
+  // edge, so the reconstruction there is 0 by construction, not to within
+  // rounding, however far the edge lies from index 0 and however large the
+  // profile. The disc (1 inside its radius) steps at the edge, which no fit
+  // with value 0 there follows; away from the edge it is reproduced.
+  struct Case {
+    int n, first, pieces;
+    double insideRms;  // over the inner half
+  };
+  const Case cases[] = {
+      {255, 0, 255, 1e-4}, {255, 0, 40, 2e-3},   {255, 7, 60, 1e-3},
+      {1000, 0, 500, 1e-4}, {2000, 3, 1000, 1e-4}, {3000, 0, 77, 1e-3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << 2 * c.n + 1 << " samples from " << c.first << ", "
+                                    << c.pieces << " pieces");
+    const abeltest::AbelPair disc = abeltest::UniformDisc(c.n);
+    const DoubleArray profile = ProfileOf(disc.F, c.first, c.n);
+    const MethodRun run(profile, c.first, c.first + c.n, c.pieces, c.pieces);
+    ASSERT_TRUE(run.f.IsOk());
+    for (int j : {0, 2 * c.n}) {
+      EXPECT_EQ(run.f[j], 0.0) << j;
+      EXPECT_FALSE(std::signbit(run.f[j])) << "a table would show -0";
+      EXPECT_EQ(run.integral[j], 0.0) << j;
+      EXPECT_EQ(run.deviation[j], profile[c.first]) << j;
+    }
+    double sum = 0.0;
+    int count = 0;
+    for (int j = c.n / 2; j <= c.n; ++j, ++count) sum += (run.f[j] - 1.0) * (run.f[j] - 1.0);
+    EXPECT_LT(std::sqrt(sum / count), c.insideRms);
+  }
 }
 
 TEST(FInterpolation, TwoParameterFitRefusesAnUndeterminedSystem) {
