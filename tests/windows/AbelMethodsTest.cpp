@@ -141,6 +141,28 @@ TEST_F(AbelMethodsTest, FInterpolationOpensItsResultsInOrderWithTheCoresValues) 
   Screenshot("abel-fint");
 }
 
+TEST_F(AbelMethodsTest, ArtProposesAPrecalculatedFileNamedAfterTheProfile) {
+  // The window's title carries its kind ("Integral Abel:  flame.abl"); the
+  // file proposed is the profile's own, with the extension of a
+  // reconstruction.
+  ProjectionWindow* source = OpenProfile(ParabolaIntegral());
+  ASSERT_NE(source, nullptr);
+  std::string proposed;
+  {
+    ModalScript script;
+    script.Dialog(OkWith({}));
+    script.Dialog([&](DialogDriver& d) {
+      EXPECT_EQ(d.Dialog().GetTitle(), "Algebraic Reconstruction Technique");
+      proposed = guitest::Text(d, "#" + std::to_string(ArtFileName));
+      guitest::Screenshot("art-proposed-file");
+      d.Press(DialogCancel);
+    });
+    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialArt);
+  }
+  EXPECT_EQ(proposed, PathOf("flame.tor"));
+  EXPECT_TRUE(FieldWindows().empty());
+}
+
 TEST_F(AbelMethodsTest, EachMethodShowsTheCoresResultUnderItsRunNumber) {
   ProjectionWindow* source = OpenProfile(ParabolaIntegral());
   ASSERT_NE(source, nullptr);

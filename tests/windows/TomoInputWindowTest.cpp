@@ -399,6 +399,27 @@ TEST_F(TomoInputWindowTest, ConvolutionAndArtShowTheDisc) {
   Screenshot("tomography-convolution");
 }
 
+TEST_F(TomoInputWindowTest, ArtProposesAPrecalculatedFileNamedAfterTheInput) {
+  // The window's title carries its kind ("Tomographic Input:  ..."); the
+  // file proposed is the input's own, with the extension of a
+  // reconstruction.
+  TomoInputWindow* input = DiscInput(3, 21, 6.0);
+  ASSERT_NE(input, nullptr);
+  const std::string file = input->FileName();
+  ASSERT_EQ(file.substr(file.size() - 4), ".tom");
+  std::string proposed;
+  {
+    ModalScript script;
+    script.Dialog([&](DialogDriver& d) {
+      proposed = guitest::Text(d, "#" + std::to_string(ArtFileName));
+      d.Press(DialogCancel);
+    });
+    input->InputFrame()->OnMenuCommand(5500);
+  }
+  EXPECT_EQ(proposed, file.substr(0, file.size() - 4) + ".tor");
+  EXPECT_EQ(GetDirectory(proposed.c_str()).CStr(), Folder());
+}
+
 TEST_F(TomoInputWindowTest, UnevenAnglesAreQuestionedOnceAndAnAbortShowsNothing) {
   TomoInputWindow* input = DiscInput(3, 21, 6.0, 121.0);
   ASSERT_NE(input, nullptr);

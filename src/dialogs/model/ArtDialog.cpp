@@ -43,15 +43,15 @@ bool NaNOrBelow(double value, double limit) { return !(value >= limit); }
 }  // namespace
 
 DialogTable ArtInputTable(ArtInputRecord& r, int callerSize, bool sizeEditable,
-                          const std::string& parentTitle) {
+                          const std::string& documentName) {
   DialogTable t;
   t.title = "Algebraic Reconstruction Technique";
   t.errorCaption = "Error in ART";
-  t.beforeOpen = [&r, callerSize, parentTitle] {
+  t.beforeOpen = [&r, callerSize, documentName] {
     // The size always starts from the caller's.
     r.size = callerSize;
     if (!r.hasFileName) {
-      r.fileName = std::string(StripExtension(SlashPath(parentTitle).c_str()).CStr()) + ".tor";
+      r.fileName = std::string(StripExtension(SlashPath(documentName).c_str()).CStr()) + ".tor";
       r.hasFileName = true;
     }
   };
@@ -199,8 +199,12 @@ int ARTInputDialog(wxWindow* parent, int* size, double* relaxation, int* fixedUp
                    int* smoothingSize, double* smoothingPercent, int* limitCorrection,
                    double* lowerLimit, double* upperLimit, int* zeroCorrection, double* weighting,
                    int* precalculated, const char** fileName, bool sizeEditable) {
+  // The protocol names the window; the file proposed is named after its
+  // document, not after the title with its kind's prefix.
   const std::string title = WindowTitle(parent);
-  if (!ShowDialog(parent, ArtInputTable(AID, size ? *size : 0, sizeEditable, title))) return 0;
+  if (!ShowDialog(parent,
+                  ArtInputTable(AID, size ? *size : 0, sizeEditable, DocumentNameOf(parent))))
+    return 0;
   const ArtParameters& p = AID.parameters;
   Hand(size, AID.size);
   Hand(relaxation, p.relaxation);

@@ -26,7 +26,7 @@ struct ArtInputRecord {
   // weighting 0.75.
   ArtParameters parameters;
   int precalculated = 0;
-  // The precalculated 2D data; made from the first caller's title.
+  // The precalculated 2D data; made from the first caller's document name.
   bool hasFileName = false;
   std::string fileName;
 };
@@ -52,10 +52,10 @@ enum ArtItem : int {
 };
 
 // The table over the remembered parameters for a caller's size (the start
-// value and the largest size allowed); parentTitle names the first default
-// file name.
+// value and the largest size allowed); the first default file name is the
+// caller's document name (its file) with the extension ".tor".
 dialogkit::DialogTable ArtInputTable(ArtInputRecord& record, int callerSize, bool sizeEditable,
-                                     const std::string& parentTitle);
+                                     const std::string& documentName);
 
 // The protocol report of accepted parameters, headed by the caller's title.
 std::string ArtProtocolText(const ArtInputRecord& record, const std::string& title);
