@@ -92,6 +92,27 @@ TEST_F(InformationCommandsTest, ReportsGoToABoxAndToTheProtocol) {
   EXPECT_TRUE(window->IsSaved()) << "nothing changes";
 }
 
+TEST_F(InformationCommandsTest, FullyMaskedDataSayThatNoUnmaskedValuesExist) {
+  DataBitmapWindow* window = OpenData("m.dat", fieldtest::TiltedPlane(4, 3));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->DataCanvas()->MaskSquare(0, 0, 4, 3));
+  MainFrameOrNull()->OnMenuCommand(2610);  // no rectangle
+  window->Canvas()->ApplyDrawMode();
+  const std::string title = Title(window);
+  for (int id : {10400, 10300}) {
+    SCOPED_TRACE(id);
+    const guitest::Shown shown = ReportOf(window, id);
+    const std::string last = shown.text.substr(shown.text.rfind('\n'));
+    EXPECT_EQ(last, id == 10400 ? "\nSum: No Unmasked Values" : "\nMin, Max: No Unmasked Values");
+    EXPECT_EQ(shown.text.find("nan"), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.text.find("-1"), std::string::npos) << shown.text;
+    EXPECT_NE(guitest::ProtocolContents().find(last + "\n"), std::string::npos);
+  }
+  const guitest::Shown average = ReportOf(window, 10500);
+  EXPECT_EQ(average.text.substr(average.text.rfind('\n')),
+            "\nAverage: " + G("0") + "   :Excludes Masked Values");
+}
+
 TEST_F(InformationCommandsTest, FrequencyDataOfferTheirPowerRangeAndMaskedPointsOnly) {
   DoubleField wave(8, 4, false);
   for (int y = 0; y < 4; ++y)

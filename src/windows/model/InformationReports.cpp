@@ -45,12 +45,24 @@ long long MaskedIn(const InformationSource& s, const Rect& r) {
   return s.mask.CountSetBits(r.x1, r.y1, r.x2, r.y2, s.width, s.height);
 }
 
-// --- Sums --------------------------------------------------------------------------------
+long long UnmaskedIn(const InformationSource& s, const Rect& r) {
+  return r.Pixels() - std::max(0LL, MaskedIn(s, r));
+}
 
-struct Sums {
-  double all;       // every pixel
-  double unmasked;  // the unmasked pixels
-};
+// What a line shows in place of a value that no pixel of the rectangle
+// gives, rather than the marker the operation returns for that case (the
+// invalid value, or -1 and the position -1): for a value that excludes the
+// masked pixels when every pixel is masked, "No Unmasked Values"; when the
+// pixels it would take in are all invalid, "No Valid Values".
+constexpr const char* kIncludesMasked = ":Includes Masked Values";
+constexpr const char* kExcludesMasked = ":Excludes Masked Values";
+
+std::string NoValuesLine(const char* label, const char* note, long long unmaskedPixels) {
+  const bool allMasked = note == kExcludesMasked && unmaskedPixels == 0;
+  return Part("\n%s: %s", label, allMasked ? "No Unmasked Values" : "No Valid Values");
+}
+
+// --- Sums --------------------------------------------------------------------------------
 
 // The numbers of pixels an average divides by: those the sums take in.
 // Sums of 2D data skip invalid values, so an average counts only valid
@@ -79,21 +91,26 @@ Counts CountsOver(const InformationSource& s, const Rect& r) {
   return c;
 }
 
-Sums SumsOver(const InformationSource& s, const Rect& r, bool average) {
-  Sums sums{};
+// The two lines of a rectangle, including and excluding the masked values:
+// its sums or, for the average, the sums over the pixels they take in. The
+// average of no pixel is 0; a sum of none says that there is none.
+std::string SumLines(const InformationSource& s, const Rect& r, const char* label, bool average) {
+  double all, unmasked;
   if (s.image) {
-    sums.all = static_cast<double>(s.image->GetSum(r.x1, r.y1, r.x2, r.y2));
-    sums.unmasked = static_cast<double>(s.image->GetSumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2));
+    all = static_cast<double>(s.image->GetSum(r.x1, r.y1, r.x2, r.y2));
+    unmasked = static_cast<double>(s.image->GetSumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2));
   } else {
-    sums.all = s.data->GetSum(r.x1, r.y1, r.x2, r.y2);
-    sums.unmasked = s.data->GetSumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2);
+    all = s.data->GetSum(r.x1, r.y1, r.x2, r.y2);
+    unmasked = s.data->GetSumUnmasked(s.mask, r.x1, r.y1, r.x2, r.y2);
   }
-  if (average) {
-    const Counts c = CountsOver(s, r);
-    sums.all = c.all == 0 ? 0.0 : sums.all / static_cast<double>(c.all);
-    sums.unmasked = c.unmasked == 0 ? 0.0 : sums.unmasked / static_cast<double>(c.unmasked);
-  }
-  return sums;
+  const Counts c = CountsOver(s, r);
+  const long long unmaskedPixels = UnmaskedIn(s, r);
+  auto line = [&](double sum, long long count, const char* note) {
+    if (!average && count == 0) return NoValuesLine(label, note, unmaskedPixels);
+    const double value = !average ? sum : count == 0 ? 0.0 : sum / static_cast<double>(count);
+    return Part("\n%s: %-10.8g   %s", label, value, note);
+  };
+  return line(all, c.all, kIncludesMasked) + line(unmasked, c.unmasked, kExcludesMasked);
 }
 
 // --- Extremes ------------------------------------------------------------------------------
@@ -126,10 +143,18 @@ Extremes ExtremesOver(const InformationSource& s, const Rect& r) {
   return s.image ? ExtremesOf(*s.image, s.mask, r) : ExtremesOf(*s.data, s.mask, r);
 }
 
-std::string UnmaskedExtremes(const Extremes& e) {
-  return Part("\nMin: (%4d:%4d)  %-10.8g   Max: (%4d:%4d)  %-10.8g   :Excludes Masked Values",
-              e.unmaskedMin.x, e.unmaskedMin.y, e.unmaskedMin.value, e.unmaskedMax.x,
-              e.unmaskedMax.y, e.unmaskedMax.value);
+// The two lines of a rectangle, including and excluding the masked values;
+// an extreme that no pixel gives comes back at the position -1.
+std::string ExtremeLines(const InformationSource& s, const Rect& r) {
+  const Extremes e = ExtremesOver(s, r);
+  const long long unmaskedPixels = UnmaskedIn(s, r);
+  auto line = [&](const Extreme& min, const Extreme& max, const char* note) {
+    if (min.x < 0 || max.x < 0) return NoValuesLine("Min, Max", note, unmaskedPixels);
+    return Part("\nMin: (%4d:%4d)  %-10.8g   Max: (%4d:%4d)  %-10.8g   %s", min.x, min.y,
+                min.value, max.x, max.y, max.value, note);
+  };
+  return line(e.min, e.max, kIncludesMasked) +
+         line(e.unmaskedMin, e.unmaskedMax, kExcludesMasked);
 }
 
 }  // namespace
@@ -184,16 +209,11 @@ std::optional<std::string> ResiduesReport(const InformationSource& s) {
 std::string SumReport(const InformationSource& s, bool average) {
   const char* label = average ? "Average" : "Sum";
   const char* kind = InformationKindName(s);
-  const Sums whole = SumsOver(s, Whole(s), average);
-  std::string text = Part("\nWhole %s:\n%s: %-10.8g   :Includes Masked Values", kind, label,
-                          whole.all);
-  text += Part("\n%s: %-10.8g   :Excludes Masked Values", label, whole.unmasked);
+  std::string text = Part("\nWhole %s:", kind) + SumLines(s, Whole(s), label, average);
   if (s.area.present) {
     const Rect a = AreaOf(s);
-    const Sums area = SumsOver(s, a, average);
-    text += Part("\n\nArea [%d:%d][%d:%d] in %s:\n%s: %-10.8g   :Includes Masked Values", a.x1,
-                 a.y1, a.x2, a.y2, kind, label, area.all);
-    text += Part("\n%s: %-10.8g   :Excludes Masked Values", label, area.unmasked);
+    text += Part("\n\nArea [%d:%d][%d:%d] in %s:", a.x1, a.y1, a.x2, a.y2, kind) +
+            SumLines(s, a, label, average);
   }
   return text;
 }
@@ -205,20 +225,11 @@ std::string ExtremeValuesReport(const InformationSource& s) {
     return Part("\nMin: %-10.8g   Max: %-10.8g   :Whole Frequency 2D-Data", min, max);
   }
   const char* kind = InformationKindName(s);
-  const Extremes whole = ExtremesOver(s, Whole(s));
-  std::string text = Part(
-      "\nWhole %s:\nMin: (%4d:%4d)  %-10.8g   Max: (%4d:%4d)  %-10.8g   :Includes Masked Values",
-      kind, whole.min.x, whole.min.y, whole.min.value, whole.max.x, whole.max.y, whole.max.value);
-  text += UnmaskedExtremes(whole);
+  std::string text = Part("\nWhole %s:", kind) + ExtremeLines(s, Whole(s));
   if (s.area.present) {
     const Rect a = AreaOf(s);
-    const Extremes area = ExtremesOver(s, a);
-    text += Part(
-        "\n\nArea [%d:%d] [%d:%d] in %s:\nMin: (%4d:%4d)  %-10.8g   Max: (%4d:%4d)  %-10.8g   "
-        ":Includes Masked Values",
-        a.x1, a.y1, a.x2, a.y2, kind, area.min.x, area.min.y, area.min.value, area.max.x,
-        area.max.y, area.max.value);
-    text += UnmaskedExtremes(area);
+    text += Part("\n\nArea [%d:%d] [%d:%d] in %s:", a.x1, a.y1, a.x2, a.y2, kind) +
+            ExtremeLines(s, a);
   }
   return text;
 }

@@ -2,7 +2,9 @@
 // masked points and of phase residues, the sum and average value, and the
 // extreme values, each over the whole picture and, when a rectangle is
 // selected, over that area, with and without the masked values. Every part
-// of a text begins with a line break.
+// of a text begins with a line break. A sum or an extreme that no pixel
+// gives reads "No Unmasked Values" (every pixel masked) or "No Valid Values"
+// (the pixels it takes in all invalid) in place of a number.
 #pragma once
 
 #include <optional>

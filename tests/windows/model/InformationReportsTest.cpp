@@ -123,6 +123,54 @@ TEST(InformationReportsTest, DataSkipInvalidValuesAndFrequencyDataShowTheirPower
   EXPECT_EQ(text.find("Area"), std::string::npos);
 }
 
+TEST(InformationReportsTest, ASumOrExtremeOfNoValueSaysSo) {
+  // 1 2 / nan 4, every pixel masked but (0, 1), whose value is invalid;
+  // the area (0, 0)-(1, 0) is all masked.
+  const DoubleField data = fieldtest::FromRows({{1.0, 2.0}, {InvalidValue, 4.0}});
+  InformationSource s;
+  s.data = &data;
+  s.width = 2;
+  s.height = 2;
+  s.mask = fieldtest::MaskOf(2, 2, {{0, 0}, {1, 0}, {1, 1}});
+  s.area = {true, 0, 0, 1, 0};
+  EXPECT_EQ(SumReport(s, false),
+            "\nWhole 2D-Data:\nSum: " + G("7") + "   :Includes Masked Values" +
+                "\nSum: No Valid Values" + "\n\nArea [0:0][1:0] in 2D-Data:\nSum: " + G("3") +
+                "   :Includes Masked Values" + "\nSum: No Unmasked Values");
+  EXPECT_EQ(ExtremeValuesReport(s),
+            "\nWhole 2D-Data:\nMin: (   0:   0)  " + G("1") + "   Max: (   1:   1)  " + G("4") +
+                "   :Includes Masked Values" + "\nMin, Max: No Valid Values" +
+                "\n\nArea [0:0] [1:0] in 2D-Data:\nMin: (   0:   0)  " + G("1") +
+                "   Max: (   1:   0)  " + G("2") + "   :Includes Masked Values" +
+                "\nMin, Max: No Unmasked Values");
+  // The average of no value stays 0.
+  EXPECT_EQ(SumReport(s, true).substr(SumReport(s, true).rfind('\n')),
+            "\nAverage: " + G("0") + "   :Excludes Masked Values");
+
+  // Nothing valid at all, masked or not.
+  const DoubleField none = fieldtest::FromRows({{InvalidValue, InvalidValue}});
+  s.data = &none;
+  s.height = 1;
+  s.mask = fieldtest::MaskOf(2, 1, {{1, 0}});
+  s.area.present = false;
+  EXPECT_EQ(SumReport(s, false), "\nWhole 2D-Data:\nSum: No Valid Values\nSum: No Valid Values");
+  EXPECT_EQ(ExtremeValuesReport(s),
+            "\nWhole 2D-Data:\nMin, Max: No Valid Values\nMin, Max: No Valid Values");
+
+  // An image with every pixel masked.
+  const ByteField image = fieldtest::ImageFromRows({{7, 9}});
+  InformationSource picture;
+  picture.image = &image;
+  picture.width = 2;
+  picture.height = 1;
+  picture.mask = fieldtest::MaskOf(2, 1, {{0, 0}, {1, 0}});
+  EXPECT_EQ(SumReport(picture, false), "\nWhole Image:\nSum: " + G("16") +
+                                           "   :Includes Masked Values\nSum: No Unmasked Values");
+  EXPECT_EQ(ExtremeValuesReport(picture),
+            "\nWhole Image:\nMin: (   0:   0)  " + G("7") + "   Max: (   1:   0)  " + G("9") +
+                "   :Includes Masked Values\nMin, Max: No Unmasked Values");
+}
+
 TEST(InformationReportsTest, ResiduesOfOneVortex) {
   // atan2 about (2.5, 2.5): one loop of charge -1; the outer frame of 6 x 6
   // is 20 border pixels.
