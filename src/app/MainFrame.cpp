@@ -19,8 +19,12 @@
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/commands/CommandTable.h"
+#include "app/rules/FileChecks.h"
+#include "app/rules/ServiceRules.h"
 #include "data/OwnedTypes.h"
+#include "data/Paths.h"
 #include "data/Services.h"
+#include "dialogs/model/SelectFolderDialog.h"
 
 MainWindow* TheMainWindow = nullptr;
 int ExitInProgress = 0;
@@ -31,6 +35,8 @@ std::string LastOpenFolder;
 namespace {
 
 constexpr int kExit = 666;
+// Sent to every document frame after the working folder has changed.
+constexpr int kRetitleDocument = 13050;
 
 std::map<int, MainCommandHandler>& RegisteredCommands() {
   static std::map<int, MainCommandHandler> commands;
@@ -295,22 +301,30 @@ void MainFrame::OnMenuCommand(int id) {
     case MainFamily::About:
       ShowAbout();
       break;
+    case MainFamily::WorkingFolder:
+      SetWorkingFolder();
+      break;
     default:
       // A preference item only toggles its mark; the families registered
-      // by other modules run above, those not built yet do nothing.
+      // by other modules run above.
       break;
   }
+}
+
+std::vector<wxWeakRef<OwnedFrame>> MainFrame::DocumentFrames() const {
+  std::vector<wxWeakRef<OwnedFrame>> documents;
+  for (wxWindow* child : GetChildren()) {
+    auto* frame = dynamic_cast<OwnedFrame*>(child);
+    if (frame && frame->IsDocumentFrame() && !frame->IsBeingDeleted()) documents.emplace_back(frame);
+  }
+  return documents;
 }
 
 void MainFrame::Exit() {
   ExitInProgress = 1;
   // The walk closes frames while the list may change: take a snapshot, and
   // skip frames that are gone or already closed.
-  std::vector<wxWeakRef<OwnedFrame>> documents;
-  for (wxWindow* child : GetChildren()) {
-    auto* frame = dynamic_cast<OwnedFrame*>(child);
-    if (frame && frame->IsDocumentFrame() && !frame->IsBeingDeleted()) documents.emplace_back(frame);
-  }
+  std::vector<wxWeakRef<OwnedFrame>> documents = DocumentFrames();
   for (wxWeakRef<OwnedFrame>& frame : documents) {
     if (!frame || frame->IsBeingDeleted()) continue;
     if (!frame->CloseFrame()) {
@@ -323,6 +337,29 @@ void MainFrame::Exit() {
     return;
   }
   Destroy();
+}
+
+void MainFrame::SetWorkingFolder() {
+  const NewString answer =
+      SelectFolderDialog(this, WorkingFolder.c_str(), "Set Working Folder", false);
+  if (answer.IsEmptyText()) return;
+  NewString candidate = NewString::Copy(answer.CStr());
+  StripTrailingSeparator(candidate.Ptr());
+  // The folder may have gone since the dialog looked: its parent then.
+  if (!IsExistingFolder(candidate.CStr())) candidate = GetDirectory(candidate.CStr());
+  if (!IsExistingFolder(candidate.CStr())) {
+    const std::string text =
+        std::string("Cannot Set Working Folder to \"") + candidate.CStr() + "\"";
+    ShowMessage(this, text.c_str(), "Set Working Folder", MessageError);
+    return;
+  }
+  const std::string text = std::string("Working Folder set to \"") + candidate.CStr() + "\"";
+  ProtocolPrintf("\n\n%s\n", text.c_str());
+  ShowMessage(this, text.c_str(), "Set Working Folder", MessageWarning);
+  WorkingFolder = candidate.CStr();
+  // The documents' titles show their names relative to the working folder.
+  for (wxWeakRef<OwnedFrame>& frame : DocumentFrames())
+    if (frame) frame->OnMenuCommand(kRetitleDocument);
 }
 
 void MainFrame::OnCloseEvent(wxCloseEvent& event) {

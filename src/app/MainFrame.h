@@ -6,13 +6,16 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class MainButtonBar;
 class MainFrame;
 class MainMenuBar;
+class OwnedFrame;
 
 // The owner of the main frame and its bars; the one instance is held in
 // TheMainWindow and deleted by the main frame's destructor.
@@ -49,6 +52,12 @@ class MainFrame : public wxFrame {
   void OnSizeEvent(wxSizeEvent& event);
   void OnCloseTimer(wxTimerEvent& event);
   void ShowAbout();
+  // Set Working Folder (1910): an existing folder becomes the working
+  // folder, and every document frame re-applies its title.
+  void SetWorkingFolder();
+  // The document frames (not the protocol window) in creation order,
+  // without those being deleted.
+  std::vector<wxWeakRef<OwnedFrame>> DocumentFrames() const;
 
   MainWindow* owner_;
   // Moves the exit out of a close request into a later event.

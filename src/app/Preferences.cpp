@@ -11,6 +11,7 @@
 #include "data/AtomicSave.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
+#include "dialogs/model/SubstitutionStringDialog.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ PreferenceFiles& Files() {
   return files;
 }
 
-SubstitutionTextDialog& SubstitutionDialog() {
-  static SubstitutionTextDialog dialog;
-  return dialog;
-}
-
 MainMenuBar* TheMainMenuBar() { return dynamic_cast<MainMenuBar*>(TheMenuBar()); }
 
 void SetPattern(MainMenuBar& bar, bool fast) {
@@ -59,10 +55,9 @@ void SetPattern(MainMenuBar& bar, bool fast) {
     bar.Check(kSaveLittleEndian, !IsBigEndianHost());
     bar.byteOrderPreferencesSet = true;
   }
-  // An unchecked item means that invalid values are not substituted: the
-  // text goes with the check mark.
+  // Only the mark goes: a substitution text that was set stays in use until
+  // the item is checked and unchecked again.
   bar.Check(kSubstituteInvalid, false);
-  InvalidSubstitutionText.clear();
 }
 
 // True when binary files are written (or read) in the other byte order
@@ -77,8 +72,9 @@ void SubstituteInvalidData(MainMenuBar& bar) {
     InvalidSubstitutionText.clear();
     return;
   }
+  // Cancel, or OK on an empty text, takes the check back and keeps the text.
   std::string text;
-  if (SubstitutionDialog() && SubstitutionDialog()(MainFrameOrNull(), &text) && !text.empty())
+  if (SubstitutionStringDialog(MainFrameOrNull(), &text) && !text.empty())
     InvalidSubstitutionText = text;
   else
     bar.Check(kSubstituteInvalid, false);
@@ -149,10 +145,6 @@ void SetPreferencesPath(const std::string& path) {
 }
 
 const std::string& PreferencesPath() { return Files().path; }
-
-void SetSubstitutionTextDialog(SubstitutionTextDialog dialog) {
-  SubstitutionDialog() = std::move(dialog);
-}
 
 void PreferencesCommand(int id) {
   MainMenuBar* bar = TheMainMenuBar();

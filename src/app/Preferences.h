@@ -13,22 +13,21 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/rules/PreferenceFiles.h"
 
 class MainMenuBar;
-class wxWindow;
 
 // The items that "phax.cfg" keeps, 1920 to 1929, with their menu labels.
 const std::vector<PreferenceItem>& SavedPreferenceItems();
 
 // The default pattern. The first call on a menu bar (the one at start-up)
 // also puts the byte-order items 1928 and 1929 into the host's order; later
-// calls leave them. Item 1930 is unchecked and the substitution text that it
-// stood for is dropped.
+// calls leave them. Item 1930 is unchecked, but a substitution text that was
+// set stays in use by raw ASCII export until the item is checked and
+// unchecked again.
 void SetDefaultPreferences(MainMenuBar& bar);
 // The pattern for fast working (results in place, no automatic updates);
 // the byte-order items stay, item 1930 is unchecked as above.
@@ -47,16 +46,11 @@ bool WritePreferences(FILE* file);
 void SetPreferencesPath(const std::string& path);
 const std::string& PreferencesPath();
 
-// The commands of the Preferences menu: 1930 substitution of invalid data,
-// 1931 tabulator delimiter, 1932 Load, 1933 Save, 1934 default pattern,
-// 1935 fast pattern.
+// The commands of the Preferences menu: 1930 substitution of invalid data
+// (checked: asks for the text, and takes the check back on Cancel or an
+// empty text; unchecked: no substitution), 1931 tabulator delimiter, 1932
+// Load, 1933 Save, 1934 default pattern, 1935 fast pattern.
 void PreferencesCommand(int id);
-
-// The dialog that asks for the substitution text of item 1930 (a parameter
-// dialog): true on OK with the text. Until one is registered, checking the
-// item is undone as if the dialog had been cancelled.
-using SubstitutionTextDialog = std::function<bool(wxWindow* parent, std::string* text)>;
-void SetSubstitutionTextDialog(SubstitutionTextDialog dialog);
 
 // Adds a saved file at the top of the list and the menu (nothing for a file
 // that does not exist or is listed already). The second form adds it to the

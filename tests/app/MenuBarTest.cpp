@@ -224,13 +224,13 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   document->ActivateAsChild();
   const size_t windows = wxTopLevelWindows.GetCount();
   const auto checked = Bar().Model().CheckedItems();
-  // Main-frame commands (an empty recent-file slot, phase shifting
-  // and the Hooks commands, whose first questions are cancelled): not
-  // passed on, no window opened, nothing checked.
+  // Main-frame commands (an empty recent-file slot, phase shifting, the
+  // Hooks commands and Set Working Folder, whose first questions are
+  // cancelled): not passed on, no window opened, nothing checked.
   {
     guitest::ModalScript script;
     const auto cancel = [](guitest::DialogDriver& d) { d.Press(DialogCancel); };
-    script.Dialog(cancel).Dialog(cancel).Dialog(cancel);
+    script.Dialog(cancel).Dialog(cancel).Dialog(cancel).Dialog(cancel);
     for (int id : {1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
   }
   // (A closed dialog gives the activation back to a top window of its

@@ -1,8 +1,10 @@
 // Preferences (the check items of the Preferences menu, "phax.cfg") and the
 // recent files (the File menu, "phax.ini") in the started program.
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -12,8 +14,12 @@
 #include "app/Preferences.h"
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
+#include "data/DoubleField.h"
 #include "data/Services.h"
+#include "dialogs/model/SubstitutionStringDialog.h"
 #include "support/TestFiles.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandTestSupport.h"
 
 namespace {
 
@@ -169,31 +175,124 @@ TEST_F(PreferencesTest, StartUpReadsThePreferencesFileBesideTheProgram) {
             std::string::npos);
 }
 
-TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
-  std::string offered = "n/a";
-  SetSubstitutionTextDialog([&](wxWindow*, std::string* text) {
-    *text = offered;
-    return true;
-  });
+// Answers the substitution dialog: types the text and presses the button.
+std::function<void(guitest::DialogDriver&)> Substitution(std::string text,
+                                                         int button = DialogOk) {
+  return [text, button](guitest::DialogDriver& d) {
+    EXPECT_EQ(d.Dialog().GetTitle(), "Substitution String for Invalids");
+    guitest::Type(d, "Substitution String", text);
+    d.Press(button);
+  };
+}
+
+// Checks or unchecks item 1930 with the dialog (if any) answered.
+void ClickSubstitution(std::function<void(guitest::DialogDriver&)> answer) {
+  ModalScript script;
+  if (answer) script.Dialog(std::move(answer));
   Click(1930);
+}
+
+TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
+  SubstitutionString = SubstitutionStringRecord();
+  {
+    // Blanks alone are refused over the main frame; the dialog stays open.
+    ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      EXPECT_EQ(guitest::Text(d, "Substitution String"), "");
+      guitest::Type(d, "Substitution String", "   ");
+      d.Press(DialogOk);
+      ASSERT_TRUE(d.Dialog().IsModal());
+      guitest::Type(d, "Substitution String", "n/a");
+      d.Press(DialogOk);
+    });
+    script.Message(AnswerOk);
+    Click(1930);
+    const std::vector<guitest::Shown> messages = script.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "String must not exit only of Spaces.");
+    EXPECT_EQ(messages[0].title, "Error in Preferences - Substitution of Invalids");
+    EXPECT_EQ(messages[0].type, MessageError);
+    EXPECT_EQ(messages[0].parent, MainFrameOrNull());
+  }
   EXPECT_TRUE(IsMenuItemChecked(1930));
   EXPECT_EQ(InvalidSubstitutionText, "n/a");
-  Click(1930);
-  EXPECT_EQ(InvalidSubstitutionText, "");
-  // An empty text unchecks the item again.
-  offered = "";
-  Click(1930);
+  // Unchecking drops the text without a question.
+  ClickSubstitution(nullptr);
   EXPECT_FALSE(IsMenuItemChecked(1930));
-  // A pattern that unchecks the item drops the text with it.
-  offered = "NaN";
-  Click(1930);
+  EXPECT_EQ(InvalidSubstitutionText, "");
+
+  // The patterns take only the check mark: the text stays in use.
+  ClickSubstitution(Substitution("-999"));
   CommandWithOneMessage(1935);
   EXPECT_FALSE(IsMenuItemChecked(1930));
-  EXPECT_EQ(InvalidSubstitutionText, "");
-  // Without the dialog the check is undone.
-  SetSubstitutionTextDialog(nullptr);
-  Click(1930);
+  EXPECT_EQ(InvalidSubstitutionText, "-999");
+  CommandWithOneMessage(1934);
+  EXPECT_EQ(InvalidSubstitutionText, "-999");
+  // Cancel, the close button and OK on an empty text take the check back
+  // and leave the text as it is.
+  ClickSubstitution(Substitution("cancelled", DialogCancel));
   EXPECT_FALSE(IsMenuItemChecked(1930));
+  ClickSubstitution([](guitest::DialogDriver& d) {
+    EXPECT_EQ(guitest::Text(d, "Substitution String"), "-999");  // the last accepted
+    d.CloseBox();
+  });
+  EXPECT_FALSE(IsMenuItemChecked(1930));
+  ClickSubstitution(Substitution(""));
+  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_EQ(InvalidSubstitutionText, "-999");
+  ClickSubstitution(Substitution(" x"));
+  EXPECT_TRUE(IsMenuItemChecked(1930));
+  EXPECT_EQ(InvalidSubstitutionText, " x");
+}
+
+// The substitution text in the files that raw ASCII export writes.
+class SubstitutionExportTest : public guitest::DataCommandTest {
+ protected:
+  // Save As under the name, the number format typed.
+  static void SaveAs(DataBitmapWindow* window, const std::string& path) {
+    ModalScript script;
+    script.File(path);
+    if (wxFileExists(path)) script.Message(AnswerYes);
+    script.Dialog([](guitest::DialogDriver& d) {
+      d.SetText(0, "%.6g");
+      d.Press(DialogOk);
+    });
+    ASSERT_EQ(window->SaveAs(), 1);
+  }
+};
+
+TEST_F(SubstitutionExportTest, InvalidValuesAreWrittenAsTheTextAndReadBackAsInvalid) {
+  SubstitutionString = SubstitutionStringRecord();
+  DoubleField data(3, 2, false);
+  const double values[6] = {1.5, InvalidValue, -2.0, 0.25, 1e-3, InvalidValuePositive};
+  for (int i = 0; i < 6; ++i) data[i / 3][i % 3] = values[i];
+  DataBitmapWindow* window = OpenData("r.bin", data);
+  ASSERT_NE(window, nullptr);
+  ClickSubstitution(Substitution("NaN"));
+  ASSERT_EQ(InvalidSubstitutionText, "NaN");
+
+  const std::string raw = File("r.asc");
+  SaveAs(window, raw);
+  // Every row: (blank, value) pairs, then a line feed.
+  EXPECT_EQ(ReadText(raw), " 1.5 NaN -2\n 0.25 0.001 NaN\n");
+  // An independent reader takes the text for the invalid values.
+  EXPECT_EQ(testfiles::RunPython("import numpy\n"
+                                 "a = numpy.loadtxt('" + raw + "')\n"
+                                 "print(a.shape, numpy.isnan(a).nonzero(), a[0, 0], a[1, 1])\n"),
+            "(2, 3) (array([0, 1]), array([1, 2])) 1.5 0.001\n");
+
+  // A pattern unchecks the item, and the export still substitutes.
+  CommandWithOneMessage(1935);
+  const std::string again = File("again.asc");
+  SaveAs(window, again);
+  EXPECT_EQ(ReadText(again), " 1.5 NaN -2\n 0.25 0.001 NaN\n");
+  // Another text, then none: the values are written in the number format.
+  ClickSubstitution(Substitution("--"));
+  SaveAs(window, again);
+  EXPECT_EQ(ReadText(again), " 1.5 -- -2\n 0.25 0.001 --\n");
+  ClickSubstitution(nullptr);
+  SaveAs(window, again);
+  EXPECT_EQ(ReadText(again).find("--"), std::string::npos);
 }
 
 // --- Recent files ------------------------------------------------------------------

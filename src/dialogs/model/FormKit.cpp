@@ -211,7 +211,8 @@ int LeadingInt(const char* text) {
 
 std::string ShowNumber(double value, Shown how) {
   CNumericLocale locale;
-  char text[64];
+  // "%f" of the largest double has 316 characters.
+  char text[400];
   switch (how) {
     case Shown::Int:
       std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
@@ -222,6 +223,9 @@ std::string ShowNumber(double value, Shown how) {
     case Shown::G:
       std::snprintf(text, sizeof text, "%g", value);
       break;
+    case Shown::G4:
+      std::snprintf(text, sizeof text, "%.4g", value);
+      break;
     case Shown::G6:
       std::snprintf(text, sizeof text, "%.6g", value);
       break;
@@ -230,6 +234,9 @@ std::string ShowNumber(double value, Shown how) {
       break;
     case Shown::G12:
       std::snprintf(text, sizeof text, "%.12g", value);
+      break;
+    case Shown::Fixed:
+      std::snprintf(text, sizeof text, "%f", value);
       break;
   }
   return text;
@@ -564,5 +571,10 @@ Check RealWithin(int id, double low, double high, const char* message, const cha
 }
 
 Check Custom(std::function<bool(Form&, const Values&)> check) { return check; }
+
+bool IsUsableNumber(const Values& values, int id) {
+  const double value = values.Real(id);
+  return IsNumberTerm(values.Text(id).c_str()) && IsValidValue(value) && !IsMinMaxMarker(value);
+}
 
 }  // namespace dialogkit

@@ -66,7 +66,8 @@ enum class Reading {
 };
 
 // How a remembered number is shown at the opening.
-enum class Shown { Int, Unsigned, G, G6, G8, G12 };
+// G4: "%.4g"; Fixed: "%f", six decimals.
+enum class Shown { Int, Unsigned, G, G4, G6, G8, G12, Fixed };
 
 // Where an item stands. The dialog places items row by row from the top
 // left; the spacing s is the dialog's item spacing.
@@ -395,5 +396,9 @@ Check RealWithin(int id, double low, double high, const char* message,
                  const char* caption = nullptr);
 // Any test over the form (for checks that read files or ask questions).
 Check Custom(std::function<bool(Form&, const Values&)> check);
+
+// True when the text of a field that was read is a number term (not "abc",
+// not empty) whose value is valid and neither the MIN nor the MAX marker.
+bool IsUsableNumber(const Values& values, int id);
 
 }  // namespace dialogkit

@@ -106,6 +106,9 @@ void DocumentFrame::HandleCommand(int id) {
       }
       break;
     case kCommandRetitle: {
+      // A document without a name has no name to apply again; naming it ""
+      // would count it as changed (and give a slide show a new number).
+      if (!*owner.FileName()) break;
       const NewString name = NewString::Copy(owner.FileName());
       owner.SetFileName(name.CStr(), false);
       break;

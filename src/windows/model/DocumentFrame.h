@@ -33,8 +33,8 @@ class DocumentFrame {
   // request is refused (false); once closing, the request is let through.
   bool RequestClose();
   // 1300 Close, 1400 Save (Save As while the document is not named), 1500
-  // Save As, 13050 apply the file name again (re-titles the frame); other
-  // ids are ignored.
+  // Save As, 13050 apply the file name again (re-titles the frame; nothing
+  // for a document without a name); other ids are ignored.
   void HandleCommand(int id);
   // Enables or disables the frame window and activates or deactivates it
   // with the same flag.

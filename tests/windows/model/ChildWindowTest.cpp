@@ -127,6 +127,17 @@ TEST_F(ChildWindowTest, RetitleCommandFollowsAChangedWorkingFolder) {
   EXPECT_EQ(document->DisplayTitle(), "Text:  b.txt");
 }
 
+TEST_F(ChildWindowTest, RetitleCommandLeavesADocumentWithoutANameAsItWas) {
+  // A window shown under a caption of its own, with nothing to save.
+  TextDocument* document = NewDocument();
+  FrameOf(document).SetFrameTitle("Caption");
+  doctest::SetWorkingFolder("/work/a");
+  FrameOf(document).HandleCommand(kCommandRetitle);
+  EXPECT_STREQ(document->FileName(), "");
+  EXPECT_TRUE(document->IsSaved()) << "closing it must not ask to save";
+  EXPECT_EQ(FrameOf(document).title, "Caption");
+}
+
 // --- Saving ------------------------------------------------------------------
 
 TEST_F(ChildWindowTest, SaveOfANamedDocumentWritesDirectlyAndSaysSo) {
