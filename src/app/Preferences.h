@@ -51,6 +51,8 @@ const std::string& PreferencesPath();
 // 1931 tabulator delimiter, 1932 Load, 1933 Save, 1934 default pattern,
 // 1935 fast pattern.
 void PreferencesCommand(int id);
+// Registers them with the main frame.
+void RegisterPreferenceCommands();
 
 // The dialog that asks for the substitution text of item 1930 (a parameter
 // dialog): true on OK with the text. Until one is registered, checking the

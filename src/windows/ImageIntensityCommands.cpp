@@ -47,7 +47,8 @@ bool ImageArea(DataBitmapWindow& window, Corners* c) {
 
 // 2110, 2121, 2122: the value chosen with the preview, applied to the area
 // of the outcome's image.
-void WithPreview(CommandOutcome& o, IntensityPreviewKind kind) {
+template <IntensityPreviewKind kind>
+void WithPreview(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Corners c;
   if (!ImageArea(window, &c)) return;
@@ -74,7 +75,7 @@ void ChangeInPlace(CommandOutcome& o, int id) {
     image.InvertIntensity(c.x1, c.y1, c.x2, c.y2);
 }
 
-void Remap(CommandOutcome& o) {
+void Remap(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Corners c;
   if (!ImageArea(window, &c)) return;
@@ -95,7 +96,7 @@ void Remap(CommandOutcome& o) {
 
 // The squares as 2D data, shown over the image's own display range with
 // its mask: always a new window.
-void Square(CommandOutcome& o) {
+void Square(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Corners c;
   if (!ImageArea(window, &c)) return;
@@ -119,35 +120,20 @@ void InterlaceField(CommandOutcome& o, int id) {
   o.refit = true;
 }
 
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kBrightness,        WithPreview<IntensityPreviewKind::Brightness>},
+    {kContrastManually,  WithPreview<IntensityPreviewKind::ContrastManually>},
+    {kContrastThreshold, WithPreview<IntensityPreviewKind::ContrastThreshold>},
+    {kEqualisation,      ChangeInPlace},
+    {kInvert,            ChangeInPlace},
+    {kRemap,             Remap},
+    {kSquare,            Square},
+    {kInterlaceField1,   InterlaceField},
+    {kInterlaceField2,   InterlaceField},
+};
+// clang-format on
+
 }  // namespace
 
-void RunImageIntensityCommand(CommandOutcome& outcome, int id) {
-  switch (id) {
-    case kBrightness:
-      WithPreview(outcome, IntensityPreviewKind::Brightness);
-      break;
-    case kContrastManually:
-      WithPreview(outcome, IntensityPreviewKind::ContrastManually);
-      break;
-    case kContrastThreshold:
-      WithPreview(outcome, IntensityPreviewKind::ContrastThreshold);
-      break;
-    case kEqualisation:
-    case kInvert:
-      ChangeInPlace(outcome, id);
-      break;
-    case kRemap:
-      Remap(outcome);
-      break;
-    case kSquare:
-      Square(outcome);
-      break;
-    case kInterlaceField1:
-    case kInterlaceField2:
-      InterlaceField(outcome, id);
-      break;
-    default:
-      ReportCommandNotAvailable(outcome, id);
-      break;
-  }
-}
+DataCommandRun ImageIntensityCommand(int id) { return FindRun(kCommands, id); }

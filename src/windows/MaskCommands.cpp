@@ -401,12 +401,19 @@ bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int
   return true;
 }
 
-void RunMaskCommand(CommandOutcome& outcome, int id) {
-  for (const MaskRow& row : kRows) {
-    if (row.id != id) continue;
-    // A window the command does not serve: nothing happens.
-    if (ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
-    return;
-  }
-  ReportCommandNotAvailable(outcome, id);
+namespace {
+
+// Runs the row of the id in a window the command serves; nothing happens
+// in any other.
+void RunMaskRow(CommandOutcome& outcome, int id) {
+  for (const MaskRow& row : kRows)
+    if (row.id == id && ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
+}
+
+}  // namespace
+
+DataCommandRun MaskCommand(int id) {
+  for (const MaskRow& row : kRows)
+    if (row.id == id) return RunMaskRow;
+  return nullptr;
 }

@@ -39,9 +39,8 @@ const ArmingRow kArmingRows[] = {
 };
 // clang-format on
 
-}  // namespace
-
-void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id) {
+// Arms the operation of the id in the window, or disarms it there.
+void Arm(CommandOutcome& outcome, int id) {
   DataBitmapWindow& window = outcome.window;
   for (const ArmingRow& row : kArmingRows) {
     if (row.id != id) continue;
@@ -54,4 +53,12 @@ void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id) {
     window.SetStatusText(disarm ? "" : row.prompt, 0);
     return;
   }
+}
+
+}  // namespace
+
+DataCommandRun TwoWindowArmingCommand(int id) {
+  for (const ArmingRow& row : kArmingRows)
+    if (row.id == id) return Arm;
+  return nullptr;
 }

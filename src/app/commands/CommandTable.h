@@ -140,6 +140,9 @@ struct CommandEntry {
   int method = 0;
   // Who runs it in a file-pool window.
   PoolFamily pool = PoolFamily::None;
+  // An item that runs no command: it follows the enabling of its group,
+  // and choosing it changes nothing (the GnuPlot and Voigt menus).
+  bool runsNothing = false;
 
   // --- The button bar ---
   // The tool of another id whose state follows this entry.
@@ -158,6 +161,7 @@ struct CommandEntry {
   CommandEntry& Data(DataCommandFamily family, unsigned kinds,
                      DataCommandCondition when = DataCommandCondition::Always);
   CommandEntry& Method(int code);
+  CommandEntry& RunsNothing();
   CommandEntry& OutsideGroup();
   CommandEntry& OwnGroup();
   CommandEntry& NoGroupOfItsOwn();
