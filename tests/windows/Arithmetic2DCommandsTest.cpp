@@ -172,7 +172,10 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
   DataBitmapWindow* sum = nullptr;
   {
     ModalScript script;
-    script.Dialog(Entry("Enter a Constant to Add", title, addStart, "2.5"));
+    script.Dialog([&](DialogDriver& d) {
+      guitest::Screenshot("add-constant");
+      Entry("Enter a Constant to Add", title, addStart, "2.5")(d);
+    });
     sum = Made(window, kAddConstant);
   }
   ASSERT_NE(sum, nullptr);
@@ -250,7 +253,10 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
   DataBitmapWindow* fixed = nullptr;
   {
     ModalScript script;
-    script.Dialog(Substitution(SubstituteByFixedValues));
+    script.Dialog([](DialogDriver& d) {
+      guitest::Screenshot("substitute-invalid-values");
+      Substitution(SubstituteByFixedValues)(d);
+    });
     fixed = Made(window, kSubstitute);
   }
   ASSERT_NE(fixed, nullptr);

@@ -204,7 +204,10 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageTakesTheGreyValueAtTheCrosshairInPla
   std::vector<std::string> shown;
   {
     ModalScript script;
-    script.Dialog(PointValues(1, &shown, {{0, "200"}}));
+    script.Dialog([&shown](DialogDriver& d) {
+      guitest::Screenshot("edit-image-point");
+      PointValues(1, &shown, {{0, "200"}})(d);
+    });
     EXPECT_EQ(Made(window, kEditPointData), nullptr);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "12"}));
