@@ -191,8 +191,7 @@ const PreferenceCommandRow kPreferenceCommands[] = {
 void PreferencesCommand(int id) {
   MainMenuBar* bar = TheMainMenuBar();
   if (!bar) return;
-  for (const PreferenceCommandRow& row : kPreferenceCommands)
-    if (row.id == id) row.run(*bar);
+  if (const PreferenceCommandRow* row = FindRow(kPreferenceCommands, id)) row->run(*bar);
 }
 
 void RegisterPreferenceCommands() {

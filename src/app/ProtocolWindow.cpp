@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
+#include "app/commands/CommandTable.h"
 #include "app/WxText.h"
 #include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
@@ -175,8 +176,7 @@ const ProtocolCommandRow kProtocolCommands[] = {
 }  // namespace
 
 void ProtocolCommand(int id) {
-  for (const ProtocolCommandRow& row : kProtocolCommands)
-    if (row.id == id) row.run();
+  if (const ProtocolCommandRow* row = FindRow(kProtocolCommands, id)) row->run();
 }
 
 void RegisterProtocolCommands() {

@@ -21,6 +21,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/FamilyCommands.h"
 #include "windows/Reconstructions.h"
 #include "windows/model/EditOperations.h"
 
@@ -41,18 +42,6 @@ enum : int {
   kRemoveFittedPhaseShift = 9900,
 };
 
-// The operation area with ordered corners.
-struct Area {
-  int x1 = 0;
-  int y1 = 0;
-  int x2 = 0;
-  int y2 = 0;
-};
-
-bool AskArea(DataBitmapWindow& window, Area* a) {
-  return window.GetOperationArea(&a->x1, &a->y1, &a->x2, &a->y2);
-}
-
 // --- Constants -----------------------------------------------------------------------------
 
 // The texts last accepted in the entry boxes, as typed, for the program run.
@@ -61,8 +50,8 @@ std::string FactorText = "1";
 
 void WithConstant(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  Area a;
-  if (!AskArea(window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(window, &a)) return;
   const bool add = id == kAddConstant;
   std::string& remembered = add ? AddendText : FactorText;
   const std::string title = window.DisplayTitle();
@@ -83,8 +72,8 @@ void WithConstant(CommandOutcome& o, int id) {
 // --- Magnitudes and shifts -------------------------------------------------------------------
 
 void Modulus(CommandOutcome& o, int) {
-  Area a;
-  if (!AskArea(o.window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(o.window, &a)) return;
   wxBusyCursor busy;
   o.success = o.StartFromWindowData().Modulus(a.x1, a.y1, a.x2, a.y2);
 }
@@ -93,8 +82,8 @@ void Modulus(CommandOutcome& o, int) {
 // area is shifted.
 template <ZeroShift shift>
 void ShiftToZero(CommandOutcome& o, int) {
-  Area a;
-  if (!AskArea(o.window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(o.window, &a)) return;
   wxBusyCursor busy;
   const double constant = ZeroShiftConstant(o.window.Data(), shift);
   o.success = o.StartFromWindowData().AddConstant(constant, a.x1, a.y1, a.x2, a.y2);
@@ -106,8 +95,8 @@ void ShiftToZero(CommandOutcome& o, int) {
 // a new field from the window's, which stays as it was when that fails.
 void SubstituteInvalid(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Area a;
-  if (!AskArea(window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(window, &a)) return;
   InvalidSubstitution s;
   if (!SubstituteInvalidValuesDialog(window.DataFrame(), &s.plus, &s.minus, &s.nan, &s.width,
                                      &s.height, &s.iterations, &s.minimum, &s.mode))
@@ -148,8 +137,8 @@ void RemoveTilt(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   int p[6] = {-1, -1, -1, -1, -1, -1};
   if (o.canvas) o.canvas->GetCrosshairHistoryPoints(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
-  Area a;
-  if (!AskArea(window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(window, &a)) return;
   if (!ThreePointSelectionDialog(window.DataFrame(), &p[0], &p[1], &p[2], &p[3], &p[4], &p[5],
                                  window.Width() - 1, window.Height() - 1, false))
     return;
@@ -163,8 +152,8 @@ void RemoveTilt(CommandOutcome& o, int) {
 void RemoveFittedTilt(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   const ByteArray mask = window.CurrentMask();
-  Area a;
-  if (!AskArea(window, &a)) return;
+  AreaCorners a;
+  if (!AskOperationArea(window, &a)) return;
   wxBusyCursor busy;
   int status = DoubleField::TiltFitOk;
   o.data = window.Data().RemoveFittedLinearTilt(mask, a.x1, a.y1, a.x2, a.y2, &status);

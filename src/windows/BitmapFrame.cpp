@@ -6,6 +6,7 @@
 #include <wx/imagpng.h>
 
 #include "app/MainFrame.h"
+#include "app/commands/CommandTable.h"
 #include "app/commands/MenuModel.h"
 #include "app/ThisMenuBar.h"
 #include "windows/BitmapCanvas.h"
@@ -51,12 +52,6 @@ const PictureCommandRow kPictureCommands[] = {
     {kCommandCopySelection, ToggleSelectionRequest},
 };
 
-const PictureCommandRow* FindPictureCommand(int id) {
-  for (const PictureCommandRow& row : kPictureCommands)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
 }  // namespace
 
 BitmapFrame::BitmapFrame(BitmapWindow* owner) : ChildFrame(owner) {}
@@ -66,13 +61,13 @@ BitmapWindow* BitmapFrame::PictureOwner() const { return static_cast<BitmapWindo
 void BitmapFrame::OnMenuCommand(int id) {
   BitmapWindow* window = PictureOwner();
   if (!window) return;
-  if (const PictureCommandRow* row = FindPictureCommand(id))
+  if (const PictureCommandRow* row = FindRow(kPictureCommands, id))
     row->run(*window);
   else
     ChildFrame::OnMenuCommand(id);
 }
 
-bool BitmapFrame::RunsCommand(int id) { return FindPictureCommand(id) != nullptr; }
+bool BitmapFrame::RunsCommand(int id) { return FindRow(kPictureCommands, id) != nullptr; }
 
 void BitmapFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);

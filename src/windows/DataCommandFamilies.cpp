@@ -33,12 +33,6 @@ const FamilyRow kFamilies[] = {
 
 }  // namespace
 
-DataCommandRun FindRun(const DataCommandRow* rows, std::size_t count, int id) {
-  for (std::size_t i = 0; i < count; ++i)
-    if (rows[i].id == id) return rows[i].run;
-  return nullptr;
-}
-
 DataCommandRun FindFamilyCommand(DataCommandFamily family, int id) {
   for (const FamilyRow& row : kFamilies)
     if (row.family == family) return row.find(id);

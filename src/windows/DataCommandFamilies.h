@@ -27,10 +27,10 @@ struct DataCommandRow {
 };
 
 // The run of the row with the id, null when none has it.
-DataCommandRun FindRun(const DataCommandRow* rows, std::size_t count, int id);
 template <std::size_t N>
 DataCommandRun FindRun(const DataCommandRow (&rows)[N], int id) {
-  return FindRun(rows, N, id);
+  const DataCommandRow* row = FindRow(rows, id);
+  return row ? row->run : nullptr;
 }
 
 // The run of the id in a family; null when the family has no command of

@@ -9,8 +9,6 @@
 // Mode.
 #include <wx/utils.h>
 
-#include <cstddef>
-
 #include "app/commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
@@ -283,23 +281,15 @@ void GerchbergFringeExtrapolation(CommandOutcome& o, int) {
   if (fringeMask.Invert()) o.mask = std::move(fringeMask);
 }
 
-// The rows of the tables above by their ids.
-template <class Row, std::size_t N>
-const Row* RowOf(const Row (&rows)[N], int id) {
-  for (const Row& row : rows)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
 void BackTransform(CommandOutcome& o, int id) {
-  const BackTransformRow& row = *RowOf(kBackTransforms, id);
+  const BackTransformRow& row = *FindRow(kBackTransforms, id);
   if (row.fromSpectrumWindow)
     BackTransformOfSpectrum(o, row);
   else
     RecalculateWithMaskFile(o, row);
 }
 
-void ShowComponentOf(CommandOutcome& o, int id) { ShowComponent(o, *RowOf(kComponents, id)); }
+void ShowComponentOf(CommandOutcome& o, int id) { ShowComponent(o, *FindRow(kComponents, id)); }
 
 // clang-format off
 const DataCommandRow kCommands[] = {
@@ -314,7 +304,7 @@ const DataCommandRow kCommands[] = {
 }  // namespace
 
 DataCommandRun FourierTransformCommand(int id) {
-  if (RowOf(kBackTransforms, id)) return BackTransform;
-  if (RowOf(kComponents, id)) return ShowComponentOf;
+  if (FindRow(kBackTransforms, id)) return BackTransform;
+  if (FindRow(kComponents, id)) return ShowComponentOf;
   return FindRun(kCommands, id);
 }

@@ -266,8 +266,7 @@ void Trigonometric(CommandOutcome& o, int) {
 // --- The table ------------------------------------------------------------------------
 
 void PredefinedConvolution(CommandOutcome& o, int id) {
-  for (const PredefinedKernelRow& row : kPredefinedKernels)
-    if (row.id == id) Convolution(o, id, PredefinedFilterKernels()[row.tableIndex]);
+  Convolution(o, id, PredefinedFilterKernels()[FindRow(kPredefinedKernels, id)->tableIndex]);
 }
 
 void UserKernelConvolution(CommandOutcome& o, int id) { Convolution(o, id, nullptr); }
@@ -287,7 +286,5 @@ const DataCommandRow kCommands[] = {
 }  // namespace
 
 DataCommandRun FilterCommand(int id) {
-  for (const PredefinedKernelRow& row : kPredefinedKernels)
-    if (row.id == id) return PredefinedConvolution;
-  return FindRun(kCommands, id);
+  return FindRow(kPredefinedKernels, id) ? PredefinedConvolution : FindRun(kCommands, id);
 }

@@ -12,6 +12,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/FamilyCommands.h"
 
 namespace {
 
@@ -27,22 +28,14 @@ enum : int {
   kInterlaceField2 = 2180,
 };
 
-struct Corners {
-  int x1 = 0;
-  int y1 = 0;
-  int x2 = 0;
-  int y2 = 0;
-};
-
 // The new range of the remapping, kept for the whole run.
 double RemapMinimum = 0.0;
 double RemapMaximum = 255.0;
 
 // An image window's operation area; false for any other window and when the
 // user cancels the question.
-bool ImageArea(DataBitmapWindow& window, Corners* c) {
-  return window.Kind() == WindowKind::Image &&
-         window.GetOperationArea(&c->x1, &c->y1, &c->x2, &c->y2);
+bool ImageArea(DataBitmapWindow& window, AreaCorners* c) {
+  return window.Kind() == WindowKind::Image && AskOperationArea(window, c);
 }
 
 // 2110, 2121, 2122: the value chosen with the preview, applied to the area
@@ -50,7 +43,7 @@ bool ImageArea(DataBitmapWindow& window, Corners* c) {
 template <IntensityPreviewKind kind>
 void WithPreview(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   IntensityChoice choice;
   const bool accepted = AskIntensityChoice(window.DataFrame(), window, window.ImageData(), kind,
@@ -65,7 +58,7 @@ void WithPreview(CommandOutcome& o, int) {
 
 // 2123, 2130.
 void ChangeInPlace(CommandOutcome& o, int id) {
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(o.window, &c)) return;
   wxBusyCursor busy;
   ByteField& image = o.StartFromWindowImage();
@@ -77,7 +70,7 @@ void ChangeInPlace(CommandOutcome& o, int id) {
 
 void Remap(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   if (!TwoValuesDialog(window.DataFrame(), &RemapMinimum, &RemapMaximum, 0, 255, 0, 255,
                        "New Minimum    ", "New Maximum    ", "Remap Intensity"))
@@ -98,7 +91,7 @@ void Remap(CommandOutcome& o, int) {
 // its mask: always a new window.
 void Square(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   wxBusyCursor busy;
   o.data = window.ImageData().SquareIntensity(c.x1, c.y1, c.x2, c.y2);
@@ -112,7 +105,7 @@ void Square(CommandOutcome& o, int) {
 // asked all the same.
 void InterlaceField(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   wxBusyCursor busy;
   o.image = id == kInterlaceField1 ? window.ImageData().ExtractInterlaceField1()

@@ -406,14 +406,10 @@ namespace {
 // Runs the row of the id in a window the command serves; nothing happens
 // in any other.
 void RunMaskRow(CommandOutcome& outcome, int id) {
-  for (const MaskRow& row : kRows)
-    if (row.id == id && ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
+  const MaskRow& row = *FindRow(kRows, id);
+  if (ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
 }
 
 }  // namespace
 
-DataCommandRun MaskCommand(int id) {
-  for (const MaskRow& row : kRows)
-    if (row.id == id) return RunMaskRow;
-  return nullptr;
-}
+DataCommandRun MaskCommand(int id) { return FindRow(kRows, id) ? RunMaskRow : nullptr; }

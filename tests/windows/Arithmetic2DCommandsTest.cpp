@@ -48,12 +48,6 @@ constexpr int kRemoveFittedPhaseShift = 9900;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool ShowsPrompt(const DialogDriver& d, const std::string& prompt) {
-  for (wxStaticText* label : d.Labels())
-    if (label->GetLabel().utf8_str().data() == prompt) return true;
-  return false;
-}
-
 // The entry box: its prompt, title and start text checked, the text typed,
 // OK (or Cancel for an empty text).
 std::function<void(DialogDriver&)> Entry(const std::string& prompt, const std::string& title,
@@ -132,15 +126,6 @@ class Arithmetic2DCommandsTest : public guitest::DataCommandTest {
     ThreePointEntries = ThreePointRecord();
   }
 
-  // Runs the command in the window; the data window it opened, null when
-  // none (a new window becomes the active one).
-  static DataBitmapWindow* Made(DataBitmapWindow* window, int id) {
-    DataBitmapWindow* before = ActiveDataWindow();
-    RunIn(window, id);
-    DataBitmapWindow* after = ActiveDataWindow();
-    return after != before ? after : nullptr;
-  }
-
   static void MaskPixels(DataBitmapWindow* window, const fieldtest::Positions& pixels) {
     for (const auto& [x, y] : pixels) ASSERT_TRUE(window->DisplayPicture().MaskPixel(x, y));
   }
@@ -164,8 +149,8 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
       multiplyStart = d.Text(0)->GetValue().utf8_str().data();
       d.Press(DialogCancel);
     });
-    EXPECT_EQ(Made(window, kAddConstant), nullptr) << "Cancel opens nothing";
-    EXPECT_EQ(Made(window, kMultiply), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr) << "Cancel opens nothing";
+    EXPECT_EQ(RunForNewWindow(window, kMultiply), nullptr);
   }
 
   // 1921 on: a new window; the source keeps its values.
@@ -176,7 +161,7 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
       guitest::Screenshot("add-constant");
       Entry("Enter a Constant to Add", title, addStart, "2.5")(d);
     });
-    sum = Made(window, kAddConstant);
+    sum = RunForNewWindow(window, kAddConstant);
   }
   ASSERT_NE(sum, nullptr);
   ExpectValues(sum->Data(), {{3.5, 4.5, 5.5}, {6.5, 7.5, 8.5}});
@@ -188,7 +173,7 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
   {
     ModalScript script;
     script.Dialog(Entry("Enter a Factor to Multiply", title, multiplyStart, "-2"));
-    product = Made(window, kMultiply);
+    product = RunForNewWindow(window, kMultiply);
   }
   ASSERT_NE(product, nullptr);
   ASSERT_NE(product, sum);
@@ -201,8 +186,8 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
     ModalScript script;
     script.Dialog(Entry("Enter a Constant to Add", title, "2.5", "MAX"));
     script.Dialog(Entry("Enter a Constant to Add", title, "MAX", ""));
-    EXPECT_EQ(Made(window, kAddConstant), nullptr);
-    EXPECT_EQ(Made(window, kAddConstant), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr);
   }
   ExpectValues(window->Data(), {{7, 8, 9}, {10, 11, 12}});
   EXPECT_FALSE(window->IsSaved());
@@ -215,7 +200,7 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
     ModalScript script;
     script.Dialog(Entry("Enter a Factor to Multiply", title, "-2", "nan"));
     script.Message();
-    EXPECT_EQ(Made(window, kMultiply), nullptr) << "a refused factor opens nothing";
+    EXPECT_EQ(RunForNewWindow(window, kMultiply), nullptr) << "a refused factor opens nothing";
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].title, "Floating Point Error");
   }
@@ -257,7 +242,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
       guitest::Screenshot("substitute-invalid-values");
       Substitution(SubstituteByFixedValues)(d);
     });
-    fixed = Made(window, kSubstitute);
+    fixed = RunForNewWindow(window, kSubstitute);
   }
   ASSERT_NE(fixed, nullptr);
   ExpectValues(fixed->Data(), {{1, 6, 3}, {1, 0, 6}});
@@ -266,7 +251,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
     script.Dialog(Substitution(SubstituteByFixedValues, {{"Substitution for  \"+Infinity\"   ", "10"},
                                                          {"Substitution for  \"-Infinity\"   ", "-10"},
                                                          {"Substitution for  \"Not a Number\"", "0.5"}}));
-    fixed = Made(window, kSubstitute);
+    fixed = RunForNewWindow(window, kSubstitute);
   }
   ASSERT_NE(fixed, nullptr);
   ExpectValues(fixed->Data(), {{1, 10, 3}, {-10, 0.5, 6}});
@@ -294,7 +279,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
     {
       ModalScript script;
       script.Dialog(Substitution(n.mode, {{minimum, "7"}}));
-      filled = Made(holes, kSubstitute);
+      filled = RunForNewWindow(holes, kSubstitute);
     }
     ASSERT_NE(filled, nullptr);
     Grid expected = plane;
@@ -306,7 +291,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
   {
     ModalScript script;
     script.Dialog(Substitution(SubstituteByMean, {{minimum, "8"}}));
-    DataBitmapWindow* unfilled = Made(holes, kSubstitute);
+    DataBitmapWindow* unfilled = RunForNewWindow(holes, kSubstitute);
     ASSERT_NE(unfilled, nullptr);
     ExpectValues(unfilled->Data(), plane);
   }
@@ -322,7 +307,7 @@ TEST_F(Arithmetic2DCommandsTest, ANeighbourhoodThatFailsLeavesTheWindowAsItWas) 
     SetPreference(1921, newWindow);
     ModalScript script;
     script.Dialog(Substitution(SubstituteByMean, {{"Minimum Number of Valid Neighbours ", "1"}}));
-    EXPECT_EQ(Made(window, kSubstitute), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kSubstitute), nullptr);
     EXPECT_TRUE(script.Messages().empty());
     ExpectValues(window->Data(), {{1, kNaN}, {3, 4}});
     EXPECT_TRUE(window->IsSaved());
@@ -348,7 +333,7 @@ TEST_F(Arithmetic2DCommandsTest, ResizeTakesTheMaskAlongAndRefitsTheWindowInPlac
   {
     ModalScript script;
     script.Dialog(Factors(1, 2, 2));
-    EXPECT_EQ(Made(window, kResize), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kResize), nullptr);
   }
   ExpectValues(window->Data(), {{5.5, 7.5}, {25.5, 27.5}});
   EXPECT_EQ(window->Width(), 2);
@@ -362,7 +347,7 @@ TEST_F(Arithmetic2DCommandsTest, ResizeTakesTheMaskAlongAndRefitsTheWindowInPlac
   {
     ModalScript script;
     script.Dialog(Factors(0, 2, 1));
-    wider = Made(window, kResize);
+    wider = RunForNewWindow(window, kResize);
   }
   ASSERT_NE(wider, nullptr);
   ExpectValues(wider->Data(), {{5.5, 5.5, 7.5, 7.5}, {25.5, 25.5, 27.5, 27.5}});
@@ -391,7 +376,7 @@ TEST_F(Arithmetic2DCommandsTest, TheTiltThroughThreePixelsComesFromTheLastCrossh
   {
     ModalScript script;
     script.Dialog(ThreePoints({"0", "0", "4", "0", "0", "3"}));
-    flat = Made(window, kRemoveTilt);
+    flat = RunForNewWindow(window, kRemoveTilt);
   }
   ASSERT_NE(flat, nullptr);
   Grid expected(4, std::vector<double>(5, 0.0));
@@ -408,7 +393,7 @@ TEST_F(Arithmetic2DCommandsTest, TheTiltThroughThreePixelsComesFromTheLastCrossh
       d.Press(DialogCancel);
     });
     script.Message();
-    EXPECT_EQ(Made(window, kRemoveTilt), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kRemoveTilt), nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The 3 Selected Points to not Determine a Plane");
   }
@@ -430,7 +415,7 @@ TEST_F(Arithmetic2DCommandsTest, ThePhaseMenuRemovesTheTiltOfPhaseAndAnInvalidPi
   {
     ModalScript script;
     script.Dialog(ThreePoints({"1", "0", "0", "2", "3", "0"}));
-    flat = Made(window, kRemovePhaseShift);
+    flat = RunForNewWindow(window, kRemovePhaseShift);
   }
   ASSERT_NE(flat, nullptr);
   EXPECT_EQ(flat->Kind(), WindowKind::Phase);
@@ -443,7 +428,7 @@ TEST_F(Arithmetic2DCommandsTest, ThePhaseMenuRemovesTheTiltOfPhaseAndAnInvalidPi
   {
     ModalScript script;
     script.Dialog(ThreePoints({}, {"0", "0", "3", "2", "3", "0"}));
-    EXPECT_EQ(Made(window, kRemovePhaseShift), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kRemovePhaseShift), nullptr);
     EXPECT_TRUE(script.Messages().empty());
   }
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);

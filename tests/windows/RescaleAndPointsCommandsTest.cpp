@@ -77,14 +77,6 @@ class RescaleAndPointsCommandsTest : public guitest::DataCommandTest {
     ScalingValuesEntries = ScalingValuesRecord();
     MultiplePointEntries = MultiplePointRecord();
   }
-  // Runs the command in the window; the data window it opened, null when
-  // none (a new window becomes the active one).
-  static DataBitmapWindow* Made(DataBitmapWindow* window, int id) {
-    DataBitmapWindow* before = ActiveDataWindow();
-    RunIn(window, id);
-    DataBitmapWindow* after = ActiveDataWindow();
-    return after != before ? after : nullptr;
-  }
 };
 
 // --- Rescale Image/Picture --------------------------------------------------------------------
@@ -99,7 +91,7 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageIsRescaledWithItsMaskByFactorsOrToAS
   {
     ModalScript script;
     script.Dialog(Scaling(0, "2", "1.5", false));
-    larger = Made(window, kRescale);
+    larger = RunForNewWindow(window, kRescale);
   }
   ASSERT_NE(larger, nullptr);
   EXPECT_EQ(larger->Kind(), WindowKind::Image);
@@ -118,7 +110,7 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageIsRescaledWithItsMaskByFactorsOrToAS
   {
     ModalScript script;
     script.Dialog(Scaling(1, "4.9", "2.2", true));
-    EXPECT_EQ(Made(edge, kRescale), nullptr);
+    EXPECT_EQ(RunForNewWindow(edge, kRescale), nullptr);
   }
   EXPECT_EQ(fieldtest::PixelsOf(edge->ImageData()), (Pixels{{0, 128, 255, 255}, {0, 0, 255, 255}}));
   EXPECT_EQ(edge->Width(), 4);
@@ -148,7 +140,7 @@ TEST_F(RescaleAndPointsCommandsTest, APictureAlwaysBecomesANewPictureWindow) {
   {
     ModalScript script;
     script.Dialog(Scaling(0, "0.5", "0.5", false));
-    smaller = Made(picture, kRescale);
+    smaller = RunForNewWindow(picture, kRescale);
   }
   ASSERT_NE(smaller, nullptr);
   EXPECT_EQ(smaller->Kind(), WindowKind::Picture);
@@ -173,7 +165,7 @@ TEST_F(RescaleAndPointsCommandsTest, TheCornersOfARectangleOnePixelWideAreEdited
     ModalScript script;
     // The two rows of each pixel are written in turn: the second counts.
     script.Dialog(PointValues(4, &shown, {{1, "-0.5"}, {3, "42"}}));
-    edited = Made(window, kEditPointData);
+    edited = RunForNewWindow(window, kEditPointData);
   }
   // (x1, y1), (x2, y1), (x1, y2), (x2, y2).
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "0", "2", "1", "0", "2", "1", "1", "5", "1", "1",
@@ -188,7 +180,7 @@ TEST_F(RescaleAndPointsCommandsTest, TheCornersOfARectangleOnePixelWideAreEdited
   {
     ModalScript script;
     script.Dialog(PointValues(4, &shown, {{0, "9"}}, false));
-    EXPECT_EQ(Made(window, kEditPointData), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kEditPointData), nullptr);
   }
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
@@ -208,7 +200,7 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageTakesTheGreyValueAtTheCrosshairInPla
       guitest::Screenshot("edit-image-point");
       PointValues(1, &shown, {{0, "200"}})(d);
     });
-    EXPECT_EQ(Made(window, kEditPointData), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kEditPointData), nullptr);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "12"}));
   EXPECT_EQ(window->ImageData()[1][2], 200);
@@ -230,7 +222,7 @@ TEST_F(RescaleAndPointsCommandsTest, WithoutASelectionThePointsAreAskedFirst) {
       d.Press(DialogOk);
     });
     script.Dialog(PointValues(2, &shown, {{0, "7.5"}, {1, "-1"}}));
-    edited = Made(window, kEditPointData);
+    edited = RunForNewWindow(window, kEditPointData);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "6", "0", "0", "1"}));
   ASSERT_NE(edited, nullptr);

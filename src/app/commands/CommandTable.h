@@ -11,6 +11,7 @@
 // window enables and dispatches by it. Nothing here needs a display.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,15 @@ const std::vector<CommandEntry>& CommandEntries();
 
 // The entry with that id (not a separator), null when none.
 const CommandEntry* FindCommand(int id);
+
+// The row with the id in a handler's table of its commands (rows with an
+// `id`), null when none has it.
+template <class Row, std::size_t N>
+const Row* FindRow(const Row (&rows)[N], int id) {
+  for (const Row& row : rows)
+    if (row.id == id) return &row;
+  return nullptr;
+}
 // Who runs the id in a file-pool window (None for an unknown id).
 PoolFamily PoolFamilyOf(int id);
 

@@ -1,5 +1,6 @@
 #include "windows/model/DocumentFrame.h"
 
+#include "app/commands/CommandTable.h"
 #include "data/Services.h"
 #include "windows/model/ChildWindow.h"
 #include "windows/model/DocumentServices.h"
@@ -121,17 +122,11 @@ const DocumentCommandRow kDocumentCommands[] = {
     {kCommandRetitle, Retitle},
 };
 
-const DocumentCommandRow* FindDocumentCommand(int id) {
-  for (const DocumentCommandRow& row : kDocumentCommands)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
 }  // namespace
 
 void DocumentFrame::HandleCommand(int id) {
   if (!owner_) return;
-  if (const DocumentCommandRow* row = FindDocumentCommand(id)) row->run(*this, *owner_);
+  if (const DocumentCommandRow* row = FindRow(kDocumentCommands, id)) row->run(*this, *owner_);
 }
 
-bool DocumentFrame::RunsCommand(int id) { return FindDocumentCommand(id) != nullptr; }
+bool DocumentFrame::RunsCommand(int id) { return FindRow(kDocumentCommands, id) != nullptr; }
