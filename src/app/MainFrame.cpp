@@ -160,6 +160,8 @@ void RegisterMainCommand(int id, MainCommandHandler handler) {
     RegisteredCommands().erase(id);
 }
 
+bool HasMainCommandHandler(int id) { return RegisteredCommands().count(id) != 0; }
+
 bool IsMainFrameCommand(int id) {
   const CommandEntry* entry = FindCommand(id);
   return entry && entry->target == CommandTarget::MainFrame;
@@ -182,6 +184,7 @@ std::string ProgramFilePath(const char* name) {
 
 MainWindow::MainWindow() {
   TheMainWindow = this;
+  MainFrame::RegisterOwnCommands();
   frame = new MainFrame(this);
 
   menuBar = new MainMenuBar();
@@ -280,35 +283,26 @@ void MainFrame::OnMenuCommand(int id) {
     if (OwnedFrame* child = ActiveChildFrame()) child->OnMenuCommand(id);
     return;
   }
+  // A preference item's check mark, which the library has toggled already,
+  // is the whole command.
+  if (entry->main == MainFamily::CheckOnly) return;
   auto registered = RegisteredCommands().find(id);
-  if (registered != RegisteredCommands().end()) {
-    registered->second(this, id);
-    return;
+  if (registered != RegisteredCommands().end()) registered->second(this, id);
+}
+
+void MainFrame::RegisterOwnCommands() {
+  for (const CommandEntry& entry : CommandEntries()) {
+    if (entry.main == MainFamily::Exit)
+      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->Exit(); });
+    if (entry.main == MainFamily::About)
+      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->ShowAbout(); });
+    if (entry.main == MainFamily::WorkingFolder)
+      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->SetWorkingFolder(); });
   }
-  switch (entry->main) {
-    case MainFamily::Exit:
-      Exit();
-      break;
-    case MainFamily::Protocol:
-      ProtocolCommand(id);
-      break;
-    case MainFamily::Preferences:
-      PreferencesCommand(id);
-      break;
-    case MainFamily::DrawMode:
-      SetDrawMode(id);
-      break;
-    case MainFamily::About:
-      ShowAbout();
-      break;
-    case MainFamily::WorkingFolder:
-      SetWorkingFolder();
-      break;
-    default:
-      // A preference item only toggles its mark; the families registered
-      // by other modules run above.
-      break;
-  }
+  for (const DrawMode& mode : kDrawModes)
+    RegisterMainCommand(mode.id, [](MainFrame*, int id) { SetDrawMode(id); });
+  RegisterProtocolCommands();
+  RegisterPreferenceCommands();
 }
 
 std::vector<wxWeakRef<OwnedFrame>> MainFrame::DocumentFrames() const {

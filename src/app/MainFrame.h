@@ -46,6 +46,10 @@ class MainFrame : public wxFrame {
   // protocol window, then the main frame; a frame that refuses stops it.
   void Exit();
 
+  // Registers the commands the main frame runs itself: Exit, About, the
+  // draw modes, the protocol and the Preferences menu's commands.
+  static void RegisterOwnCommands();
+
  private:
   void OnCommandEvent(wxCommandEvent& event);
   void OnCloseEvent(wxCloseEvent& event);
@@ -87,13 +91,15 @@ void CheckMenuItem(int id, bool check);
 // that follow it.
 void EnableMenuItem(int id, bool enable);
 
-// The application-level commands whose handlers live in other modules (new
-// and open, preferences, recent files, phase shifting from files, the
-// main-frame evaluation commands) register here; an empty handler removes
-// the registration. An id that the main frame owns but for which no handler
-// is registered does nothing.
+// Every application-level command registers its handler here: the main
+// frame's own, and those whose handlers live in other modules (new and
+// open, recent files, phase shifting from files, the main-frame evaluation
+// commands); an empty handler removes the registration. Only the
+// preference items that carry their check mark need none.
 using MainCommandHandler = std::function<void(MainFrame* frame, int id)>;
 void RegisterMainCommand(int id, MainCommandHandler handler);
+// True when a handler is registered for the id.
+bool HasMainCommandHandler(int id);
 // True for the ids that the main frame handles itself (never passed on).
 bool IsMainFrameCommand(int id);
 

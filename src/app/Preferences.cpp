@@ -146,35 +146,49 @@ void SetPreferencesPath(const std::string& path) {
 
 const std::string& PreferencesPath() { return Files().path; }
 
+namespace {
+
+void ChooseDelimiter(MainMenuBar&) { AsciiDelimiter = IsMenuItemChecked(kTabDelimiter) ? '\t' : ' '; }
+
+void SaveThePreferences(MainMenuBar&) { SavePreferences(); }
+
+void SetDefaultPreferencesCommand(MainMenuBar& bar) {
+  SetDefaultPreferences(bar);
+  ShowMessage(MainFrameOrNull(), "Default Preferences have been Successfully Set",
+              "Set Default Preferences", MessageWarning);
+}
+
+void SetFastPreferencesCommand(MainMenuBar& bar) {
+  SetFastPreferences(bar);
+  ShowMessage(MainFrameOrNull(), "Preferences for Fast Working have been Successfully Set",
+              "Set Fast Preferences", MessageWarning);
+}
+
+struct PreferenceCommandRow {
+  int id;
+  void (*run)(MainMenuBar& bar);
+};
+
+const PreferenceCommandRow kPreferenceCommands[] = {
+    {kSubstituteInvalid, SubstituteInvalidData},
+    {kTabDelimiter, ChooseDelimiter},
+    {1932, LoadPreferences},
+    {1933, SaveThePreferences},
+    {1934, SetDefaultPreferencesCommand},
+    {1935, SetFastPreferencesCommand},
+};
+
+}  // namespace
+
 void PreferencesCommand(int id) {
   MainMenuBar* bar = TheMainMenuBar();
   if (!bar) return;
-  switch (id) {
-    case kSubstituteInvalid:
-      SubstituteInvalidData(*bar);
-      break;
-    case kTabDelimiter:
-      AsciiDelimiter = IsMenuItemChecked(kTabDelimiter) ? '\t' : ' ';
-      break;
-    case 1932:
-      LoadPreferences(*bar);
-      break;
-    case 1933:
-      SavePreferences();
-      break;
-    case 1934:
-      SetDefaultPreferences(*bar);
-      ShowMessage(MainFrameOrNull(), "Default Preferences have been Successfully Set",
-                  "Set Default Preferences", MessageWarning);
-      break;
-    case 1935:
-      SetFastPreferences(*bar);
-      ShowMessage(MainFrameOrNull(), "Preferences for Fast Working have been Successfully Set",
-                  "Set Fast Preferences", MessageWarning);
-      break;
-    default:
-      break;
-  }
+  if (const PreferenceCommandRow* row = FindRow(kPreferenceCommands, id)) row->run(*bar);
+}
+
+void RegisterPreferenceCommands() {
+  for (const PreferenceCommandRow& row : kPreferenceCommands)
+    RegisterMainCommand(row.id, [](MainFrame*, int id) { PreferencesCommand(id); });
 }
 
 // --- Recent files --------------------------------------------------------------

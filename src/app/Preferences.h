@@ -51,6 +51,8 @@ const std::string& PreferencesPath();
 // empty text; unchecked: no substitution), 1931 tabulator delimiter, 1932
 // Load, 1933 Save, 1934 default pattern, 1935 fast pattern.
 void PreferencesCommand(int id);
+// Registers them with the main frame.
+void RegisterPreferenceCommands();
 
 // Adds a saved file at the top of the list and the menu (nothing for a file
 // that does not exist or is listed already). The second form adds it to the

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
+#include "app/commands/CommandTable.h"
 #include "app/WxText.h"
 #include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
@@ -146,30 +147,41 @@ int ProtocolPrintf(const char* format, ...) {
   return n;
 }
 
+namespace {
+
+void ShowOrHideProtocol() {
+  if (ProtocolWindow) ProtocolWindow->Show(IsMenuItemChecked(1840));
+}
+
+void ClearProtocol() {
+  if (!ProtocolText) return;
+  ProtocolText->SetEditable(true);
+  ProtocolText->Clear();
+  ApplyEditMode();
+}
+
+struct ProtocolCommandRow {
+  int id;
+  void (*run)();
+};
+
+const ProtocolCommandRow kProtocolCommands[] = {
+    {1810, LoadProtocolFile},
+    {1820, SaveProtocolAs},
+    {1830, ApplyEditMode},
+    {1840, ShowOrHideProtocol},
+    {1850, ClearProtocol},
+};
+
+}  // namespace
+
 void ProtocolCommand(int id) {
-  switch (id) {
-    case 1810:
-      LoadProtocolFile();
-      break;
-    case 1820:
-      SaveProtocolAs();
-      break;
-    case 1830:
-      ApplyEditMode();
-      break;
-    case 1840:
-      if (ProtocolWindow) ProtocolWindow->Show(IsMenuItemChecked(1840));
-      break;
-    case 1850:
-      if (ProtocolText) {
-        ProtocolText->SetEditable(true);
-        ProtocolText->Clear();
-        ApplyEditMode();
-      }
-      break;
-    default:
-      break;
-  }
+  if (const ProtocolCommandRow* row = FindRow(kProtocolCommands, id)) row->run();
+}
+
+void RegisterProtocolCommands() {
+  for (const ProtocolCommandRow& row : kProtocolCommands)
+    RegisterMainCommand(row.id, [run = row.run](MainFrame*, int) { run(); });
 }
 
 // ---------------------------------------------------------------------------

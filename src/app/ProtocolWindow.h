@@ -40,6 +40,8 @@ extern wxTextCtrl* ProtocolText;
 // The protocol commands of the main frame: 1810 Load Protocol File, 1820 Save
 // As, 1830 User Edit Mode Disabled, 1840 Window Visible, 1850 Clear All.
 void ProtocolCommand(int id);
+// Registers them with the main frame.
+void RegisterProtocolCommands();
 
 // The protocol file last loaded or saved ("<working folder>/Protocol" before).
 extern std::string LastProtocolPath;

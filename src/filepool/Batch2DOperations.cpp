@@ -28,6 +28,7 @@
 #include "dialogs/model/FormSeam.h"
 #include "dialogs/model/PointDialogs.h"
 #include "filepool/BatchOperations.h"
+#include "windows/model/EditOperations.h"
 
 namespace {
 
@@ -118,55 +119,23 @@ BatchOperation ConstantRow(int id, const char* title, const char* stem, const ch
 
 // --- Shifts ---------------------------------------------------------------------------------
 
-enum class ZeroShift { Minimum, Maximum, Average };
-
-// Minus the minimum, the maximum or the middle of the range of the valid
-// values (not their mean); invalid for a field without a valid value, which
-// the addition refuses.
 BatchOperation ShiftRow(int id, const char* title, const char* stem, const char* token,
                         ZeroShift shift) {
   BatchOperation row = Row2D(id, title, stem, token);
   row.kernel = InPlace2D([shift](BatchRun&, DoubleField& field) {
-    const double minimum = field.GetMinimum();
-    const double maximum = field.GetMaximum();
-    const double c = shift == ZeroShift::Minimum   ? -minimum
-                     : shift == ZeroShift::Maximum ? -maximum
-                                                   : -((minimum + maximum) * 0.5);
-    field.AddConstant(c);
+    field.AddConstant(ZeroShiftConstant(field, shift));
   });
   return row;
 }
 
 // --- Substitution of invalid values ------------------------------------------------------------
 
-struct SubstitutionParameters {
-  double plus = 0, minus = 0, nan = 0;
-  int width = 3, height = 3, iterations = 1, minimum = 1;
-  int mode = SubstituteByMean;
-};
-
-DoubleField Substituted(const SubstitutionParameters& p, DoubleField&& field) {
-  switch (p.mode) {
-    case SubstituteByMean: {
-      const FilterKernel kernel = NeighbourhoodMeanKernel(p.width, p.height);
-      if (kernel.IsEmpty()) return std::move(field);
-      return field.SubstituteInvalidByNeighbourhoodMean(kernel, p.iterations, p.minimum);
-    }
-    case SubstituteByMedian:
-      return field.SubstituteInvalidByNeighbourhoodMedian(p.width, p.height, p.iterations,
-                                                          p.minimum);
-    case SubstituteByFixedValues:
-      field.SubstituteInvalidValues(p.plus, p.minus, p.nan);
-      return std::move(field);
-    default:
-      return std::move(field);
-  }
-}
-
+// A value refused in the fixed-value mode leaves the file as loaded; a
+// neighbourhood that fails is reported as invalid data.
 BatchOperation SubstitutionRow() {
   BatchOperation row = Row2D(2213, "Substitute Invalid Values", "2D-Data-Substituted", "Subst");
   row.askParameters = [](BatchRun& run) {
-    SubstitutionParameters p;
+    InvalidSubstitution p;
     if (!SubstituteInvalidValuesDialog(run.Parent(), &p.plus, &p.minus, &p.nan, &p.width,
                                        &p.height, &p.iterations, &p.minimum, &p.mode))
       return false;
@@ -174,7 +143,11 @@ BatchOperation SubstitutionRow() {
     return true;
   };
   row.kernel = Replacing2D([](BatchRun& run, DoubleField& field) {
-    return Substituted(Parameters<SubstitutionParameters>(run), std::move(field));
+    const auto& p = Parameters<InvalidSubstitution>(run);
+    if (p.mode != SubstituteByFixedValues)
+      return NeighbourhoodSubstitution(field, p, 0, 0, field.Width() - 1, field.Height() - 1);
+    field.SubstituteInvalidValues(p.plus, p.minus, p.nan);
+    return std::move(field);
   });
   return row;
 }

@@ -4,8 +4,6 @@
 // enhancement, each writing one result per image, and the mean intensity
 // of all images (BatchMeanIntensity.cpp). Every row refuses a pool holding
 // anything but images.
-#include <cmath>
-#include <limits>
 #include <type_traits>
 
 #include "app/commands/CommandTable.h"
@@ -13,6 +11,7 @@
 #include "dialogs/model/ScalingDialogs.h"
 #include "dialogs/model/TwoValuesDialog.h"
 #include "filepool/BatchOperations.h"
+#include "windows/model/EditOperations.h"
 
 namespace {
 
@@ -79,33 +78,20 @@ BatchOperation PreviewRow(int id, const char* title, const char* stem, const cha
 
 // --- Rescaling --------------------------------------------------------------------------------
 
-struct Scaling {
-  double horizontal = 1.0;
-  double vertical = 1.0;
-  int method = 0;
-  int interpolate = 1;
-};
-
-// A new size as entered, truncated toward zero; 0 (which the rescaling
-// refuses) for a value beyond any size, such as the marker MAX.
-int SizeOfEntry(double value) {
-  if (!(value > -1.0 && value < static_cast<double>(std::numeric_limits<int>::max()))) return 0;
-  return static_cast<int>(std::trunc(value));
-}
-
 BatchOperation RescaleRow() {
   BatchOperation row = RowImage(2553, "Rescale Image", "Rescaled-Images", "Scale");
   row.askParameters = [](BatchRun& run) {
     Scaling s;
-    if (!ScalingValuesDialog(run.Parent(), &s.horizontal, &s.vertical, &s.method, &s.interpolate))
+    int interpolate = 1;
+    if (!ScalingValuesDialog(run.Parent(), &s.horizontal, &s.vertical, &s.method, &interpolate))
       return false;
+    s.interpolate = interpolate != 0;
     run.parameters = s;
     return true;
   };
   row.kernel = OnImage([](BatchRun& run, ByteField& image) {
     const auto& s = std::any_cast<const Scaling&>(run.parameters);
-    if (s.method == 0) return image.Rescale(s.horizontal, s.vertical, s.interpolate != 0);
-    return image.Rescale(SizeOfEntry(s.horizontal), SizeOfEntry(s.vertical), s.interpolate != 0);
+    return Rescaled(image, s, s.interpolate);
   });
   return row;
 }

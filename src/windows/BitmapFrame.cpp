@@ -6,6 +6,7 @@
 #include <wx/imagpng.h>
 
 #include "app/MainFrame.h"
+#include "app/commands/CommandTable.h"
 #include "app/commands/MenuModel.h"
 #include "app/ThisMenuBar.h"
 #include "windows/BitmapCanvas.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-void CopyPictureToClipboard(const BitmapWindow& window) {
+void CopyPictureToClipboard(BitmapWindow& window) {
   if (!window.Bitmap().IsOk()) return;
   // The clipboard shows the picture as the window does, marks included.
   const wxBitmap picture = window.Canvas() ? window.Canvas()->ComposedPicture() : window.Bitmap();
@@ -24,17 +25,32 @@ void CopyPictureToClipboard(const BitmapWindow& window) {
   wxTheClipboard->Close();
 }
 
-void ToggleSelectionRequest(BitmapWindow* window) {
-  if (PendingSelectionTarget == window) {
+void Refresh(BitmapWindow& window) {
+  if (window.Bitmap().IsOk() && window.Canvas()) window.Canvas()->Refresh();
+}
+
+void ToggleSelectionRequest(BitmapWindow& window) {
+  if (PendingSelectionTarget == &window) {
     PendingSelectionTarget = nullptr;
     CheckMenuItem(kCommandCopySelection, false);
-    window->SetStatusText("", 0);
+    window.SetStatusText("", 0);
   } else {
-    PendingSelectionTarget = window;
+    PendingSelectionTarget = &window;
     CheckMenuItem(kCommandCopySelection, true);
-    window->SetStatusText("Click on Window from which to get the Selection", 0);
+    window.SetStatusText("Click on Window from which to get the Selection", 0);
   }
 }
+
+struct PictureCommandRow {
+  int id;
+  void (*run)(BitmapWindow& window);
+};
+
+const PictureCommandRow kPictureCommands[] = {
+    {kCommandCopy, CopyPictureToClipboard},
+    {kCommandRefresh, Refresh},
+    {kCommandCopySelection, ToggleSelectionRequest},
+};
 
 }  // namespace
 
@@ -45,21 +61,13 @@ BitmapWindow* BitmapFrame::PictureOwner() const { return static_cast<BitmapWindo
 void BitmapFrame::OnMenuCommand(int id) {
   BitmapWindow* window = PictureOwner();
   if (!window) return;
-  switch (id) {
-    case kCommandCopy:
-      CopyPictureToClipboard(*window);
-      break;
-    case kCommandRefresh:
-      if (window->Bitmap().IsOk() && window->Canvas()) window->Canvas()->Refresh();
-      break;
-    case kCommandCopySelection:
-      ToggleSelectionRequest(window);
-      break;
-    default:
-      ChildFrame::OnMenuCommand(id);
-      break;
-  }
+  if (const PictureCommandRow* row = FindRow(kPictureCommands, id))
+    row->run(*window);
+  else
+    ChildFrame::OnMenuCommand(id);
 }
+
+bool BitmapFrame::RunsCommand(int id) { return FindRow(kPictureCommands, id) != nullptr; }
 
 void BitmapFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);

@@ -13,6 +13,9 @@ class BitmapFrame : public ChildFrame {
   explicit BitmapFrame(BitmapWindow* owner);
 
   void OnMenuCommand(int id) override;
+  // True for the ids of the commands every picture window runs here (the
+  // others go on to the document frame).
+  static bool RunsCommand(int id);
   // Enables Copy, Draw Selection by Coordinates, Clip, Copy Selection and
   // Refresh; an inactive frame lets the mouse go.
   void OnActivate(bool active) override;

@@ -27,8 +27,6 @@ enum : int {
   kExtendPalette = 3520,
   kInvertPalette = 3540,
   kShowPalette = 13000,
-  kZoomFirst = 3101,
-  kZoomLast = 3120,
 };
 
 // --- Clip ----------------------------------------------------------------------------
@@ -55,7 +53,7 @@ DataBitmapWindow* ClipWindow(DataBitmapWindow& source, DoubleField& data, ByteFi
   return nullptr;
 }
 
-void Clip(CommandOutcome& outcome) {
+void Clip(CommandOutcome& outcome, int) {
   DataBitmapWindow& source = outcome.window;
   if (source.Kind() == WindowKind::Frequency || !outcome.canvas) return;
   int x1, y1, x2, y2;
@@ -126,7 +124,10 @@ void SettleImageRange(const ByteField& image, double* low, double* high) {
   }
 }
 
-void ChangePalette(CommandOutcome& outcome, bool ask) {
+// 3510 asks for the palette (and the display range); 13000, which the canvas
+// sends after a copied palette, only shows it.
+void ChangePalette(CommandOutcome& outcome, int id) {
+  const bool ask = id == kChangePalette;
   DataBitmapWindow& window = outcome.window;
   DataWindowSettings& settings = window.Settings();
   double low = settings.displayLow;
@@ -163,7 +164,7 @@ void ChangePalette(CommandOutcome& outcome, bool ask) {
   }
 }
 
-void ExtendPalette(CommandOutcome& outcome) {
+void ExtendPalette(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   DataWindowSettings& settings = window.Settings();
   wxBusyCursor busy;
@@ -178,7 +179,7 @@ void ExtendPalette(CommandOutcome& outcome) {
   }
 }
 
-void InvertPalette(CommandOutcome& outcome) {
+void InvertPalette(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   if (window.Kind() == WindowKind::Image) return;
   wxBusyCursor busy;
@@ -190,7 +191,8 @@ void InvertPalette(CommandOutcome& outcome) {
 // Data, image data and picture (with its mask) turned by the same
 // operation. The new fields are made first and put in only when every one
 // of them succeeded, so a window short of memory keeps all of its fields.
-void TurnWindow(CommandOutcome& outcome, const GeometryTurn& row) {
+void TurnWindow(CommandOutcome& outcome, int id) {
+  const GeometryTurn& row = *FindGeometryTurn(id);
   DataBitmapWindow& window = outcome.window;
   if (window.Kind() == WindowKind::Frequency) return;
   if (row.commandId == 3310) ProtocolPrintf("\n Rotating");
@@ -209,32 +211,25 @@ void TurnWindow(CommandOutcome& outcome, const GeometryTurn& row) {
   window.SetSaved(false);
 }
 
+// --- Zoom -----------------------------------------------------------------------------------
+
+// The zoom window itself is opened by the result tail.
+void ChooseZoom(CommandOutcome& outcome, int id) { outcome.zoomFactor = ZoomFactorOfCommand(id); }
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kClip,          Clip},
+    {kChangePalette, ChangePalette},
+    {kShowPalette,   ChangePalette},
+    {kExtendPalette, ExtendPalette},
+    {kInvertPalette, InvertPalette},
+};
+// clang-format on
+
 }  // namespace
 
-void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id) {
-  // The zoom window itself is opened by the result tail.
-  if (id >= kZoomFirst && id <= kZoomLast) {
-    outcome.zoomFactor = ZoomFactorOfCommand(id);
-    return;
-  }
-  if (const GeometryTurn* turn = FindGeometryTurn(id)) return TurnWindow(outcome, *turn);
-  switch (id) {
-    case kClip:
-      Clip(outcome);
-      break;
-    case kChangePalette:
-      ChangePalette(outcome, true);
-      break;
-    case kShowPalette:
-      ChangePalette(outcome, false);
-      break;
-    case kExtendPalette:
-      ExtendPalette(outcome);
-      break;
-    case kInvertPalette:
-      InvertPalette(outcome);
-      break;
-    default:
-      break;
-  }
+DataCommandRun ClipPaletteGeometryCommand(int id) {
+  if (ZoomFactorOfCommand(id) > 0) return ChooseZoom;
+  if (FindGeometryTurn(id)) return TurnWindow;
+  return FindRun(kCommands, id);
 }

@@ -27,18 +27,6 @@ enum : int {
   kHistogram = 10600,
 };
 
-// Change Filetype: the item and the kind it gives.
-struct KindChange {
-  int id;
-  DataKind2D kind;
-};
-constexpr KindChange kKindChanges[] = {
-    {1701, Kind2DPhase},
-    {1702, Kind2DPhaseMod2Pi},
-    {1703, Kind2DTomoReconstruction},
-    {1704, Kind2DGeneral},
-};
-
 // Names whose extension says nothing about the kind keep it.
 bool KeepsExtension(const char* fileName) {
   const NewString extension = GetExtension(fileName);
@@ -51,7 +39,8 @@ bool KeepsExtension(const char* fileName) {
 // The data keep their values, picture and display range; the window takes
 // the title, extension and commands of the new kind and counts as a new,
 // unsaved document.
-void ChangeKind(CommandOutcome& outcome, DataKind2D kind) {
+template <DataKind2D kind>
+void ChangeKind(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   if (!IsData2DKind(window.Kind())) return;
   if (!window.Data().SetKind(kind)) return;
@@ -67,7 +56,7 @@ void CarryWindowMask(const DataBitmapWindow& window, ByteField& picture) {
   window.CarryMask(picture, nullptr);
 }
 
-void ConvertToImage(CommandOutcome& outcome) {
+void ConvertToImage(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   const WindowKind kind = window.Kind();
   if (kind == WindowKind::Picture) {
@@ -97,7 +86,7 @@ void ConvertToImage(CommandOutcome& outcome) {
   }
 }
 
-void ConvertToPicture(CommandOutcome& outcome) {
+void ConvertToPicture(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   wxBusyCursor busy;
   ByteField picture = window.DisplayPicture().Copy();
@@ -115,7 +104,7 @@ void ConvertToPicture(CommandOutcome& outcome) {
   outcome.newDataWindow = made;
 }
 
-void ConvertTo2DData(CommandOutcome& outcome) {
+void ConvertTo2DData(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   const WindowKind kind = window.Kind();
   wxBusyCursor busy;
@@ -132,7 +121,7 @@ void ConvertTo2DData(CommandOutcome& outcome) {
   }
 }
 
-void OpenHistogram(CommandOutcome& outcome) {
+void OpenHistogram(CommandOutcome& outcome, int) {
   DataBitmapWindow& window = outcome.window;
   if (window.Kind() != WindowKind::Image) return;
   int x1, y1, x2, y2;
@@ -142,25 +131,20 @@ void OpenHistogram(CommandOutcome& outcome) {
   outcome.openedWindow = new HistogramWindow(histogram, window.FileName());
 }
 
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kToImage,   ConvertToImage},
+    {kToPicture, ConvertToPicture},
+    {kTo2DData,  ConvertTo2DData},
+    // Change Filetype: each item gives its kind.
+    {1701,       ChangeKind<Kind2DPhase>},
+    {1702,       ChangeKind<Kind2DPhaseMod2Pi>},
+    {1703,       ChangeKind<Kind2DTomoReconstruction>},
+    {1704,       ChangeKind<Kind2DGeneral>},
+    {kHistogram, OpenHistogram},
+};
+// clang-format on
+
 }  // namespace
 
-void RunConversionCommand(CommandOutcome& outcome, int id) {
-  for (const KindChange& change : kKindChanges)
-    if (change.id == id) return ChangeKind(outcome, change.kind);
-  switch (id) {
-    case kToImage:
-      ConvertToImage(outcome);
-      break;
-    case kToPicture:
-      ConvertToPicture(outcome);
-      break;
-    case kTo2DData:
-      ConvertTo2DData(outcome);
-      break;
-    case kHistogram:
-      OpenHistogram(outcome);
-      break;
-    default:
-      break;
-  }
-}
+DataCommandRun ConversionCommand(int id) { return FindRun(kCommands, id); }

@@ -1,60 +1,44 @@
 #include "windows/DataCommandFamilies.h"
 
-#include <string>
-
 #include "app/commands/CommandTable.h"
-#include "data/Services.h"
-#include "windows/CommandOutcome.h"
-#include "windows/DataBitmapFrame.h"
-#include "windows/DataBitmapWindow.h"
 
 namespace {
 
+using DataCommandFinder = DataCommandRun (*)(int id);
+
 struct FamilyRow {
   DataCommandFamily family;
-  DataCommandHandler handler;  // null: not built yet
+  DataCommandFinder find;
 };
 
 // clang-format off
 const FamilyRow kFamilies[] = {
-    {DataCommandFamily::Filters,              RunFilterCommand},
-    {DataCommandFamily::ImageIntensity,       RunImageIntensityCommand},
-    {DataCommandFamily::RescaleAndPoints,     RunRescaleAndPointsCommand},
-    {DataCommandFamily::Conversion,           RunConversionCommand},
-    {DataCommandFamily::TwoWindowArming,      RunTwoWindowArmingCommand},
-    {DataCommandFamily::Arithmetic2D,         RunArithmetic2DCommand},
-    {DataCommandFamily::ClipPaletteGeometry,  RunClipPaletteGeometryCommand},
-    {DataCommandFamily::Mask,                 RunMaskCommand},
-    {DataCommandFamily::FourierTransform,     RunFourierTransformCommand},
-    {DataCommandFamily::FresnelProjection,    RunFresnelProjectionCommand},
-    {DataCommandFamily::SpatialPhaseShifting, RunSpatialPhaseShiftingCommand},
-    {DataCommandFamily::Unwrapping,           RunUnwrappingCommand},
-    {DataCommandFamily::LineData,             RunLineDataCommand},
-    {DataCommandFamily::Hooks,                RunHooksCommand},
-    {DataCommandFamily::Information,          RunInformationCommand},
+    {DataCommandFamily::Filters,              FilterCommand},
+    {DataCommandFamily::ImageIntensity,       ImageIntensityCommand},
+    {DataCommandFamily::RescaleAndPoints,     RescaleAndPointsCommand},
+    {DataCommandFamily::Conversion,           ConversionCommand},
+    {DataCommandFamily::TwoWindowArming,      TwoWindowArmingCommand},
+    {DataCommandFamily::Arithmetic2D,         Arithmetic2DCommand},
+    {DataCommandFamily::ClipPaletteGeometry,  ClipPaletteGeometryCommand},
+    {DataCommandFamily::Mask,                 MaskCommand},
+    {DataCommandFamily::FourierTransform,     FourierTransformCommand},
+    {DataCommandFamily::FresnelProjection,    FresnelProjectionCommand},
+    {DataCommandFamily::SpatialPhaseShifting, SpatialPhaseShiftingCommand},
+    {DataCommandFamily::Unwrapping,           UnwrappingCommand},
+    {DataCommandFamily::LineData,             LineDataCommand},
+    {DataCommandFamily::Hooks,                HooksCommand},
+    {DataCommandFamily::Information,          InformationCommand},
 };
 // clang-format on
 
 }  // namespace
 
-DataCommandHandler FamilyHandler(DataCommandFamily family) {
+DataCommandRun FindFamilyCommand(DataCommandFamily family, int id) {
   for (const FamilyRow& row : kFamilies)
-    if (row.family == family) return row.handler;
+    if (row.family == family) return row.find(id);
   return nullptr;
 }
 
 void RunFamilyCommand(const CommandEntry& command, CommandOutcome& outcome) {
-  if (command.data == DataCommandFamily::NoCommand) return;
-  if (DataCommandHandler handler = FamilyHandler(command.data))
-    handler(outcome, command.id);
-  else
-    ReportCommandNotAvailable(outcome, command.id);
-}
-
-void ReportCommandNotAvailable(CommandOutcome& outcome, int id) {
-  const CommandEntry* entry = FindCommand(id);
-  const std::string label = entry ? LabelWithoutMnemonics(entry->label) : std::to_string(id);
-  const std::string text = "\"" + label + "\" is not yet Available.";
-  ShowMessage(outcome.window.DataFrame(), text.c_str(), outcome.window.DisplayTitle().c_str(),
-              MessageWarning);
+  if (DataCommandRun run = FindFamilyCommand(command.data, command.id)) run(outcome, command.id);
 }

@@ -1,47 +1,63 @@
-// The handlers of the families of data-window commands. Each family is one
-// function that runs the commands of its ids on the outcome's window and
-// leaves its results in the outcome; a family that is not built yet tells
-// the user so instead of doing nothing.
+// The families of data-window commands. Each family keeps the rows of its
+// commands: the id and the function that runs it on the outcome's window
+// and leaves its results in the outcome. The frame's dispatch finds a
+// command's run through the family the command table names for it, and so
+// does the test that every command a window offers reaches its run.
 #pragma once
 
+#include <cstddef>
+
+#include "data/DoubleArray.h"
+#include "data/IntField.h"
 #include "windows/model/DataCommands.h"
 
 class BaseField;
 class ByteArray;
 class ChildWindow;
 class CommandOutcome;
+class DataBitmapCanvas;
 class DataBitmapWindow;
-class DoubleArray;
 class wxWindow;
 
-using DataCommandHandler = void (*)(CommandOutcome& outcome, int id);
+using DataCommandRun = void (*)(CommandOutcome& outcome, int id);
 
-// The handler of a family, null while the family is not available.
-DataCommandHandler FamilyHandler(DataCommandFamily family);
+struct DataCommandRow {
+  int id;
+  DataCommandRun run;
+};
 
-// Runs the command of a row that belongs to a family of its own (not the
-// picture-window and document commands of the base frames).
+// The run of the row with the id, null when none has it.
+template <std::size_t N>
+DataCommandRun FindRun(const DataCommandRow (&rows)[N], int id) {
+  const DataCommandRow* row = FindRow(rows, id);
+  return row ? row->run : nullptr;
+}
+
+// The run of the id in a family; null when the family has no command of
+// that id, and for the entries that no family of the data window runs
+// (picture window, document, no command: the base frames take the first
+// two, the last runs nothing).
+DataCommandRun FindFamilyCommand(DataCommandFamily family, int id);
+
+// Runs the command of an entry that belongs to a family of its own.
 void RunFamilyCommand(const CommandEntry& command, CommandOutcome& outcome);
 
-// Tells the user that the command of the id is not available yet.
-void ReportCommandNotAvailable(CommandOutcome& outcome, int id);
-
-// The families built so far.
-void RunArithmetic2DCommand(CommandOutcome& outcome, int id);
-void RunClipPaletteGeometryCommand(CommandOutcome& outcome, int id);
-void RunConversionCommand(CommandOutcome& outcome, int id);
-void RunFilterCommand(CommandOutcome& outcome, int id);
-void RunFourierTransformCommand(CommandOutcome& outcome, int id);
-void RunFresnelProjectionCommand(CommandOutcome& outcome, int id);
-void RunHooksCommand(CommandOutcome& outcome, int id);
-void RunImageIntensityCommand(CommandOutcome& outcome, int id);
-void RunInformationCommand(CommandOutcome& outcome, int id);
-void RunLineDataCommand(CommandOutcome& outcome, int id);
-void RunMaskCommand(CommandOutcome& outcome, int id);
-void RunRescaleAndPointsCommand(CommandOutcome& outcome, int id);
-void RunSpatialPhaseShiftingCommand(CommandOutcome& outcome, int id);
-void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id);
-void RunUnwrappingCommand(CommandOutcome& outcome, int id);
+// The run of one of a family's ids, null for any other id.
+DataCommandRun Arithmetic2DCommand(int id);
+DataCommandRun ClipPaletteGeometryCommand(int id);
+DataCommandRun ConversionCommand(int id);
+DataCommandRun FilterCommand(int id);
+DataCommandRun FourierTransformCommand(int id);
+DataCommandRun FresnelProjectionCommand(int id);
+DataCommandRun HooksCommand(int id);
+DataCommandRun ImageIntensityCommand(int id);
+DataCommandRun InformationCommand(int id);
+DataCommandRun LineDataCommand(int id);
+DataCommandRun MaskCommand(int id);
+DataCommandRun RescaleAndPointsCommand(int id);
+DataCommandRun SpatialPhaseShiftingCommand(int id);
+DataCommandRun TwoWindowArmingCommand(int id);
+DataCommandRun UnwrappingCommand(int id);
 
 // The line-data commands (5100 single projection, 7100 Abel integral data,
 // 10110 table, 10120 line graph), shared with the zoom window: the field
@@ -58,3 +74,13 @@ ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name);
 // enters. False, with nothing written, on Cancel or for another id.
 bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int x1, int y1,
                    int x2, int y2, ByteArray* bits);
+
+// The points of the canvas's selection that the point commands (10650
+// values at the points, 2560 editing them) work on: the four corners of a
+// rectangle ((x1, y1), (x2, y1), (x1, y2), (x2, y2)), else the two ends of
+// a line, else the crosshair point, else the polygon or the multiple
+// points, which the user enters when there are none (empty on Cancel).
+PointList SelectedPointsOf(DataBitmapCanvas& canvas);
+// The values of the window's image (grey values) or 2D data at the points,
+// in the form the point dialog takes; empty when a point lies outside.
+DoubleArray ValuesAtPoints(const DataBitmapWindow& window, const PointList& points);

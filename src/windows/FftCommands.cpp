@@ -164,7 +164,7 @@ void RecalculateWithMaskFile(CommandOutcome& o, const BackTransformRow& row) {
 // hands back the unwrap mask (a clear one of the field's size when the
 // method takes none), which the driver then uses; it takes the phase
 // explicitly, so the window stays an image window throughout.
-void CalculatePhase(CommandOutcome& o) {
+void CalculatePhase(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() != WindowKind::Image) return;
   int width, height;
@@ -195,7 +195,7 @@ void CalculatePhase(CommandOutcome& o) {
 
 // --- Forward, padding, components, display --------------------------------------------------
 
-void ForwardFft(CommandOutcome& o) {
+void ForwardFft(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (!IsValuesKind(window.Kind())) return;
   if (!IsPowerOfTwoSize(window.Width(), window.Height())) {
@@ -213,7 +213,7 @@ void ForwardFft(CommandOutcome& o) {
 
 // The field padded to powers of two of its own size, the padding masked;
 // in a new window or in place as the preference says.
-void ZeroPadding(CommandOutcome& o) {
+void ZeroPadding(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (!IsValuesKind(window.Kind())) return;
   wxBusyCursor busy;
@@ -241,7 +241,7 @@ void ShowComponent(CommandOutcome& o, const ComponentRow& row) {
 
 // The Nyquist frequencies and the mapping function of the window's display;
 // frequency data are never shown linearly.
-void DisplayMode(CommandOutcome& o) {
+void DisplayMode(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (!IsData2DKind(window.Kind())) return;
   DataWindowSettings& settings = window.Settings();
@@ -260,7 +260,7 @@ void DisplayMode(CommandOutcome& o) {
 
 // Fringes continued into the masked pixels of the image; the result masks
 // the pixels that held fringes before.
-void GerchbergFringeExtrapolation(CommandOutcome& o) {
+void GerchbergFringeExtrapolation(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() != WindowKind::Image) return;
   int width, height;
@@ -281,40 +281,30 @@ void GerchbergFringeExtrapolation(CommandOutcome& o) {
   if (fringeMask.Invert()) o.mask = std::move(fringeMask);
 }
 
+void BackTransform(CommandOutcome& o, int id) {
+  const BackTransformRow& row = *FindRow(kBackTransforms, id);
+  if (row.fromSpectrumWindow)
+    BackTransformOfSpectrum(o, row);
+  else
+    RecalculateWithMaskFile(o, row);
+}
+
+void ShowComponentOf(CommandOutcome& o, int id) { ShowComponent(o, *FindRow(kComponents, id)); }
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kForwardFft,     ForwardFft},
+    {kZeroPadding,    ZeroPadding},
+    {kDisplayMode,    DisplayMode},
+    {kGerchberg,      GerchbergFringeExtrapolation},
+    {kCalculatePhase, CalculatePhase},
+};
+// clang-format on
+
 }  // namespace
 
-void RunFourierTransformCommand(CommandOutcome& outcome, int id) {
-  for (const BackTransformRow& row : kBackTransforms)
-    if (row.id == id) {
-      if (row.fromSpectrumWindow)
-        BackTransformOfSpectrum(outcome, row);
-      else
-        RecalculateWithMaskFile(outcome, row);
-      return;
-    }
-  for (const ComponentRow& row : kComponents)
-    if (row.id == id) {
-      ShowComponent(outcome, row);
-      return;
-    }
-  switch (id) {
-    case kForwardFft:
-      ForwardFft(outcome);
-      break;
-    case kZeroPadding:
-      ZeroPadding(outcome);
-      break;
-    case kDisplayMode:
-      DisplayMode(outcome);
-      break;
-    case kGerchberg:
-      GerchbergFringeExtrapolation(outcome);
-      break;
-    case kCalculatePhase:
-      CalculatePhase(outcome);
-      break;
-    default:
-      ReportCommandNotAvailable(outcome, id);
-      break;
-  }
+DataCommandRun FourierTransformCommand(int id) {
+  if (FindRow(kBackTransforms, id)) return BackTransform;
+  if (FindRow(kComponents, id)) return ShowComponentOf;
+  return FindRun(kCommands, id);
 }

@@ -145,7 +145,7 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
 
 // --- Median-type filters ---------------------------------------------------------------------
 
-void Median(CommandOutcome& o) {
+void Median(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::ImageOrData, &a)) return;
@@ -169,7 +169,7 @@ void Median(CommandOutcome& o) {
   });
 }
 
-void SelectiveMedian(CommandOutcome& o) {
+void SelectiveMedian(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::Data, &a)) return;
@@ -182,7 +182,7 @@ void SelectiveMedian(CommandOutcome& o) {
   });
 }
 
-void AdaptiveMedian(CommandOutcome& o) {
+void AdaptiveMedian(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::WrappedPhase, &a)) return;
@@ -198,7 +198,7 @@ void AdaptiveMedian(CommandOutcome& o) {
   });
 }
 
-void SelectiveSmoothing(CommandOutcome& o) {
+void SelectiveSmoothing(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::Data, &a)) return;
@@ -212,7 +212,7 @@ void SelectiveSmoothing(CommandOutcome& o) {
   });
 }
 
-void LocalEnhancement(CommandOutcome& o) {
+void LocalEnhancement(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::Image, &a)) return;
@@ -227,7 +227,7 @@ void LocalEnhancement(CommandOutcome& o) {
 
 // --- Trigonometric filter ----------------------------------------------------------------------
 
-void Trigonometric(CommandOutcome& o) {
+void Trigonometric(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   Area a;
   if (!FilterArea(window, Takes::WrappedPhase, &a)) return;
@@ -263,38 +263,28 @@ void Trigonometric(CommandOutcome& o) {
   });
 }
 
+// --- The table ------------------------------------------------------------------------
+
+void PredefinedConvolution(CommandOutcome& o, int id) {
+  Convolution(o, id, PredefinedFilterKernels()[FindRow(kPredefinedKernels, id)->tableIndex]);
+}
+
+void UserKernelConvolution(CommandOutcome& o, int id) { Convolution(o, id, nullptr); }
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kUserKernel,         UserKernelConvolution},
+    {kMedian,             Median},
+    {kSelectiveMedian,    SelectiveMedian},
+    {kAdaptiveMedian,     AdaptiveMedian},
+    {kTrigonometric,      Trigonometric},
+    {kSelectiveSmoothing, SelectiveSmoothing},
+    {kLocalEnhancement,   LocalEnhancement},
+};
+// clang-format on
+
 }  // namespace
 
-void RunFilterCommand(CommandOutcome& outcome, int id) {
-  for (const PredefinedKernelRow& row : kPredefinedKernels)
-    if (row.id == id) {
-      Convolution(outcome, id, PredefinedFilterKernels()[row.tableIndex]);
-      return;
-    }
-  switch (id) {
-    case kUserKernel:
-      Convolution(outcome, id, nullptr);
-      break;
-    case kMedian:
-      Median(outcome);
-      break;
-    case kSelectiveMedian:
-      SelectiveMedian(outcome);
-      break;
-    case kAdaptiveMedian:
-      AdaptiveMedian(outcome);
-      break;
-    case kTrigonometric:
-      Trigonometric(outcome);
-      break;
-    case kSelectiveSmoothing:
-      SelectiveSmoothing(outcome);
-      break;
-    case kLocalEnhancement:
-      LocalEnhancement(outcome);
-      break;
-    default:
-      ReportCommandNotAvailable(outcome, id);
-      break;
-  }
+DataCommandRun FilterCommand(int id) {
+  return FindRow(kPredefinedKernels, id) ? PredefinedConvolution : FindRun(kCommands, id);
 }

@@ -53,7 +53,8 @@ void ShowReconstructedPhase(const DataBitmapWindow& source, const DoubleField& c
 // 6940 and 6930: the transform by the mode of the dialog, the pixel size
 // of its result in the protocol, then the phase window and the intensity
 // for the tail.
-void FresnelTransformation(CommandOutcome& o, bool complexAmplitude) {
+void FresnelTransformation(CommandOutcome& o, int id) {
+  const bool complexAmplitude = id == kFresnelComplexAmplitude;
   DataBitmapWindow& window = o.window;
   const WindowKind kind = window.Kind();
   if (complexAmplitude ? kind != WindowKind::PhaseMod2Pi && kind != WindowKind::Phase
@@ -112,7 +113,7 @@ ChildWindow* MakeTomoInputWindow(TomoData& projections, const DataBitmapWindow& 
 }
 
 // 5600: the projections of a square field, as tomographic input.
-void CalculateProjectionData(CommandOutcome& o) {
+void CalculateProjectionData(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (!IsNonFrequencyData2DKind(window.Kind())) return;
   const DoubleField& data = window.Data();
@@ -137,21 +138,14 @@ void CalculateProjectionData(CommandOutcome& o) {
   o.openedWindow = MakeTomoInputWindow(projections, window);
 }
 
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kFresnelHologram,         FresnelTransformation},
+    {kFresnelComplexAmplitude, FresnelTransformation},
+    {kProjectionData,          CalculateProjectionData},
+};
+// clang-format on
+
 }  // namespace
 
-void RunFresnelProjectionCommand(CommandOutcome& outcome, int id) {
-  switch (id) {
-    case kFresnelHologram:
-      FresnelTransformation(outcome, false);
-      break;
-    case kFresnelComplexAmplitude:
-      FresnelTransformation(outcome, true);
-      break;
-    case kProjectionData:
-      CalculateProjectionData(outcome);
-      break;
-    default:
-      ReportCommandNotAvailable(outcome, id);
-      break;
-  }
-}
+DataCommandRun FresnelProjectionCommand(int id) { return FindRun(kCommands, id); }

@@ -158,7 +158,7 @@ void ReportDegree(int d, const SellmeierLinearResult& lin, const SellmeierNonlin
         HooksFitEpsilon, HooksFitIterations);
 }
 
-void SellmeierLineFitCommand(CommandOutcome& o) {
+void SellmeierLineFitCommand(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   int x1, y1, x2, y2;
   if (!o.canvas->GetLineOrAsk(&x1, &y1, &x2, &y2)) return;
@@ -190,7 +190,7 @@ void SellmeierLineFitCommand(CommandOutcome& o) {
   ShowOrClose(graph);
 }
 
-void SellmeierAreaFitCommand(CommandOutcome& o) {
+void SellmeierAreaFitCommand(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   int x1, y1, x2, y2;
   if (!o.canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2)) return;
@@ -223,24 +223,23 @@ void SellmeierAreaFitCommand(CommandOutcome& o) {
   }
 }
 
+// A command of the windows the test takes. While a Hooks window is open on
+// the window its commands wait.
+template <bool (*takes)(const DataBitmapWindow&), DataCommandRun run>
+void UnlessHooksOpen(CommandOutcome& o, int id) {
+  const DataBitmapWindow& window = o.window;
+  if (!window.HooksWindow() && o.canvas && takes(window)) run(o, id);
+}
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kDetermineLineCenters, UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
+    {kLoadLineCenterFile,   UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
+    {kSellmeierLineFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierLineFitCommand>},
+    {kSellmeierAreaFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierAreaFitCommand>},
+};
+// clang-format on
+
 }  // namespace
 
-void RunHooksCommand(CommandOutcome& o, int id) {
-  DataBitmapWindow& window = o.window;
-  // While a Hooks window is open on this window its commands wait.
-  if (window.HooksWindow() || !o.canvas) return;
-  switch (id) {
-    case kDetermineLineCenters:
-    case kLoadLineCenterFile:
-      if (IsImageWindow(window)) OpenHooksWindow(o, id);
-      return;
-    case kSellmeierLineFit:
-      if (IsFittable2DWindow(window)) SellmeierLineFitCommand(o);
-      return;
-    case kSellmeierAreaFit:
-      if (IsFittable2DWindow(window)) SellmeierAreaFitCommand(o);
-      return;
-    default:
-      return;
-  }
-}
+DataCommandRun HooksCommand(int id) { return FindRun(kCommands, id); }

@@ -12,6 +12,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
+#include "windows/FamilyCommands.h"
 
 namespace {
 
@@ -27,29 +28,22 @@ enum : int {
   kInterlaceField2 = 2180,
 };
 
-struct Corners {
-  int x1 = 0;
-  int y1 = 0;
-  int x2 = 0;
-  int y2 = 0;
-};
-
 // The new range of the remapping, kept for the whole run.
 double RemapMinimum = 0.0;
 double RemapMaximum = 255.0;
 
 // An image window's operation area; false for any other window and when the
 // user cancels the question.
-bool ImageArea(DataBitmapWindow& window, Corners* c) {
-  return window.Kind() == WindowKind::Image &&
-         window.GetOperationArea(&c->x1, &c->y1, &c->x2, &c->y2);
+bool ImageArea(DataBitmapWindow& window, AreaCorners* c) {
+  return window.Kind() == WindowKind::Image && AskOperationArea(window, c);
 }
 
 // 2110, 2121, 2122: the value chosen with the preview, applied to the area
 // of the outcome's image.
-void WithPreview(CommandOutcome& o, IntensityPreviewKind kind) {
+template <IntensityPreviewKind kind>
+void WithPreview(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   IntensityChoice choice;
   const bool accepted = AskIntensityChoice(window.DataFrame(), window, window.ImageData(), kind,
@@ -64,7 +58,7 @@ void WithPreview(CommandOutcome& o, IntensityPreviewKind kind) {
 
 // 2123, 2130.
 void ChangeInPlace(CommandOutcome& o, int id) {
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(o.window, &c)) return;
   wxBusyCursor busy;
   ByteField& image = o.StartFromWindowImage();
@@ -74,9 +68,9 @@ void ChangeInPlace(CommandOutcome& o, int id) {
     image.InvertIntensity(c.x1, c.y1, c.x2, c.y2);
 }
 
-void Remap(CommandOutcome& o) {
+void Remap(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   if (!TwoValuesDialog(window.DataFrame(), &RemapMinimum, &RemapMaximum, 0, 255, 0, 255,
                        "New Minimum    ", "New Maximum    ", "Remap Intensity"))
@@ -95,9 +89,9 @@ void Remap(CommandOutcome& o) {
 
 // The squares as 2D data, shown over the image's own display range with
 // its mask: always a new window.
-void Square(CommandOutcome& o) {
+void Square(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   wxBusyCursor busy;
   o.data = window.ImageData().SquareIntensity(c.x1, c.y1, c.x2, c.y2);
@@ -111,7 +105,7 @@ void Square(CommandOutcome& o) {
 // asked all the same.
 void InterlaceField(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  Corners c;
+  AreaCorners c;
   if (!ImageArea(window, &c)) return;
   wxBusyCursor busy;
   o.image = id == kInterlaceField1 ? window.ImageData().ExtractInterlaceField1()
@@ -119,35 +113,20 @@ void InterlaceField(CommandOutcome& o, int id) {
   o.refit = true;
 }
 
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kBrightness,        WithPreview<IntensityPreviewKind::Brightness>},
+    {kContrastManually,  WithPreview<IntensityPreviewKind::ContrastManually>},
+    {kContrastThreshold, WithPreview<IntensityPreviewKind::ContrastThreshold>},
+    {kEqualisation,      ChangeInPlace},
+    {kInvert,            ChangeInPlace},
+    {kRemap,             Remap},
+    {kSquare,            Square},
+    {kInterlaceField1,   InterlaceField},
+    {kInterlaceField2,   InterlaceField},
+};
+// clang-format on
+
 }  // namespace
 
-void RunImageIntensityCommand(CommandOutcome& outcome, int id) {
-  switch (id) {
-    case kBrightness:
-      WithPreview(outcome, IntensityPreviewKind::Brightness);
-      break;
-    case kContrastManually:
-      WithPreview(outcome, IntensityPreviewKind::ContrastManually);
-      break;
-    case kContrastThreshold:
-      WithPreview(outcome, IntensityPreviewKind::ContrastThreshold);
-      break;
-    case kEqualisation:
-    case kInvert:
-      ChangeInPlace(outcome, id);
-      break;
-    case kRemap:
-      Remap(outcome);
-      break;
-    case kSquare:
-      Square(outcome);
-      break;
-    case kInterlaceField1:
-    case kInterlaceField2:
-      InterlaceField(outcome, id);
-      break;
-    default:
-      ReportCommandNotAvailable(outcome, id);
-      break;
-  }
-}
+DataCommandRun ImageIntensityCommand(int id) { return FindRun(kCommands, id); }

@@ -73,6 +73,8 @@ void Report(const DataBitmapWindow& window, const std::string& text, const std::
   ProtocolPrintf("\n\"%s\"  %s%s\n", caption.c_str(), heading, text.c_str());
 }
 
+}  // namespace
+
 // --- The values at the selected points -------------------------------------------------
 
 PointList SelectedPointsOf(DataBitmapCanvas& canvas) {
@@ -104,29 +106,38 @@ PointList SelectedPointsOf(DataBitmapCanvas& canvas) {
   return canvas.GetSelectedPoints();
 }
 
-void ShowPointData(CommandOutcome& o) {
-  if (!o.canvas) return;
-  DataBitmapWindow& window = o.window;
-  PointList points = SelectedPointsOf(*o.canvas);
-  if (!points.IsOk() || points.Height() == 0) return;
+DoubleArray ValuesAtPoints(const DataBitmapWindow& window, const PointList& points) {
+  if (!points.IsOk() || points.Height() == 0) return DoubleArray();
   const bool isImage = window.Kind() == WindowKind::Image;
+  const BaseField& field = isImage ? static_cast<const BaseField&>(window.ImageData())
+                                   : static_cast<const BaseField&>(window.Data());
   DoubleArray values(points.Height(), false);
-  if (!values.IsOk()) return;
+  if (!values.IsOk()) return DoubleArray();
   for (int i = 0; i < points.Height(); ++i) {
     const int x = points[i][0];
     const int y = points[i][1];
-    const BaseField& field = isImage ? static_cast<const BaseField&>(window.ImageData())
-                                     : static_cast<const BaseField&>(window.Data());
     // Entered points lie inside (the dialog checks them); drawn ones too.
-    if (!field.ContainsPoint(x, y)) return;
+    if (!field.ContainsPoint(x, y)) return DoubleArray();
     values[i] = isImage ? window.ImageData()[y][x] : window.Data()[y][x];
   }
   // The point dialog takes a negative not-a-number as its first value to
   // mean "the values of the last call": an invalid value read here is shown
   // as the invalid value it is.
   if (std::isnan(values[0])) values[0] = InvalidValuePositive;
-  MultiplePointSelectionDialog(window.DataFrame(), points, values, isImage, false, 0, 0,
-                               window.Width() - 1, window.Height() - 1);
+  return values;
+}
+
+namespace {
+
+void ShowPointData(CommandOutcome& o, int) {
+  if (!o.canvas) return;
+  DataBitmapWindow& window = o.window;
+  PointList points = SelectedPointsOf(*o.canvas);
+  DoubleArray values = ValuesAtPoints(window, points);
+  if (!values.IsOk()) return;
+  MultiplePointSelectionDialog(window.DataFrame(), points, values,
+                               window.Kind() == WindowKind::Image, false, 0, 0, window.Width() - 1,
+                               window.Height() - 1);
 }
 
 // --- The column and row sums -----------------------------------------------------------
@@ -143,42 +154,47 @@ void OpenSums(CommandOutcome& o, int id) {
   o.openedWindow = new ProjectionWindow(sums, window.FileName(), nullptr);
 }
 
+void ReportMaskedPoints(CommandOutcome& o, int) {
+  Report(o.window, MaskedPointsReport(SourceOf(o)), "Number of Masked Points",
+         "Number of Masked Points");
+}
+
+void ReportResidues(CommandOutcome& o, int) {
+  if (const std::optional<std::string> text = ResiduesReport(SourceOf(o)))
+    Report(o.window, *text, "Number of Residues", "Number of Residues");
+}
+
+void ReportSumOrAverage(CommandOutcome& o, int id) {
+  const bool average = id == kAverage;
+  const std::string label = average ? "Average" : "Sum";
+  Report(o.window, SumReport(SourceOf(o), average), label + " of Points", label.c_str());
+}
+
+void ReportExtremeValues(CommandOutcome& o, int) {
+  const InformationSource source = SourceOf(o);
+  wxBusyCursor busy;
+  Report(o.window, ExtremeValuesReport(source), "Extreme Values", "Extreme Values");
+}
+
+// The report of a window that the command serves; nothing in any other.
+template <DataCommandRun run>
+void Served(CommandOutcome& o, int id) {
+  if (ServesWindow(id, o.window.Kind())) run(o, id);
+}
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kPointData,     Served<ShowPointData>},
+    {kSumOfColumns,  Served<OpenSums>},
+    {kSumOfRows,     Served<OpenSums>},
+    {kMaskedPoints,  Served<ReportMaskedPoints>},
+    {kResidues,      Served<ReportResidues>},
+    {kSum,           Served<ReportSumOrAverage>},
+    {kAverage,       Served<ReportSumOrAverage>},
+    {kExtremeValues, Served<ReportExtremeValues>},
+};
+// clang-format on
+
 }  // namespace
 
-void RunInformationCommand(CommandOutcome& o, int id) {
-  DataBitmapWindow& window = o.window;
-  if (!ServesWindow(id, window.Kind())) return;
-  switch (id) {
-    case kPointData:
-      ShowPointData(o);
-      break;
-    case kSumOfColumns:
-    case kSumOfRows:
-      OpenSums(o, id);
-      break;
-    case kMaskedPoints:
-      Report(window, MaskedPointsReport(SourceOf(o)), "Number of Masked Points",
-             "Number of Masked Points");
-      break;
-    case kResidues:
-      if (const std::optional<std::string> text = ResiduesReport(SourceOf(o)))
-        Report(window, *text, "Number of Residues", "Number of Residues");
-      break;
-    case kSum:
-    case kAverage: {
-      const bool average = id == kAverage;
-      const std::string label = average ? "Average" : "Sum";
-      Report(window, SumReport(SourceOf(o), average), label + " of Points", label.c_str());
-      break;
-    }
-    case kExtremeValues: {
-      const InformationSource source = SourceOf(o);
-      wxBusyCursor busy;
-      Report(window, ExtremeValuesReport(source), "Extreme Values", "Extreme Values");
-      break;
-    }
-    default:
-      ReportCommandNotAvailable(o, id);
-      break;
-  }
-}
+DataCommandRun InformationCommand(int id) { return FindRun(kCommands, id); }

@@ -52,7 +52,9 @@ ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name) {
   }
 }
 
-void RunLineDataCommand(CommandOutcome& o, int id) {
+namespace {
+
+void LineData(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() == WindowKind::Frequency || !o.canvas) return;
   int x1, y1, x2, y2;
@@ -73,4 +75,18 @@ void RunLineDataCommand(CommandOutcome& o, int id) {
   ProtocolPrintf("\n\"%s\"  Retrieving Data along Line (%d:%d)(%d:%d)",
                  window.DisplayTitle().c_str(), x1, y1, x2, y2);
   o.openedWindow = LineDataWindow(id, values, window.FileName());
+}
+
+}  // namespace
+
+DataCommandRun LineDataCommand(int id) {
+  switch (id) {
+    case kSingleProjection:
+    case kIntegralData:
+    case kLineTable:
+    case kLineGraph:
+      return LineData;
+    default:
+      return nullptr;
+  }
 }

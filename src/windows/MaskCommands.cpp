@@ -401,12 +401,15 @@ bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int
   return true;
 }
 
-void RunMaskCommand(CommandOutcome& outcome, int id) {
-  for (const MaskRow& row : kRows) {
-    if (row.id != id) continue;
-    // A window the command does not serve: nothing happens.
-    if (ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
-    return;
-  }
-  ReportCommandNotAvailable(outcome, id);
+namespace {
+
+// Runs the row of the id in a window the command serves; nothing happens
+// in any other.
+void RunMaskRow(CommandOutcome& outcome, int id) {
+  const MaskRow& row = *FindRow(kRows, id);
+  if (ServesWindow(row.windows, outcome.window.Kind())) row.run(outcome, id);
 }
+
+}  // namespace
+
+DataCommandRun MaskCommand(int id) { return FindRow(kRows, id) ? RunMaskRow : nullptr; }

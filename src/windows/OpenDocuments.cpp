@@ -7,7 +7,6 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/Preferences.h"
-#include "app/commands/CommandTable.h"
 #include "app/rules/FileChecks.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -237,48 +236,44 @@ ChildWindow* NewInterferogram(MainFrame* frame) {
                               BuiltInPalette(PaletteGrey));
 }
 
-void RunDocumentCommand(MainFrame* frame, int id) {
-  switch (id) {
-    case kOpen:
-      Open(frame);
-      break;
-    case kOpenImage:
-    case kOpen2DData:
-    case kOpen1DData:
-    case kOpenTomographicInput:
-    case kOpenFilePool:
-    case kOpenGraphicFile:
-      RunOpener(id);
-      break;
-    case kNew1DProjection:
-    case kNew1DAbelIntegral:
-    case kNew1DAbelReconstruction:
-      // Opened, not new: named and saved, so that Save writes it at once.
-      ShowOpenedDocument(NewDataArrayDocument(frame, id));
-      break;
-    case kNewFilePool:
-      ShowNewDocument(new FilePoolWindow());
-      break;
-    case kNewTomographicInput:
-      ShowNewDocument(new TomoInputWindow());
-      break;
-    case kNewMultilineGraph:
-      ShowNewDocument(new MultiLineWindow());
-      break;
-    case kNewSlideShow:
-      ShowNewDocument(NewSlideShowDocument());
-      break;
-    case kNewScaleBar:
-      ShowNewDocument(NewScaleBar());
-      break;
-    case kNewInterferogram:
-      ShowNewDocument(NewInterferogram(frame));
-      break;
-    default:
-      if (id >= kFirstRecentFile && id <= kLastRecentFile) OpenRecentFile(frame, id);
-      break;
-  }
+// Opened, not new: named and saved, so that Save writes it at once.
+void NewDataArray(MainFrame* frame, int id) {
+  ShowOpenedDocument(NewDataArrayDocument(frame, id));
 }
+
+template <ChildWindow* (*make)()>
+void New(MainFrame*, int) {
+  ShowNewDocument(make());
+}
+
+template <class Window>
+ChildWindow* NewWindow() {
+  return new Window();
+}
+
+// clang-format off
+const struct DocumentCommandRow {
+  int id;
+  void (*run)(MainFrame* frame, int id);
+} kDocumentCommands[] = {
+    {kOpen,                    [](MainFrame* frame, int) { Open(frame); }},
+    {kOpenImage,               [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpen2DData,              [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpen1DData,              [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpenTomographicInput,    [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpenFilePool,            [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpenGraphicFile,         [](MainFrame*, int id) { RunOpener(id); }},
+    {kNew1DProjection,         NewDataArray},
+    {kNew1DAbelIntegral,       NewDataArray},
+    {kNew1DAbelReconstruction, NewDataArray},
+    {kNewFilePool,             New<NewWindow<FilePoolWindow>>},
+    {kNewTomographicInput,     New<NewWindow<TomoInputWindow>>},
+    {kNewMultilineGraph,       New<NewWindow<MultiLineWindow>>},
+    {kNewSlideShow,            New<NewSlideShowDocument>},
+    {kNewScaleBar,             New<NewScaleBar>},
+    {kNewInterferogram,        [](MainFrame* frame, int) { ShowNewDocument(NewInterferogram(frame)); }},
+};
+// clang-format on
 
 }  // namespace
 
@@ -364,8 +359,6 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
 }
 
 void RegisterDocumentCommands() {
-  // Every document command of the command table comes here; New of the
-  // kinds whose windows come later does nothing yet.
-  for (const CommandEntry& entry : CommandEntries())
-    if (entry.main == MainFamily::Documents) RegisterMainCommand(entry.id, RunDocumentCommand);
+  for (const DocumentCommandRow& row : kDocumentCommands) RegisterMainCommand(row.id, row.run);
+  for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id) RegisterMainCommand(id, OpenRecentFile);
 }

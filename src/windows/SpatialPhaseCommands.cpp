@@ -17,11 +17,9 @@ enum : int { kSpatial120 = 8900, kSpatial90 = 8910 };
 
 constexpr double kPi = 3.141592653589793;
 
-}  // namespace
-
-void RunSpatialPhaseShiftingCommand(CommandOutcome& o, int id) {
+void SpatialPhaseShifting(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  if (window.Kind() != WindowKind::Image || (id != kSpatial120 && id != kSpatial90)) return;
+  if (window.Kind() != WindowKind::Image) return;
   double minVisibility = 0.0;
   int minImaxImin = 0;
   if (!SpatialPhaseShiftingDialog(window.DataFrame(), &minVisibility, &minImaxImin)) return;
@@ -38,4 +36,10 @@ void RunSpatialPhaseShiftingCommand(CommandOutcome& o, int id) {
     o.display.ApplyMask(rejected, DisplayMasked);
     o.mask = std::move(rejected);
   }
+}
+
+}  // namespace
+
+DataCommandRun SpatialPhaseShiftingCommand(int id) {
+  return id == kSpatial120 || id == kSpatial90 ? SpatialPhaseShifting : nullptr;
 }

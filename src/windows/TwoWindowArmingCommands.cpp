@@ -39,19 +39,19 @@ const ArmingRow kArmingRows[] = {
 };
 // clang-format on
 
+// Arms the operation of the id in the window, or disarms it there.
+void Arm(CommandOutcome& outcome, int id) {
+  DataBitmapWindow& window = outcome.window;
+  const ArmingRow& row = *FindRow(kArmingRows, id);
+  if (!row.fits(window.Kind())) return;
+  // Only the arming window's status line shows the prompt; a window that
+  // was armed before keeps its text.
+  const bool disarm = *row.armed == &window;
+  *row.armed = disarm ? nullptr : &window;
+  CheckMenuItem(id, !disarm);
+  window.SetStatusText(disarm ? "" : row.prompt, 0);
+}
+
 }  // namespace
 
-void RunTwoWindowArmingCommand(CommandOutcome& outcome, int id) {
-  DataBitmapWindow& window = outcome.window;
-  for (const ArmingRow& row : kArmingRows) {
-    if (row.id != id) continue;
-    if (!row.fits(window.Kind())) return;
-    // Only the arming window's status line shows the prompt; a window that
-    // was armed before keeps its text.
-    const bool disarm = *row.armed == &window;
-    *row.armed = disarm ? nullptr : &window;
-    CheckMenuItem(id, !disarm);
-    window.SetStatusText(disarm ? "" : row.prompt, 0);
-    return;
-  }
-}
+DataCommandRun TwoWindowArmingCommand(int id) { return FindRow(kArmingRows, id) ? Arm : nullptr; }

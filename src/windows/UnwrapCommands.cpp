@@ -72,7 +72,9 @@ void ShowFringeOrders(DataBitmapWindow& window, ByteField&& orders, const ByteAr
   AfterKindChange(window);
 }
 
-void ScanFringeOrdersCommand(DataBitmapWindow& window, bool spiral) {
+void ScanFringeOrdersCommand(CommandOutcome& o, int id) {
+  DataBitmapWindow& window = o.window;
+  const bool spiral = id == kScanSpiral;
   const PointList points = window.GetScanStartPoints();
   if (PointCount(points) == 0) return;
   wxBusyCursor busy;
@@ -82,7 +84,8 @@ void ScanFringeOrdersCommand(DataBitmapWindow& window, bool spiral) {
   ShowFringeOrders(window, std::move(orders), mask, BuiltInPalette(PaletteOrder));
 }
 
-void AddStepFunction(DataBitmapWindow& window) {
+void AddStepFunction(CommandOutcome& o, int) {
+  DataBitmapWindow& window = o.window;
   static int filterIndex = 0;
   NewString name;
   DataBitmapFrame* frame = window.DataFrame();
@@ -119,7 +122,8 @@ void AddStepFunction(DataBitmapWindow& window) {
   ShowFringeOrders(window, std::move(orders), window.CurrentMask(), palette);
 }
 
-void RemoveStepFunction(DataBitmapWindow& window) {
+void RemoveStepFunction(CommandOutcome& o, int) {
+  DataBitmapWindow& window = o.window;
   wxBusyCursor busy;
   window.ImageData().Reset();
   window.DisplayPalette() = BuiltInPalette(PaletteGrey);
@@ -128,7 +132,8 @@ void RemoveStepFunction(DataBitmapWindow& window) {
 }
 
 // A jump value that is no usable number is reported and leaves the old one.
-void SetJumpValue(DataBitmapWindow& window) {
+void SetJumpValue(CommandOutcome& o, int) {
+  DataBitmapWindow& window = o.window;
   char current[40];
   if (PhaseJumpValue == kPi)
     std::snprintf(current, sizeof current, "Pi");
@@ -142,7 +147,9 @@ void SetJumpValue(DataBitmapWindow& window) {
   if (IsValidValue(value) && !IsMinMaxMarker(value)) PhaseJumpValue = value;
 }
 
-void ChooseSubScan(DataBitmapWindow& window, bool scan2D) {
+void ChooseSubScan(CommandOutcome& o, int id) {
+  DataBitmapWindow& window = o.window;
+  const bool scan2D = id == kSubScan2D;
   window.Settings().subScan2D = scan2D;
   CheckMenuItem(kSubScan2D, scan2D);
   CheckMenuItem(kSubScanSpiral, !scan2D);
@@ -159,7 +166,7 @@ ByteField MaskedDisplay(const DataBitmapWindow& window, const DoubleField& data,
   return display;
 }
 
-void UnwrapWithStepFunction(CommandOutcome& o) {
+void UnwrapWithStepFunction(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   PointList points = window.GetScanStartPoints();
   const int n = PointCount(points);
@@ -187,7 +194,7 @@ void UnwrapWithStepFunction(CommandOutcome& o) {
   o.palette = BuiltInPalette(PalettePhax);
 }
 
-void InterferogramFromMod2Pi(CommandOutcome& o) {
+void InterferogramFromMod2Pi(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   const DoubleField& data = window.Data();
   // The phase shift starts at the value under a placed crosshair.
@@ -207,7 +214,7 @@ void InterferogramFromMod2Pi(CommandOutcome& o) {
   o.palette = BuiltInPalette(PaletteGrey);
 }
 
-void InterferogramFromPhase(CommandOutcome& o) {
+void InterferogramFromPhase(CommandOutcome& o, int) {
   wxBusyCursor busy;
   ByteArray invalid;
   o.image = o.window.Data().InterferogramFromPhase(0, invalid);
@@ -217,7 +224,7 @@ void InterferogramFromPhase(CommandOutcome& o) {
   o.palette = BuiltInPalette(PaletteGrey);
 }
 
-void Mod2PiFromPhase(CommandOutcome& o) {
+void Mod2PiFromPhase(CommandOutcome& o, int) {
   int x = 0, y = 0;
   if (!o.window.GetZeroPhasePoint(&x, &y)) return;
   wxBusyCursor busy;
@@ -227,66 +234,44 @@ void Mod2PiFromPhase(CommandOutcome& o) {
 }
 
 // The one-step methods leave the result to the tail; a failure has been
-// told where there is something to tell.
+// told where there is something to tell. The driver refuses a window
+// without wrapped phase itself.
 void UnwrapInOneStep(CommandOutcome& o, int method) {
   ByteArray noMask;
   UnwrapPhaseByMethod(o.window.DataFrame(), true, noMask, method, o.data, o.display, o.palette);
 }
 
+// A command of the windows of one kind: nothing in any other.
+template <WindowKind kind, DataCommandRun run>
+void In(CommandOutcome& o, int id) {
+  if (o.window.Kind() == kind) run(o, id);
+}
+
+constexpr WindowKind kMod2Pi = WindowKind::PhaseMod2Pi;
+constexpr WindowKind kSteps = WindowKind::StepFunction;
+constexpr WindowKind kPhase = WindowKind::Phase;
+
+// clang-format off
+const DataCommandRow kCommands[] = {
+    {kScan2D,                        In<kMod2Pi, ScanFringeOrdersCommand>},
+    {kScanSpiral,                    In<kMod2Pi, ScanFringeOrdersCommand>},
+    {UnwrapSpiralInOneStep,          UnwrapInOneStep},
+    {kJumpValue,                     In<kSteps, SetJumpValue>},
+    {kSubScan2D,                     ChooseSubScan},
+    {kSubScanSpiral,                 ChooseSubScan},
+    {kAddStepFunction,               In<kMod2Pi, AddStepFunction>},
+    {kRemoveStepFunction,            In<kSteps, RemoveStepFunction>},
+    {kUnwrapWithStepFunction,        In<kSteps, UnwrapWithStepFunction>},
+    {UnwrapNearestNeighbour,         UnwrapInOneStep},
+    {UnwrapMinimumCostMatching,      UnwrapInOneStep},
+    {UnwrapLocalMinimumCostMatching, UnwrapInOneStep},
+    {UnwrapLeastSquaresDct,          UnwrapInOneStep},
+    {kInterferogramFromMod2Pi,       In<kMod2Pi, InterferogramFromMod2Pi>},
+    {kInterferogramFromPhase,        In<kPhase, InterferogramFromPhase>},
+    {kMod2PiFromPhase,               In<kPhase, Mod2PiFromPhase>},
+};
+// clang-format on
+
 }  // namespace
 
-void RunUnwrappingCommand(CommandOutcome& outcome, int id) {
-  DataBitmapWindow& window = outcome.window;
-  const WindowKind kind = window.Kind();
-  switch (id) {
-    case kSubScan2D:
-    case kSubScanSpiral:
-      ChooseSubScan(window, id == kSubScan2D);
-      return;
-    case UnwrapSpiralInOneStep:
-    case UnwrapNearestNeighbour:
-    case UnwrapMinimumCostMatching:
-    case UnwrapLocalMinimumCostMatching:
-    case UnwrapLeastSquaresDct:
-      // The driver refuses a window without wrapped phase itself.
-      UnwrapInOneStep(outcome, id);
-      return;
-    default:
-      break;
-  }
-  if (kind == WindowKind::PhaseMod2Pi) {
-    switch (id) {
-      case kScan2D:
-      case kScanSpiral:
-        ScanFringeOrdersCommand(window, id == kScanSpiral);
-        return;
-      case kAddStepFunction:
-        AddStepFunction(window);
-        return;
-      case kInterferogramFromMod2Pi:
-        InterferogramFromMod2Pi(outcome);
-        return;
-      default:
-        return;
-    }
-  }
-  if (kind == WindowKind::StepFunction) {
-    switch (id) {
-      case kRemoveStepFunction:
-        RemoveStepFunction(window);
-        return;
-      case kJumpValue:
-        SetJumpValue(window);
-        return;
-      case kUnwrapWithStepFunction:
-        UnwrapWithStepFunction(outcome);
-        return;
-      default:
-        return;
-    }
-  }
-  if (kind == WindowKind::Phase) {
-    if (id == kInterferogramFromPhase) InterferogramFromPhase(outcome);
-    if (id == kMod2PiFromPhase) Mod2PiFromPhase(outcome);
-  }
-}
+DataCommandRun UnwrappingCommand(int id) { return FindRun(kCommands, id); }

@@ -279,7 +279,8 @@ TEST_F(ClipPaletteGeometryTest, TurnsAndMirrorsMoveEveryPixelWithItsMask) {
     EXPECT_FALSE(image->IsSaved());
     image->SetSaved(true);
     image->Close();
-    guitest::Pump(30);
+    // Gone before the next one counts the windows.
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Windows() < windows; }));
   }
   // Only the left turn writes to the protocol.
   const std::string protocol = guitest::ProtocolContents();

@@ -107,7 +107,7 @@ TEST_F(ConversionCommandsTest, FrequencyDataMayChangeTheirTypeThoughTheMenuOffer
   const ByteField before = spectrum->DisplayPicture().Copy();
   {
     CommandOutcome outcome(*spectrum);
-    RunConversionCommand(outcome, 1704);
+    RunFamilyCommand(*FindCommand(1704), outcome);
     RunResultTail(outcome);
   }
   EXPECT_EQ(spectrum->Kind(), WindowKind::Data2D);
@@ -241,7 +241,7 @@ TEST_F(ConversionCommandsTest, APictureTakesTheDisplayIndicesAndThePalette) {
   EXPECT_FALSE(TheMenuBar()->IsEnabled(1630));
   {
     CommandOutcome outcome(*again);
-    RunConversionCommand(outcome, 1630);
+    RunFamilyCommand(*FindCommand(1630), outcome);
     RunResultTail(outcome);
   }
   EXPECT_EQ(Windows(), windows);

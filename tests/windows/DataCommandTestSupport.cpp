@@ -1,5 +1,6 @@
 #include "windows/DataCommandTestSupport.h"
 
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/App.h"
@@ -46,6 +47,13 @@ void DataCommandTest::RunIn(DataBitmapWindow* window, int id) {
   Pump(20);
 }
 
+DataBitmapWindow* DataCommandTest::RunForNewWindow(DataBitmapWindow* window, int id) {
+  DataBitmapWindow* before = ActiveDataWindow();
+  RunIn(window, id);
+  DataBitmapWindow* after = ActiveDataWindow();
+  return after != before ? after : nullptr;
+}
+
 void DataCommandTest::SetPreference(int id, bool on) { CheckMenuItem(id, on); }
 
 std::string DataCommandTest::Title(const DataBitmapWindow* window) {
@@ -64,6 +72,12 @@ DataBitmapWindow* DataCommandTest::OpenData(const char* name, const DoubleField&
 
 std::string DataCommandTest::Fixture(const char* name) {
   return std::string(PHAX_TEST_SOURCE_DIR) + "/windows/fixtures/" + name;
+}
+
+bool ShowsPrompt(const DialogDriver& d, const std::string& prompt) {
+  for (wxStaticText* label : d.Labels())
+    if (label->GetLabel().utf8_str().data() == prompt) return true;
+  return false;
 }
 
 std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> phases) {

@@ -33,6 +33,9 @@ class DataCommandTest : public StartedProgram {
   // The command of the id in the active window, or in the window given.
   static void Run(int id);
   static void RunIn(DataBitmapWindow* window, int id);
+  // RunIn, then the data window the command opened (a new window becomes
+  // the active one); null when it opened none.
+  static DataBitmapWindow* RunForNewWindow(DataBitmapWindow* window, int id);
   static void SetPreference(int id, bool on);
   static std::string Title(const DataBitmapWindow* window);
   // Writes the field as a tagged binary file in the test's folder and opens
@@ -46,6 +49,9 @@ class DataCommandTest : public StartedProgram {
 
   testfiles::TempDir dir_;
 };
+
+// True when one of the dialog's labels is the prompt.
+bool ShowsPrompt(const DialogDriver& d, const std::string& prompt);
 
 // Answers the list of start points of an unwrapping: types the phase of
 // each point, row by row, and presses OK.

@@ -34,11 +34,9 @@
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
-#include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/DataCommandFamilies.h"
 #include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
 
@@ -451,26 +449,17 @@ TEST_F(DataWindowTest, WithTheSelectedAreaPreferenceTheUserChoosesTheArea) {
   EXPECT_TRUE(window->IsSaved());
 }
 
-TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothingAndAMissingFamilySaysSo) {
+TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothing) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(4, 4).WriteBinary(f); }));
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
   const size_t windows = wxTopLevelWindows.GetCount();
   // Shift Minimum To 0 is a 2D-data command: greyed, and ignored when sent.
   EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
+  guitest::ModalScript script;
   MainFrameOrNull()->OnMenuCommand(2221);
   EXPECT_TRUE(window->IsSaved());
-  // A family that is not built tells so (every family is built now: its
-  // answer is asked directly).
-  guitest::ModalScript script;
-  script.Message();
-  {
-    CommandOutcome outcome(*window);
-    ReportCommandNotAvailable(outcome, 16200);
-  }
-  ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "\"Load Line Center File\" is not yet Available.");
-  EXPECT_EQ(script.Messages()[0].title, "Image:  a.img");
+  EXPECT_TRUE(script.Seen().empty());
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
 }
 

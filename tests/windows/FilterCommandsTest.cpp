@@ -457,7 +457,7 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
       ModalScript script;
       RunIn(r.window, id);
       CommandOutcome outcome(*r.window);
-      RunFilterCommand(outcome, id);
+      RunFamilyCommand(*FindCommand(id), outcome);
       EXPECT_FALSE(outcome.data.IsOk());
       EXPECT_FALSE(outcome.image.IsOk());
       EXPECT_TRUE(script.Seen().empty());

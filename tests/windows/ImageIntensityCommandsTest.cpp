@@ -372,7 +372,7 @@ TEST_F(ImageIntensityCommandsTest, OnlyImageWindowsTakeThem) {
     ModalScript script;
     RunIn(data, id);
     CommandOutcome outcome(*data);
-    RunImageIntensityCommand(outcome, id);
+    RunFamilyCommand(*FindCommand(id), outcome);
     EXPECT_FALSE(outcome.image.IsOk());
     EXPECT_FALSE(outcome.data.IsOk());
     EXPECT_TRUE(script.Seen().empty());

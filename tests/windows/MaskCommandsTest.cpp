@@ -43,12 +43,6 @@ Pixels Joined(Pixels a, const Pixels& b) {
   return a;
 }
 
-bool ShowsPrompt(const DialogDriver& d, const std::string& prompt) {
-  for (wxStaticText* label : d.Labels())
-    if (label->GetLabel().utf8_str().data() == prompt) return true;
-  return false;
-}
-
 // A dialog action: the text typed into the one field, OK pressed.
 std::function<void(DialogDriver&)> TypeText(const std::string& prompt, const std::string& text) {
   return [prompt, text](DialogDriver& d) {

@@ -27,7 +27,7 @@ class TwoWindowArmingTest : public guitest::DataCommandTest {
   // The command straight to the family, past the menu enabling.
   static void Arm(DataBitmapWindow* window, int id) {
     CommandOutcome outcome(*window);
-    RunTwoWindowArmingCommand(outcome, id);
+    RunFamilyCommand(*FindCommand(id), outcome);
     RunResultTail(outcome);
   }
 };

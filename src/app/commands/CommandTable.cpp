@@ -26,6 +26,11 @@ CommandEntry& CommandEntry::Method(int code) {
   return *this;
 }
 
+CommandEntry& CommandEntry::RunsNothing() {
+  runsNothing = true;
+  return *this;
+}
+
 CommandEntry& CommandEntry::OutsideGroup() {
   inGroup = false;
   return *this;
@@ -655,12 +660,13 @@ std::vector<CommandEntry> BuildEntries() {
       MenuItem(16500, 16000, "Combine and A&verage 1D-Data",
           "Combine Multiple 1D Data Files and calculate Average").Main(M::Hooks).OutsideGroup(),
       MenuTop(26000, "&Voigt"),
-      MenuItem(26100, 26000, "Fit &Preferences"),
-      MenuItem(26200, 26000, "&Start Fit", "Start the Calculation of the Voigt Profile Parameters"),
+      MenuItem(26100, 26000, "Fit &Preferences").RunsNothing(),
+      MenuItem(26200, 26000, "&Start Fit", "Start the Calculation of the Voigt Profile Parameters")
+          .RunsNothing(),
       MenuTop(17000, "&GnuPlot"),
       MenuItem(17100, 17000, "&Gnuplot", "Exchange Data with Gnuplot").Data(F::NoCommand, kValues)
-          .Tool(40, "Gnuplot Data Exchange"),
-      MenuItem(17200, 17000, "&Preferences").OutsideGroup(),
+          .RunsNothing().Tool(40, "Gnuplot Data Exchange"),
+      MenuItem(17200, 17000, "&Preferences").OutsideGroup().RunsNothing(),
       MenuTop(12000, "&Help"),
       MenuItem(12200, 12000, "&About PHAX").Main(M::About),
       // Commands without a menu item: the openers by kind that Open and the

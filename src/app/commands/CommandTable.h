@@ -11,6 +11,7 @@
 // window enables and dispatches by it. Nothing here needs a display.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ struct CommandEntry {
   int method = 0;
   // Who runs it in a file-pool window.
   PoolFamily pool = PoolFamily::None;
+  // An item that runs no command: it follows the enabling of its group,
+  // and choosing it changes nothing (the GnuPlot and Voigt menus).
+  bool runsNothing = false;
 
   // --- The button bar ---
   // The tool of another id whose state follows this entry.
@@ -158,6 +162,7 @@ struct CommandEntry {
   CommandEntry& Data(DataCommandFamily family, unsigned kinds,
                      DataCommandCondition when = DataCommandCondition::Always);
   CommandEntry& Method(int code);
+  CommandEntry& RunsNothing();
   CommandEntry& OutsideGroup();
   CommandEntry& OwnGroup();
   CommandEntry& NoGroupOfItsOwn();
@@ -174,6 +179,15 @@ const std::vector<CommandEntry>& CommandEntries();
 
 // The entry with that id (not a separator), null when none.
 const CommandEntry* FindCommand(int id);
+
+// The row with the id in a handler's table of its commands (rows with an
+// `id`), null when none has it.
+template <class Row, std::size_t N>
+const Row* FindRow(const Row (&rows)[N], int id) {
+  for (const Row& row : rows)
+    if (row.id == id) return &row;
+  return nullptr;
+}
 // Who runs the id in a file-pool window (None for an unknown id).
 PoolFamily PoolFamilyOf(int id);
 

@@ -1,5 +1,6 @@
 #include "windows/model/DocumentFrame.h"
 
+#include "app/commands/CommandTable.h"
 #include "data/Services.h"
 #include "windows/model/ChildWindow.h"
 #include "windows/model/DocumentServices.h"
@@ -82,38 +83,53 @@ bool DocumentFrame::Close() {
   return true;
 }
 
-void DocumentFrame::HandleCommand(int id) {
-  if (!owner_) return;
-  ChildWindow& owner = *owner_;
-  switch (id) {
-    case kCommandClose:
-      Close();
-      break;
-    case kCommandSave:
-      if (!owner.IsNamed()) {
-        if (owner.SaveAs()) {
-          owner.SetSaved(true);
-          owner.SetNamed(true);
-        }
-      } else if (owner.Save()) {
-        owner.SetSaved(true);
-      }
-      break;
-    case kCommandSaveAs:
-      if (owner.SaveAs()) {
-        owner.SetSaved(true);
-        owner.SetNamed(true);
-      }
-      break;
-    case kCommandRetitle: {
-      // A document without a name has no name to apply again; naming it ""
-      // would count it as changed (and give a slide show a new number).
-      if (!*owner.FileName()) break;
-      const NewString name = NewString::Copy(owner.FileName());
-      owner.SetFileName(name.CStr(), false);
-      break;
+namespace {
+
+// Save writes a named document back, and asks for a name like Save As
+// while it has none.
+void SaveDocument(DocumentFrame&, ChildWindow& owner) {
+  if (!owner.IsNamed()) {
+    if (owner.SaveAs()) {
+      owner.SetSaved(true);
+      owner.SetNamed(true);
     }
-    default:
-      break;
+  } else if (owner.Save()) {
+    owner.SetSaved(true);
   }
 }
+
+void SaveDocumentAs(DocumentFrame&, ChildWindow& owner) {
+  if (owner.SaveAs()) {
+    owner.SetSaved(true);
+    owner.SetNamed(true);
+  }
+}
+
+void Retitle(DocumentFrame&, ChildWindow& owner) {
+  // A document without a name has no name to apply again; naming it ""
+  // would count it as changed (and give a slide show a new number).
+  if (!*owner.FileName()) return;
+  const NewString name = NewString::Copy(owner.FileName());
+  owner.SetFileName(name.CStr(), false);
+}
+
+struct DocumentCommandRow {
+  int id;
+  void (*run)(DocumentFrame& frame, ChildWindow& owner);
+};
+
+const DocumentCommandRow kDocumentCommands[] = {
+    {kCommandClose, [](DocumentFrame& frame, ChildWindow&) { frame.Close(); }},
+    {kCommandSave, SaveDocument},
+    {kCommandSaveAs, SaveDocumentAs},
+    {kCommandRetitle, Retitle},
+};
+
+}  // namespace
+
+void DocumentFrame::HandleCommand(int id) {
+  if (!owner_) return;
+  if (const DocumentCommandRow* row = FindRow(kDocumentCommands, id)) row->run(*this, *owner_);
+}
+
+bool DocumentFrame::RunsCommand(int id) { return FindRow(kDocumentCommands, id) != nullptr; }

@@ -36,6 +36,8 @@ class DocumentFrame {
   // Save As, 13050 apply the file name again (re-titles the frame; nothing
   // for a document without a name); other ids are ignored.
   void HandleCommand(int id);
+  // True for the ids HandleCommand runs.
+  static bool RunsCommand(int id);
   // Enables or disables the frame window and activates or deactivates it
   // with the same flag.
   void SetEnabled(bool enable);

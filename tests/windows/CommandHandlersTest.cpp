@@ -1,0 +1,183 @@
+// Every command the program offers reaches the code that runs it: a walk
+// over the command table, for every kind of data window through the
+// enabling the window's activation applies, and for the main frame's own
+// commands. An item without a handler fails here; only the items that the
+// table itself marks as running nothing (the preference items whose check
+// mark is the preference, the GnuPlot and Voigt items) are let through.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/ProtocolWindow.h"
+#include "app/ThisMenuBar.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/MenuModel.h"
+#include "windows/BitmapFrame.h"
+#include "windows/DataBitmapFrame.h"
+#include "windows/DataBitmapWindow.h"
+#include "windows/DataCommandFamilies.h"
+#include "windows/DataCommandTestSupport.h"
+#include "windows/model/DataCommands.h"
+#include "windows/model/DocumentFrame.h"
+
+namespace {
+
+// The table says so: the check mark is the whole command, or the item only
+// follows its group.
+bool RunsNothingByTable(const CommandEntry& entry) {
+  return entry.runsNothing ||
+         (entry.main == MainFamily::CheckOnly && entry.kind == MenuEntryKind::Check);
+}
+
+bool MainFrameRuns(const CommandEntry& entry) {
+  return RunsNothingByTable(entry) || HasMainCommandHandler(entry.id);
+}
+
+// Whether the id, chosen while a data window is the active frame, reaches
+// the code that runs it: the main frame's handler, the family of the data
+// window's command, or the picture-window and document frames below it.
+bool ReachesHandlerInDataWindow(int id) {
+  const CommandEntry* entry = FindCommand(id);
+  if (!entry) return false;
+  if (entry->target == CommandTarget::MainFrame) return MainFrameRuns(*entry);
+  if (RunsNothingByTable(*entry)) return true;
+  switch (entry->data) {
+    case DataCommandFamily::None:
+      return false;  // a command of other windows
+    case DataCommandFamily::PictureWindow:
+      return BitmapFrame::RunsCommand(id);
+    case DataCommandFamily::Document:
+      return DocumentFrame::RunsCommand(id);
+    default:
+      return FindFamilyCommand(entry->data, id) != nullptr;
+  }
+}
+
+std::vector<int> WithoutHandler(const std::set<int>& enabled) {
+  std::vector<int> missing;
+  for (int id : enabled)
+    if (!ReachesHandlerInDataWindow(id)) missing.push_back(id);
+  return missing;
+}
+
+// The items enabled while a data window of that state is active: the
+// neutral state, then the data window's commands as its activation sets
+// them.
+std::set<int> EnabledIn(const DataWindowState& state) {
+  MenuModel model;
+  ResetMenus(model);
+  for (const auto& [id, enabled] : DataCommandStates(state)) model.Enable(id, enabled);
+  return model.EnabledItems();
+}
+
+class CommandHandlersTest : public guitest::DataCommandTest {};
+
+TEST_F(CommandHandlersTest, EveryCommandADataWindowOffersReachesItsHandler) {
+  const WindowKind kinds[] = {WindowKind::Frequency, WindowKind::PhaseMod2Pi, WindowKind::Phase,
+                              WindowKind::Reconstruction, WindowKind::Data2D, WindowKind::Other2D,
+                              WindowKind::Image, WindowKind::Picture, WindowKind::StepFunction,
+                              WindowKind::Error};
+  std::set<unsigned> kindBits;
+  for (WindowKind kind : kinds)
+    for (bool hooksOpen : {false, true})
+      for (int side : {8, 6})  // powers of two and not
+        for (int mapping : {MappingLinear, MappingLogarithm})
+          for (bool canSave : {true, false}) {
+            DataWindowState state;
+            state.kind = kind;
+            state.hooksOpen = hooksOpen;
+            state.width = side;
+            state.height = side;
+            state.mapping = mapping;
+            state.canSave = canSave;
+            kindBits.insert(KindBitOf(state));
+            const std::set<int> enabled = EnabledIn(state);
+            EXPECT_FALSE(enabled.empty());
+            EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{})
+                << "kind bit " << KindBitOf(state);
+          }
+  EXPECT_EQ(kindBits.size(), 11u) << "every kind of data window was walked";
+
+  // Every command of a data-window family reaches its run, whichever kinds
+  // offer it, and only its own family runs it.
+  for (const CommandEntry& entry : CommandEntries()) {
+    if (entry.kind == MenuEntryKind::Separator || entry.data == DataCommandFamily::None) continue;
+    SCOPED_TRACE(entry.id);
+    EXPECT_NE(entry.dataKinds, 0u);
+    EXPECT_TRUE(ReachesHandlerInDataWindow(entry.id));
+    if (entry.data != DataCommandFamily::Filters) {
+      EXPECT_EQ(FindFamilyCommand(DataCommandFamily::Filters, entry.id), nullptr);
+    }
+  }
+}
+
+TEST_F(CommandHandlersTest, TheOpenWindowsMenusOfferOnlyCommandsWithAHandler) {
+  // The menu bar as the real activation leaves it, for windows of a few
+  // kinds (the walk above covers every kind through the same enabling).
+  DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
+  ASSERT_NE(image, nullptr);
+  std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
+  EXPECT_EQ(enabled.count(2553), 1u);
+  EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+
+  DataBitmapWindow* phase = OpenData("p.pha", fieldtest::FromRows({{0, 1, 2}, {3, 4, 5}}, Kind2DPhase));
+  ASSERT_NE(phase, nullptr);
+  ASSERT_EQ(phase->Kind(), WindowKind::Phase);
+  enabled = TheMenuBar()->Model().EnabledItems();
+  EXPECT_EQ(enabled.count(9800), 1u);
+  EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+
+  RunIn(image, 6100);  // the transform is frequency data
+  ASSERT_NE(ActiveDataWindow(), nullptr);
+  ASSERT_EQ(ActiveDataWindow()->Kind(), WindowKind::Frequency);
+  enabled = TheMenuBar()->Model().EnabledItems();
+  EXPECT_EQ(enabled.count(2211), 0u);
+  EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+}
+
+TEST_F(CommandHandlersTest, EveryCommandOfTheMainFrameHasAHandler) {
+  std::vector<int> missing;
+  int checkOnly = 0;
+  for (const CommandEntry& entry : CommandEntries()) {
+    if (entry.kind == MenuEntryKind::Separator || entry.target != CommandTarget::MainFrame)
+      continue;
+    if (entry.main == MainFamily::CheckOnly) {
+      // Only a check item can carry its state without a handler.
+      EXPECT_EQ(entry.kind, MenuEntryKind::Check) << entry.id;
+      ++checkOnly;
+    }
+    if (!MainFrameRuns(entry)) missing.push_back(entry.id);
+  }
+  EXPECT_EQ(missing, std::vector<int>{});
+  EXPECT_EQ(checkOnly, 10) << "the preferences 1920 to 1929";
+
+  // The walk sees a handler that goes missing.
+  RegisterMainCommand(1850, {});
+  EXPECT_FALSE(MainFrameRuns(*FindCommand(1850)));
+  EXPECT_FALSE(ReachesHandlerInDataWindow(1850));
+  RegisterProtocolCommands();
+  EXPECT_TRUE(MainFrameRuns(*FindCommand(1850)));
+}
+
+TEST_F(CommandHandlersTest, OnlyTheTablesMarkedItemsRunNothing) {
+  std::set<int> inert;
+  for (const CommandEntry& entry : CommandEntries())
+    if (entry.kind != MenuEntryKind::Separator && RunsNothingByTable(entry)) inert.insert(entry.id);
+  std::set<int> expected = {17100, 17200, 26100, 26200};
+  for (int id = 1920; id <= 1929; ++id) expected.insert(id);
+  EXPECT_EQ(inert, expected);
+  // Choosing one changes nothing and shows nothing.
+  DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
+  ASSERT_NE(image, nullptr);
+  const size_t windows = wxTopLevelWindows.GetCount();
+  guitest::ModalScript script;
+  for (int id : {17100, 17200, 26100, 26200}) Run(id);
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_TRUE(image->IsSaved());
+}
+
+}  // namespace
