@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -445,6 +446,50 @@ TEST_F(BatchUnwrapTest, MatchingMethodsUnwrapAndAnErrorCodeGivesItsLineAndNoFile
       << protocol;
   EXPECT_EQ(protocol.find("Invalid 2D-Data"), std::string::npos);
   EXPECT_EQ(ResultPoolCounter, counter);
+}
+
+// The run lends its progress window to the matching methods: an abort
+// stops them at their next report, and neither the file nor an error line
+// is written; the next file is not started.
+TEST_F(BatchUnwrapTest, AnAbortInsideAMatchingMethodWritesNothing) {
+  // A ramp with noise: residues all over.
+  for (const char* name : {"a.m2p", "b.m2p"}) {
+    DoubleField noisy = WrappedRamp(40, 32, 0.0);
+    unsigned state = 12345;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 40; ++x) {
+        state = state * 1103515245u + 12345u;
+        noisy[y][x] = std::remainder(noisy[y][x] + 5.0 * ((state >> 16) / 65536.0 - 0.5), kTwoPi);
+      }
+    WriteData(dir.File(name), noisy, kBinaryMod2Pi);
+  }
+  for (int id : {kGlobal, kLocal}) {
+    SCOPED_TRACE(id);
+    headless::Reset();
+    FakePool pool = Pool({"a.m2p", "b.m2p"});
+    const int counter = ResultPoolCounter;
+    {
+      Script script;
+      script.Then(NoMask).Then(NewFiles).Then(Points({{3, 3}})).Then(Phases({0.0})).Then(
+          [](Form& f) { f.Press(kOk); });
+      // Two updates of the run for the first file, then the method's first.
+      headless::AbortAtUpdate(2 + 1);
+      Run(pool, id);
+    }
+    const std::string& protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find("\nCalculation Aborted (50%)"), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find("Error"), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find(dir.File("b.m2p")), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("aPhase.pha")));
+    EXPECT_TRUE(pool.resultPools.empty());
+    EXPECT_EQ(ResultPoolCounter, counter);
+    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    // Nothing after the update that found the abort but the run's close.
+    const auto& calls = headless::ProgressCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].title, "");
+    EXPECT_EQ(calls[calls.size() - 2].mode, 1);
+  }
 }
 
 TEST_F(BatchUnwrapTest, CancelInAnyDialogEndsTheCommandWithoutARun) {

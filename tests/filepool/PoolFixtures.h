@@ -112,6 +112,7 @@ class FakePool : public BatchHost {
     graphs.push_back(std::move(curves));
   }
   void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
+  bool AbelStrictSymmetry() const override { return strictSymmetry; }
 
   int FirstMarkedEntry() const override { return marked; }
   // The preview answers choice, or Cancel when previewAccepts is false.
@@ -132,6 +133,8 @@ class FakePool : public BatchHost {
   }
 
   std::string outputFolder;
+  // The preference "Abel Inversion:  Strict Symmetry Checking".
+  bool strictSymmetry = true;
   std::vector<std::vector<std::string>> slideShows;
   int marked = -1;
   struct ShownWindow {
