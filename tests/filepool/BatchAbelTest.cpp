@@ -5,9 +5,7 @@
 // their own, numbered like the inversions.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -671,18 +669,8 @@ TEST_F(AbelBatchTest, AnAbortWithinAFilesInversionWritesNoneOfItsResults) {
       if (p.mode == 1 && !p.lines.empty() && p.lines[0].rfind(c.stepLine, 0) == 0)
         ++methodUpdates;
     EXPECT_EQ(methodUpdates, c.kernelUpdates);
-    const std::string& protocol = headless::ProtocolText();
-    EXPECT_NE(protocol.find("\nCalculation Aborted (50%)"), std::string::npos) << protocol;
-    EXPECT_EQ(protocol.find(dir.File("p1.abl")), std::string::npos);
-    EXPECT_EQ(protocol.find("Invalid"), std::string::npos);
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-      files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"p0.abl", "p1.abl"}));
-    EXPECT_TRUE(pool.resultPools.empty());
-    EXPECT_EQ(ResultPoolCounter, counter);
-    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "p1.abl", {"p0.abl", "p1.abl"},
+                                               counter);
   }
 }
 

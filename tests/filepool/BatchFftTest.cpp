@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -369,12 +368,8 @@ TEST_F(BatchFftTest, GerchbergAbortStopsAtTheNextIterationAndWritesNothing) {
   for (const headless::ProgressRecord& p : headless::ProgressCalls())
     if (!p.lines.empty() && p.lines[0].rfind("Working  at  Iteration Nr.:", 0) == 0) ++iterations;
   EXPECT_EQ(iterations, 3);
-  EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (50%)"), std::string::npos);
-  EXPECT_EQ(headless::ProtocolText().find(dir.File("g1.img")), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("g0Gerchberg.img")));
-  EXPECT_TRUE(pool.resultPools.empty());
-  EXPECT_EQ(ResultPoolCounter, counter);
-  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+  pooltest::ExpectAbortedWithinTheFirstOfTwo(
+      pool, dir, "g1.img", {"g0.img", "g1.img", "image.msk", "filter.msk"}, counter);
 }
 
 // --- The filtering chain ----------------------------------------------------------------------

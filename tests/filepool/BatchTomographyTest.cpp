@@ -342,16 +342,7 @@ TEST_F(BatchTomographyTest, AnAbortStopsTheReconstructionAtItsNextStepAndWritesN
     ASSERT_EQ(aborting + 2, calls.size());
     EXPECT_EQ(calls.back().mode, 1);
     EXPECT_TRUE(calls.back().lines.empty());
-    const std::string& protocol = headless::ProtocolText();
-    EXPECT_NE(protocol.find("\nCalculation Aborted (50%)"), std::string::npos) << protocol;
-    EXPECT_EQ(protocol.find("Calculation Finished"), std::string::npos);
-    EXPECT_EQ(protocol.find("Invalid"), std::string::npos);
-    EXPECT_EQ(protocol.find(dir.File("b.tom")), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("aStopped.tor")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("bStopped.tor")));
-    EXPECT_TRUE(pool.resultPools.empty());
-    EXPECT_EQ(ResultPoolCounter, counter);
-    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "b.tom", {"a.tom", "b.tom"}, counter);
     EXPECT_TRUE(pool.enabled);
   }
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -476,14 +475,7 @@ TEST_F(BatchUnwrapTest, AnAbortInsideAMatchingMethodWritesNothing) {
       headless::AbortAtUpdate(2 + 1);
       Run(pool, id);
     }
-    const std::string& protocol = headless::ProtocolText();
-    EXPECT_NE(protocol.find("\nCalculation Aborted (50%)"), std::string::npos) << protocol;
-    EXPECT_EQ(protocol.find("Error"), std::string::npos) << protocol;
-    EXPECT_EQ(protocol.find(dir.File("b.m2p")), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("aPhase.pha")));
-    EXPECT_TRUE(pool.resultPools.empty());
-    EXPECT_EQ(ResultPoolCounter, counter);
-    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "b.m2p", {"a.m2p", "b.m2p"}, counter);
     // Nothing after the update that found the abort but the run's close.
     const auto& calls = headless::ProgressCalls();
     ASSERT_GE(calls.size(), 2u);
