@@ -101,14 +101,26 @@ void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
   for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(ToWx(lines[i]));
   if (n > 0) labels_[0]->GetParent()->Layout();
   gauge_->SetValue(std::clamp(percent, 0, 99));
-  // The one place where user input is taken during a computation.
-  wxEventLoopGuarantor loopOutsideTheMainLoop;
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+  HandlePendingEvents();
   if (IsIconized())
     SetTitle(wxString::Format(" %2d%%: %s", percent, ToWx(title_)));
   else
     SetTitle(ToWx(title_));
+}
+
+void ProgressFrame::UpdateLent(const std::vector<std::string>& lines) {
+  if (!lines.empty() && !labels_.empty()) {
+    labels_.back()->SetLabel(ToWx(lines.front()));
+    labels_.back()->GetParent()->Layout();
+  }
+  HandlePendingEvents();
+}
+
+void ProgressFrame::HandlePendingEvents() {
+  // The one place where user input is taken during a computation.
+  wxEventLoopGuarantor loopOutsideTheMainLoop;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_ALL);
 }
 
 int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...) {
@@ -122,6 +134,15 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   }
   va_end(args);
 
+  if (*frame && (*frame)->IsLent()) {
+    if (mode == 0 || mode == 1) {
+      (*frame)->UpdateLent(lines);
+      if (mode == 0 || !(*frame)->IsAborted()) return 0;
+    }
+    // The window is the owner's: only the borrower's hold on it ends.
+    *frame = nullptr;
+    return 1;
+  }
   if (mode == 0 || mode == 1) {
     if (!*frame) {
       size_t longest = 0;
@@ -147,4 +168,14 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
     ProtocolPrintf("\nCalculation Finished");
   }
   return 1;
+}
+
+void LendProgress(ProgressFrame* frame) {
+  if (frame) frame->SetLent(true);
+}
+
+bool ReturnProgress(ProgressFrame* frame) {
+  if (!frame) return false;
+  frame->SetLent(false);
+  return frame->IsAborted();
 }

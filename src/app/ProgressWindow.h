@@ -23,6 +23,12 @@ class ProgressFrame : public wxFrame {
   // lets the program handle pending events, the abort click among them.
   void Update(const std::vector<std::string>& lines, int percent);
   using wxFrame::Update;
+  // While a run has lent the window to one of its computations
+  // (LendProgress): the borrower's first line shows in the last line, the
+  // gauge stays, pending events are handled.
+  void UpdateLent(const std::vector<std::string>& lines);
+  void SetLent(bool lent) { lent_ = lent; }
+  bool IsLent() const { return lent_; }
 
   bool IsAborted() const { return aborted_; }
   wxButton* AbortButton() const { return abortButton_; }
@@ -39,7 +45,11 @@ class ProgressFrame : public wxFrame {
   static int AbortCount();
 
  private:
+  // Lets the program handle pending events, the abort click among them.
+  void HandlePendingEvents();
+
   bool aborted_ = false;
+  bool lent_ = false;
   wxGauge* gauge_ = nullptr;
   wxButton* abortButton_ = nullptr;
   std::vector<wxStaticText*> labels_;

@@ -22,6 +22,19 @@ using FftErrorCode = int;
 // write the protocol line, set *frame to null and return 1.
 int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...);
 
+// A run that shows one progress window over many computations (the file
+// pool's, one per file) lends the open window to each computation, which
+// reports through its own copy of the pointer as through a window its caller
+// opened. While lent, the window keeps its gauge, shows the first line of an
+// update in its last line, lets the program handle pending events and
+// answers mode 1 after an abort with 1; every call that would close it only
+// sets the borrower's pointer to null and returns 1, without a protocol line.
+// ReturnProgress ends the loan: true when "Abort Calculation" was pressed
+// during it (the window stays open and aborted, and the owner's next mode-1
+// or closing call closes it with the abort line). A null window is ignored.
+void LendProgress(ProgressFrame* frame);
+bool ReturnProgress(ProgressFrame* frame);
+
 // printf-style output to the protocol; a text beginning with "\n" starts a
 // new protocol line.
 int ProtocolPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

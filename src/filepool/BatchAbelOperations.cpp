@@ -92,17 +92,25 @@ BatchOperation AbelRow(const AbelTexts& t) {
 // The length of the shortest profile of the pool.
 int ShortestLength(const PoolEntries& entries) { return SmallestEntrySize(entries, false); }
 
-// A profile that loaded and is exactly 0 at its edge; else the protocol
-// says the file cannot be inverted.
+// A profile that loaded, is exactly 0 at its edge and passes the
+// projection window's check of its left half (with the strict preference:
+// symmetric about the centre); else the protocol says why the file cannot
+// be inverted. A centre beyond the profile is left to the method, whose
+// results are then reported invalid.
 const DoubleArray* InvertibleProfile(BatchRun& run, int index, const DoubleArray* profile,
-                                     int left) {
-  if (profile && !profile->IsEmpty() && left >= 0 && left < profile->Length() &&
-      profile->Data()[left] == 0.0)
-    return profile;
-  ProtocolPrintf(
-      "\n  Error! File \"%s\" cannot be Abel-Inverted.\n  Data are either Invalid or Left "
-      "Coordinate is not 0.",
-      run.SourcePath(index).CStr());
+                                     int left, int centre) {
+  const char* reason = nullptr;
+  if (!profile || profile->IsEmpty() || left < 0 || left >= profile->Length() ||
+      profile->Data()[left] != 0.0) {
+    reason = "Data are either Invalid or Left Coordinate is not 0";
+  } else {
+    const AbelInputVerdict verdict =
+        JudgeAbelInput(*profile, left, centre, run.Host().AbelStrictSymmetry());
+    if (verdict.step == AbelInputVerdict::Refuse && *verdict.text) reason = verdict.text;
+  }
+  if (!reason) return profile;
+  ProtocolPrintf("\n  Error! File \"%s\" cannot be Abel-Inverted.\n  %s.",
+                 run.SourcePath(index).CStr(), reason);
   return nullptr;
 }
 
@@ -175,7 +183,7 @@ bool AskSeries(BatchRun& run, bool fourier) {
 void InvertBySeries(BatchRun& run, int index, BatchData&& loaded, bool fourier) {
   const AbelRunChoice& c = Choice(run);
   const DoubleArray* profile =
-      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left);
+      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left, c.centre);
   if (!profile) return;
   AbelResults r;
   double quality1 = 0.0, quality2 = 0.0;
@@ -220,14 +228,18 @@ bool AskRadial(BatchRun& run, bool art) {
 void InvertRadially(BatchRun& run, int index, BatchData&& loaded, bool art) {
   const AbelRunChoice& c = Choice(run);
   const DoubleArray* profile =
-      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left);
+      InvertibleProfile(run, index, std::get_if<DoubleArray>(&loaded), c.left, c.centre);
   if (!profile) return;
   const DoubleArray symmetric = profile->LeftSideOnly(c.left, c.centre);
   const TomoData projections = RadialProjections(symmetric, c.projections);
   DoubleField field;
   if (projections.IsOk())
-    field = art ? Reconstruct(projections, c.art, nullptr)
-                : Reconstruct(projections, c.convolution, nullptr);
+    field = run.WithRunProgress([&](ProgressFrame** progress) {
+      return art ? Reconstruct(projections, c.art, progress)
+                 : Reconstruct(projections, c.convolution, progress);
+    });
+  // After an abort nothing of the file is written.
+  if (run.Aborted()) return;
   AbelResults r;
   if (!field.IsEmpty()) {
     r.inversion = field.GetRowData(field.Height() / 2);
@@ -303,12 +315,15 @@ void InvertByBackusGilbert(BatchRun& run, int index) {
   const DoubleArray* profile = nullptr;
   if (c.relativeError) {
     own = LoadProfile(run, index);
-    profile = InvertibleProfile(run, index, &own, c.left);
+    profile = InvertibleProfile(run, index, &own, c.left, c.centre);
     if (!profile) return;
-    inversion = profile->AbelInversionBackusGilbert(c.left, c.centre, c.tradeoff, true, nullptr);
+    inversion = run.WithRunProgress([&](ProgressFrame** progress) {
+      return profile->AbelInversionBackusGilbert(c.left, c.centre, c.tradeoff, true, progress);
+    });
+    if (run.Aborted()) return;
   } else {
     AbelRunChoice::PoolProfile& p = c.profiles[static_cast<std::size_t>(index)];
-    profile = InvertibleProfile(run, index, &p.profile, c.left);
+    profile = InvertibleProfile(run, index, &p.profile, c.left, c.centre);
     if (!profile) return;
     // A file whose range does not lie inside it has no estimates.
     if (!p.weights.IsEmpty()) inversion = FinishBackusGilbertEstimates(std::move(p.estimates));

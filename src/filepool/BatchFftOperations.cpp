@@ -133,8 +133,10 @@ BatchData GerchbergKernel(BatchRun& run, int, BatchData&& loaded) {
   const FftRunParameters& p = RunState<FftRunParameters>(run);
   const auto* image = std::get_if<ByteField>(&loaded);
   if (!image) return BatchData();
-  // A run shows its own progress per file; the method shows none.
-  return image->GerchbergFringeExtrapolation(p.imageMask, p.filter, p.iterations, nullptr);
+  // The iterations test the run's abort.
+  return run.WithRunProgress([&](ProgressFrame** progress) {
+    return image->GerchbergFringeExtrapolation(p.imageMask, p.filter, p.iterations, progress);
+  });
 }
 
 // --- The filtering chain --------------------------------------------------------------------

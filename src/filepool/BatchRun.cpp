@@ -385,6 +385,7 @@ bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
   char elapsedLine[80], remainingLine[80];
   FormatTime(elapsedLine, sizeof elapsedLine, "Elapsed  Calculation  Time:", elapsed);
   FormatTime(remainingLine, sizeof remainingLine, "Remaining Calculation Time:", remaining);
+  lastPercent_ = percent;
   // An abort pressed already at the opening ends the run as well.
   if ((!progress_ && ShowProgress(&progress_, title.c_str(), 1, 0, 4, elapsedLine, remainingLine,
                                   third, " ")) ||
@@ -392,6 +393,19 @@ bool BatchRun::ShowRunProgress(int done, int total, const char* third) {
                    " "))
     aborted_ = true;
   return aborted_;
+}
+
+ProgressFrame* BatchRun::LendRunProgress() {
+  LendProgress(progress_);
+  return progress_;
+}
+
+bool BatchRun::ReturnRunProgress() {
+  if (!ReturnProgress(progress_)) return false;
+  ShowProgress(&progress_, "", 1, lastPercent_, 0);
+  aborted_ = true;
+  stopped_ = true;
+  return true;
 }
 
 void BatchRun::Loop() {
@@ -421,15 +435,16 @@ void BatchRun::Loop() {
     reportedByKernel_ = false;
     if (op_.units) {
       data = op_.kernel(*this, i, BatchData());
-      if (stopped_) break;
     } else {
       if (!op_.loadsItself) data = Load(i, src.CStr());
       if (op_.kernelWrites) {
         op_.kernel(*this, i, std::move(data));
+        if (stopped_) break;
         continue;
       }
       if (!IsEmptyData(data)) data = op_.kernel(*this, i, std::move(data));
     }
+    if (stopped_) break;
     if (IsEmptyData(data) && reportedByKernel_) {
       // The kernel has said why.
     } else if (op_.writes) {

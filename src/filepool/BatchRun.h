@@ -7,7 +7,9 @@
 // entry marked), the need test (the pool must hold a kind it works on), the
 // saving options, the operation's own parameters, then for each file the
 // output name and type, progress with elapsed and remaining time (abort is
-// tested once per file), the protocol line, load, kernel, write, report;
+// tested once per file, and within a long kernel that reports through the
+// run's window, WithRunProgress), the protocol line, load, kernel, write,
+// report;
 // finally the result pool, numbered by the one ResultPoolCounter.
 //
 // How a family adds its operations
@@ -123,6 +125,10 @@ class BatchHost {
   }
   // Sets or clears the check mark of a menu item.
   virtual void CheckMenuItem(int id, bool check) { (void)id, (void)check; }
+  // The preference "Abel Inversion:  Strict Symmetry Checking" (on by
+  // default): the Abel inversions refuse a profile that is not symmetric
+  // about its centre, as the projection window does.
+  virtual bool AbelStrictSymmetry() const { return true; }
 
   // --- What a few operations need of the display (none without one) ------------------
   // The lowest marked entry of the list; -1 when none is marked.
@@ -324,6 +330,20 @@ class BatchRun {
   // Called by a prepare step or a kernel: the run ends there (a kernel's
   // result is not written).
   void Stop() { stopped_ = true; }
+  // Runs compute(progress), a method of the core that reports through a
+  // progress window its caller opened, with the run's window lent to it
+  // (LendProgress): the method's updates test the run's "Abort Calculation",
+  // so that an abort acts within the method's next step rather than before
+  // the next file. After an abort the run is aborted and stopped, its window
+  // closed with the abort line, and the answer is an empty result: nothing
+  // of the file is written.
+  template <class Compute>
+  auto WithRunProgress(Compute&& compute) {
+    ProgressFrame* lent = LendRunProgress();
+    auto result = compute(&lent);
+    if (ReturnRunProgress()) return decltype(result)();
+    return result;
+  }
   // The refusal test (the first entry of a refused kind is refused) and the
   // need test (some entry of a needed kind), captioned by the title; false
   // after the message. The row's own tests, or a check step's by the run.
@@ -338,6 +358,9 @@ class BatchRun {
  private:
   bool AskSavingOptions();
   void Loop();
+  ProgressFrame* LendRunProgress();
+  // Ends the loan; true after an abort during it.
+  bool ReturnRunProgress();
   BatchData Load(int index, const char* path) const;
 
   BatchHost& host_;
@@ -351,6 +374,7 @@ class BatchRun {
   std::vector<int> sideCounts_;
   std::time_t start_ = 0;
   ProgressFrame* progress_ = nullptr;
+  int lastPercent_ = 0;
   bool aborted_ = false;
   bool reportedByKernel_ = false;
   bool stopped_ = false;

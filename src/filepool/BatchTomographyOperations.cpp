@@ -79,11 +79,23 @@ bool AskArtOnce(BatchRun& run) {
   return AskArt(run.Parent(), SmallestFirstSize(run.Entries()), true, &RunState<ArtChoice>(run));
 }
 
+// A file whose projections cannot be reconstructed is reported invalid
+// with the reason; the others are reconstructed under the run's progress
+// window, whose abort stops the reconstruction.
 template <class Choice>
-BatchData ReconstructTomoInput(BatchRun& run, int, BatchData&& loaded) {
+BatchData ReconstructTomoInput(BatchRun& run, int index, BatchData&& loaded) {
   const TomoData* projections = std::get_if<TomoData>(&loaded);
   if (!projections) return BatchData();
-  return Reconstruct(*projections, RunState<Choice>(run), nullptr);
+  const std::string refusal = ProjectionLengthRefusal(*projections, "\n  ");
+  if (!refusal.empty()) {
+    BatchRun::ReportInvalid(run.OutputType(index), run.OutputName(index).CStr());
+    ProtocolPrintf("\n  %s", refusal.c_str());
+    run.ReportedByKernel();
+    return BatchData();
+  }
+  const Choice& choice = RunState<Choice>(run);
+  return run.WithRunProgress(
+      [&](ProgressFrame** progress) { return Reconstruct(*projections, choice, progress); });
 }
 
 // --- Projection data ----------------------------------------------------------------------
@@ -119,7 +131,9 @@ BatchData ProjectField(BatchRun& run, int, BatchData&& loaded) {
   const DoubleField* field = std::get_if<DoubleField>(&loaded);
   if (!field) return BatchData();
   const ProjectionChoice& c = RunState<ProjectionChoice>(run);
-  return field->CalculateProjectionData(c.count, c.size, c.angles, nullptr);
+  return run.WithRunProgress([&](ProgressFrame** progress) {
+    return field->CalculateProjectionData(c.count, c.size, c.angles, progress);
+  });
 }
 
 // --- Tomographic input from lines across the pool -------------------------------------------

@@ -214,10 +214,11 @@ BatchData BranchcutKernel(BatchRun& run, int, BatchData&& loaded) {
   const UnwrapRunState& s = State(run);
   const auto* wrapped = std::get_if<DoubleField>(&loaded);
   if (!wrapped) return BatchData();
-  // The run's progress window is not lent to the matching methods.
-  ProgressFrame* noProgress = nullptr;
-  BranchcutResult r =
-      RunBranchcuts(*wrapped, MaskFor(s, *wrapped), s.points, s.phases, s.choice, &noProgress);
+  // The matching methods test the run's abort; after one nothing is
+  // written and no error line follows.
+  BranchcutResult r = run.WithRunProgress([&](ProgressFrame** progress) {
+    return RunBranchcuts(*wrapped, MaskFor(s, *wrapped), s.points, s.phases, s.choice, progress);
+  });
   if (const char* line = BranchcutErrorLine(r.error)) {
     ProtocolPrintf("%s", line);
     run.ReportedByKernel();

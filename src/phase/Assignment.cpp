@@ -71,16 +71,18 @@ class Hungarian {
   }
 
   // Steps 1 to 6; false when an adjustment would leave the safe range.
-  // aborted tells whether the progress window stopped the method.
-  bool Run(ProgressFrame** progress, bool* aborted) {
+  // aborted tells whether the progress window stopped the method; the
+  // passes over the whole matrix test it through poll.
+  bool Run(ProgressFrame** progress, AbortPoll& poll, bool* aborted) {
     *aborted = false;
     for (int i = 0; i < n_; ++i) {
       starCol_[i] = starRow_[i] = primeCol_[i] = -1;
       rowAdd_[i] = colAdd_[i] = 0;
     }
-    ReduceRows();
-    StarGreedily();
-    Transpose();
+    if (!ReduceRows(poll) || !StarGreedily(poll) || !Transpose(poll)) {
+      *aborted = true;
+      return true;
+    }
     int k0 = -1;
     for (;;) {
       // Step 3: the columns holding a star are covered.
@@ -93,51 +95,73 @@ class Hungarian {
         return true;
       }
       if (k == n_) return true;
+      poll.SetPercent(percent);
       int row = 0;
       int col = 0;
-      if (!FindAugmentingPrime(&row, &col)) return false;
+      switch (FindAugmentingPrime(poll, &row, &col)) {
+        case Search::Found:
+          break;
+        case Search::Aborted:
+          *aborted = true;
+          return true;
+        case Search::OutOfRange:
+          return false;
+      }
       Augment(row, col);
     }
   }
 
-  // The reduced matrix written back into the costs, in its own orientation.
-  void StoreReducedMatrix() const {
-    Transpose();
-    for (int i = 0; i < n_; ++i)
+  // The reduced matrix written back into the costs, in its own orientation;
+  // false when the user aborted first.
+  bool StoreReducedMatrix(AbortPoll& poll) const {
+    if (!Transpose(poll)) return false;
+    for (int i = 0; i < n_; ++i) {
       for (int j = 0; j < n_; ++j) c_[i][j] += rowAdd_[i] + colAdd_[j];
+      if (poll.Aborted(n_)) return false;
+    }
+    return true;
   }
 
   int StarColumn(int row) const { return starCol_[row]; }
 
  private:
-  void Transpose() const {
-    for (int i = 0; i < n_; ++i)
+  // False when the user aborted before the end.
+  bool Transpose(AbortPoll& poll) const {
+    for (int i = 0; i < n_; ++i) {
       for (int j = i + 1; j < n_; ++j) std::swap(c_[i][j], c_[j][i]);
+      if (poll.Aborted(n_ - i)) return false;
+    }
+    return true;
   }
 
   // Step 1: from every row its minimum is subtracted.
-  void ReduceRows() {
+  bool ReduceRows(AbortPoll& poll) {
     for (int i = 0; i < n_; ++i) {
       Cost* row = c_[i];
       Cost m = row[0];
       for (int j = 1; j < n_; ++j)
         if (row[j] < m) m = row[j];
       for (int j = 0; j < n_; ++j) row[j] -= m;
+      if (poll.Aborted(n_)) return false;
     }
+    return true;
   }
 
   // Step 2: rows in order, columns in order, a zero in an uncovered row and
   // column is starred (its row is then covered, so the row is done).
-  void StarGreedily() {
+  bool StarGreedily(AbortPoll& poll) {
     for (int i = 0; i < n_; ++i) {
-      for (int j = 0; j < n_; ++j) {
+      int j = 0;
+      for (; j < n_; ++j) {
         if (c_[i][j] == 0 && starRow_[j] < 0) {
           starCol_[i] = j;
           starRow_[j] = i;
           break;
         }
       }
+      if (poll.Aborted(j + 1)) return false;
     }
+    return true;
   }
 
   // Lowers the smallest uncovered value of every uncovered row by its
@@ -148,9 +172,12 @@ class Hungarian {
     OfferColumnRun(c_[j], rowAdd_.get(), colAdd_[j], j, rowMin_.get(), rowArg_.get(), n_);
   }
 
+  enum class Search { Found, Aborted, OutOfRange };
+
   // Steps 4 and 6 of one phase, from the covers of step 3 until a primed
-  // zero whose row holds no star is found.
-  bool FindAugmentingPrime(int* primeRow, int* primeColumn) {
+  // zero whose row holds no star is found. An abort leaves the stars as
+  // they were.
+  Search FindAugmentingPrime(AbortPoll& poll, int* primeRow, int* primeColumn) {
     int uncoveredCount = 0;
     for (int j = 0; j < n_; ++j)
       if (starRow_[j] < 0) uncovered_[uncoveredCount++] = j;
@@ -159,14 +186,18 @@ class Hungarian {
       rowMin_[i] = kCostMax;
       rowArg_[i] = -1;
     }
-    for (int t = 0; t < uncoveredCount; ++t) OfferColumn(uncovered_[t]);
+    for (int t = 0; t < uncoveredCount; ++t) {
+      OfferColumn(uncovered_[t]);
+      if (poll.Aborted(n_)) return Search::Aborted;
+    }
     for (;;) {
       // Step 4: the first row with an uncovered zero, its last such column.
       int row = 0;
       while (row < n_ && rowMin_[row] != 0) ++row;
       if (row == n_) row = -1;
       if (row < 0) {
-        if (!Adjust(uncoveredCount)) return false;
+        if (!Adjust(uncoveredCount)) return Search::OutOfRange;
+        if (poll.Aborted(n_ + uncoveredCount)) return Search::Aborted;
         continue;
       }
       const int col = static_cast<int>(rowArg_[row]);
@@ -175,11 +206,12 @@ class Hungarian {
       if (starred < 0) {
         *primeRow = row;
         *primeColumn = col;
-        return true;
+        return Search::Found;
       }
       rowMin_[row] = kCovered;
       uncovered_[uncoveredCount++] = starred;
       OfferColumn(starred);
+      if (poll.Aborted(n_)) return Search::Aborted;
     }
   }
 
@@ -231,42 +263,64 @@ DoubleArray CostMatrix::GetLineData(int x1, int y1, int x2, int y2) const {
   return LineValues(*this, rows, x1, y1, x2, y2, nullptr);
 }
 
+bool AbortPoll::Aborted(long long units) {
+  if (aborted_) return true;
+  if (!progress_ || !*progress_) return false;
+  work_ += units;
+  if (work_ < kAbortPollWork) return false;
+  work_ = 0;
+  aborted_ = ShowProgress(progress_, "", 1, percent_, 0) != 0;
+  return aborted_;
+}
+
 std::int64_t MaxAssignmentCost(int n) {
   if (n < 1) return 0;
   return kCostMax / 16 / (static_cast<Cost>(n) + 1);
 }
 
-ByteField MunkresAssignment(CostMatrix& costs, ProgressFrame** progress) {
+ByteField MunkresAssignment(CostMatrix& costs, ProgressFrame** progress, bool* aborted) {
   ByteField marks;
+  bool stopped = false;
+  if (!aborted) aborted = &stopped;
+  *aborted = false;
   if (!costs.IsOk() || costs.Width() != costs.Height()) {
     ProtocolPrintf("\n Cost-Matrix must be square!");
     return marks;
   }
   const int n = costs.Width();
-  const Cost limit = MaxAssignmentCost(n);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      if (costs[i][j] > limit || costs[i][j] < -limit) {
-        ProtocolPrintf("\n Cost-Matrix values out of range!");
-        return marks;
-      }
-    }
-  }
   Hungarian method(costs.Rows(), n);
   if (!marks.Allocate(n, n, true).IsOk() || !method.Allocate()) {
     marks.Reset();
     ProtocolPrintf("\n Error allocating help files!");
     return marks;
   }
-  bool aborted = false;
-  if (!method.Run(progress, &aborted)) {
+  const Cost limit = MaxAssignmentCost(n);
+  AbortPoll poll(progress, 0);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (costs[i][j] > limit || costs[i][j] < -limit) {
+        marks.Reset();
+        ProtocolPrintf("\n Cost-Matrix values out of range!");
+        return marks;
+      }
+    }
+    // An abort here leaves no assignment at all.
+    if (poll.Aborted(n)) {
+      *aborted = true;
+      return marks;
+    }
+  }
+  if (!method.Run(progress, poll, aborted)) {
     marks.Reset();
     ProtocolPrintf("\n Cost-Matrix values out of range!");
     return marks;
   }
-  method.StoreReducedMatrix();
+  // Every row is assigned now unless the user aborted: what remains is the
+  // reduced matrix, which an abort leaves undone.
+  poll.SetPercent(100);
+  if (!*aborted && !method.StoreReducedMatrix(poll)) *aborted = true;
   for (int i = 0; i < n; ++i)
     if (method.StarColumn(i) >= 0) marks[i][method.StarColumn(i)] = 1;
-  if (!aborted && progress && *progress) ShowProgress(progress, "", 2, 100, 0);
+  if (!*aborted && progress && *progress) ShowProgress(progress, "", 2, 100, 0);
   return marks;
 }

@@ -92,8 +92,11 @@ CandidateTable CollectLocalCandidates(int y, int x, const ResidueImage& image, i
 // residue more than any assignment of real costs, so that the matching
 // leaves as few residues uncut as it can. Empty with code 7 when those costs
 // do not fit the assignment's range (the border cost factor is too large),
-// 4 when memory is short.
-CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* error);
+// 4 when memory is short, 14 when the user aborted in the progress window
+// (opened by the caller; null: none), which the two passes over the matrix
+// test (AbortPoll).
+CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* error,
+                              ProgressFrame** progress = nullptr);
 // Draws the cuts of the assignment (rows without an assigned column, as
 // after an abort, are skipped): a pair is cut when neither entry is a dummy,
 // not both are border pixels and d^2 < limit (any d^2 for a negative
@@ -102,9 +105,19 @@ CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* 
 int ApplyMatching(const CandidateTable& table, const ByteField& assignment, ResidueImage& image,
                   long long limit, long long* sumSquares, ByteArray& cutMask);
 
+// The largest n of a global matching on a machine of memoryBytes of
+// physical memory: its n x n costs (8 bytes each) and assignment marks (1
+// byte each) take at most half of it, and n is a side that a field may have.
+// An unknown size (0) counts as 4 GiB.
+int GlobalMatchingSizeBound(unsigned long long memoryBytes);
+// The bound of this machine.
+int MaxGlobalMatchingSize();
+
 // One assignment over all candidates of the image (n from the counts). With
-// n = 0 there is no cut. Error codes 2, 4, 6, 7 (see above) and 5 when the
-// cut mask finds no memory.
+// n = 0 there is no cut. Error codes 2, 4, 6, 7 (see above), 5 when the
+// cut mask finds no memory, 4 at once (with a protocol line) for an n beyond
+// MaxGlobalMatchingSize, and 14 when the user aborted while the costs were
+// formed; an abort during the assignment keeps the cuts assigned so far.
 ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
                              long long* sumSquares, int* error, ProgressFrame** progress);
 // Sweeps over the residues in row order, each solving the assignment among

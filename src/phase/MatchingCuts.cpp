@@ -9,6 +9,9 @@
 #include <memory>
 #include <new>
 
+#include <unistd.h>
+
+#include "data/FileTypes.h"
 #include "data/LineWalk.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
@@ -300,8 +303,10 @@ CandidateTable CollectLocalCandidates(int y, int x, const ResidueImage& image, i
   return CollectLocal(y, x, image, partners, nullptr, error);
 }
 
-CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* error) {
+CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* error,
+                              ProgressFrame** progress) {
   SetError(error, BranchcutOk);
+  AbortPoll poll(progress, 0);
   CostMatrix costs;
   if (!table.IsOk() || table.Width() != 6 || borderCost < 1) {
     SetError(error, BranchcutNoMemoryForCosts);
@@ -324,6 +329,10 @@ CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* 
       long long d2 = SquaredDistance(a, b);
       if (a.IsBorder() || b.IsBorder()) d2 *= borderCost;
       realMax = std::max(realMax, d2);
+    }
+    if (poll.Aborted(n)) {
+      SetError(error, BranchcutAborted);
+      return costs;
     }
   }
   const long long limit = MaxAssignmentCost(n);
@@ -352,6 +361,11 @@ CostMatrix MatchingCostMatrix(const CandidateTable& table, int borderCost, int* 
         if (a.IsBorder() || b.IsBorder()) cost *= borderCost;
       }
       costs[i][j] = cost;
+    }
+    if (poll.Aborted(n)) {
+      SetError(error, BranchcutAborted);
+      costs.Reset();
+      return costs;
     }
   }
   return costs;
@@ -389,12 +403,36 @@ int ApplyMatching(const CandidateTable& table, const ByteField& assignment, Resi
 
 // --- Global and local cut placement --------------------------------------------------
 
+int GlobalMatchingSizeBound(unsigned long long memoryBytes) {
+  if (memoryBytes == 0) memoryBytes = 4ULL << 30;
+  // Half of the memory for 9 bytes an element.
+  const double side = std::floor(std::sqrt(static_cast<double>(memoryBytes / 2 / 9)));
+  return side >= kMaxFieldSide ? kMaxFieldSide : static_cast<int>(side);
+}
+
+int MaxGlobalMatchingSize() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  const unsigned long long bytes =
+      pages > 0 && pageSize > 0
+          ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
+          : 0;
+  return GlobalMatchingSizeBound(bytes);
+}
+
 ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
                              long long* sumSquares, int* error, ProgressFrame** progress) {
   SetError(error, BranchcutOk);
   long long sum = 0;
   auto fail = [&](int code) { return CutFailure(code, error, sumSquares); };
   if (!image.IsOk()) return fail(BranchcutNoMemoryForCuts);
+  // A matrix that would crowd out the machine's memory is refused before
+  // anything of it is formed.
+  const int bound = MaxGlobalMatchingSize();
+  if (n > bound) {
+    ProtocolPrintf("\n Cost Matrix Exceeds the Memory Bound of %dx%d.", bound, bound);
+    return fail(BranchcutNoMemoryForCosts);
+  }
   ByteArray cutMask(static_cast<int>(MaskByteCount(image.Width(), image.Height())), true);
   if (n < 1) {
     if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
@@ -405,7 +443,7 @@ ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
   const CandidateTable table = CollectAllCandidates(image, n);
   if (table.IsEmpty()) return fail(BranchcutNoMemoryForCuts);
   int code = BranchcutOk;
-  CostMatrix costs = MatchingCostMatrix(table, borderCost, &code);
+  CostMatrix costs = MatchingCostMatrix(table, borderCost, &code, progress);
   if (code != BranchcutOk) return fail(code);
   const ByteField assignment = MunkresAssignment(costs, progress);
   if (assignment.IsEmpty()) return fail(BranchcutAssignmentFailed);

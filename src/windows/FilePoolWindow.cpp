@@ -23,6 +23,7 @@
 #include "dialogs/model/SelectFolderDialog.h"
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolMenus.h"
+#include "windows/AbelMethods.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/FieldWindows.h"
 #include "windows/GraphWindow.h"
@@ -378,6 +379,8 @@ void FilePoolWindow::ShowMultiLineGraph(std::vector<std::pair<std::string, Doubl
 }
 
 void FilePoolWindow::CheckMenuItem(int id, bool check) { ::CheckMenuItem(id, check); }
+
+bool FilePoolWindow::AbelStrictSymmetry() const { return IsAbelStrictSymmetry(); }
 
 // --- The frame ---------------------------------------------------------------------------------
 

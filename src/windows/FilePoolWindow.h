@@ -79,6 +79,7 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void Show1DWindow(DoubleArray& data, const char* name, bool graph) override;
   void ShowMultiLineGraph(std::vector<std::pair<std::string, DoubleArray>>& curves) override;
   void CheckMenuItem(int id, bool check) override;
+  bool AbelStrictSymmetry() const override;
   int FirstMarkedEntry() const override;
   bool AskIntensityOnEntry(int index, IntensityPreviewKind kind,
                            IntensityChoice* choice) override;

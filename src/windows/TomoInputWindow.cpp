@@ -68,6 +68,15 @@ std::string FolderAsName(const std::string& folder) {
   return folder.back() == '/' ? folder : folder + "/";
 }
 
+// Refuses, with its reason, projections that the interpolation and the
+// reconstructions cannot take, before anything is asked.
+bool RefusesProjections(wxWindow* parent, const TomoData& data, const char* caption) {
+  const std::string refusal = ProjectionLengthRefusal(data, "\n");
+  if (refusal.empty()) return false;
+  ShowMessage(parent, refusal.c_str(), caption, MessageError);
+  return true;
+}
+
 }  // namespace
 
 // --- The window --------------------------------------------------------------------------------
@@ -356,6 +365,8 @@ void TomoInputFrame::OpenMarked() {
 void TomoInputFrame::Interpolate() {
   TomoInputWindow* window = Window();
   const TomoData& data = window->Data();
+  if (data.GetUsedCount() > 0 && RefusesProjections(this, data, window->DisplayTitle().c_str()))
+    return;
   char prompt[200];
   std::snprintf(prompt, sizeof prompt,
                 "There are Currently %d Projections With %d Points.\nPlease Enter the Number of "
@@ -390,6 +401,7 @@ void TomoInputFrame::Convolution() {
   const TomoData& data = window->Data();
   const int length = data.GetMinimumLength();
   if (length == 0 || data.GetUsedCount() == 0) return;
+  if (RefusesProjections(this, data, "Error in Convolution")) return;
   if (!ConfirmAngles(this, data)) return;
   ConvolutionChoice choice;
   if (!AskConvolution(this, length, true, &choice)) return;
@@ -406,6 +418,7 @@ void TomoInputFrame::Art() {
   const TomoData& data = window->Data();
   const int length = data.GetMinimumLength();
   if (length == 0 || data.GetUsedCount() == 0) return;
+  if (RefusesProjections(this, data, "Error in ART")) return;
   ArtChoice choice;
   if (!AskArt(this, length, true, &choice)) return;
   DoubleField field;

@@ -132,6 +132,50 @@ TEST_F(ProgressTest, TwoProgressWindowsInARowAndNestedLeaveTheMainFrameUnblocked
   EXPECT_FALSE(IsBlocked(main));
 }
 
+// A run that shows one window over many computations lends it to each: the
+// computation's updates show its first line in the window's last line and
+// test the run's abort button; its finishing call leaves the window open
+// and writes nothing; an abort pressed meanwhile stops the computation and
+// is closed with its line by the run.
+TEST_F(ProgressTest, ALentWindowOutlivesTheComputationAndPassesTheAbortOn) {
+  ProgressFrame* run = nullptr;
+  ShowProgress(&run, "Filepool: ART", 1, 50, 4, "Elapsed  Calculation  Time:      00:00:01",
+               "Remaining Calculation Time:      00:00:01", "Working on File:                    a.tom",
+               " ");
+  ASSERT_NE(run, nullptr);
+  const std::string before = guitest::ProtocolContents();
+
+  // A computation that finishes.
+  LendProgress(run);
+  ProgressFrame* lent = run;
+  EXPECT_EQ(Compute(&lent, 4, -1), 4);
+  EXPECT_EQ(lent, nullptr);
+  EXPECT_FALSE(ReturnProgress(run));
+  EXPECT_EQ(ProgressFrame::Count(), 1);
+  EXPECT_TRUE(run->IsShown());
+  EXPECT_EQ(run->LineText(2), "Working on File:                    a.tom");
+  EXPECT_EQ(run->LineText(3), "Round 3");
+  EXPECT_EQ(run->Gauge()->GetValue(), 50);
+  EXPECT_EQ(guitest::ProtocolContents(), before);
+  EXPECT_TRUE(IsBlocked(MainFrameOrNull()));
+
+  // A computation aborted at its third round: it stops there, the window
+  // stays until the run closes it with the run's percentage.
+  LendProgress(run);
+  lent = run;
+  EXPECT_EQ(Compute(&lent, 100, 2), 2);
+  EXPECT_EQ(lent, nullptr);
+  EXPECT_TRUE(ReturnProgress(run));
+  EXPECT_EQ(ProgressFrame::Count(), 1);
+  EXPECT_EQ(guitest::ProtocolContents(), before);
+  guitest::Screenshot("progress-lent");
+  EXPECT_EQ(ShowProgress(&run, "", 1, 50, 0), 1);
+  EXPECT_EQ(run, nullptr);
+  EXPECT_TRUE(EndsWith(guitest::ProtocolContents(), "\nCalculation Aborted (50%)"));
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
+  EXPECT_FALSE(IsBlocked(MainFrameOrNull()));
+}
+
 TEST_F(ProgressTest, ClosingTheMainFrameDuringAComputationIsRefused) {
   ProgressFrame* progress = nullptr;
   ShowProgress(&progress, "T", 0, 0, 0);

@@ -166,6 +166,9 @@ TEST_F(AbelBatchTest, ACentreBeyondAFileReportsEveryResultInvalid) {
   FakePool pool = ParabolaPool({1.0});
   WriteProfile("short.abl", abeltest::ProfileOf(abeltest::PowerOfParabola(29, 1).F, 0, 29, 1));
   FakePool mixed(dir.File("pool.fpl"), PoolOf(dir.Path(), {"short.abl", "p0.abl"}));
+  // p0 is inverted about another centre than its own: without the strict
+  // symmetry check, as the preference allows.
+  mixed.strictSymmetry = false;
   Script script;
   script.Then(NewFiles()).Then([](Form& f) {
     EXPECT_EQ(f.State(AbelCentreItem).text, "30");
@@ -495,6 +498,8 @@ TEST_F(AbelBatchTest, BackusGilbertOfTwoSamplesWritesInvalidValuesOnBothPaths) {
     SCOPED_TRACE(relative);
     headless::Reset();
     FakePool pool = ParabolaPool({1.0}, 5);
+    // Centre 1 is not the profile's own: without the strict symmetry check.
+    pool.strictSymmetry = false;
     Script script;
     script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 1));
     Run(pool, kBackusGilbert);
@@ -515,6 +520,9 @@ TEST_F(AbelBatchTest, BackusGilbertReportsFilesItCannotInvert) {
     // 16 values: the centre 12 (allowed up to 16) lies inside, 16 does not.
     WriteProfile("short.abl", abeltest::ProfileOf(abeltest::PowerOfParabola(7, 1).F, 0, 7, 1));
     FakePool mixed(dir.File("pool.fpl"), PoolOf(dir.Path(), {"raised.abl", "short.abl", "p0.abl"}));
+    // p0 is inverted about another centre than its own: without the strict
+    // symmetry check.
+    mixed.strictSymmetry = false;
     Script script;
     script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 16));
     Run(mixed, kBackusGilbert);
@@ -555,6 +563,115 @@ TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
   ASSERT_EQ(pool.resultPools.size(), 2u);
   EXPECT_EQ(Names(pool.resultPools[1]), std::vector<std::string>{"p0Abel.abr"});
   EXPECT_EQ(ResultPoolCounter, counter + 1);
+}
+
+// The projection of a disc of radius 25 centred at index 170 of 201
+// samples: 0 at the edge, but not symmetric about the centre 100 that a run
+// on it proposes.
+DoubleArray OffCentreDisc() {
+  DoubleArray profile(201, true);
+  for (int x = 0; x < 201; ++x) {
+    const double s = x - 170.0;
+    profile[x] = std::fabs(s) < 25 ? 2.0 * std::sqrt(625.0 - s * s) : 0.0;
+  }
+  return profile;
+}
+
+formscript::Action ConvolutionAnswer() {
+  return [](Form& f) {
+    f.Type(ConvolutionHanning, "1");
+    f.Type(ConvolutionLengthUnit, "1");
+    f.Press(1);
+  };
+}
+
+formscript::Action ArtAnswer(const char* iterations) {
+  return [iterations](Form& f) {
+    f.Type(ArtIterations, iterations);
+    f.SetCheck(ArtPrecalculated, false);
+    f.Press(1);
+  };
+}
+
+// The projection window refuses such a profile; so does every inversion of
+// the batch, with the window's reason, and writes nothing for it.
+TEST_F(AbelBatchTest, EveryInversionRefusesAProfileThatIsNotSymmetricAboutItsCentre) {
+  WriteProfile("disc.abl", OffCentreDisc());
+  struct Case {
+    int id;
+    std::vector<formscript::Action> dialogs;
+  };
+  const Case cases[] = {
+      {kFInterpolation, {Series("4", "", true, 0, 100)}},
+      {kFourier, {Series("2", "5", true, 0, 100)}},
+      {kBackusGilbert, {BackusGilbert(true, true, true, true, 0, 100)}},
+      {kBackusGilbert, {BackusGilbert(false, true, true, true, 0, 100)}},
+      {kRadialConvolution, {Radial(4, true, 0, 100), ConvolutionAnswer()}},
+      {kRadialArt, {Radial(4, true, 0, 100), ArtAnswer("1")}},
+  };
+  const std::string refusal = "\n  Error! File \"" + dir.File("disc.abl") +
+                              "\" cannot be Abel-Inverted.\n  Abel Integral Data must be "
+                              "Radially Symmetric.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    headless::Reset();
+    FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"disc.abl"}));
+    Script script;
+    script.Then(NewFiles());
+    for (const formscript::Action& dialog : c.dialogs) script.Then(dialog);
+    Run(pool, c.id);
+    const std::string& protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find(refusal), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find("Created File"), std::string::npos);
+    EXPECT_TRUE(pool.resultPools.empty());
+  }
+  // Without the strict check, as the preference allows, it is inverted.
+  headless::Reset();
+  FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"disc.abl"}));
+  pool.strictSymmetry = false;
+  Script script;
+  script.Then(NewFiles()).Then(Series("4", "", false, 0, 100));
+  Run(pool, kFInterpolation);
+  EXPECT_EQ(headless::ProtocolText().find("cannot be Abel-Inverted"), std::string::npos);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"discAbel.abr"});
+}
+
+// The run lends its progress window to the reconstruction of each file: an
+// abort stops it at its next report (an ART iteration, a Backus-Gilbert
+// radius), and none of the file's results is written.
+TEST_F(AbelBatchTest, AnAbortWithinAFilesInversionWritesNoneOfItsResults) {
+  struct Case {
+    int id;
+    std::vector<formscript::Action> dialogs;
+    int kernelUpdates;
+    const char* stepLine;
+  };
+  const Case cases[] = {
+      {kRadialArt, {Radial(4, true, 0, 20), ArtAnswer("50")}, 2, "Iteration:"},
+      {kBackusGilbert, {BackusGilbert(true, true, true, true, 0, 20)}, 2, "Calculating Inversion"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    headless::Reset();
+    FakePool pool = ParabolaPool({1.0, 2.0}, 20);
+    const int counter = ResultPoolCounter;
+    {
+      Script script;
+      script.Then(NewFiles());
+      for (const formscript::Action& dialog : c.dialogs) script.Then(dialog);
+      // Two updates of the run for the first file, then the method's.
+      headless::AbortAtUpdate(2 + c.kernelUpdates);
+      Run(pool, c.id);
+    }
+    int methodUpdates = 0;
+    for (const headless::ProgressRecord& p : headless::ProgressCalls())
+      if (p.mode == 1 && !p.lines.empty() && p.lines[0].rfind(c.stepLine, 0) == 0)
+        ++methodUpdates;
+    EXPECT_EQ(methodUpdates, c.kernelUpdates);
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "p1.abl", {"p0.abl", "p1.abl"},
+                                               counter);
+  }
 }
 
 // A row that writes only into a side list: its pool takes the current

@@ -339,6 +339,39 @@ TEST_F(BatchFftTest, GerchbergFillsTheMaskedPixelsOfEveryImageAsTheImageMethodDo
             std::string::npos);
 }
 
+// The run lends its progress window to the extrapolation: an abort stops
+// it at the next iteration, and nothing of the file is written.
+TEST_F(BatchFftTest, GerchbergAbortStopsAtTheNextIterationAndWritesNothing) {
+  for (int i = 0; i < 2; ++i)
+    WriteData(dir.File("g" + std::to_string(i) + ".img"),
+              Fringes(16, 16, 2, i).ConvertToImage(MinMarker, MaxMarker), FileCode::BinaryImage);
+  fieldtest::Positions band;
+  for (int y = 0; y < 16; ++y) band.push_back({7, y});
+  const std::string imageFile = MaskFile("image.msk", fieldtest::MaskOf(16, 16, band));
+  const std::string filterFile =
+      MaskFile("filter.msk", FrequencyMask(17, 17, {{0, 0}, {2, 0}, {-2, 0}}));
+  FakePool pool = Pool({"g0.img", "g1.img"});
+  const int counter = ResultPoolCounter;
+  {
+    Script script;
+    script.Then(NewFiles()).Then([&](Form& f) {
+      f.Type(FftIterations, "40");
+      f.Type(FftImageFile, imageFile);
+      f.Type(FftFilterFile, filterFile);
+      f.Press(1);
+    });
+    // Two updates of the run for the first file, then the iterations'.
+    headless::AbortAtUpdate(2 + 3);
+    Run(pool, kGerchberg);
+  }
+  int iterations = 0;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls())
+    if (!p.lines.empty() && p.lines[0].rfind("Working  at  Iteration Nr.:", 0) == 0) ++iterations;
+  EXPECT_EQ(iterations, 3);
+  pooltest::ExpectAbortedWithinTheFirstOfTwo(
+      pool, dir, "g1.img", {"g0.img", "g1.img", "image.msk", "filter.msk"}, counter);
+}
+
 // --- The filtering chain ----------------------------------------------------------------------
 
 TEST_F(BatchFftTest, AnAllPassMaskGivesEveryFilePaddedToTheCommonSizeBack) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,122 @@ TEST_F(BatchTomographyTest, TomographyKindTestsAndUnreadableFiles) {
       << headless::ProtocolText();
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"aInterpolated.tom"});
+}
+
+// The run lends its progress window to each file's reconstruction: an abort
+// stops the method at its next report (ART: the end of an iteration; the
+// convolution: the next band of rows) instead of before the next file. The
+// file is not written, the next one not started, and no pool is made.
+TEST_F(BatchTomographyTest, AnAbortStopsTheReconstructionAtItsNextStepAndWritesNothing) {
+  WriteTomo("a.tom", 12, 15, 5.0);
+  WriteTomo("b.tom", 12, 15, 3.0);
+  struct Case {
+    int id;
+    formscript::Action dialog;
+    int kernelUpdates;  // the method's mode-1 updates until the abort
+    const char* stepLine;
+  };
+  const Case cases[] = {
+      {kArt,
+       [](Form& f) {
+         f.Type(ArtIterations, "50");
+         f.SetCheck(ArtPrecalculated, false);
+         f.Press(1);
+       },
+       3, "Iteration:"},
+      {kConvolution,
+       [](Form& f) {
+         f.Type(ConvolutionHanning, "1");
+         f.Type(ConvolutionLengthUnit, "1");
+         f.Press(1);
+       },
+       1, "Projection:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    headless::Reset();
+    FakePool pool = Pool({"a.tom", "b.tom"});
+    const int counter = ResultPoolCounter;
+    {
+      Script script;
+      script.Then(NewFiles("Stopped")).Then(c.dialog);
+      // The run opens its window and shows the first file (two updates);
+      // the method's updates follow.
+      headless::AbortAtUpdate(2 + c.kernelUpdates);
+      Run(pool, c.id);
+    }
+    // The method's reports, and where the abort was seen.
+    const auto& calls = headless::ProgressCalls();
+    int methodUpdates = 0;
+    int lastIteration = 0;
+    std::size_t aborting = calls.size();
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+      const headless::ProgressRecord& p = calls[k];
+      if (p.title.empty() && !p.lines.empty() && p.lines[0].rfind(c.stepLine, 0) == 0) {
+        if (c.id == kArt) lastIteration = std::stoi(p.lines[0].substr(10));
+        if (p.mode == 1 && ++methodUpdates == c.kernelUpdates) aborting = k;
+      }
+    }
+    EXPECT_EQ(methodUpdates, c.kernelUpdates);
+    if (c.id == kArt) {
+      EXPECT_EQ(lastIteration, c.kernelUpdates);
+    }
+    // After it only the run's own closing call.
+    ASSERT_EQ(aborting + 2, calls.size());
+    EXPECT_EQ(calls.back().mode, 1);
+    EXPECT_TRUE(calls.back().lines.empty());
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "b.tom", {"a.tom", "b.tom"}, counter);
+    EXPECT_TRUE(pool.enabled);
+  }
+}
+
+// Projections of an even number of points have no central sample: such a
+// file is reported with the reason, the others are reconstructed.
+TEST_F(BatchTomographyTest, ProjectionsOfAnEvenLengthAreReportedWithTheirReason) {
+  // Twelve projections of 100 points, the chords of a centred disc.
+  tEntry<tomoProjection> list;
+  for (int k = 0; k < 12; ++k) {
+    list.At(k).angle = k * 15.0;
+    DoubleArray chords(100, true);
+    for (int t = 0; t < 100; ++t) {
+      const double s = t - 49.5;
+      chords[t] = std::fabs(s) < 30 ? 2.0 * std::sqrt(900.0 - s * s) : 0.0;
+    }
+    list.At(k).data = std::move(chords);
+  }
+  const TomoData even(list);
+  ASSERT_TRUE(testfiles::WriteFile(dir.File("even.tom"), [&](FILE* f) { return even.Write(f); }));
+  WriteTomo("odd.tom", 12, 101, 30.0);
+  for (int id : {kConvolution, kArt}) {
+    SCOPED_TRACE(id);
+    headless::Reset();
+    FakePool pool = Pool({"even.tom", "odd.tom"});
+    {
+      Script script;
+      script.Then(NewFiles("R")).Then([id](Form& f) {
+        // 100 starts the size, which must be odd.
+        if (id == kArt) {
+          f.Type(ArtSize, "99");
+          f.Type(ArtIterations, "1");
+          f.SetCheck(ArtPrecalculated, false);
+        } else {
+          f.Type(ConvolutionSize, "99");
+          f.Type(ConvolutionLengthUnit, "1");
+        }
+        f.Press(1);
+      });
+      Run(pool, id);
+    }
+    const std::string& protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("evenR.tor") +
+                            "\"\n  Projections must have an Odd Number of Points.\n  The "
+                            "Shortest Projection has 100 Points."),
+              std::string::npos)
+        << protocol;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("evenR.tor")));
+    ASSERT_EQ(pool.resultPools.size(), 1u);
+    EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"oddR.tor"});
+  }
 }
 
 }  // namespace

@@ -447,6 +447,43 @@ TEST_F(BatchUnwrapTest, MatchingMethodsUnwrapAndAnErrorCodeGivesItsLineAndNoFile
   EXPECT_EQ(ResultPoolCounter, counter);
 }
 
+// The run lends its progress window to the matching methods: an abort
+// stops them at their next report, and neither the file nor an error line
+// is written; the next file is not started.
+TEST_F(BatchUnwrapTest, AnAbortInsideAMatchingMethodWritesNothing) {
+  // A ramp with noise: residues all over.
+  for (const char* name : {"a.m2p", "b.m2p"}) {
+    DoubleField noisy = WrappedRamp(40, 32, 0.0);
+    unsigned state = 12345;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 40; ++x) {
+        state = state * 1103515245u + 12345u;
+        noisy[y][x] = std::remainder(noisy[y][x] + 5.0 * ((state >> 16) / 65536.0 - 0.5), kTwoPi);
+      }
+    WriteData(dir.File(name), noisy, kBinaryMod2Pi);
+  }
+  for (int id : {kGlobal, kLocal}) {
+    SCOPED_TRACE(id);
+    headless::Reset();
+    FakePool pool = Pool({"a.m2p", "b.m2p"});
+    const int counter = ResultPoolCounter;
+    {
+      Script script;
+      script.Then(NoMask).Then(NewFiles).Then(Points({{3, 3}})).Then(Phases({0.0})).Then(
+          [](Form& f) { f.Press(kOk); });
+      // Two updates of the run for the first file, then the method's first.
+      headless::AbortAtUpdate(2 + 1);
+      Run(pool, id);
+    }
+    pooltest::ExpectAbortedWithinTheFirstOfTwo(pool, dir, "b.m2p", {"a.m2p", "b.m2p"}, counter);
+    // Nothing after the update that found the abort but the run's close.
+    const auto& calls = headless::ProgressCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].title, "");
+    EXPECT_EQ(calls[calls.size() - 2].mode, 1);
+  }
+}
+
 TEST_F(BatchUnwrapTest, CancelInAnyDialogEndsTheCommandWithoutARun) {
   Write("a.m2p", 8, 8, 0.0);
   FakePool pool = Pool({"a.m2p"});

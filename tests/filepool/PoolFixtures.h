@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,7 @@ class FakePool : public BatchHost {
     graphs.push_back(std::move(curves));
   }
   void CheckMenuItem(int id, bool check) override { checks.emplace_back(id, check); }
+  bool AbelStrictSymmetry() const override { return strictSymmetry; }
 
   int FirstMarkedEntry() const override { return marked; }
   // The preview answers choice, or Cancel when previewAccepts is false.
@@ -132,6 +135,8 @@ class FakePool : public BatchHost {
   }
 
   std::string outputFolder;
+  // The preference "Abel Inversion:  Strict Symmetry Checking".
+  bool strictSymmetry = true;
   std::vector<std::vector<std::string>> slideShows;
   int marked = -1;
   struct ShownWindow {
@@ -185,6 +190,29 @@ inline void ExpectRefusal(const FakePool& pool, const std::string& caption,
   EXPECT_EQ(headless::Messages()[0].text, text);
   EXPECT_EQ(pool.selected, std::vector<int>{marked});
   EXPECT_TRUE(pool.resultPools.empty());
+}
+
+// A run over two files aborted within the first file's computation: the
+// abort line at the first file's share and no line of a result, the second
+// file not started, nothing in the folder but the files given, no pool, the
+// counter as it was and no window left open.
+inline void ExpectAbortedWithinTheFirstOfTwo(const FakePool& pool, const testfiles::TempDir& dir,
+                                             const std::string& second,
+                                             std::vector<std::string> folder, int counter) {
+  const std::string& protocol = headless::ProtocolText();
+  EXPECT_NE(protocol.find("\nCalculation Aborted (50%)"), std::string::npos) << protocol;
+  for (const char* text : {"Calculation Finished", "Created File", "Invalid", "Error"})
+    EXPECT_EQ(protocol.find(text), std::string::npos) << text << protocol;
+  EXPECT_EQ(protocol.find(dir.File(second)), std::string::npos) << protocol;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  std::sort(folder.begin(), folder.end());
+  EXPECT_EQ(files, folder);
+  EXPECT_TRUE(pool.resultPools.empty());
+  EXPECT_EQ(ResultPoolCounter, counter);
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
 }
 
 }  // namespace pooltest

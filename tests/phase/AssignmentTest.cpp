@@ -303,4 +303,57 @@ TEST(MunkresAssignment, ProgressAndAbortGiveThePartialAssignment) {
   }
 }
 
+// The passes over the whole matrix (the range check, the row reduction, the
+// starring, the transposes and the reduced matrix at the end) test the
+// progress window once per AbortPoll::kAbortPollWork elements, so that an
+// abort stops a large matrix there rather than after every pass.
+TEST(MunkresAssignment, AnAbortActsWithinThePassesOverTheWholeMatrix) {
+  const int n = 2048;
+  const long long polls = static_cast<long long>(n) * n / AbortPoll::kAbortPollWork;
+  auto modeOneCalls = [] {
+    int count = 0;
+    for (const headless::ProgressRecord& p : headless::ProgressCalls()) count += p.mode == 1;
+    return count;
+  };
+  // Equal costs: the starring assigns every row, no augmentation reports.
+  headless::Reset();
+  ProgressFrame* frame = nullptr;
+  ShowProgress(&frame, "Branchcut Minimum Cost Matching", 0, 0, 0);
+  CostMatrix costs(n, n, true);
+  bool aborted = true;
+  const ByteField marks = MunkresAssignment(costs, &frame, &aborted);
+  EXPECT_FALSE(aborted);
+  std::vector<int> diagonal(n);
+  for (int i = 0; i < n; ++i) diagonal[i] = i;
+  EXPECT_EQ(Columns(marks), diagonal);
+  // The range check, the reduction, the starring with the transpose (half
+  // a pass each) and the reduced matrix with its transpose.
+  EXPECT_GE(modeOneCalls(), 4 * polls);
+  EXPECT_EQ(headless::ProgressCalls().back().mode, 2);
+
+  for (int k : {1, 2, 9, 15}) {
+    SCOPED_TRACE(k);
+    headless::Reset();
+    frame = nullptr;
+    ShowProgress(&frame, "Branchcut Minimum Cost Matching", 0, 0, 0);
+    headless::AbortAtUpdate(k);
+    CostMatrix again(n, n, true);
+    aborted = false;
+    const ByteField partial = MunkresAssignment(again, &frame, &aborted);
+    EXPECT_TRUE(aborted);
+    // Nothing after the update that found the abort.
+    EXPECT_EQ(modeOneCalls(), k);
+    EXPECT_EQ(headless::ProgressCalls().back().mode, 1);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(headless::OpenProgressWindows(), 0);
+    ASSERT_TRUE(partial.IsOk());
+    int assigned = 0;
+    for (int c : Columns(partial)) assigned += c >= 0;
+    // Aborted in the range check: no assignment yet.
+    if (k == 1) {
+      EXPECT_EQ(assigned, 0);
+    }
+  }
+}
+
 }  // namespace

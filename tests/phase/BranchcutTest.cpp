@@ -939,4 +939,81 @@ TEST(FloodFill, RefusesWhatDoesNotFit) {
   EXPECT_EQ(error, 15);
 }
 
+// Residues of alternating sign on every pixel: count of each sign.
+ResidueImage Checkerboard(int side, int* each) {
+  ResidueImage image(side, side, true);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      image[y][x] = (x + y) % 2 != 0 ? ResiduePositive : ResidueNegative;
+  *each = side * side / 2;
+  return image;
+}
+
+// Forming the costs of a large matching tests the progress window as well:
+// an abort there ends the method at once with code 14, before any
+// assignment could be used.
+TEST(GlobalMatchingCuts, AnAbortWhileTheCostsAreFormedGivesCode14) {
+  int n = 0;
+  const ResidueImage image = Checkerboard(64, &n);
+  ASSERT_EQ(n, 2048);
+  headless::Reset();
+  ProgressFrame* frame = nullptr;
+  ShowProgress(&frame, "Branchcut Minimum Cost Matching", 0, 0, 0);
+  headless::AbortAtUpdate(1);
+  int error = -1;
+  long long sum = -1;
+  const ByteArray cuts = GlobalMatchingCuts(image, n, 1, &sum, &error, &frame);
+  EXPECT_EQ(error, 14);
+  EXPECT_TRUE(cuts.IsEmpty());
+  EXPECT_EQ(sum, 0);
+  int updates = 0;
+  for (const headless::ProgressRecord& p : headless::ProgressCalls()) updates += p.mode == 1;
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(frame, nullptr);
+  EXPECT_EQ(headless::OpenProgressWindows(), 0);
+}
+
+// The matrix of n entries takes 9 n^2 bytes (costs and marks); more than
+// half of the machine's memory is refused as short of memory, before any of
+// it is formed.
+TEST(GlobalMatchingCuts, AMatrixBeyondTheMemoryBoundIsRefusedAsShortOfMemory) {
+  const struct {
+    unsigned long long memory;
+    int bound;
+  } cases[] = {
+      {1ULL << 30, 7723},    // floor(sqrt(2^29 / 9))
+      {8ULL << 30, 21845},   // floor(sqrt(2^32 / 9))
+      {64ULL << 30, 30000},  // no larger than a field's side
+      {0, 15446},            // unknown: as 4 GiB
+  };
+  for (const auto& c : cases) EXPECT_EQ(GlobalMatchingSizeBound(c.memory), c.bound) << c.memory;
+
+  // This machine's bound, from its total memory as the kernel reports it.
+  const std::string meminfo = testfiles::ReadText("/proc/meminfo");
+  const std::size_t at = meminfo.find("MemTotal:");
+  ASSERT_NE(at, std::string::npos);
+  const unsigned long long kib = std::strtoull(meminfo.c_str() + at + 9, nullptr, 10);
+  ASSERT_GT(kib, 0u);
+  const int bound = MaxGlobalMatchingSize();
+  EXPECT_EQ(bound, GlobalMatchingSizeBound(kib * 1024));
+
+  int each = 0;
+  const ResidueImage image = Checkerboard(8, &each);
+  headless::Reset();
+  ProgressFrame* frame = nullptr;
+  ShowProgress(&frame, "Branchcut Minimum Cost Matching", 0, 0, 0);
+  int error = -1;
+  long long sum = -1;
+  EXPECT_TRUE(GlobalMatchingCuts(image, bound + 1, 1, &sum, &error, &frame).IsEmpty());
+  EXPECT_EQ(error, 4);
+  EXPECT_EQ(headless::ProgressCalls().size(), 1u);
+  const std::string line = "\n Cost Matrix Exceeds the Memory Bound of " +
+                           std::to_string(bound) + "x" + std::to_string(bound) + ".";
+  EXPECT_NE(headless::ProtocolText().find(line), std::string::npos) << headless::ProtocolText();
+  ShowProgress(&frame, "", 2, 100, 0);
+  // The window says it as every allocation failure.
+  ExpectMessage(4);
+  EXPECT_EQ(headless::Messages()[0].text, "Memory Allocation error");
+}
+
 }  // namespace

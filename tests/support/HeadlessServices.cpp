@@ -16,6 +16,8 @@ class ProgressFrame {
   std::string title;
   int lineCount;
   bool aborted = false;
+  // Lent by its owner to a computation (LendProgress).
+  bool lent = false;
 };
 
 namespace {
@@ -135,6 +137,14 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   va_end(args);
   S().progress.push_back(record);
 
+  if (*frame && (*frame)->lent) {
+    if (mode == 0 || mode == 1) {
+      if (mode == 1 && S().abortAt > 0 && ++S().updates == S().abortAt) (*frame)->aborted = true;
+      if (mode == 0 || !(*frame)->aborted) return 0;
+    }
+    *frame = nullptr;
+    return 1;
+  }
   if (mode == 0 || mode == 1) {
     if (!*frame) {
       *frame = new ProgressFrame(title, nLines);
@@ -154,6 +164,16 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
       ProtocolPrintf("\nCalculation Finished");
   }
   return 1;
+}
+
+void LendProgress(ProgressFrame* frame) {
+  if (frame) frame->lent = true;
+}
+
+bool ReturnProgress(ProgressFrame* frame) {
+  if (!frame) return false;
+  frame->lent = false;
+  return frame->aborted;
 }
 
 bool MustSwapBytesOnRead() { return S().swapOnRead; }

@@ -450,4 +450,38 @@ TEST_F(TomoInputWindowTest, UnevenAnglesAreQuestionedOnceAndAnAbortShowsNothing)
   EXPECT_TRUE(large->InputFrame()->IsEnabled());
 }
 
+// Projections of an even number of points have no central sample: the
+// interpolation and both reconstructions refuse them with the reason before
+// they ask anything, and no computation runs ("Calculation Finished" would
+// claim one that made nothing).
+TEST_F(TomoInputWindowTest, ProjectionsOfAnEvenLengthAreRefusedWithTheirReason) {
+  TomoInputWindow* input = DiscInput(12, 100, 30.0);
+  ASSERT_NE(input, nullptr);
+  const std::string protocol = guitest::ProtocolContents();
+  const struct {
+    int id;
+    std::string caption;
+  } cases[] = {
+      {5300, input->DisplayTitle()},
+      {5400, "Error in Convolution"},
+      {5500, "Error in ART"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ModalScript script;
+    script.Message(AnswerOk);
+    input->InputFrame()->OnMenuCommand(c.id);
+    EXPECT_EQ(graphtest::MessageTexts(script),
+              std::vector<std::string>{"Projections must have an Odd Number of Points.\nThe "
+                                       "Shortest Projection has 100 Points."});
+    EXPECT_EQ(graphtest::MessageTitles(script), std::vector<std::string>{c.caption});
+    EXPECT_EQ(script.Seen().size(), 1u);
+  }
+  guitest::Pump(30);
+  EXPECT_TRUE(FieldWindows().empty());
+  EXPECT_EQ(OpenWindows<TomoInputFrame>().size(), 1u);
+  EXPECT_EQ(guitest::ProtocolContents(), protocol);
+  EXPECT_TRUE(input->InputFrame()->IsEnabled());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "dialogs/model/ReconstructionChoices.h"
 
+#include <cstdio>
+
 #include "data/Services.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/ConvolutionDialog.h"
@@ -38,6 +40,17 @@ bool AskArt(wxWindow* parent, int size, bool sizeEditable, ArtChoice* choice) {
   }
   choice->start = DoubleField(n, n, true);
   return true;
+}
+
+std::string ProjectionLengthRefusal(const TomoData& projections, const char* lineBreak) {
+  const int length = projections.GetMinimumLength();
+  if (length % 2 != 0) return std::string();
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Projections must have an Odd Number of Points.%sThe Shortest Projection has "
+                "%d Points.",
+                lineBreak, length);
+  return text;
 }
 
 DoubleField Reconstruct(const TomoData& projections, const ConvolutionChoice& choice,

@@ -3,6 +3,8 @@
 // it leads to. The data windows and the file pool's batches ask alike.
 #pragma once
 
+#include <string>
+
 #include "data/DoubleField.h"
 #include "data/TomoData.h"
 
@@ -31,6 +33,12 @@ struct ArtChoice {
 // size x size field, else zeros (after the user agreed to go on without the
 // file). False after Cancel or No.
 bool AskArt(wxWindow* parent, int size, bool sizeEditable, ArtChoice* choice);
+
+// Why the projections cannot be reconstructed or interpolated, empty when
+// they can: these methods take every projection about its central sample,
+// so the shortest one must have an odd number of points. The two sentences
+// of the reason are joined by lineBreak.
+std::string ProjectionLengthRefusal(const TomoData& projections, const char* lineBreak);
 
 // The reconstructions with the chosen parameters (a progress window the
 // caller opened, or null). ART starts every call from the break-off values
