@@ -39,10 +39,15 @@ class ProgressFrame : public wxFrame {
   static int AbortCount();
 
  private:
+  void FitToContent();
+
   bool aborted_ = false;
   wxGauge* gauge_ = nullptr;
   wxButton* abortButton_ = nullptr;
   std::vector<wxStaticText*> labels_;
   std::string title_;
   wxWindow* blocked_ = nullptr;
+  wxWindow* panel_ = nullptr;
+  // The client size that the rows need.
+  wxSize content_;
 };
