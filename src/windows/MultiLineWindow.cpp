@@ -180,14 +180,16 @@ void MultiLineWindow::Arrange() {
     legends_[i]->Move(kLegendLeft, LegendLineTop(lineHeight, static_cast<int>(i)));
   legendArea_->SetMinSize(wxSize(-1, legendHeight));
   legendArea_->Show(legendHeight > 0);
+  // The graph's width with the room that wide value labels take left of
+  // the plot.
+  const int virtualWidth = graph_.VirtualWidth() + canvas_->Plot().left - kGraphPlotLeft;
   if (!scrollRangeSet_) {
-    canvas_->SetScrollbars(1, 1, graph_.VirtualWidth(), kGraphFullHeight, 0, 0, true);
+    canvas_->SetScrollbars(1, 1, virtualWidth, kGraphFullHeight, 0, 0, true);
     scrollRangeSet_ = true;
   }
   int maxWidth = 0, maxHeight = 0;
   frame_->GetMaximumClientSize(&maxWidth, &maxHeight);
-  const GraphFrameSize fit =
-      FitGraphFrame(graph_.VirtualWidth(), kGraphFullHeight, legendHeight, maxWidth);
+  const GraphFrameSize fit = FitGraphFrame(virtualWidth, kGraphFullHeight, legendHeight, maxWidth);
   frame_->SetClientSize(fit.clientWidth, fit.clientHeight);
   frame_->Layout();
 }
@@ -421,8 +423,12 @@ MultiLineCanvas::~MultiLineCanvas() { ReleasePressCapture(); }
 
 void MultiLineCanvas::Reset() {
   if (!window_) return;
-  const int width = window_->Graph().GraphWidth();
-  SetPlot(PlotRect{kGraphPlotLeft, kGraphPlotTop, width, kGraphPlotHeight});
+  const MultiLineModel& graph = window_->Graph();
+  const int width = graph.GraphWidth();
+  const int left = graph.Count() > 0 ? LabelledPlotLeft({graph.Low(), graph.High(),
+                                                         (graph.Low() + graph.High()) / 2})
+                                     : kGraphPlotLeft;
+  SetPlot(PlotRect{left, kGraphPlotTop, width, kGraphPlotHeight});
   marker_.Reset(width);
   marker_.MoveTo(0);
 }
