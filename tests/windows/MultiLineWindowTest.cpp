@@ -84,8 +84,6 @@ class MultiLineTest : public graphtest::Graph1DTest {
     event.SetRightDown(type == wxEVT_RIGHT_DOWN);
     event.SetEventObject(legend);
     legend->GetEventHandler()->ProcessEvent(event);
-    // What the popup's choice runs after the event, whatever the load.
-    wxTheApp->ProcessPendingEvents();
     Pump(30);
   }
   // Answers the next popup menu with the item, recording its items.
@@ -353,6 +351,7 @@ TEST_F(MultiLineTest, LegendLinesNameTheCurvesShortlyAndAreShownWhole) {
   // The second file gone, its namesake is named by its file name again.
   AnswerPopup(kPopupDelete);
   LegendMouse(graph->Legends()[7], wxEVT_RIGHT_DOWN);
+  ASSERT_TRUE(guitest::PumpUntil([graph] { return graph->Graph().Count() == 7; }));
   expected.pop_back();
   expected[4] = "profile-four-Curvature.dat";
   EXPECT_EQ(legendTexts(), expected);
