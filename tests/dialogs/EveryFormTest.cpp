@@ -80,6 +80,7 @@ std::vector<FormCase> EveryForm() {
   static int nyquist = 1, mapping = 0, selection = 0;
   static double phaseShift = 1.5707963267948966;
   static const int start[6] = {-1, -1, -1, -1, -1, -1};
+  // The Abel dialogs of a profile with its centre 150 samples from the left.
   auto abel = [](bool coordinates) {
     AbelDialogCall call;
     call.coordinates = coordinates;
@@ -88,6 +89,8 @@ std::vector<FormCase> EveryForm() {
     call.limit = 250;
     return call;
   };
+  static AbelDialogCall withCoordinates = abel(true);
+  static AbelDialogCall withoutCoordinates = abel(false);
   return {
       // The Abel analysis asks for up to (centre - left) splines.
       {"Abel Analysis",
@@ -105,25 +108,11 @@ std::vector<FormCase> EveryForm() {
          return TwoValuesTable(TVD, call);
        }},
       {"f-Interpolation",
-       [abel] {
-         static AbelDialogCall call = abel(true);
-         return AbelFInterpolationTable(AbelFInterpolationEntries, call);
-       }},
-      {"Abel Fourier",
-       [abel] {
-         static AbelDialogCall call = abel(true);
-         return AbelFourierTable(AbelFourierEntries, call);
-       }},
+       [] { return AbelFInterpolationTable(AbelFInterpolationEntries, withCoordinates); }},
+      {"Abel Fourier", [] { return AbelFourierTable(AbelFourierEntries, withCoordinates); }},
       {"Backus-Gilbert",
-       [abel] {
-         static AbelDialogCall call = abel(false);
-         return AbelBackusGilbertTable(AbelBackusGilbertEntries, call);
-       }},
-      {"Abel ART",
-       [abel] {
-         static AbelDialogCall call = abel(false);
-         return AbelRadialTable(AbelRadialEntries, call);
-       }},
+       [] { return AbelBackusGilbertTable(AbelBackusGilbertEntries, withoutCoordinates); }},
+      {"Abel ART", [] { return AbelRadialTable(AbelRadialEntries, withoutCoordinates); }},
       {"ART", [] { return ArtInputTable(AID, 1023, true, "Tomography"); }},
       {"Branchcut Local", [] { return BranchcutLocalTable(BCL, false); }},
       {"Branchcut Global", [] { return BranchcutGlobalTable(BCG, true); }},
@@ -264,6 +253,8 @@ TEST_F(EveryFormTest, TextFieldsShowTheirStartValuesWholeAndOkIsTheDefault) {
 // The f-interpolation dialog as the projection window shows it: Enter in
 // its field accepts, as in the value dialogs.
 TEST_F(EveryFormTest, EnterInTheFInterpolationFieldPressesOk) {
+  // The remembered values of the run, given back for the tests after this.
+  const AbelFInterpolationRecord remembered = AbelFInterpolationEntries;
   guitest::ModalScript script;
   script.Dialog([](DialogDriver& d) {
     auto* field = d.Text(0);
@@ -280,6 +271,7 @@ TEST_F(EveryFormTest, EnterInTheFInterpolationFieldPressesOk) {
   EXPECT_TRUE(dialogkit::RunForm(form));
   EXPECT_EQ(AbelFInterpolationEntries.pieces, 17);
   EXPECT_TRUE(script.Done());
+  AbelFInterpolationEntries = remembered;
 }
 
 }  // namespace
