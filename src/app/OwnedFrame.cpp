@@ -1,7 +1,10 @@
 #include "app/OwnedFrame.h"
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "app/rules/FramePlacement.h"
 
 OwnedFrame* ActiveChildFrame() { return wxTheApp ? wxGetApp().activeChildFrame : nullptr; }
 
@@ -13,7 +16,10 @@ OwnedFrame::OwnedFrame(const wxString& title, int x, int y, int width, int heigh
     : wxFrame(MainFrameOrNull(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR) {
   SetClientSize(width, height);
-  if (x >= 0 && y >= 0) PlaceInMainClientArea(x, y);
+  if (x >= 0 && y >= 0) {
+    PlaceInMainClientArea(x, y);
+    placed_ = true;
+  }
   Bind(wxEVT_ACTIVATE, &OwnedFrame::OnActivateEvent, this);
 }
 
@@ -29,6 +35,38 @@ void OwnedFrame::PlaceInMainClientArea(int x, int y) {
   else if (main)
     origin = main->GetPosition() + main->GetClientAreaOrigin();
   Move(origin.x + x, origin.y + y);
+}
+
+bool OwnedFrame::Show(bool show) {
+  // Placed once, with the size its document gave it; a frame shown again
+  // stays where the user left it.
+  if (show && !placed_) {
+    placed_ = true;
+    PlaceInCascade();
+  }
+  return wxFrame::Show(show);
+}
+
+void OwnedFrame::PlaceInCascade() {
+  static FrameCascade cascade;
+  wxFrame* main = MainFrameOrNull();
+  if (!main) return;
+  // The cascade starts at the corner again once no other document frame
+  // is open, as a multiple-document parent's does.
+  const bool othersOpen = std::any_of(
+      wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [this](const wxWindow* window) {
+        const auto* frame = dynamic_cast<const OwnedFrame*>(window);
+        return frame && frame != this && frame->IsDocumentFrame() && frame->IsShown() &&
+               !frame->IsBeingDeleted();
+      });
+  if (!othersOpen) cascade.Restart();
+  const wxSize area = main->GetClientSize();
+  const wxSize size = GetSize();
+  // One step per title bar where the window manager shows one.
+  const int titleBar = size.GetHeight() - GetClientSize().GetHeight();
+  const FramePlace place = cascade.Next(size.GetWidth(), size.GetHeight(), area.GetWidth(),
+                                        area.GetHeight(), std::max(kCascadeStep, titleBar));
+  PlaceInMainClientArea(place.x, place.y);
 }
 
 void OwnedFrame::ActivateAsChild() {

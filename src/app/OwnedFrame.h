@@ -15,7 +15,9 @@
 class OwnedFrame : public wxFrame {
  public:
   // A frame of the main frame, client size (width, height), placed at
-  // (x, y) of the main frame's client area; -1 takes the default place.
+  // (x, y) of the main frame's client area; -1 takes the default place:
+  // when it is first shown, the next place of the cascade of document
+  // frames in that area (below the button bar, never over the menus).
   OwnedFrame(const wxString& title, int x, int y, int width, int height);
   ~OwnedFrame() override;
 
@@ -34,6 +36,9 @@ class OwnedFrame : public wxFrame {
   // Places the frame at (x, y) of the main frame's client area.
   void PlaceInMainClientArea(int x, int y);
 
+  // A frame without a place of its own takes its place in the cascade.
+  bool Show(bool show = true) override;
+
  protected:
   // Activation and deactivation as the active child frame: the frame sets or
   // clears the active child frame and switches the menus that go with it.
@@ -42,6 +47,9 @@ class OwnedFrame : public wxFrame {
 
  private:
   void OnActivateEvent(wxActivateEvent& event);
+  void PlaceInCascade();
+
+  bool placed_ = false;
 };
 
 // The active child frame, or null. Set and cleared through the frames'

@@ -65,15 +65,22 @@ ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(width, 32),
                        wxGA_HORIZONTAL);
   column->Add(gauge_, 0, wxALL, 4);
-  abortButton_ = new wxButton(panel, wxID_ANY, "Abort Calculation", wxDefaultPosition,
-                              wxSize(width, 28));
+  abortButton_ = new wxButton(panel, wxID_ANY, "Abort Calculation");
   if (TextFont) abortButton_->SetFont(*TextFont);
+  // 28 pixels high at least, more when the theme's borders and the font ask
+  // for it: a button squeezed below its own height cannot be pressed.
+  abortButton_->SetMinSize(wxSize(width, std::max(28, abortButton_->GetBestSize().GetHeight())));
   abortButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { aborted_ = true; });
   column->Add(abortButton_, 0, wxALL, 4);
   panel->SetSizer(column);
-  column->SetSizeHints(this);
-  const wxSize fitted = GetSize();
-  SetSizeHints(fitted, fitted);
+  panel_ = panel;
+  FitToContent();
+  // A window manager tells its frame's borders only after the window is
+  // shown, and GTK then keeps the outer size, squeezing the rows.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    if (GetClientSize() != content_) CallAfter([this] { FitToContent(); });
+  });
   // The close button does nothing; the window closes with its computation.
   Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
     if (event.CanVeto())
@@ -84,6 +91,24 @@ ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
   CentreOnScreen();
   gauge_->SetValue(0);
   Show();
+}
+
+void ProgressFrame::FitToContent() {
+  // GTK settles the rows' heights in the window's fonts only once they are
+  // shown, so the window grows when they ask for more (it never shrinks:
+  // changing lines do not make it jump).
+  const wxSize needed = panel_->GetBestSize();
+  const wxSize content(std::max(needed.GetWidth(), content_.GetWidth()),
+                       std::max(needed.GetHeight(), content_.GetHeight()));
+  const bool grown = content != content_;
+  content_ = content;
+  // Applied again when the borders changed, not when a manager refuses the
+  // size: that would ask it again and again.
+  if (!grown && ClientToWindowSize(content_) == GetMinSize()) return;
+  // Neither smaller nor larger than the rows need.
+  SetMaxClientSize(content_);
+  SetMinClientSize(content_);
+  SetClientSize(content_);
 }
 
 ProgressFrame::~ProgressFrame() {
@@ -101,6 +126,7 @@ void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
   for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(ToWx(lines[i]));
   if (n > 0) labels_[0]->GetParent()->Layout();
   gauge_->SetValue(std::clamp(percent, 0, 99));
+  FitToContent();
   HandlePendingEvents();
   if (IsIconized())
     SetTitle(wxString::Format(" %2d%%: %s", percent, ToWx(title_)));
@@ -112,6 +138,7 @@ void ProgressFrame::UpdateLent(const std::vector<std::string>& lines) {
   if (!lines.empty() && !labels_.empty()) {
     labels_.back()->SetLabel(ToWx(lines.front()));
     labels_.back()->GetParent()->Layout();
+    FitToContent();
   }
   HandlePendingEvents();
 }

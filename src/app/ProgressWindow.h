@@ -47,6 +47,7 @@ class ProgressFrame : public wxFrame {
  private:
   // Lets the program handle pending events, the abort click among them.
   void HandlePendingEvents();
+  void FitToContent();
 
   bool aborted_ = false;
   bool lent_ = false;
@@ -55,4 +56,7 @@ class ProgressFrame : public wxFrame {
   std::vector<wxStaticText*> labels_;
   std::string title_;
   wxWindow* blocked_ = nullptr;
+  wxWindow* panel_ = nullptr;
+  // The client size that the rows need.
+  wxSize content_;
 };

@@ -40,11 +40,21 @@ void UseFont(wxWindow* window, const wxFont* font) {
   if (window && font && font->IsOk()) window->SetFont(*font);
 }
 
+// The width of a text field that shows the text whole, with the theme's
+// padding and borders and room for the caret.
+int FieldWidthFor(wxTextCtrl* field, const std::string& text) {
+  constexpr int kCaret = 2;
+  const int textWidth = field->GetTextExtent(ToWx(text)).GetWidth() + kCaret;
+  return field->GetSizeFromTextSize(textWidth).GetWidth();
+}
+
 wxString Plain(const std::string& text) { return wxControl::EscapeMnemonics(ToWx(text)); }
 
 // The windows of one item.
 struct ItemWindows {
   wxWindow* main = nullptr;
+  // The narrowest the entry may become when the layout widens or narrows it.
+  int minimumWidth = kMinimumFieldWidth;
   wxStaticText* label = nullptr;
   std::vector<wxTextCtrl*> cells;
   std::vector<wxStaticText*> rowLabels;
@@ -131,12 +141,17 @@ void FormView::Place(int width, int height) {
 
 void FormView::PlaceText(std::size_t index) {
   const Item& item = form_.ItemAt(index);
-  const bool enter = form_.Table().enterIsOk || form_.Table().onEnter.count(item.id) != 0;
+  // Enter reaches the form, which runs the field's own action or presses OK.
   auto* field = new wxTextCtrl(&box_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               enter ? wxTE_PROCESS_ENTER : 0);
+                               wxTE_PROCESS_ENTER);
   UseFont(field, TextFont);
   lastField_ = field;
-  PlaceEntry(index, field, kDefaultFieldWidth, kMinimumFieldWidth);
+  // Never narrower than the start value in the field's font (a path may
+  // scroll: it keeps the width the form gives it).
+  int minimum = kMinimumFieldWidth;
+  if (item.reading != Reading::Path)
+    minimum = std::max(minimum, FieldWidthFor(field, form_.StateAt(index).text));
+  PlaceEntry(index, field, std::max(kDefaultFieldWidth, minimum), minimum);
 }
 
 void FormView::PlaceChoice(std::size_t index) {
@@ -154,6 +169,7 @@ void FormView::PlaceEntry(std::size_t index, wxWindow* entry, int naturalWidth, 
   ItemWindows& w = windows_[index];
   entry->SetName(ToWx(ItemWindowName(item)));
   w.main = entry;
+  w.minimumWidth = minimumWidth;
   const int height = entry->GetBestSize().GetHeight();
   auto widthBeside = [&](int labelWidth) {
     if (layout.width > 0) return std::max(minimumWidth, layout.width);
@@ -341,7 +357,9 @@ void FormView::Build() {
         UseFont(radio, LabelFont);
         radio->SetName(ToWx(ItemWindowName(item)));
         const wxSize size = radio->GetBestSize();
-        const int width = std::max(size.GetWidth(), layout.width);
+        // GTK's frame ends right at the longest choice; it keeps half a
+        // spacing of room.
+        const int width = std::max(size.GetWidth() + s_ / 2, layout.width);
         radio->SetSize(x_, rowTop_, width, size.GetHeight());
         w.main = radio;
         Place(width, size.GetHeight());
@@ -428,10 +446,10 @@ void FormView::FinishLayout() {
         // Label and entry together fill the half.
         const int entryX = x + (rect.GetX() - w.label->GetPosition().x);
         w.label->Move(x, w.label->GetPosition().y);
-        w.main->SetSize(entryX, rect.GetY(), std::max(kMinimumFieldWidth, x + half - entryX),
+        w.main->SetSize(entryX, rect.GetY(), std::max(w.minimumWidth, x + half - entryX),
                         rect.GetHeight());
       } else {
-        w.main->SetSize(x, rect.GetY(), half, rect.GetHeight());
+        w.main->SetSize(x, rect.GetY(), std::max(w.minimumWidth, half), rect.GetHeight());
         if (w.label) w.label->Move(x, w.label->GetPosition().y);
       }
     } else if (layout.alignRight) {
@@ -442,6 +460,9 @@ void FormView::FinishLayout() {
   }
   if (form_.Table().okCancelRow)
     box_.AddOkCancelRow(true, form_.Table().okRowGap, form_.Table().okLabel.c_str());
+  // OK is the default button: Enter in any other entry presses it, and the
+  // theme marks it.
+  if (wxButton* ok = box_.ButtonWithCode(DialogOk)) ok->SetDefault();
 }
 
 void FormView::Bind(std::size_t index) {
@@ -463,9 +484,8 @@ void FormView::Bind(std::size_t index) {
                  [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
       break;
     case ItemKind::Text:
-      if (main->HasFlag(wxTE_PROCESS_ENTER))
-        main->Bind(wxEVT_TEXT_ENTER,
-                   [this, id](wxCommandEvent&) { Act([this, id] { form_.Enter(id); }); });
+      main->Bind(wxEVT_TEXT_ENTER,
+                 [this, id](wxCommandEvent&) { Act([this, id] { form_.Enter(id); }); });
       break;
     default:
       break;

@@ -72,6 +72,9 @@ int UODDialog(wxWindow* parent, int order, const Palette* palette) {
   UODDialogBox box(parent, order, *palette);
   WindowBlock block(parent);
   box.CallAfter([&box] {
+    // Shown, GTK centres a dialog on its parent; the picker belongs at the
+    // screen's corner.
+    box.Move(0, 0);
     box.Swatches()->WarpPointer(kOrderPickerPointerX, kOrderPickerPointerY);
   });
   box.ShowModal();

@@ -28,7 +28,7 @@ bool FilePoolWindow::AskIntensityOnEntry(int index, IntensityPreviewKind kind,
   }
   window->Show(true);
   window->Enable(false);
-  if (auto* frame = dynamic_cast<wxWindow*>(window->Frame())) frame->Move(0, 0);
+  if (auto* frame = dynamic_cast<OwnedFrame*>(window->Frame())) frame->PlaceInMainClientArea(0, 0);
   const bool accepted = AskIntensityChoice(frame_, *window, window->ImageData(), kind, choice,
                                            -1, -1, -1, -1) != 0;
   window->Enable(true);
@@ -104,7 +104,7 @@ std::unique_ptr<LinePicture> FilePoolWindow::OpenLinePicture(int index) {
   }
   window->Show(true);
   window->Enable(false);
-  if (window->PictureFrame()) window->PictureFrame()->Move(0, 0);
+  if (window->PictureFrame()) window->PictureFrame()->PlaceInMainClientArea(0, 0);
   return std::make_unique<PoolLinePicture>(this, window);
 }
 

@@ -74,26 +74,36 @@ void HistogramPanel::OnSize(wxSizeEvent& event) {
 }
 
 void HistogramPanel::Arrange() {
+  // A label's size from its text in its font: GTK reports the size in its
+  // own font until the label has been shown, which cut "255" short.
+  auto sizeOf = [](wxStaticText* label) {
+    const wxSize best = label->GetBestSize();
+    const wxSize text = label->GetTextExtent(label->GetLabel());
+    return wxSize(std::max(best.x, text.x), std::max(best.y, text.y));
+  };
+  auto place = [&](wxStaticText* label, int x, int y) {
+    label->SetSize(wxRect(wxPoint(x, y), sizeOf(label)));
+  };
   const wxSize client = GetClientSize();
   const wxSize canvasSize(bins_ + 2, kHistogramLevels + 2);
-  // The canvas's centre lies 15 pixels right of and above the panel's.
-  const wxPoint canvasAt(client.x / 2 + 15 - canvasSize.x / 2,
+  // The canvas's centre lies 15 pixels right of and above the panel's, and
+  // further right when the y labels need the room.
+  int widestY = 0;
+  for (int i : {1, 3, 4}) widestY = std::max(widestY, sizeOf(labels_[i]).x);
+  const wxPoint canvasAt(std::max(client.x / 2 + 15 - canvasSize.x / 2, widestY + 2),
                          client.y / 2 - 15 - canvasSize.y / 2);
   canvas_->SetSize(wxRect(canvasAt, canvasSize));
   const int canvasBottom = canvasAt.y + canvasSize.y;
   const int canvasRight = canvasAt.x + canvasSize.x;
-  auto place = [](wxWindow* item, int x, int y) {
-    item->SetSize(wxRect(wxPoint(x, y), item->GetBestSize()));
-  };
-  const wxSize xStart = labels_[0]->GetBestSize();
-  const wxSize xEnd = labels_[2]->GetBestSize();
+  const wxSize xStart = sizeOf(labels_[0]);
+  const wxSize xEnd = sizeOf(labels_[2]);
   place(labels_[0], canvasAt.x + 4 - xStart.x / 2, canvasBottom + 6);
   place(labels_[2], canvasRight - xEnd.x / 2, canvasBottom + 6);
   // The y labels end at the canvas's left edge.
   const int yCentres[3] = {canvasBottom, canvasAt.y, canvasAt.y + canvasSize.y / 2};
   for (int i = 0; i < 3; ++i) {
     wxStaticText* label = labels_[i == 0 ? 1 : i + 2];
-    const wxSize size = label->GetBestSize();
+    const wxSize size = sizeOf(label);
     place(label, canvasAt.x - size.x, yCentres[i] - size.y / 2);
   }
   // The read-outs lie between the x labels, 12 pixels below the canvas.

@@ -40,7 +40,7 @@ LineInfoWindow::LineInfoWindow(DoubleArray& data, const char* name) {
   ComputeLevels();
   frame_ = new LineInfoFrame(this);
   canvas_ = new LineInfoPanelCanvas(frame_, this);
-  width_ = displayLength_ + kGraphMarginWidth;
+  width_ = GraphCanvasWidth(canvas_->Plot().left, displayLength_);
   height_ = kGraphFullHeight;
   Arrange();
   SetSaved(true);
@@ -76,7 +76,7 @@ void LineInfoWindow::Arrange() {
 void LineInfoWindow::Rebuild() {
   ComputeLevels();
   if (canvas_) canvas_->Reset();
-  width_ = displayLength_ + kGraphMarginWidth;
+  width_ = GraphCanvasWidth(canvas_ ? canvas_->Plot().left : kGraphPlotLeft, displayLength_);
   height_ = kGraphFullHeight;
   sized_ = false;
   Arrange();
@@ -168,9 +168,17 @@ LineInfoPanelCanvas::LineInfoPanelCanvas(wxWindow* frame, LineInfoWindow* window
       window_(window),
       marker_(window->DisplayLength()) {
   if (LabelFont) SetFont(*LabelFont);
+  SetPlot(LabelledPlot());
   SetRefreshCommand([this] {
     if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmd1DRefresh);
   });
+}
+
+PlotRect LineInfoPanelCanvas::LabelledPlot() {
+  const DoubleArray& data = window_->Data();
+  const int left =
+      data.IsEmpty() ? kGraphPlotLeft : LabelledPlotLeft({data.GetMaximum(), data.GetMinimum()});
+  return PlotRect{left, kGraphPlotTop, window_->DisplayLength(), kGraphPlotHeight};
 }
 
 LineInfoPanelCanvas::~LineInfoPanelCanvas() {
@@ -180,7 +188,7 @@ LineInfoPanelCanvas::~LineInfoPanelCanvas() {
 
 void LineInfoPanelCanvas::Reset() {
   if (!window_) return;
-  SetPlot(PlotRect{kGraphPlotLeft, kGraphPlotTop, window_->DisplayLength(), kGraphPlotHeight});
+  SetPlot(LabelledPlot());
   marker_.Reset(window_->DisplayLength());
 }
 
@@ -222,8 +230,8 @@ void LineInfoPanelCanvas::DrawLabels(wxDC& dc) {
   dc.SetFont(GetFont());
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const std::string maximum = FormatText("%g  ", data.GetMaximum());
-  const std::string minimum = FormatText("%g  ", data.GetMinimum());
+  const std::string maximum = ValueLabelText(data.GetMaximum());
+  const std::string minimum = ValueLabelText(data.GetMinimum());
   const std::string last =
       FormatText("%d", (window_->Levels().Length() - 1) / std::max(window_->Zoom(), 1));
   wxSize size = TextSize(dc, maximum);

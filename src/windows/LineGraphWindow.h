@@ -88,6 +88,8 @@ class LineInfoPanelCanvas : public TickCanvas {
 
  private:
   void DrawLabels(wxDC& dc);
+  // The plot of the window's data, wide enough left of it for their labels.
+  PlotRect LabelledPlot();
 
   LineInfoWindow* window_;
   LineMarker marker_;

@@ -134,8 +134,9 @@ int MultiLineWindow::IndexOfLegend(const ColourMessage* legend) const {
 }
 
 void MultiLineWindow::AddLegend(int index) {
-  legends_.push_back(new ColourMessage(legendArea_, this, graph_.CurveAt(index).name,
-                                       ToWxColour(graph_.ColourOf(index))));
+  // Named by Rebuild, which knows the other curves' names.
+  legends_.push_back(
+      new ColourMessage(legendArea_, this, std::string(), ToWxColour(graph_.ColourOf(index))));
 }
 
 bool MultiLineWindow::AddLine(DoubleArray& data, const char* name) {
@@ -165,6 +166,10 @@ void MultiLineWindow::ClearAll() {
 }
 
 void MultiLineWindow::Rebuild() {
+  // A name may need a longer tail once another curve's name ends like it.
+  const std::vector<std::string> texts = graph_.LegendTexts(WorkingFolder);
+  for (std::size_t i = 0; i < legends_.size() && i < texts.size(); ++i)
+    legends_[i]->SetText(texts[i]);
   canvas_->Reset();
   scrollRangeSet_ = false;
   Arrange();
@@ -176,19 +181,27 @@ void MultiLineWindow::Rebuild() {
 void MultiLineWindow::Arrange() {
   const int lineHeight = legends_.empty() ? 0 : legends_.front()->GetClientSize().y;
   const int legendHeight = LegendAreaHeight(lineHeight, graph_.Count());
-  for (std::size_t i = 0; i < legends_.size(); ++i)
+  int widestLegend = 0;
+  for (std::size_t i = 0; i < legends_.size(); ++i) {
     legends_[i]->Move(kLegendLeft, LegendLineTop(lineHeight, static_cast<int>(i)));
+    widestLegend = std::max(widestLegend, legends_[i]->GetSize().x);
+  }
   legendArea_->SetMinSize(wxSize(-1, legendHeight));
   legendArea_->Show(legendHeight > 0);
+  // The graph's width with the room that wide value labels take left of
+  // the plot.
+  const int virtualWidth = graph_.VirtualWidth() + canvas_->Plot().left - kGraphPlotLeft;
   if (!scrollRangeSet_) {
-    canvas_->SetScrollbars(1, 1, graph_.VirtualWidth(), kGraphFullHeight, 0, 0, true);
+    canvas_->SetScrollbars(1, 1, virtualWidth, kGraphFullHeight, 0, 0, true);
     scrollRangeSet_ = true;
   }
   int maxWidth = 0, maxHeight = 0;
   frame_->GetMaximumClientSize(&maxWidth, &maxHeight);
-  const GraphFrameSize fit =
-      FitGraphFrame(graph_.VirtualWidth(), kGraphFullHeight, legendHeight, maxWidth);
-  frame_->SetClientSize(fit.clientWidth, fit.clientHeight);
+  const GraphFrameSize fit = FitGraphFrame(virtualWidth, kGraphFullHeight, legendHeight, maxWidth);
+  // Wide enough for the longest legend line, as far as the screen allows.
+  const int legendWidth =
+      legends_.empty() ? 0 : std::min(LegendAreaWidth(widestLegend), std::max(maxWidth, 0));
+  frame_->SetClientSize(std::max(fit.clientWidth, legendWidth), fit.clientHeight);
   frame_->Layout();
 }
 
@@ -421,8 +434,12 @@ MultiLineCanvas::~MultiLineCanvas() { ReleasePressCapture(); }
 
 void MultiLineCanvas::Reset() {
   if (!window_) return;
-  const int width = window_->Graph().GraphWidth();
-  SetPlot(PlotRect{kGraphPlotLeft, kGraphPlotTop, width, kGraphPlotHeight});
+  const MultiLineModel& graph = window_->Graph();
+  const int width = graph.GraphWidth();
+  const int left = graph.Count() > 0 ? LabelledPlotLeft({graph.Low(), graph.High(),
+                                                         (graph.Low() + graph.High()) / 2})
+                                     : kGraphPlotLeft;
+  SetPlot(PlotRect{left, kGraphPlotTop, width, kGraphPlotHeight});
   marker_.Reset(width);
   marker_.MoveTo(0);
 }
@@ -488,17 +505,28 @@ ColourMessage::ColourMessage(wxWindow* parent, MultiLineWindow* window, const st
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(kGraphCanvas);
   if (LabelFont) SetFont(*LabelFont);
+  FitToText();
+  Bind(wxEVT_PAINT, &ColourMessage::OnPaint, this);
+  const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
+      wxEVT_LEFT_DOWN, wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+      wxEVT_RIGHT_UP,  wxEVT_RIGHT_DCLICK, wxEVT_MOTION,      wxEVT_ENTER_WINDOW};
+  for (const auto& type : mouseEvents) Bind(type, &ColourMessage::OnMouse, this);
+}
+
+void ColourMessage::FitToText() {
   // As large as the text; an unnamed curve keeps a line of its own to click.
   wxClientDC dc(this);
   dc.SetFont(GetFont());
   const wxSize extent = dc.GetTextExtent(ToWx(text_));
   const int height = dc.GetCharHeight();
   SetClientSize(std::max(extent.x, height), std::max(extent.y, height));
-  Bind(wxEVT_PAINT, &ColourMessage::OnPaint, this);
-  const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
-      wxEVT_LEFT_DOWN, wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
-      wxEVT_RIGHT_UP,  wxEVT_RIGHT_DCLICK, wxEVT_MOTION,      wxEVT_ENTER_WINDOW};
-  for (const auto& type : mouseEvents) Bind(type, &ColourMessage::OnMouse, this);
+}
+
+void ColourMessage::SetText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  FitToText();
+  Refresh();
 }
 
 void ColourMessage::SetTextColour(const wxColour& colour) {

@@ -165,11 +165,14 @@ class ColourMessage : public wxWindow {
   ColourMessage(wxWindow* parent, MultiLineWindow* window, const std::string& text,
                 const wxColour& colour);
   const std::string& Text() const { return text_; }
+  // A new text; the line takes its size.
+  void SetText(const std::string& text);
   const wxColour& TextColour() const { return colour_; }
   void SetTextColour(const wxColour& colour);
   void ForgetWindow() { window_ = nullptr; }
 
  private:
+  void FitToText();
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
 

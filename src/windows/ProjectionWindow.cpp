@@ -122,17 +122,21 @@ void ProjectionWindow::ArrangeFrame(bool create) {
     frame_->SetSizer(sizer);
   }
   canvas_->EnablePainting(true);
+  // The room that wide value labels take left of the plot.
+  const int labelRoom = canvas_->Plot().left - kGraphPlotLeft;
   if (!scrollRangeSet_) {
-    canvas_->SetScrollbars(1, 1, fullWidth_, kGraphFullHeight, 0, 0, true);
+    canvas_->SetScrollbars(1, 1, fullWidth_ + labelRoom, kGraphFullHeight, 0, 0, true);
     scrollRangeSet_ = true;
   } else {
     // Every sample of longer data stays reachable.
-    canvas_->SetVirtualSize(std::max(fullWidth_, displayLength_ + kGraphMarginWidth),
-                            kGraphFullHeight);
+    canvas_->SetVirtualSize(
+        std::max(fullWidth_ + labelRoom, GraphCanvasWidth(canvas_->Plot().left, displayLength_)),
+        kGraphFullHeight);
   }
   int maxWidth = 0, maxHeight = 0;
   frame_->GetMaximumClientSize(&maxWidth, &maxHeight);
-  const GraphFrameSize fit = FitGraphFrame(fullWidth_, kGraphFullHeight, h + 9, maxWidth);
+  const GraphFrameSize fit =
+      FitGraphFrame(fullWidth_ + labelRoom, kGraphFullHeight, h + 9, maxWidth);
   // A short profile still shows all three marker fields.
   const int fieldsWidth = panel_->FieldsWidth();
   frame_->SetClientSize(std::max(fit.clientWidth, fieldsWidth), fit.clientHeight);
@@ -388,7 +392,11 @@ void ProjectionCanvas::SetKindColour() {
 
 void ProjectionCanvas::SetAxis() {
   if (!window_) return;
-  SetPlot(PlotRect{kGraphPlotLeft, kGraphPlotTop, window_->DisplayLength(), kGraphPlotHeight});
+  const DoubleArray& data = window_->Data();
+  const int left = data.IsEmpty() ? kGraphPlotLeft
+                                  : LabelledPlotLeft({data.GetMinimum(), data.GetMaximum(),
+                                                      (data.GetMinimum() + data.GetMaximum()) / 2});
+  SetPlot(PlotRect{left, kGraphPlotTop, window_->DisplayLength(), kGraphPlotHeight});
 }
 
 template <class Change>

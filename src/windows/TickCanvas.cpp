@@ -84,7 +84,7 @@ void TickCanvas::DrawRangeLabels(wxDC& dc, double low, double high, int n) const
     int y;
   } values[] = {{low, bottom}, {high, plot_.top}, {(low + high) / 2, plot_.top + plot_.height / 2}};
   for (const auto& v : values) {
-    const wxString text = wxString::FromUTF8(FormatText("%g  ", v.value).c_str());
+    const wxString text = wxString::FromUTF8(ValueLabelText(v.value).c_str());
     const wxSize size = dc.GetTextExtent(text);
     dc.DrawText(text, plot_.left - 1 - size.x, v.y - size.y / 2);
   }
@@ -93,6 +93,16 @@ void TickCanvas::DrawRangeLabels(wxDC& dc, double low, double high, int n) const
     const wxSize size = dc.GetTextExtent(text);
     dc.DrawText(text, plot_.left + index - size.x / 2, bottom + size.y / 2);
   }
+}
+
+int TickCanvas::LabelledPlotLeft(std::initializer_list<double> values) {
+  // Measured as the labels are drawn: with a DC in the canvas's font.
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  int widest = 0;
+  for (double value : values)
+    widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(ValueLabelText(value).c_str())).x);
+  return PlotLeftForLabels(widest);
 }
 
 wxBitmap TickCanvas::RenderGraph() {

@@ -17,6 +17,7 @@
 #include <wx/scrolwin.h>
 
 #include <functional>
+#include <initializer_list>
 
 #include "windows/model/GraphGeometry.h"
 #include "windows/model/GraphMarkers.h"
@@ -48,6 +49,9 @@ class TickCanvas : public wxScrolledCanvas {
   // bottom row, the middle row and the top row; the sample indices 0,
   // (n - 1) / 2 and n - 1 centred below their columns.
   void DrawRangeLabels(wxDC& dc, double low, double high, int n) const;
+  // The plot's left edge that leaves room for the value labels of these
+  // values in the canvas's font (at least 80).
+  int LabelledPlotLeft(std::initializer_list<double> values);
 
   // Draws the whole graph in canvas coordinates; area is the part that is
   // to be drawn (a subclass may leave out what lies outside it).

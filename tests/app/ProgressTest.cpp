@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/uiaction.h>
 
 #include <string>
 
@@ -174,6 +175,54 @@ TEST_F(ProgressTest, ALentWindowOutlivesTheComputationAndPassesTheAbortOn) {
   EXPECT_TRUE(EndsWith(guitest::ProtocolContents(), "\nCalculation Aborted (50%)"));
   EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
   EXPECT_FALSE(IsBlocked(MainFrameOrNull()));
+}
+
+// The window of a reconstruction: six lines that start blank and fill with
+// the figures of each step. GTK's fonts and button borders, not the stated
+// pixel sizes, decide what the rows need.
+TEST_F(ProgressTest, AbortButtonIsWholeAndAMouseClickOnItStopsARunningComputation) {
+  ProgressFrame* progress = nullptr;
+  ShowProgress(&progress, "Tomography - ART", 1, 0, 6, " ", " ", " ", " ", " ", " ");
+  ASSERT_NE(progress, nullptr);
+  ShowProgress(&progress, "", 0, 0, 6, "Iteration:                            1",
+               "Projection:                           1", "Duration so far:               0 s",
+               "Time to wait:                  0 s", "Actual Correction Value:      1.000E+00",
+               "Actual Iteration Error:             n/a");
+  guitest::Screenshot("progress-art");
+  wxButton* button = progress->AbortButton();
+  const wxWindow* panel = button->GetParent();
+  // Every row at least as large as it asks for, inside the window.
+  EXPECT_GE(button->GetSize().GetHeight(), button->GetBestSize().GetHeight());
+  EXPECT_GE(button->GetSize().GetWidth(), button->GetBestSize().GetWidth());
+  EXPECT_GE(button->GetSize().GetHeight(), 28);
+  EXPECT_GE(progress->Gauge()->GetSize().GetHeight(), 32);
+  EXPECT_GE(progress->GetSize().GetWidth(), 400);
+  const wxSize needed = panel->GetBestSize();
+  EXPECT_GE(progress->GetClientSize().GetWidth(), needed.GetWidth());
+  EXPECT_GE(progress->GetClientSize().GetHeight(), needed.GetHeight());
+  EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(button->GetRect()))
+      << "button at " << button->GetRect().GetBottom() << ", panel "
+      << panel->GetClientSize().GetHeight() << " high";
+
+  // The user clicks the middle of the button while the rounds go on; the
+  // click reaches the computation through its updates.
+  wxUIActionSimulator mouse;
+  const wxPoint middle = button->ClientToScreen(wxRect(button->GetClientSize()).GetPosition() +
+                                                button->GetClientSize() / 2);
+  const int rounds = 1000000;
+  int done = 0;
+  for (; done < rounds; ++done) {
+    if (done == 1) {
+      mouse.MouseMove(middle);
+      mouse.MouseClick();
+    }
+    if (ShowProgress(&progress, "", 1, 100 * done / rounds, 0)) break;
+  }
+  EXPECT_LT(done, rounds);
+  EXPECT_EQ(progress, nullptr);
+  EXPECT_NE(guitest::ProtocolContents().find("\nCalculation Aborted ("), std::string::npos);
+  if (progress) ShowProgress(&progress, "", 2, 100, 0);
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
 }
 
 TEST_F(ProgressTest, ClosingTheMainFrameDuringAComputationIsRefused) {

@@ -463,13 +463,14 @@ TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryIm
   bool previewSeen = false;
   script.Dialog([&](DialogDriver& d) {
     EXPECT_EQ(std::string(d.Dialog().GetTitle().utf8_str()), "Brightness");
-    // The marked image in a window of its own, at the top left, disabled.
+    // The marked image in a window of its own, at the top left of the main
+    // frame's client area, disabled.
     const std::vector<DataBitmapFrame*> frames = ImageFrames();
     EXPECT_EQ(frames.size(), 1u);
     if (frames.size() == 1) {
       previewSeen = true;
       EXPECT_NE(std::string(frames[0]->GetTitle().utf8_str()).find("c.img"), std::string::npos);
-      EXPECT_EQ(frames[0]->GetPosition(), wxPoint(0, 0));
+      EXPECT_EQ(frames[0]->GetPosition(), MainFrameOrNull()->ClientToScreen(wxPoint(0, 0)));
       EXPECT_FALSE(frames[0]->IsEnabled());
     }
     // 50..100: a span of 255 - 50 + 100 = 305; 50 % is 152 - 100 = +52.

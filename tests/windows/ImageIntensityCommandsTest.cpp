@@ -5,6 +5,7 @@
 // numbers are hand-computed grey values, and the core's own operations on
 // the same image with the values the dialogs returned.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/image.h>
 #include <wx/slider.h>
 
@@ -198,6 +199,14 @@ TEST_F(ImageIntensityCommandsTest, ContrastByThresholdAndByTheHistogramMarkers) 
       graphtest::Drag(canvas, 1, width / 4, 40);
       low = canvas->Markers().Left();
       high = canvas->Markers().Right();
+      // The axis labels whole in the panel's font, inside the panel.
+      for (int i = 0; i < 5; ++i) {
+        wxStaticText* label = panel->Label(i);
+        const wxSize text = label->GetTextExtent(label->GetLabel());
+        EXPECT_GE(label->GetSize().x, text.x) << label->GetLabel();
+        EXPECT_GE(label->GetSize().y, text.y) << label->GetLabel();
+        EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(label->GetRect())) << label->GetLabel();
+      }
       source->DataFrame()->Raise();
       guitest::Screenshot("contrast-manually");
       d.Press(DialogOk);

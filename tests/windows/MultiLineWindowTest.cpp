@@ -256,7 +256,7 @@ TEST_F(MultiLineTest, TheLegendsPopupRemovesExtractsAndRecolours) {
   EXPECT_EQ(Names(graph), (std::vector<std::string>{PathOf("line.dat"), PathOf("flame.abl"),
                                                     PathOf("fourth.dat")}));
   ASSERT_EQ(graph->Legends().size(), 3u);
-  EXPECT_EQ(graph->Legends()[2]->Text(), PathOf("fourth.dat"));
+  EXPECT_EQ(graph->Legends()[2]->Text(), "fourth.dat");
   EXPECT_EQ(graph->Legends()[2]->TextColour(), wxColour(0, 128, 0));
   EXPECT_EQ(graph->Graph().ColourOf(2), (CurveColour{0, 128, 0}));
 
@@ -305,6 +305,56 @@ TEST_F(MultiLineTest, TheLegendsPopupRemovesExtractsAndRecolours) {
   AnswerPopup(wxID_NONE);
   LegendMouse(graph->Legends()[1], wxEVT_RIGHT_DOWN);
   EXPECT_EQ(graph->Graph().Count(), 3);
+}
+
+// The curves of an Abel analysis of a file far from the working folder: the
+// legend names them by their file names, longer tails only where two
+// names end alike, and every line is shown whole.
+TEST_F(MultiLineTest, LegendLinesNameTheCurvesShortlyAndAreShownWhole) {
+  MultiLineWindow* graph = NewGraph();
+  ASSERT_NE(graph, nullptr);
+  const std::string far = "/measurements/2024/combustion/flame-series/run-0042/evaluation/";
+  const std::vector<std::string> suffixes = {"-four-Deviations.dat", "-fint-Deviations.dat",
+                                             "-four-Chi.dat", "-fint-Chi.Dat",
+                                             "-four-Curvature.dat", "-fint-Curvature.dat"};
+  std::vector<std::string> expected;
+  for (const std::string& suffix : suffixes) {
+    Add(graph, {0, 1, 2, 3, 2, 1, 0, 1, 2, 3}, (far + "profile" + suffix).c_str());
+    expected.push_back("profile" + suffix);
+  }
+  // Inside the working folder: relative to it; the file outside it with
+  // the same name shows its folder.
+  Add(graph, {1, 2, 3}, PathOf("lens/profile-four-Chi.dat").c_str());
+  expected.push_back("lens/profile-four-Chi.dat");
+  expected[2] = "evaluation/profile-four-Chi.dat";
+  // A second file of one name: both show the folders that set them apart.
+  Add(graph, {3, 2, 1}, "/data/elsewhere/evaluation/profile-four-Curvature.dat");
+  expected[4] = "run-0042/evaluation/profile-four-Curvature.dat";
+  expected.push_back("elsewhere/evaluation/profile-four-Curvature.dat");
+
+  auto legendTexts = [graph] {
+    std::vector<std::string> texts;
+    for (const ColourMessage* legend : graph->Legends()) texts.push_back(legend->Text());
+    return texts;
+  };
+  EXPECT_EQ(legendTexts(), expected);
+  Pump(50);
+  const wxSize area = graph->LegendArea()->GetClientSize();
+  for (const ColourMessage* legend : graph->Legends()) {
+    EXPECT_TRUE(wxRect(area).Contains(legend->GetRect()))
+        << legend->Text() << " ends at " << legend->GetRect().GetRight() << " of " << area.x;
+    EXPECT_GE(legend->GetClientSize().x, legend->GetTextExtent(wxString::FromUTF8(legend->Text())).x);
+  }
+  EXPECT_EQ(Names(graph)[4], far + "profile-four-Curvature.dat") << "the curve keeps its name";
+  Screenshot("multi-line-legend");
+
+  // The second file gone, its namesake is named by its file name again.
+  AnswerPopup(kPopupDelete);
+  LegendMouse(graph->Legends()[7], wxEVT_RIGHT_DOWN);
+  ASSERT_TRUE(guitest::PumpUntil([graph] { return graph->Graph().Count() == 7; }));
+  expected.pop_back();
+  expected[4] = "profile-four-Curvature.dat";
+  EXPECT_EQ(legendTexts(), expected);
 }
 
 TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {

@@ -462,7 +462,14 @@ void Form::Enter(int id) {
     it->second(*this);
     return;
   }
-  if (table_.enterIsOk) Ok();
+  if (!table_.enterIsOk) return;
+  // Only a form that offers OK takes Enter for it.
+  const bool offersOk =
+      table_.okCancelRow ||
+      std::any_of(table_.items.begin(), table_.items.end(), [](const Item& item) {
+        return item.kind == ItemKind::Button && item.code == DialogOk;
+      });
+  if (offersOk) Ok();
 }
 
 void Form::Close() {

@@ -240,8 +240,9 @@ struct DialogTable {
   std::map<int, std::function<void(Form&)>> onEnter;
   // After an accepted OK has stored the values read.
   std::function<void(Form&, const Values&)> onAccept;
-  // Enter in any text field acts as OK.
-  bool enterIsOk = false;
+  // Enter in a text field without an action of its own presses OK, the
+  // default button, as in the value dialogs (false: Enter does nothing).
+  bool enterIsOk = true;
   // The closing row of OK and Cancel below the items.
   bool okCancelRow = true;
   // The narrowest client width of the dialog (0: the standard one).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Numbers.h"
+#include "windows/model/StatusTexts.h"
 
 std::vector<TickMark> PlotTicks(const PlotRect& p) {
   const int w = p.width;
@@ -63,4 +64,15 @@ GraphFrameSize FitGraphFrame(int fullWidth, int fullHeight, int extraHeight, int
     size.clientHeight = height + 3;
   }
   return size;
+}
+
+std::string ValueLabelText(double value) { return FormatText("%g  ", value); }
+
+int PlotLeftForLabels(int widestLabel) {
+  constexpr int kFreeLeftOfLabel = 3;
+  return std::max(kGraphPlotLeft, widestLabel + 1 + kFreeLeftOfLabel);
+}
+
+int GraphCanvasWidth(int plotLeft, int samples) {
+  return plotLeft + samples + (kGraphMarginWidth - kGraphPlotLeft);
 }

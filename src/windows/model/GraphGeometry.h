@@ -7,6 +7,7 @@
 // left + i, and display level v (0 = the smallest value) in row bottom - v.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct PlotRect {
@@ -77,3 +78,13 @@ constexpr int kGraphMarginWidth = 162;
 constexpr int kGraphFullHeight = 318;
 // The highest display level of those graphs (levels 0..255).
 constexpr int kGraphLevels = 255;
+
+// A value label left of the plot: the value printed "%g" and two blanks.
+std::string ValueLabelText(double value);
+// The plot's left edge when the widest value label is widestLabel pixels
+// wide: 80, more when a label that ends one pixel left of the plot would
+// not keep 3 pixels of the canvas free on its left.
+int PlotLeftForLabels(int widestLabel);
+// The width of such a graph's canvas: the plot's left edge, the samples and
+// 82 pixels right of the last one.
+int GraphCanvasWidth(int plotLeft, int samples);

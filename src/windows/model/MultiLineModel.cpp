@@ -106,11 +106,59 @@ double MultiLineModel::ValueAtRow(int y) const {
 
 // --- The legend ----------------------------------------------------------------------------
 
+namespace {
+
+// True when name is tail or ends with "/" tail.
+bool EndsWithPathTail(const std::string& name, const std::string& tail) {
+  if (name.size() < tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  return name.size() == tail.size() || name[name.size() - tail.size() - 1] == '/';
+}
+
+// The name relative to the folder when it lies inside it, else empty.
+std::string InsideFolder(const std::string& name, std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return std::string();
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+    return std::string();
+  return name.substr(prefix.size());
+}
+
+}  // namespace
+
+std::vector<std::string> MultiLineModel::LegendTexts(const std::string& workingFolder) const {
+  // The shortest tail of whole path parts of a name that no other curve's
+  // different name ends with; the whole name when none is.
+  auto distinguishingTail = [this](const std::string& name) {
+    for (std::size_t cut = name.find_last_of('/'); cut != std::string::npos && cut > 0;
+         cut = name.find_last_of('/', cut - 1)) {
+      const std::string tail = name.substr(cut + 1);
+      if (tail.empty()) continue;
+      const bool shared = std::any_of(curves_.begin(), curves_.end(), [&](const Curve& other) {
+        return other.name != name && EndsWithPathTail(other.name, tail);
+      });
+      if (!shared) return tail;
+    }
+    return name;
+  };
+  std::vector<std::string> texts;
+  for (const Curve& curve : curves_) {
+    const std::string relative = InsideFolder(curve.name, workingFolder);
+    texts.push_back(relative.empty() ? distinguishingTail(curve.name) : relative);
+  }
+  return texts;
+}
+
+// --- The legend's layout ------------------------------------------------------------------
+
 int LegendAreaHeight(int lineHeight, int count) {
   return count >= 1 ? (lineHeight + 5) * (count + 1) + 20 : 0;
 }
 
 int LegendLineTop(int lineHeight, int index) { return 20 + index * (lineHeight + 5); }
+
+int LegendAreaWidth(int widestLine) { return kLegendLeft + widestLine + 20; }
 
 // --- The status line ---------------------------------------------------------------------------
 

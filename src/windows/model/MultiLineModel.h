@@ -79,6 +79,13 @@ class MultiLineModel {
   // colours stay.
   void Clear();
 
+  // The legend texts of the curves, in curve order: a name inside the
+  // working folder relative to it; any other the shortest tail of whole
+  // path parts (at least the file name) that no other curve's different
+  // name ends with, so that curves from files of one name in different
+  // folders can be told apart. The curves keep their full names.
+  std::vector<std::string> LegendTexts(const std::string& workingFolder) const;
+
   // The value that pointer row y of the plot (0 at its top, not clamped)
   // stands for: (255 - y) (high - low) / 256 + low, in single precision;
   // y itself when the range is empty or invalid. A range beyond single
@@ -105,6 +112,9 @@ class MultiLineModel {
 constexpr int kLegendLeft = 80;
 int LegendAreaHeight(int lineHeight, int count);
 int LegendLineTop(int lineHeight, int index);
+// The client width that shows legend lines up to widestLine pixels wide
+// whole: the 80 pixels left of them and 20 to spare on the right.
+int LegendAreaWidth(int widestLine);
 
 // --- The status line ---------------------------------------------------------------------------
 

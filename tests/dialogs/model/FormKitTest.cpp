@@ -254,6 +254,54 @@ TEST_F(FormKitTest, ACheckOnAnUnreadFieldIsSkipped) {
   EXPECT_EQ(r.detail, 2);
 }
 
+// Enter in a text field presses the default button, OK, as in the value
+// dialogs: the checks run, and a refused value keeps the form open.
+TEST_F(FormKitTest, EnterInATextFieldPressesOk) {
+  form.Type(kCount, "0");
+  form.Enter(kRatio);
+  EXPECT_FALSE(form.Ended());
+  ASSERT_EQ(MessageCount(), 1);
+  EXPECT_EQ(headless::Messages()[0].text, "Count must be > 0");
+  form.Type(kCount, "100");
+  form.Enter(kCount);
+  EXPECT_TRUE(form.Accepted());
+  EXPECT_EQ(record.count, 100);
+}
+
+TEST(FormKitTable, EnterRunsAFieldsOwnActionAndNeedsAnOkButton) {
+  // A field with an action of its own runs it and OK waits; a form that
+  // opts out, or offers no OK, takes Enter for nothing.
+  const struct {
+    bool ownAction;
+    bool enterIsOk;
+    bool okRow;
+    bool okItem;
+    bool accepted;
+  } cases[] = {
+      {false, true, true, false, true},   {true, true, true, false, false},
+      {false, false, true, false, false}, {false, true, false, false, false},
+      {false, true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    int count = 4;
+    int actions = 0;
+    DialogTable t;
+    t.items = {TextItem(5, "Count").Int(&count)};
+    if (c.okItem) t.items.push_back(ButtonItem(DialogOk, "OK"));
+    t.okCancelRow = c.okRow;
+    t.enterIsOk = c.enterIsOk;
+    if (c.ownAction) t.onEnter[5] = [&actions](Form&) { ++actions; };
+    Form f(nullptr, std::move(t));
+    f.Open();
+    f.Type(5, "9");
+    f.Enter(5);
+    EXPECT_EQ(f.Accepted(), c.accepted);
+    EXPECT_EQ(f.Ended(), c.accepted);
+    EXPECT_EQ(count, c.accepted ? 9 : 4);
+    EXPECT_EQ(actions, c.ownAction ? 1 : 0);
+  }
+}
+
 TEST_F(FormKitTest, AButtonWithoutActionWritesTheStrayLine) {
   form.Press(12345);
   EXPECT_FALSE(form.Ended());

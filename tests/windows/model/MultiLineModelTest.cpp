@@ -202,6 +202,45 @@ TEST(MultiLineGraph, TheLegendStandsBelowTheGraph) {
   EXPECT_EQ(MultiLinePointerText(3, 4, 1234567.0), "(3:4)  1.23457e+06");
 }
 
+// Long absolute names cut to one prefix could not be told apart: the legend
+// shows names inside the working folder relative to it, others by the
+// shortest tail of path parts that sets them apart.
+TEST(MultiLineGraph, LegendTextsAreShortButTellTheCurvesApart) {
+  const struct {
+    const char* why;
+    std::vector<const char*> names;
+    const char* folder;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"an Abel analysis outside the working folder",
+       {"/data/run 7/abel/p-four-Deviations.dat", "/data/run 7/abel/p-fint-Deviations.dat",
+        "/data/run 7/abel/p-four-Chi.dat"},
+       "/home/user",
+       {"p-four-Deviations.dat", "p-fint-Deviations.dat", "p-four-Chi.dat"}},
+      {"inside the working folder, with or without its trailing slash",
+       {"/w/a.dat", "/w/sub/b.dat"}, "/w/", {"a.dat", "sub/b.dat"}},
+      {"relative even where the file name alone would do",
+       {"/w/sub/deep/c.dat", "/x/c.dat"}, "/w", {"sub/deep/c.dat", "/x/c.dat"}},
+      {"one file name in two folders",
+       {"/m/2023/series/f.bin", "/m/2024/series/f.bin", "/m/2024/g.bin"}, "",
+       {"2023/series/f.bin", "2024/series/f.bin", "g.bin"}},
+      {"a folder of the same name prefix is not the working folder",
+       {"/work2/a.dat", "/work/b.dat"}, "/work", {"a.dat", "b.dat"}},
+      {"a name that is a tail of another is shown whole",
+       {"/a/b/f.dat", "b/f.dat"}, "", {"/a/b/f.dat", "b/f.dat"}},
+      {"the same file twice, names without a folder, no name",
+       {"/d/e.dat", "/d/e.dat", "curve", ""}, "/", {"d/e.dat", "d/e.dat", "curve", ""}},
+  };
+  for (const auto& c : cases) {
+    MultiLineModel graph;
+    for (const char* name : c.names) Add(graph, {1.0, 2.0}, name);
+    EXPECT_EQ(graph.LegendTexts(c.folder), c.texts) << c.why;
+    // The curves keep their full names (an extracted curve is named so).
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(graph.CurveAt(static_cast<int>(i)).name, c.names[i]);
+  }
+}
+
 // --- The table file -----------------------------------------------------------------------
 
 TEST(MultiLineTable, OneColumnPerCurveFilledUpBelowShorterCurves) {
