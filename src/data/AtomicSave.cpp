@@ -1,6 +1,5 @@
 #include "data/AtomicSave.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -40,8 +38,8 @@ mode_t DefaultFileMode() {
 }
 
 // The start of the names of the target's temporaries: "." and the target's
-// name, cut where the mark and the random part would make the name longer
-// than the folder allows, then the mark.
+// name, cut where the mark and the longest ending would make the name
+// longer than the folder allows, then the mark.
 std::string TemporaryPrefix(const std::string& folder, const std::string& base) {
   const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : 255;
@@ -50,51 +48,65 @@ std::string TemporaryPrefix(const std::string& folder, const std::string& base) 
   return "." + base.substr(0, keep) + kSaveTemporaryMark;
 }
 
-// Removes the temporaries of earlier saves of the target that were killed:
-// regular files named by the prefix and six characters whose lock no save
-// holds. A running save keeps its lock, so its temporary stays.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = folder + name;
-    struct stat named {};
-    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held {};
-    // Still the file of that name once the lock is ours: no save renamed
-    // it in the meantime.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
-        lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino)
-      unlink(path.c_str());
-    close(fd);
-  }
-  closedir(dir);
+// The numbered temporaries of one target: as many saves of one file at a
+// time as anyone makes, and few enough to be looked for one by one (a
+// folder of many files is never listed).
+constexpr int kTemporarySlots = 8;
+
+std::string SlotName(const std::string& stem, int slot) { return stem + std::to_string(slot); }
+
+// Removes the file when it is a temporary that no running save holds:
+// a regular file whose lock is free, and still the file of that name once
+// the lock is taken (no save renamed it in the meantime).
+void RemoveIfStale(const std::string& path) {
+  struct stat named {};
+  if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {};
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
+      lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino)
+    unlink(path.c_str());
+  close(fd);
 }
 
-// Creates the temporary (its name written into temp) and locks it for the
-// save; the open descriptor, -1 with errno set when it cannot be created.
-// A file system without locks gives an unlocked temporary, which no later
-// save can lock either and so never removes.
-int CreateLockedTemporary(std::vector<char>& temp) {
-  const std::vector<char> pattern = temp;
-  for (int attempt = 0;; ++attempt) {
-    temp = pattern;
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return -1;
-    struct stat st {};
-    // A save of the same target may have taken the fresh file for a stale
-    // one between its creation and the lock: then it is gone; try anew.
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink == 0 && attempt < 8) {
+// Locks a new temporary for its save. False when a save of the same target
+// took it for a stale one between its creation and the lock: it is gone.
+bool LockNew(int fd) {
+  struct stat st {};
+  // A file system without locks gives an unlocked temporary, which no
+  // later save can lock either and so never removes.
+  return flock(fd, LOCK_EX) != 0 || fstat(fd, &st) != 0 || st.st_nlink > 0;
+}
+
+// Creates the temporary of a save, named by stem (folder, prefix) and the
+// first free slot, and locks it; its name goes to *temp. The stale
+// temporaries of earlier saves go first. When every slot is held by a
+// running save, a random ending takes the slot's place. The descriptor, or
+// -1 with errno set.
+int CreateLockedTemporary(const std::string& stem, std::string* temp) {
+  for (int slot = 0; slot < kTemporarySlots; ++slot) RemoveIfStale(SlotName(stem, slot));
+  for (int slot = 0; slot < kTemporarySlots; ++slot) {
+    const std::string name = SlotName(stem, slot);
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (!LockNew(fd)) {
       close(fd);
       continue;
     }
+    *temp = name;
     return fd;
   }
+  std::string pattern = stem + "XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  flock(fd, LOCK_EX);
+  *temp = pattern;
+  return fd;
 }
 
 }  // namespace
@@ -131,14 +143,9 @@ bool SaveFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   const std::string::size_type slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string prefix = TemporaryPrefix(folder, base);
-  RemoveStaleTemporaries(folder, prefix);
-  const std::string pattern = folder + prefix + "XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-
   // The descriptor holds the lock until the save has ended.
-  const int fd = CreateLockedTemporary(temp);
+  std::string temp;
+  const int fd = CreateLockedTemporary(folder + TemporaryPrefix(folder, base), &temp);
   if (fd < 0) {
     SetError(error, "Cannot create a file in the folder", errno);
     return false;
@@ -151,7 +158,7 @@ bool SaveFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
   if (!file) {
     const int code = errno;
     if (writing >= 0) close(writing);
-    unlink(temp.data());
+    unlink(temp.c_str());
     close(fd);
     SetError(error, "Cannot open the file for writing", code);
     return false;
@@ -178,12 +185,12 @@ bool SaveFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
     code = errno;
     step = "Closing the file failed";
   }
-  if (ok && std::rename(temp.data(), target.c_str()) != 0) {
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     code = errno;
     step = "Cannot replace the file";
   }
-  if (!ok) unlink(temp.data());
+  if (!ok) unlink(temp.c_str());
   close(fd);
   if (!ok) {
     SetError(error, step, code);

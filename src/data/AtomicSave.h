@@ -8,9 +8,12 @@
 // is removed and the old file keeps its bytes.
 //
 // A save that is killed cannot remove its temporary file. The temporary is
-// named ".<target name>.phax-saving-XXXXXX" and locked (flock) for as long
-// as its save runs, so the next save of the same target recognises the
-// temporaries that no running save holds and removes them.
+// named ".<target name>.phax-saving-<n>", n a small number that lets
+// several saves of one target run at once, and it is locked (flock) for
+// as long as its save runs, so the next save of the same target recognises
+// the temporaries that no running save holds and removes them. (Should all
+// the numbers be held by running saves, a further one takes six random
+// characters in place of the number, and is not looked for later.)
 #pragma once
 
 #include <cstdio>
@@ -30,6 +33,6 @@ bool SaveFileAtomically(const char* path, const std::function<bool(FILE*)>& writ
 // given when its folder does not exist either.
 std::string SaveTargetPath(const char* path);
 
-// The text between the target's name and the six random characters of a
-// save's temporary file.
+// The text between the target's name and the number of a save's temporary
+// file.
 constexpr const char* kSaveTemporaryMark = ".phax-saving-";

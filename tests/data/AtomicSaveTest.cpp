@@ -143,10 +143,15 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 }
 
 // Whether name is a temporary of a save of target: "." target, the mark and
-// six characters.
+// a number.
 bool IsTemporaryOf(const std::string& name, const std::string& target) {
   const std::string prefix = "." + target + kSaveTemporaryMark;
-  return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+  return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+std::string Temporary(const std::string& target, const std::string& ending) {
+  return "." + target + kSaveTemporaryMark + ending;
 }
 
 // A save of path in a child process that is killed while it writes: what a
@@ -187,10 +192,8 @@ TEST(AtomicSave, TheNextSaveOfATargetRemovesWhatKilledSavesOfItLeft) {
   // Files that are not temporaries of this target stay: another target's,
   // and names that only look alike.
   const std::vector<std::string> others = {
-      std::string(".b.dat") + kSaveTemporaryMark + "Ab12Cd",
-      std::string(".a.dat") + kSaveTemporaryMark + "Ab12C",
-      std::string(".a.dat") + kSaveTemporaryMark + "Ab12Cde",
-      std::string("a.dat") + kSaveTemporaryMark + "Ab12Cd",
+      Temporary("b.dat", "0"), Temporary("a.da", "0"), Temporary("a.dat", "00"),
+      Temporary("a.dat", "x"), std::string("a.dat") + kSaveTemporaryMark + "0",
   };
   for (const std::string& other : others) WriteText(dir.File(other), "not stale");
   ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello));
@@ -200,6 +203,19 @@ TEST(AtomicSave, TheNextSaveOfATargetRemovesWhatKilledSavesOfItLeft) {
   expected.push_back("a.dat");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+
+  // A save killed while another save of the target ran, and the other one
+  // killed too: the next save removes both.
+  const std::string running = dir.File(Temporary("a.dat", "0"));
+  WriteText(running, "running");
+  const int fd = open(running.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  KilledSave(path);
+  EXPECT_EQ(FilesIn(dir.Path()), static_cast<int>(expected.size()) + 2);
+  close(fd);
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello));
+  EXPECT_EQ(NamesIn(dir.Path()), expected);
 }
 
 TEST(AtomicSave, ARunningSaveKeepsItsTemporaryWhileAnotherSaveOfTheTargetRuns) {
@@ -222,15 +238,23 @@ TEST(AtomicSave, ARunningSaveKeepsItsTemporaryWhileAnotherSaveOfTheTargetRuns) {
   EXPECT_EQ(ReadText(path), "outer contents\n");
   EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"a.dat"});
 
-  // A temporary that a live process holds locked is no stale one either.
-  const std::string held = dir.File(std::string(".a.dat") + kSaveTemporaryMark + "Held01");
-  WriteText(held, "being written");
-  const int fd = open(held.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello));
-  EXPECT_EQ(ReadText(held), "being written");
-  close(fd);
+  // A temporary that a live process holds locked is no stale one either;
+  // however many saves of the target run, each finds a temporary of its own.
+  std::vector<int> holds;
+  for (int i = 0; i < 12; ++i) {
+    const std::string held = dir.File(Temporary("a.dat", std::to_string(i)));
+    WriteText(held, "being written");
+    holds.push_back(open(held.c_str(), O_RDONLY));
+    ASSERT_GE(holds.back(), 0);
+    ASSERT_EQ(flock(holds.back(), LOCK_EX), 0);
+  }
+  std::string error;
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello, &error)) << error;
+  EXPECT_EQ(ReadText(path), "new contents\n");
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(ReadText(dir.File(Temporary("a.dat", std::to_string(i)))), "being written") << i;
+  EXPECT_EQ(FilesIn(dir.Path()), 13);
+  for (int fd : holds) close(fd);
 }
 
 TEST(AtomicSave, NamesAsLongAsTheFolderAllowsCanBeSaved) {
