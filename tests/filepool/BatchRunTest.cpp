@@ -20,6 +20,7 @@ using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::NewFiles;
+using pooltest::Overwrite;
 using pooltest::Percents;
 using pooltest::PoolOf;
 using pooltest::ReadField;
@@ -37,12 +38,6 @@ poolFile Entry(const char* name, FileTypeCode type) {
 }
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
-
-// The answer of the saving options that overwrites the inputs.
-void Overwrite(Form& f) {
-  f.Select(SavingModeBox, SaveOverwrite);
-  f.Press(1);
-}
 
 
 class BatchRunTest : public testing::Test {

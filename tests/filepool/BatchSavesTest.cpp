@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@ using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::NewFiles;
+using pooltest::Overwrite;
 using pooltest::PoolOf;
 using pooltest::WriteData;
 using testfiles::TempDir;
@@ -57,11 +57,6 @@ formscript::Action NewFilesOrCancel(const char* token) {
     f.Press(1);
     if (!f.Ended()) f.Press(4);
   };
-}
-
-void Overwrite(Form& f) {
-  f.Select(SavingModeBox, SaveOverwrite);
-  f.Press(1);
 }
 
 class BatchSavesTest : public testing::Test {
@@ -296,32 +291,20 @@ TEST_F(BatchSavesTest, AWriteThatWouldReplaceAnEarlierResultOrAnInputStopsTheRun
 // Ten thousand files into a folder that cannot be written must not mean ten
 // thousand message boxes: the first failure stops the run.
 TEST_F(BatchSavesTest, AReadOnlyOutputFolderStopsTheRunAtTheFirstFileWithOneMessage) {
-  std::string output;
-  std::unique_ptr<testfiles::SmallDisk> disk;
-  if (geteuid() == 0) {
-    // root writes into read-only folders, not into a read-only file system.
-    disk = std::make_unique<testfiles::SmallDisk>(testfiles::SmallDisk::kReadOnly);
-    if (!disk->Mounted() || !disk->Reason().empty()) GTEST_SKIP() << disk->Reason();
-    output = disk->Folder();
-  } else {
-    output = Folder("readonly");
-    chmod(output.c_str(), 0500);
-  }
+  const testfiles::ReadOnlyFolder output;
+  if (!output.Ok()) GTEST_SKIP() << output.Reason();
   FakePool pool = PhasePool(4);
-  pool.outputFolder = output;
+  pool.outputFolder = output.Path();
   Script script;
   script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
-  ASSERT_NO_FATAL_FAILURE(ExpectStoppedAt(
-      output + "/p0Mod.pha",
-      geteuid() == 0 ? "Cannot create a file in the folder: Read-only file system"
-                     : "Cannot create a file in the folder: Permission denied",
-      0));
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectStoppedAt(output.Path() + "/p0Mod.pha",
+                      std::string("Cannot create a file in the folder: ") + output.Refusal(), 0));
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Modulus");
   EXPECT_FALSE(ProtocolHas("p1.pha"));
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_TRUE(pool.enabled);
-  chmod(output.c_str(), 0700);
 }
 
 // A disk that runs full during the run: the results written so far stay

@@ -207,6 +207,42 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
             std::string::npos);
 }
 
+// Results that cannot be written (a read-only output folder) stop the run
+// at the first file with one message, not one box per file; the frame is
+// usable again and no pool of results opens.
+TEST_F(FilePoolWindowTest, AnOutputFolderThatCannotBeWrittenStopsTheRunWithOneMessage) {
+  const testfiles::ReadOnlyFolder folder;
+  if (!folder.Ok()) GTEST_SKIP() << folder.Reason();
+  const std::string& output = folder.Path();
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {1}), PhaseFile("b.pha", {2}), PhaseFile("c.pha", {3})});
+  pool->SetOutputFolder(output);
+  const std::size_t protocolBefore = guitest::ProtocolContents().size();
+  {
+    ModalScript script;
+    script.Dialog([](DialogDriver& d) {
+      guitest::Select(d.Radio(0), SaveAsNewFile);
+      d.Press(1);
+    });
+    script.Message(AnswerOk);
+    pool->PoolFrame()->OnMenuCommand(2214);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].title, "Filepool Error: Modulus");
+    EXPECT_EQ(script.Messages()[0].text.rfind("Cannot Write the File\n\"" + output + "/a", 0), 0u)
+        << script.Messages()[0].text;
+    EXPECT_NE(script.Messages()[0].text.find("Result Files Written: 0"), std::string::npos);
+  }
+  const std::string protocol = guitest::ProtocolContents().substr(protocolBefore);
+  EXPECT_NE(protocol.find("\nResult Files Written: 0"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("b.pha"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("Calculation Finished"), std::string::npos) << protocol;
+  EXPECT_FALSE(InFilePoolRun);
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
+}
+
 TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsCheck) {
   FilePoolWindow* pool = NewPool();
   ASSERT_NE(pool, nullptr);
