@@ -191,7 +191,7 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
   if (aborted) {
     ++abortedCalculations;
     ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
-  } else {
+  } else if (mode != 3) {
     ProtocolPrintf("\nCalculation Finished");
   }
   return 1;

@@ -19,7 +19,8 @@ using FftErrorCode = int;
 // Progress of a long computation. A null frame address returns 0 at once.
 // Modes 0 and 1 create the window when *frame is null and update it; mode 1
 // after the user pressed "Abort Calculation", and every other mode, close it,
-// write the protocol line, set *frame to null and return 1.
+// write the protocol line, set *frame to null and return 1. Mode 3 writes
+// no "Calculation Finished": its caller says how the calculation ended.
 int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent, int nLines, ...);
 
 // A run that shows one progress window over many computations (the file

@@ -86,6 +86,7 @@ BatchOperation AbelRow(const AbelTexts& t) {
   row.family = PoolFamily::Abel;
   row.forcedType = Kind1DAbelReconstruction;
   row.kernelWrites = true;
+  row.kernelNamesByEntry = true;
   return row;
 }
 
@@ -434,6 +435,7 @@ std::vector<BatchOperation> AbelBatchOperations() {
   integral.family = PoolFamily::Abel;
   integral.forcedType = Kind1DAbelIntegral;
   integral.kernelWrites = true;
+  integral.kernelNamesByEntry = true;
   integral.askParameters = AskProfileLines;
   integral.kernel = [](BatchRun& run, int index, BatchData&& loaded) {
     CutProfiles(run, index, std::move(loaded));

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/Numbers.h"
@@ -153,10 +152,9 @@ ByteArray UnitMask(const PhaseRun& s, const ByteField& frame) {
 // The companion mask file of a result: the output name with ".msk".
 void WriteMaskFile(BatchRun& run, const char* outputName, const ByteArray& mask) {
   const NewString name = ReplaceExtension(outputName, "msk");
-  const bool written = !mask.IsEmpty() && OpenFileForSaving(run.Parent(), name.CStr(),
-                                                            [&mask](FILE* file, const char*) {
-                                                              return mask.Write(file);
-                                                            }) == SaveResult::Saved;
+  const bool written = !mask.IsEmpty() && run.SaveRunFile(name.CStr(), [&mask](FILE* file) {
+    return mask.Write(file);
+  });
   ProtocolPrintf(written ? "\n  Created Mask: \"%s\"" : "\n  Error Creating Mask File: \"%s\"",
                  name.CStr());
 }

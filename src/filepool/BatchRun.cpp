@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <ctime>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
 #include "app/rules/ServiceRules.h"
+#include "data/AtomicSave.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -243,10 +245,40 @@ bool BatchRun::WriteOrReport(const BatchData& data, const char* name, FileTypeCo
   return WriteResult(data, name, code, list);
 }
 
+bool BatchRun::SaveRunFile(const char* name, const std::function<bool(FILE*)>& writer) {
+  if (writeFailed_ || !name) return false;
+  const std::string target = SaveTargetPath(name);
+  std::string reason;
+  if (writtenTargets_.count(target)) {
+    reason = "Another File of this Run was Written under this Name";
+  } else if (protectedInputs_.count(target)) {
+    reason = "This is an Input File of the Run";
+  } else if (SaveFileAtomically(name, writer, &reason)) {
+    writtenTargets_.insert(target);
+    return true;
+  }
+  writeFailed_ = true;
+  failedName_ = name;
+  failedReason_ = reason;
+  return false;
+}
+
+void BatchRun::ReportWriteFailure() {
+  ProtocolPrintf("\nCalculation Stopped: Cannot Write \"%s\": %s", failedName_.c_str(),
+                 failedReason_.c_str());
+  ProtocolPrintf("\nResult Files Written: %d", writtenResults_);
+  const std::string text = "Cannot Write the File\n\"" + failedName_ + "\"\n" + failedReason_ +
+                           ".\nThe Run was Stopped. Result Files Written: " +
+                           std::to_string(writtenResults_);
+  ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
+}
+
 bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode code, int list) {
+  // A run stopped by a failed write writes nothing more.
+  if (writeFailed_) return false;
   const std::string format = NumberFormat();
   const char* invalid = InvalidSubstitutionText.c_str();
-  auto writer = [&](FILE* file, const char*) {
+  auto writer = [&](FILE* file) {
     switch (data.index()) {
       case 1:
         return std::get<ByteField>(data).Write(file, code, format.c_str(), AsciiDelimiter);
@@ -261,11 +293,11 @@ bool BatchRun::WriteResult(const BatchData& data, const char* name, FileTypeCode
         return false;
     }
   };
-  if (IsEmptyData(data) || !name ||
-      OpenFileForSaving(Parent(), name, writer) != SaveResult::Saved) {
+  if (IsEmptyData(data) || !SaveRunFile(name, writer)) {
     ProtocolPrintf("\n  Error Creating File \"%s\"", name ? name : "");
     return false;
   }
+  ++writtenResults_;
   ProtocolPrintf("\n  Created File: \"%s\"", name);
   switch (data.index()) {
     case 1: {
@@ -360,8 +392,20 @@ void BatchRun::Execute() {
     return;
   }
   Loop();
-  if (op_.finish) op_.finish(*this);
+  if (op_.finish && !writeFailed_) op_.finish(*this);
   End();
+}
+
+std::vector<std::string> BatchRun::InputFolders() const {
+  std::set<std::string> folders;
+  for (int i = 0; i < n_; ++i) folders.insert(GetDirectory(SourcePath(i).CStr()).CStr());
+  return std::vector<std::string>(folders.begin(), folders.end());
+}
+
+std::map<std::string, int> BatchRun::InputsByTarget() const {
+  std::map<std::string, int> inputs;
+  for (int i = 0; i < n_; ++i) inputs.emplace(SaveTargetPath(SourcePath(i).CStr()), i);
+  return inputs;
 }
 
 bool BatchRun::AskSavingOptions() {
@@ -369,10 +413,45 @@ bool BatchRun::AskSavingOptions() {
   std::string format = NumberFormat();
   if (!FilePoolSavingOptionsDialog(Parent(), &saving.savingMode, &saving.format, &saving.nameMode,
                                    &saving.imageType, &token, &format, offer,
-                                   host_.OutputFolder(), FormatOf(op_.family).values))
+                                   host_.OutputFolder(), FormatOf(op_.family).values,
+                                   InputFolders()))
     return false;
   Token() = token;
   NumberFormat() = format;
+  // New files must leave every input as it is.
+  if (saving.savingMode == SaveAsNewFile) protectedInputs_ = InputsByTarget();
+  return true;
+}
+
+bool BatchRun::OutputNamesAreFree(const std::vector<BatchUnit>& units) {
+  if (!op_.writes || (op_.kernelWrites && !op_.kernelNamesByEntry)) return true;
+  const std::map<std::string, int> inputs = InputsByTarget();
+  // The result names taken so far, with the entry of each.
+  std::map<std::string, int> results;
+  for (const BatchUnit& unit : units) {
+    const NewString out = OutputName(unit.entry);
+    if (out.IsNull()) continue;
+    const std::string target = SaveTargetPath(out.CStr());
+    const auto taken = results.find(target);
+    const auto input = inputs.find(target);
+    std::string text;
+    if (taken != results.end()) {
+      text = std::string("The Results of\n\"") + SourcePath(taken->second).CStr() + "\"\nand\n\"" +
+             SourcePath(unit.entry).CStr() + "\"\nwould Both be Written to\n\"" + out.CStr() +
+             "\".";
+    } else if (input != inputs.end() &&
+               !(saving.savingMode == SaveOverwrite && input->second == unit.entry)) {
+      text = std::string("The Result of\n\"") + SourcePath(unit.entry).CStr() +
+             "\"\nwould Replace the Input File\n\"" + SourcePath(input->second).CStr() + "\".";
+    } else {
+      results.emplace(target, unit.entry);
+      continue;
+    }
+    text += "\nNothing was Written.";
+    ShowMessage(Parent(), text.c_str(), Caption(op_).c_str(), MessageError);
+    host_.SelectOnly(unit.entry);
+    return false;
+  }
   return true;
 }
 
@@ -409,9 +488,6 @@ bool BatchRun::ReturnRunProgress() {
 }
 
 void BatchRun::Loop() {
-  start_ = std::time(nullptr);
-  host_.BeginBusyCursor();
-  if (op_.beforeFiles && !op_.beforeFiles(*this)) return;
   std::vector<BatchUnit> units;
   if (op_.units) {
     units = op_.units(*this);
@@ -419,7 +495,12 @@ void BatchRun::Loop() {
     for (int i = 0; i < n_; ++i)
       if (!op_.takes || op_.takes(*this, i)) units.push_back({i, i, n_, false});
   }
+  if (!OutputNamesAreFree(units)) return;
+  start_ = std::time(nullptr);
+  host_.BeginBusyCursor();
+  if (op_.beforeFiles && !op_.beforeFiles(*this)) return;
   for (const BatchUnit& unit : units) {
+    if (writeFailed_) break;
     const int i = unit.entry;
     const NewString src = SourcePath(i);
     const NewString out = op_.writes ? OutputName(i) : NewString();
@@ -450,13 +531,15 @@ void BatchRun::Loop() {
     } else if (op_.writes) {
       WriteOrReport(data, out.Get(), code);
     }
+    if (writeFailed_) break;
     if (op_.after) op_.after(*this, i, out.CStr());
   }
 }
 
 void BatchRun::End() {
   if (!host_.IsFrameEnabled()) host_.EnableFrame(true);
-  if (progress_) ShowProgress(&progress_, "", 2, 100, 0);
+  if (progress_) ShowProgress(&progress_, "", writeFailed_ ? 3 : 2, 100, 0);
+  if (writeFailed_) ReportWriteFailure();
   auto showPool = [&](const char* stem, PoolEntries& results) {
     char name[400];
     std::snprintf(name, sizeof name, "%.300s%d", stem, ResultPoolCounter);

@@ -12,6 +12,12 @@
 // report;
 // finally the result pool, numbered by the one ResultPoolCounter.
 //
+// No run writes one file twice or replaces an input it was not asked to:
+// before the first file the loop refuses a run in which two results would
+// take one name or a result would take an input's; every write checks the
+// same again. The first write that fails or is refused stops the run with
+// one message naming the file and why.
+//
 // How a family adds its operations
 // --------------------------------
 // 1. Write a table: a function returning std::vector<BatchOperation>, one
@@ -55,9 +61,12 @@
 #pragma once
 
 #include <any>
+#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -203,6 +212,10 @@ struct BatchOperation {
   // The kernel writes and reports its results itself; the loop hands it
   // every file, also one that did not load, and writes nothing of its own.
   bool kernelWrites = false;
+  // With kernelWrites: the kernel names every result of a file by
+  // OutputName of its entry (another kind and suffix at most), so that the
+  // loop can check the names of the run before the first file.
+  bool kernelNamesByEntry = false;
   // The loop does not load the files: the kernel is handed no data (it
   // reads the file itself, or used what its beforeFiles step read).
   bool loadsItself = false;
@@ -297,6 +310,16 @@ class BatchRun {
   // list `list` (0 the main one, k the side pool k) with its sizes and
   // type. True when written.
   bool WriteResult(const BatchData& data, const char* name, FileTypeCode code, int list = 0);
+  // Writes a file of the run (a result or a companion file) atomically
+  // under name through writer. A name that an earlier file of the run took,
+  // or, when the run writes new files, the name of an input of the pool, is
+  // refused. A refused or failed write stops the run: the loop ends before
+  // the next file, no further file is written, and the run's end reports
+  // the file, the reason and the number of results written. True when
+  // written.
+  bool SaveRunFile(const char* name, const std::function<bool(FILE*)>& writer);
+  // A write of the run failed or was refused (see SaveRunFile).
+  bool WriteFailed() const { return writeFailed_; }
   // Writes data, or for an empty one the line "Invalid <what>" by the kind
   // of code.
   bool WriteOrReport(const BatchData& data, const char* name, FileTypeCode code, int list = 0);
@@ -362,6 +385,17 @@ class BatchRun {
   // Ends the loan; true after an abort during it.
   bool ReturnRunProgress();
   BatchData Load(int index, const char* path) const;
+  // The folders of the pool's files, each once.
+  std::vector<std::string> InputFolders() const;
+  // The entries by the file each one names (SaveTargetPath), the first of
+  // each file.
+  std::map<std::string, int> InputsByTarget() const;
+  // False, after the message, when two units' results would take one name
+  // or a result would replace an input other than its own entry's being
+  // overwritten.
+  bool OutputNamesAreFree(const std::vector<BatchUnit>& units);
+  // The message and protocol lines of a run stopped by a failed write.
+  void ReportWriteFailure();
 
   BatchHost& host_;
   const BatchOperation& op_;
@@ -378,6 +412,14 @@ class BatchRun {
   bool aborted_ = false;
   bool reportedByKernel_ = false;
   bool stopped_ = false;
+  // The files written by the run (SaveTargetPath), and the inputs that a
+  // run writing new files must not replace (empty otherwise).
+  std::set<std::string> writtenTargets_;
+  std::map<std::string, int> protectedInputs_;
+  int writtenResults_ = 0;
+  bool writeFailed_ = false;
+  std::string failedName_;
+  std::string failedReason_;
 };
 
 // The state an operation keeps for one run in run.parameters, made at its

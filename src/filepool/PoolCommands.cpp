@@ -134,6 +134,7 @@ void ChangeFileCounters(BatchHost& host, int delta) {
       continue;
     }
     run.WriteResult(data, out.Get(), code);
+    if (run.WriteFailed()) break;
   }
   ProtocolPrintf("\n renaming loop finished \n\n\n");
   run.End();

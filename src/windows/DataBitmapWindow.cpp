@@ -159,12 +159,11 @@ int DataBitmapWindow::WriteFile(FILE* file, const char* name) {
   plannedName_.clear();
   if (plannedWriter_.format == SaveFormat::None) return 0;
   wxBusyCursor busy;
-  if (!WriteDataWindowFile(file, plannedWriter_, data_, image_, DisplayPicture(),
-                           DisplayPalette(), plannedFormat_.c_str(), AsciiDelimiter,
-                           InvalidSubstitutionText.c_str()))
-    return 0;
-  SetFileName(name, false);
-  return plannedWriter_.result;
+  return WriteDataWindowFile(file, plannedWriter_, data_, image_, DisplayPicture(),
+                             DisplayPalette(), plannedFormat_.c_str(), AsciiDelimiter,
+                             InvalidSubstitutionText.c_str())
+             ? plannedWriter_.result
+             : 0;
 }
 
 // --- The display picture -------------------------------------------------------------

@@ -80,8 +80,9 @@ class DataBitmapWindow : public BitmapWindow {
   // (after telling the user) when the kind cannot write that extension or
   // the number format is refused.
   bool PrepareSave(const char* name) override;
-  // Writes with the writer chosen for this name; on success the window
-  // takes the name. 0 failed, 1 a raw file, 2 a tagged file or a BMP.
+  // Writes with the writer chosen for this name (the window takes the name
+  // once the save has succeeded). 0 failed, 1 a raw file, 2 a tagged file
+  // or a BMP.
   int WriteFile(FILE* file, const char* name) override;
 
   // --- The display picture -----------------------------------------------------

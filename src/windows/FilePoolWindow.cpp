@@ -164,18 +164,24 @@ bool FilePoolWindow::PrepareSave(const char*) {
 }
 
 int FilePoolWindow::WriteFile(FILE* file, const char* name) {
-  std::vector<std::string> rebased;
+  // The list stores the names as seen from its own folder; the pool takes
+  // them once the file is in place.
+  rebasedNames_.clear();
   const NewString oldFolder = GetDirectory(FileName());
-  if (!WritePoolList(file, pool_, saveModeAnswer == 0, oldFolder.CStr(), name, &rebased))
-    return 0;
-  if (!rebased.empty()) {
-    for (int i = 0; i < static_cast<int>(rebased.size()); ++i)
-      pool_[i].name = NewString::Copy(rebased[static_cast<std::size_t>(i)].c_str());
+  return WritePoolList(file, pool_, saveModeAnswer == 0, oldFolder.CStr(), name, &rebasedNames_)
+             ? 2
+             : 0;
+}
+
+void FilePoolWindow::SaveSucceeded(const char* name) {
+  if (!rebasedNames_.empty()) {
+    for (int i = 0; i < static_cast<int>(rebasedNames_.size()); ++i)
+      pool_[i].name = NewString::Copy(rebasedNames_[static_cast<std::size_t>(i)].c_str());
+    rebasedNames_.clear();
     RefreshList();
   }
-  SetFileName(name, false);
+  ChildWindow::SaveSucceeded(name);
   SetSaved(true);
-  return 2;
 }
 
 std::vector<int> FilePoolWindow::Selection() const {

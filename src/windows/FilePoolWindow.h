@@ -36,9 +36,12 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   const char* GetFileWildcard() const override;
   // Asks whether to save absolute or relative names (remembered for the run).
   bool PrepareSave(const char* name) override;
-  // Writes the list, the names rebased when the folder changes; 2 after
-  // success (the window takes the name), 0 after a failure (names kept).
+  // Writes the list with the names rebased when the folder changes; 2
+  // when written, 0 after a failure. The pool keeps its names and its
+  // file name until the save has succeeded (SaveSucceeded).
   int WriteFile(FILE* file, const char* name) override;
+  // Takes the rebased names and the file name; the pool is saved.
+  void SaveSucceeded(const char* name) override;
 
   // --- The list ------------------------------------------------------------------------
   PoolEntries& Pool() { return pool_; }
@@ -95,6 +98,8 @@ class FilePoolWindow : public ChildWindow, public BatchHost {
   void Build();
 
   PoolEntries pool_;
+  // The entries' names as the last list written stores them.
+  std::vector<std::string> rebasedNames_;
   std::string lastAddFolder_;
   std::string outputFolder_;
   int busyCursors_ = 0;

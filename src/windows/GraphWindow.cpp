@@ -91,9 +91,7 @@ int DataWindow::WriteData(FILE* file, const char* name, Data1DWindow window) {
     data_.SetFormat(format.CStr());
   }
   const char* invalidText = writer.substitutesInvalid ? InvalidSubstitutionText.c_str() : "";
-  if (!data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText)) return 0;
-  SetFileName(name, false);
-  return writer.result;
+  return data_.Write(file, writer.code, data_.GetFormat(), '\n', invalidText) ? writer.result : 0;
 }
 
 // --- DataFrame -------------------------------------------------------------------------------

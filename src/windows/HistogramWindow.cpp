@@ -178,9 +178,7 @@ int HistogramWindow::WriteFile(FILE* file, const char* name) {
   NewString format = NewString::Copy(data.GetFormat());
   // The format serves this save only.
   if (writer.asksFormat) format = AskNumberFormat(DialogParent(), "Saving File", format.CStr(), false);
-  if (!data.Write(file, writer.code, format.CStr(), '\n', "")) return 0;
-  SetFileName(name, false);
-  return writer.result;
+  return data.Write(file, writer.code, format.CStr(), '\n', "") ? writer.result : 0;
 }
 
 // --- The frame -----------------------------------------------------------------------------------

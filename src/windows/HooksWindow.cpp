@@ -128,11 +128,9 @@ void HooksWindow::SetFileName(const char* name, bool replaceExtension) {
 
 const char* HooksWindow::GetFileWildcard() const { return HooksLineCenterFileFilter(); }
 
-int HooksWindow::WriteFile(FILE* file, const char* name) {
+int HooksWindow::WriteFile(FILE* file, const char*) {
   ReadPanel();
-  if (!editor_.Set().Write(file)) return 0;
-  ChildWindow::SetFileName(name, false);
-  return 1;
+  return editor_.Set().Write(file) ? 1 : 0;
 }
 
 void HooksWindow::ReadPanel() {

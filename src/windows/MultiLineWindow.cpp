@@ -339,13 +339,12 @@ bool MultiLineWindow::PrepareSave(const char*) {
   return true;
 }
 
-int MultiLineWindow::WriteFile(FILE* file, const char* name) {
+int MultiLineWindow::WriteFile(FILE* file, const char*) {
   const char* format = tableFormat_.empty() ? lastTableFormat.c_str() : tableFormat_.c_str();
-  if (!WriteCurveTable(file, graph_, format, fillValue_, AsciiDelimiter,
-                       InvalidSubstitutionText.c_str()))
-    return 0;
-  SetFileName(name, false);
-  return 1;
+  return WriteCurveTable(file, graph_, format, fillValue_, AsciiDelimiter,
+                         InvalidSubstitutionText.c_str())
+             ? 1
+             : 0;
 }
 
 // --- The frame ---------------------------------------------------------------------------------------

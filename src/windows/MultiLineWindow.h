@@ -58,8 +58,9 @@ class MultiLineWindow : public ChildWindow, public CurveCollector {
   // Asks the number format of the table and, for more than one curve, the
   // fill value of shorter curves; nothing for a graph without curves.
   bool PrepareSave(const char* name) override;
-  // The table with one column per curve; the graph takes the name. 1 after
-  // success (the table is no file to reopen), 0 after a failed write.
+  // The table with one column per curve (the graph takes the name once the
+  // save has succeeded). 1 after success (the table is no file to reopen),
+  // 0 after a failed write.
   int WriteFile(FILE* file, const char* name) override;
 
   // Adds a curve: the data are taken over (the caller's array is left

@@ -164,11 +164,9 @@ DataWindow1D::~DataWindow1D() {
   blockedParent_->Enable(true);
 }
 
-int DataWindow1D::WriteFile(FILE* file, const char* name) {
+int DataWindow1D::WriteFile(FILE* file, const char*) {
   TableFormat() = AskNumberFormat(DialogParent(), "Saving File", TableFormat().CStr(), false);
-  if (!panel_->GetValues().WriteAsciiValues(file, TableFormat().CStr(), '\n')) return 0;
-  SetFileName(name, false);
-  return 1;
+  return panel_->GetValues().WriteAsciiValues(file, TableFormat().CStr(), '\n') ? 1 : 0;
 }
 
 // --- The frame ---------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ class DataWindow1D : public ChildWindow {
 
   // Asks the number format (remembered for the run, "%.6g" at first) and
   // writes the value of every row with it, one a line; 1, or 0 when writing
-  // failed. The window takes the name.
+  // failed. The window takes the name once the save has succeeded.
   int WriteFile(FILE* file, const char* name) override;
   const char* GetFileWildcard() const override { return "1D Raw Ascii Data (*.asc)|*.asc"; }
 

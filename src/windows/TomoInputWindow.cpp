@@ -129,16 +129,24 @@ int TomoInputWindow::WriteFile(FILE* file, const char* name) {
   if (panel_ && static_cast<int>(panel_->List()->GetCount()) != data_.GetUsedCount())
     ShowMessage(frame_, "Tomographic Data may be Corrupted", DisplayTitle().c_str(), MessageError);
   if (panel_) data_.SetTitle(panel_->Comment()->GetValue().utf8_str());
+  // The file stores the names as seen from its own folder; the window
+  // takes them once the file is in place.
   const std::vector<std::string> before = StoredNames(data_);
   const std::string newFolder = GetDirectory(name).CStr();
   const bool moved = RebaseProjectionNames(data_, Folder().c_str(), newFolder.c_str());
-  if (!data_.Write(file)) {
-    RestoreNames(data_, before);
-    return 0;
+  const bool written = data_.Write(file);
+  rebasedNames_ = moved ? StoredNames(data_) : std::vector<std::string>();
+  RestoreNames(data_, before);
+  return written ? 2 : 0;
+}
+
+void TomoInputWindow::SaveSucceeded(const char* name) {
+  if (!rebasedNames_.empty()) {
+    RestoreNames(data_, rebasedNames_);
+    rebasedNames_.clear();
+    RefreshList();
   }
-  if (moved) RefreshList();
-  SetFileName(name, false);
-  return 2;
+  ChildWindow::SaveSucceeded(name);
 }
 
 void TomoInputWindow::RefreshList() {

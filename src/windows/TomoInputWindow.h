@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/TomoData.h"
 #include "windows/ChildFrame.h"
@@ -35,10 +36,12 @@ class TomoInputWindow : public ChildWindow, public CurveCollector {
   // "Tomographic Input (*.tom)|*.tom" while the input can be written.
   const char* GetFileWildcard() const override;
   // Writes the input as the file name will be: the comment becomes the
-  // title, and the projection names are rebased to the new folder when the
-  // folder changes (they keep their old form when writing fails). 2 after
-  // success (the window takes the name), 0 after a failure.
+  // title, and the file stores the projection names rebased to the new
+  // folder when the folder changes. 2 when written, 0 after a failure. The
+  // window keeps its names and file name until the save has succeeded.
   int WriteFile(FILE* file, const char* name) override;
+  // Takes the rebased names and the file name.
+  void SaveSucceeded(const char* name) override;
 
   // The list shows the projections' names; the summary follows.
   void RefreshList();
@@ -73,6 +76,9 @@ class TomoInputWindow : public ChildWindow, public CurveCollector {
   void Build();
 
   TomoData data_;
+  // The projections' names as the last file written stores them (none
+  // when they did not change).
+  std::vector<std::string> rebasedNames_;
   NewString lastAddFolder_;
   TomoInputFrame* frame_ = nullptr;
   TomoInputPanel* panel_ = nullptr;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -126,6 +131,170 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheNewContents) {
   ASSERT_TRUE(SaveFileAtomically(link.c_str(), WriteHello));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadText(target), "new contents\n");
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether name is a temporary of a save of target: "." target, the mark and
+// a number.
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  const std::string prefix = "." + target + kSaveTemporaryMark;
+  return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+std::string Temporary(const std::string& target, const std::string& ending) {
+  return "." + target + kSaveTemporaryMark + ending;
+}
+
+// A save of path in a child process that is killed while it writes: what a
+// crash or a kill -9 leaves behind.
+void KilledSave(const std::string& path) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveFileAtomically(path.c_str(), [](FILE* file) {
+      const std::vector<char> block(100000, 'k');
+      std::fwrite(block.data(), 1, block.size(), file);
+      std::fflush(file);
+      raise(SIGKILL);
+      return true;
+    });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(AtomicSave, TheNextSaveOfATargetRemovesWhatKilledSavesOfItLeft) {
+  TempDir dir;
+  const std::string path = dir.File("a.dat");
+  WriteText(path, "old bytes");
+  KilledSave(path);
+  // The killed save left its temporary, recognisable by its name.
+  std::vector<std::string> names = NamesIn(dir.Path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(IsTemporaryOf(names[0], "a.dat")) << names[0];
+  // Each save removes what the killed one before it left: however many
+  // are killed, one temporary is all there is.
+  for (int i = 0; i < 3; ++i) KilledSave(path);
+  EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+  EXPECT_EQ(ReadText(path), "old bytes");
+
+  // Files that are not temporaries of this target stay: another target's,
+  // and names that only look alike.
+  const std::vector<std::string> others = {
+      Temporary("b.dat", "0"), Temporary("a.da", "0"), Temporary("a.dat", "00"),
+      Temporary("a.dat", "x"), std::string("a.dat") + kSaveTemporaryMark + "0",
+  };
+  for (const std::string& other : others) WriteText(dir.File(other), "not stale");
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello));
+  EXPECT_EQ(ReadText(path), "new contents\n");
+  names = NamesIn(dir.Path());
+  std::vector<std::string> expected = others;
+  expected.push_back("a.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+
+  // A save killed while another save of the target ran, and the other one
+  // killed too: the next save removes both.
+  const std::string running = dir.File(Temporary("a.dat", "0"));
+  WriteText(running, "running");
+  const int fd = open(running.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  KilledSave(path);
+  EXPECT_EQ(FilesIn(dir.Path()), static_cast<int>(expected.size()) + 2);
+  close(fd);
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello));
+  EXPECT_EQ(NamesIn(dir.Path()), expected);
+}
+
+TEST(AtomicSave, ARunningSaveKeepsItsTemporaryWhileAnotherSaveOfTheTargetRuns) {
+  TempDir dir;
+  const std::string path = dir.File("a.dat");
+  WriteText(path, "old bytes");
+  bool innerSaved = false;
+  std::vector<std::string> during;
+  // A second save of the same target while the first writes (another
+  // window, another program) looks for stale temporaries: the first one's
+  // is held, so it stays and the first save ends well.
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), [&](FILE* file) {
+    during = NamesIn(dir.Path());
+    innerSaved = SaveFileAtomically(path.c_str(), WriteHello);
+    return std::fputs("outer contents\n", file) >= 0;
+  }));
+  EXPECT_TRUE(innerSaved);
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_TRUE(IsTemporaryOf(during[0], "a.dat")) << during[0];
+  EXPECT_EQ(ReadText(path), "outer contents\n");
+  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"a.dat"});
+
+  // A temporary that a live process holds locked is no stale one either;
+  // however many saves of the target run, each finds a temporary of its own.
+  std::vector<int> holds;
+  for (int i = 0; i < 12; ++i) {
+    const std::string held = dir.File(Temporary("a.dat", std::to_string(i)));
+    WriteText(held, "being written");
+    holds.push_back(open(held.c_str(), O_RDONLY));
+    ASSERT_GE(holds.back(), 0);
+    ASSERT_EQ(flock(holds.back(), LOCK_EX), 0);
+  }
+  std::string error;
+  ASSERT_TRUE(SaveFileAtomically(path.c_str(), WriteHello, &error)) << error;
+  EXPECT_EQ(ReadText(path), "new contents\n");
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(ReadText(dir.File(Temporary("a.dat", std::to_string(i)))), "being written") << i;
+  EXPECT_EQ(FilesIn(dir.Path()), 13);
+  for (int fd : holds) close(fd);
+}
+
+TEST(AtomicSave, NamesAsLongAsTheFolderAllowsCanBeSaved) {
+  TempDir dir;
+  // The temporary's name is longer than the target's: it is cut to fit.
+  for (std::size_t length : {200u, 240u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    std::string error;
+    ASSERT_TRUE(SaveFileAtomically(dir.File(name).c_str(), WriteHello, &error)) << error;
+    EXPECT_EQ(ReadText(dir.File(name)), "new contents\n");
+    // Killed saves of it are cleaned up as well.
+    KilledSave(dir.File(name));
+    ASSERT_TRUE(SaveFileAtomically(dir.File(name).c_str(), WriteHello, &error)) << error;
+    EXPECT_EQ(FilesIn(dir.Path()), 1);
+    std::remove(dir.File(name).c_str());
+  }
+}
+
+TEST(AtomicSave, SaveTargetPathIsOneSpellingOfTheFileASaveWrites) {
+  TempDir dir;
+  const std::string real = dir.File("real");
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(real.c_str(), dir.File("link").c_str()), 0);
+  WriteText(real + "/x.dat", "x");
+  ASSERT_EQ(symlink((real + "/x.dat").c_str(), dir.File("alias.dat").c_str()), 0);
+  const std::string root = SaveTargetPath(dir.Path().c_str());
+  const struct {
+    std::string path;
+    std::string target;
+  } cases[] = {
+      {real + "/x.dat", root + "/real/x.dat"},
+      {dir.File("link/x.dat"), root + "/real/x.dat"},         // a linked folder
+      {dir.File("real/../link/./x.dat"), root + "/real/x.dat"},
+      {dir.File("alias.dat"), root + "/real/x.dat"},          // a linked file
+      {dir.File("link/new.dat"), root + "/real/new.dat"},     // not there yet
+      {dir.File("missing/new.dat"), dir.File("missing/new.dat")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SaveTargetPath(c.path.c_str()), c.target) << c.path;
+  EXPECT_EQ(SaveTargetPath(""), "");
 }
 
 // Saves on a disk that is full to its last byte (testfiles::SmallDisk).

@@ -20,6 +20,7 @@ using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::NewFiles;
+using pooltest::Overwrite;
 using pooltest::Percents;
 using pooltest::PoolOf;
 using pooltest::ReadField;
@@ -37,12 +38,6 @@ poolFile Entry(const char* name, FileTypeCode type) {
 }
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
-
-// The answer of the saving options that overwrites the inputs.
-void Overwrite(Form& f) {
-  f.Select(SavingModeBox, SaveOverwrite);
-  f.Press(1);
-}
 
 
 class BatchRunTest : public testing::Test {
@@ -270,10 +265,10 @@ TEST_F(BatchRunTest, CancelInTheSavingOptionsWritesNothing) {
   EXPECT_EQ(FindFiles(const_cast<char*>(dir.Path().c_str())).GetUsedCount(), 2);
 }
 
-TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
+TEST_F(BatchRunTest, UnreadableFilesAreReportedAndTheRunGoesOnAFailedWriteStopsIt) {
   FakePool pool = PhasePool(3);
-  // p1 vanished after it was added; the output folder of p2's result is
-  // unwritable because it does not exist.
+  // p1 vanished after it was added; an output folder that does not exist
+  // cannot be written.
   std::remove(dir.File("p1.pha").c_str());
   Script script;
   script.Then(NewFiles("Mod"));
@@ -285,13 +280,21 @@ TEST_F(BatchRunTest, FailingFilesAreReportedAndTheRunGoesOn) {
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"p0Mod.pha", "p2Mod.pha"}));
 
+  // The first file that cannot be written stops the run: one message that
+  // names it and says why, no file after it.
   headless::Reset();
   pool.outputFolder = dir.File("missing");
   script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
-  EXPECT_NE(headless::ProtocolText().find("\n  Error Creating File \"" +
-                                          dir.File("missing/p2Mod.pha") + "\""),
+  const std::string failed = dir.File("missing/p0Mod.pha");
+  EXPECT_NE(headless::ProtocolText().find("\n  Error Creating File \"" + failed + "\""),
             std::string::npos);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].text,
+            "Cannot Write the File\n\"" + failed +
+                "\"\nCannot create a file in the folder: No such file or directory.\nThe Run "
+                "was Stopped. Result Files Written: 0");
+  EXPECT_EQ(headless::ProtocolText().find("p2.pha"), std::string::npos);
   EXPECT_EQ(pool.resultPools.size(), 1u);  // nothing written: no second pool
 }
 

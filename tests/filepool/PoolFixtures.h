@@ -73,6 +73,12 @@ inline formscript::Action NewFiles(const char* token, int format = SaveSameForma
   };
 }
 
+// The answer of the saving options that overwrites the inputs.
+inline void Overwrite(dialogkit::Form& f) {
+  f.Select(SavingModeBox, SaveOverwrite);
+  f.Press(1);
+}
+
 inline std::vector<std::string> Names(const PoolEntries& entries) {
   std::vector<std::string> names;
   for (int i = 0; i < entries.GetUsedCount(); ++i) names.push_back(entries[i].name.CStr());

@@ -160,7 +160,7 @@ int ShowProgress(ProgressFrame** frame, const char* title, int mode, int percent
     --S().openWindows;
     if (aborted)
       ProtocolPrintf("\nCalculation Aborted (%d%%)", percent);
-    else
+    else if (mode != 3)
       ProtocolPrintf("\nCalculation Finished");
   }
   return 1;

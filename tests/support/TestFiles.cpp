@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +61,27 @@ int SmallDisk::Files() const {
 }
 
 void SmallDisk::MakeRoom() { std::remove((folder_ + "/filler").c_str()); }
+
+ReadOnlyFolder::ReadOnlyFolder() {
+  if (::geteuid() == 0) {
+    disk_ = std::make_unique<SmallDisk>(SmallDisk::kReadOnly);
+    reason_ = disk_->Reason();
+    path_ = disk_->Folder();
+    return;
+  }
+  path_ = dir_.File("readonly");
+  if (::mkdir(path_.c_str(), 0500) != 0)
+    reason_ = std::string("cannot make a read-only folder: ") + std::strerror(errno);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  // The temporary folder removes what it holds.
+  if (!disk_) ::chmod(path_.c_str(), 0700);
+}
+
+const char* ReadOnlyFolder::Refusal() const {
+  return disk_ ? std::strerror(EROFS) : std::strerror(EACCES);
+}
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,28 @@ class SmallDisk {
   std::string folder_;
   std::string reason_;
   bool mounted_ = false;
+};
+
+// A folder in which no file can be created: as root (who writes into
+// read-only folders) a read-only SmallDisk, otherwise a folder without
+// write permission. Ok() is false, with Reason(), when it cannot be made.
+class ReadOnlyFolder {
+ public:
+  ReadOnlyFolder();
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  bool Ok() const { return reason_.empty(); }
+  const std::string& Reason() const { return reason_; }
+  const std::string& Path() const { return path_; }
+  // How the system refuses a new file there (strerror's text).
+  const char* Refusal() const;
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<SmallDisk> disk_;
+  std::string path_;
+  std::string reason_;
 };
 
 std::vector<unsigned char> ReadAll(const std::string& path);

@@ -731,6 +731,30 @@ TEST_F(DataWindowTest, AnImageSavedInEveryFormatReadsBackTheSame) {
   EXPECT_EQ(testfiles::ReadText(File("b.aim")), " 0 37 74 111 148\n 53 90 127 164 201\n 106 143 180 217 254\n");
 }
 
+// A save that fails after the writer (a full disk) leaves the window under
+// its old name and unsaved.
+TEST_F(DataWindowTest, AnImageSavedOntoAFullDiskKeepsItsNameAndStaysUnsaved) {
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const ByteField image = TestImage(5, 3);
+  ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return image.WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("a.img"));
+  ASSERT_NE(window, nullptr);
+  window->SetSaved(false);  // as after an edit
+  const std::string target = disk.Folder() + "/b.img";
+  {
+    guitest::ModalScript script;
+    script.File(target).Message(AnswerOk);
+    EXPECT_EQ(window->SaveAs(), 0);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(Title(window), "Image:  a.img");
+  EXPECT_STREQ(window->FileName(), File("a.img").c_str());
+  EXPECT_FALSE(window->IsSaved());
+  EXPECT_FALSE(wxFileExists(target));
+  EXPECT_EQ(disk.Files(), 2);
+}
+
 TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
   const DoubleField data = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
   ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) { return data.WriteBinary(f); }));

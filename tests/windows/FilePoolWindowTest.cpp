@@ -24,6 +24,7 @@
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "filepool/BatchRun.h"
 #include "support/FieldBuilders.h"
+#include "support/TestFiles.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
@@ -206,6 +207,42 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
             std::string::npos);
 }
 
+// Results that cannot be written (a read-only output folder) stop the run
+// at the first file with one message, not one box per file; the frame is
+// usable again and no pool of results opens.
+TEST_F(FilePoolWindowTest, AnOutputFolderThatCannotBeWrittenStopsTheRunWithOneMessage) {
+  const testfiles::ReadOnlyFolder folder;
+  if (!folder.Ok()) GTEST_SKIP() << folder.Reason();
+  const std::string& output = folder.Path();
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {1}), PhaseFile("b.pha", {2}), PhaseFile("c.pha", {3})});
+  pool->SetOutputFolder(output);
+  const std::size_t protocolBefore = guitest::ProtocolContents().size();
+  {
+    ModalScript script;
+    script.Dialog([](DialogDriver& d) {
+      guitest::Select(d.Radio(0), SaveAsNewFile);
+      d.Press(1);
+    });
+    script.Message(AnswerOk);
+    pool->PoolFrame()->OnMenuCommand(2214);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].title, "Filepool Error: Modulus");
+    EXPECT_EQ(script.Messages()[0].text.rfind("Cannot Write the File\n\"" + output + "/a", 0), 0u)
+        << script.Messages()[0].text;
+    EXPECT_NE(script.Messages()[0].text.find("Result Files Written: 0"), std::string::npos);
+  }
+  const std::string protocol = guitest::ProtocolContents().substr(protocolBefore);
+  EXPECT_NE(protocol.find("\nResult Files Written: 0"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("b.pha"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("Calculation Finished"), std::string::npos) << protocol;
+  EXPECT_FALSE(InFilePoolRun);
+  EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
+}
+
 TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsCheck) {
   FilePoolWindow* pool = NewPool();
   ASSERT_NE(pool, nullptr);
@@ -294,6 +331,50 @@ TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_NE(script.Messages()[0].text.find("neither"), std::string::npos);
   }
+}
+
+// Save As onto a full disk: the error, the old file kept, and the pool as
+// it was — its name and title, its entries' names (not rebased to the
+// disk's folder), unsaved, so that closing still asks.
+TEST_F(FilePoolWindowTest, ASaveAsOntoAFullDiskLeavesThePoolAsItWas) {
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  FilePoolWindow* pool = NewPool();
+  ASSERT_NE(pool, nullptr);
+  AddFiles(pool, {PhaseFile("a.pha", {1}), PhaseFile("b.pha", {2})});
+  const std::string name = pool->FileName();
+  const std::string title = pool->DisplayTitle();
+  const std::vector<std::string> names = ListNames(pool);
+  ASSERT_FALSE(pool->IsSaved());
+  {
+    ModalScript script;
+    script.File(disk.Target()).Message(AnswerYes);  // the file exists: replace it
+    script.Dialog([](DialogDriver& d) {
+      guitest::Select(d.Radio(0), 1);  // relative names
+      d.Press(1);
+    });
+    script.Message(AnswerOk);
+    pool->PoolFrame()->OnMenuCommand(1500);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[1].text, "An Error Occurred While Saving the File!");
+  }
+  EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
+  EXPECT_EQ(disk.Files(), 2);
+  EXPECT_EQ(pool->FileName(), name);
+  EXPECT_EQ(pool->DisplayTitle(), title);
+  EXPECT_EQ(std::string(pool->PoolFrame()->GetTitle().utf8_str()), title);
+  EXPECT_FALSE(pool->IsSaved());
+  EXPECT_EQ(ListNames(pool), names);
+  {
+    ModalScript script;
+    script.Message(AnswerCancel);
+    pool->Close();
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Save the File Before Closing?");
+  }
+  EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
 }
 
 TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFromDisk) {

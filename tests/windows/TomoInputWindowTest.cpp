@@ -22,6 +22,7 @@
 #include "data/Services.h"
 #include "dialogs/model/ArtDialog.h"
 #include "dialogs/model/ConvolutionDialog.h"
+#include "support/TestFiles.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/ReconstructionTestSupport.h"
@@ -305,6 +306,46 @@ TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
   EXPECT_EQ(OpenTomoInputDocument(wrong.c_str()), nullptr);
   EXPECT_EQ(graphtest::MessageTexts(script),
             std::vector<std::string>{"Invalid Tomography Input File Encountered"});
+}
+
+// Save As onto a full disk leaves the input as it was: its name, the
+// projections' names as seen from its own folder, unsaved.
+TEST_F(TomoInputWindowTest, ASaveAsOntoAFullDiskKeepsTheNamesOfTheInputAndItsProjections) {
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  TomoInputWindow* input = NewInput();
+  ASSERT_NE(input, nullptr);
+  ASSERT_EQ(::mkdir(PathOf("data").c_str(), 0755), 0);
+  AddFiles(input, {Projection("data/one.pjn", {1, 2, 3}), Projection("two.pjn", {4, 5, 6})});
+  const std::string name = input->FileName();
+  const std::string title = input->DisplayTitle();
+  const std::vector<std::string> names = ListNames(input);
+  {
+    ModalScript script;
+    script.File(disk.Target()).Message(AnswerYes).Message(AnswerOk);
+    input->InputFrame()->OnMenuCommand(1500);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(graphtest::MessageTexts(script).back(), "An Error Occurred While Saving the File!");
+  }
+  EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
+  EXPECT_EQ(input->FileName(), name);
+  EXPECT_EQ(input->DisplayTitle(), title);
+  EXPECT_FALSE(input->IsSaved());
+  EXPECT_EQ(ListNames(input), names);
+  EXPECT_EQ(input->ProjectionFile(0), PathOf("data/one.pjn"));
+
+  // With room, the save goes through and the names follow the new folder.
+  disk.MakeRoom();
+  {
+    ModalScript script;
+    script.File(disk.Target()).Message(AnswerYes);
+    input->InputFrame()->OnMenuCommand(1500);
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(input->FileName(), disk.Target());
+  EXPECT_TRUE(input->IsSaved());
+  EXPECT_EQ(input->ProjectionFile(0), PathOf("data/one.pjn"));
+  EXPECT_NE(ListNames(input), names);
 }
 
 TEST_F(TomoInputWindowTest, InterpolationWritesItsProjectionsAndOpensThem) {

@@ -1,5 +1,6 @@
 #include "dialogs/model/SavingOptionsDialog.h"
 
+#include "data/AtomicSave.h"
 #include "data/NumberFormat.h"
 #include "data/Services.h"
 #include "dialogs/model/FormSeam.h"
@@ -13,6 +14,14 @@ namespace {
 constexpr const char* kCaption = "Error in Saving Options";
 
 bool Has(unsigned offer, unsigned bit) { return (offer & bit) != 0; }
+
+// Whether the folder is one of the others, however each is spelled.
+bool IsOneOf(const char* folder, const std::vector<std::string>& others) {
+  const std::string target = SaveTargetPath(folder);
+  for (const std::string& other : others)
+    if (SaveTargetPath(other.c_str()) == target) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -39,9 +48,12 @@ SavingEnabling SavingOptionsEnabling(unsigned offer, int savingMode, int format)
 
 DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& r, std::string& star,
                                        std::string& asciiFormat, unsigned offer,
-                                       const char* outputFolder, AsciiValues values) {
+                                       const char* outputFolder, AsciiValues values,
+                                       const std::vector<std::string>& inputFolders) {
   const bool hasOutputFolder = outputFolder && *outputFolder;
   if (hasOutputFolder) offer &= ~static_cast<unsigned>(OfferOverwrite);
+  // New files named like their inputs would replace them there.
+  const bool besideInputs = !hasOutputFolder || IsOneOf(outputFolder, inputFolders);
 
   DialogTable t;
   t.title = "Saving Options For File Pool";
@@ -109,12 +121,15 @@ DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& r, std::string& star
       // replace them.
       Require(
           SavingStarText,
-          [hasOutputFolder](const Values& v) {
-            return hasOutputFolder || v.Int(SavingModeBox) != SaveAsNewFile ||
+          [besideInputs](const Values& v) {
+            return !besideInputs || v.Int(SavingModeBox) != SaveAsNewFile ||
                    !v.Text(SavingStarText).empty();
           },
-          "The New Files would Replace the Input Files: Please Enter a Text for \"* in New "
-          "Filename\" or Choose an Output Folder"),
+          hasOutputFolder
+              ? "The New Files would Replace the Input Files: Please Enter a Text for \"* in New "
+                "Filename\" or Choose an Output Folder without Input Files"
+              : "The New Files would Replace the Input Files: Please Enter a Text for \"* in New "
+                "Filename\" or Choose an Output Folder"),
       // The format is handed to printf with one value of the data's type.
       Require(
           SavingAsciiText,
@@ -140,11 +155,12 @@ DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& r, std::string& star
 
 int FilePoolSavingOptionsDialog(wxWindow* parent, int* savingMode, int* format, int* nameMode,
                                 int* imageType, std::string* starText, std::string* asciiFormat,
-                                unsigned offer, const char* outputFolder, AsciiValues values) {
+                                unsigned offer, const char* outputFolder, AsciiValues values,
+                                const std::vector<std::string>& inputFolders) {
   std::string star = starText ? *starText : std::string();
   std::string ascii = asciiFormat ? *asciiFormat : std::string();
   if (!ShowDialog(parent, FilePoolSavingOptionsTable(FilePoolSaving, star, ascii, offer,
-                                                     outputFolder, values)))
+                                                     outputFolder, values, inputFolders)))
     return 0;
   Hand(savingMode, FilePoolSaving.savingMode);
   Hand(format, FilePoolSaving.format);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/model/FormKit.h"
 
@@ -67,13 +68,17 @@ enum SavingItem : int {
 
 // The table over the record and the two texts of the call (the caller's
 // '*' text and ASCII format, in and out). A non-empty output folder takes
-// overwriting out of the offer.
+// overwriting out of the offer. New files without a '*' text are refused
+// when they would be written beside their inputs: without an output
+// folder, or with one that is (or links to) a folder of inputFolders.
 dialogkit::DialogTable FilePoolSavingOptionsTable(SavingOptionsRecord& record, std::string& star,
                                                   std::string& asciiFormat, unsigned offer,
-                                                  const char* outputFolder, AsciiValues values);
+                                                  const char* outputFolder, AsciiValues values,
+                                                  const std::vector<std::string>& inputFolders = {});
 
 // 1 for OK, after the four selections and the two texts have been written
 // (each to its pointer when given); 0 for Cancel, with nothing written.
 int FilePoolSavingOptionsDialog(wxWindow* parent, int* savingMode, int* format, int* nameMode,
                                 int* imageType, std::string* starText, std::string* asciiFormat,
-                                unsigned offer, const char* outputFolder, AsciiValues values);
+                                unsigned offer, const char* outputFolder, AsciiValues values,
+                                const std::vector<std::string>& inputFolders = {});

@@ -57,10 +57,9 @@ wxWindow* ChildWindow::DialogParent() const { return frame_ ? frame_->DialogPare
 
 bool ChildWindow::PrepareSave(const char*) { return true; }
 
-int ChildWindow::WriteFile(FILE*, const char* name) {
-  SetFileName(name, false);
-  return 1;
-}
+int ChildWindow::WriteFile(FILE*, const char*) { return 1; }
+
+void ChildWindow::SaveSucceeded(const char* name) { SetFileName(name, false); }
 
 void ChildWindow::LogCreated() { ProtocolPrintf("\nCreated \"%s\"\n", displayTitle_.c_str()); }
 
@@ -179,5 +178,6 @@ int ChildWindow::WriteDocumentFile(const char* name) {
                 MessageError);
     return 0;
   }
+  SaveSucceeded(name);
   return result;
 }

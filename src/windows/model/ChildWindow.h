@@ -34,9 +34,16 @@ class ChildWindow {
   // (the refusal has been shown). The base needs nothing.
   virtual bool PrepareSave(const char* name);
   // Writes the document to the open file that will become `name`: 0 error,
-  // 1 written, 2 written and to be listed among the recent files. The base
-  // writes nothing, takes the name and answers 1.
+  // 1 written, 2 written and to be listed among the recent files. The save
+  // may still fail after the writer (a full disk seen at the flush, the
+  // final rename), so a writer changes nothing of the window that a failed
+  // save would leave wrong: not its name, not its saved flag, not the names
+  // it stores. The base writes nothing and answers 1.
   virtual int WriteFile(FILE* file, const char* name);
+  // The file `name` that WriteFile wrote is in place: the window takes the
+  // name, and whatever its writer prepared for the new file (names
+  // rebased to its folder). Never called after a failed save.
+  virtual void SaveSucceeded(const char* name);
   // Saves under the current name (a document that is not named asks for
   // one): 1 done, 0 failed or cancelled. Every failure has been shown.
   virtual int Save();
@@ -111,7 +118,8 @@ class ChildWindow {
 
   int SaveDocument(bool saveAs);
   // Writes the file through the atomic save; the writer's answer, 0 after
-  // a failure that has been shown.
+  // a failure that has been shown. Only a save that succeeded renames the
+  // window (SaveSucceeded).
   int WriteDocumentFile(const char* name);
   void ApplyFileName(const char* name);
   void SetDisplayTitle(std::string title);

@@ -3,6 +3,8 @@
 // of a format of the wrong type and of new files that would replace their
 // inputs, and what reaches the caller.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "dialogs/model/FormScript.h"
 #include "dialogs/model/SavingOptionsDialog.h"
 #include "support/HeadlessServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -291,6 +294,58 @@ TEST_F(SavingOptionsTest, NewFilesThatWouldReplaceTheirInputsAreRefused) {
       ASSERT_EQ(headless::Messages().size(), 1u);
       EXPECT_EQ(headless::Messages()[0].text, message);
       EXPECT_EQ(typed, "Filter");
+    }
+  }
+}
+
+// An output folder is no protection when it is the inputs' own folder,
+// however it is spelled: the new files would replace the inputs there just
+// as without one.
+TEST_F(SavingOptionsTest, AnOutputFolderThatHoldsTheInputsIsNoOutputFolder) {
+  const char* message =
+      "The New Files would Replace the Input Files: Please Enter a Text for \"* in New "
+      "Filename\" or Choose an Output Folder without Input Files";
+  testfiles::TempDir dir;
+  const std::string in = dir.File("in"), out = dir.File("out");
+  ASSERT_EQ(mkdir(in.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(in.c_str(), dir.File("link").c_str()), 0);
+  const std::vector<std::string> inputs = {out + "/../elsewhere", in};
+  const struct {
+    std::string folder;
+    const char* star;
+    bool accepted;
+  } cases[] = {
+      {in, "", false},
+      {in + "/", "", false},
+      {dir.File("link"), "", false},         // a link to the inputs' folder
+      {out + "/../in/.", "", false},
+      {in, "Inv", true},                     // the '*' text makes new names
+      {out, "", true},                       // a folder of its own
+      {dir.File("missing"), "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " '" + c.star + "'");
+    headless::Reset();
+    FilePoolSaving = SavingOptionsRecord();
+    std::string typed = "Filter";
+    Script script;
+    script.Then([&](Form& f) {
+      f.Select(SavingModeBox, SaveAsNewFile);
+      f.Type(SavingStarText, c.star);
+      f.Press(1);
+      if (!f.Ended()) f.Press(4);
+    });
+    const int result =
+        FilePoolSavingOptionsDialog(nullptr, nullptr, nullptr, nullptr, nullptr, &typed, &ascii,
+                                    0x1F, c.folder.c_str(), AsciiValues::Real, inputs);
+    EXPECT_EQ(result, c.accepted ? 1 : 0);
+    if (c.accepted) {
+      EXPECT_TRUE(headless::Messages().empty());
+    } else {
+      ASSERT_EQ(headless::Messages().size(), 1u);
+      EXPECT_EQ(headless::Messages()[0].text, message);
+      EXPECT_EQ(headless::Messages()[0].title, "Error in Saving Options");
     }
   }
 }

@@ -35,7 +35,7 @@ class TextDocument : public ChildWindow {
       return 0;
     }
     std::fputs(text_, file);
-    SetFileName(name, false);
+    lastWritten = name;
     return answer;
   }
   bool CanSave() const override { return canSave; }
@@ -45,6 +45,7 @@ class TextDocument : public ChildWindow {
   bool failAfterWriting = false;
   bool canSave = true;
   int writes = 0;
+  std::string lastWritten;
   bool* deleted = nullptr;
 };
 
@@ -215,6 +216,44 @@ TEST_F(ChildWindowTest, FailedOrCancelledSavesKeepTheOldFileAndTheFlags) {
   EXPECT_EQ(headless::Messages()[1].text, "Directory Specified: Cannot Save to a Directory");
   EXPECT_EQ(headless::Messages()[1].title, folder);
   EXPECT_FALSE(document->IsSaved());
+}
+
+// A save that fails after the writer (the disk is full at the flush) must
+// leave the window as it was: named after its old file, with its title and
+// its unsaved state, so that closing still asks.
+TEST_F(ChildWindowTest, ASaveAsThatFailsOnAFullDiskKeepsTheNameTitleAndUnsavedState) {
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  testfiles::TempDir dir;
+  TextDocument* document = NewDocument(nullptr, false);
+  document->SetFileName(dir.File("doc.txt").c_str(), false);
+  document->SetNamed(true);
+  const std::string title = document->DisplayTitle();
+  RecordingFrame& frame = FrameOf(document);
+  doctest::QueueSaveName(disk.Target().c_str());
+  frame.HandleCommand(kCommandSaveAs);
+  EXPECT_EQ(document->lastWritten, disk.Target()) << "the writer ran";
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].text, "An Error Occurred While Saving the File!");
+  EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
+  EXPECT_EQ(std::string(document->FileName()), dir.File("doc.txt"));
+  EXPECT_EQ(document->DisplayTitle(), title);
+  EXPECT_EQ(frame.title, title);
+  EXPECT_FALSE(document->IsSaved());
+  EXPECT_EQ(headless::ProtocolText().find("saved"), std::string::npos);
+  headless::QueueMessageAnswer(AnswerCancel);
+  EXPECT_FALSE(frame.Close());
+  ASSERT_EQ(headless::Messages().size(), 2u);
+  EXPECT_EQ(headless::Messages()[1].text, "Save the File Before Closing?");
+
+  // With room on the disk the same Save As names and saves the document.
+  disk.MakeRoom();
+  doctest::QueueSaveName(disk.Target().c_str());
+  frame.HandleCommand(kCommandSaveAs);
+  EXPECT_EQ(testfiles::ReadText(disk.Target()), "contents\n");
+  EXPECT_EQ(std::string(document->FileName()), disk.Target());
+  EXPECT_NE(frame.title, title);
+  EXPECT_TRUE(document->IsSaved());
 }
 
 TEST_F(ChildWindowTest, AWriterThatWritesNothingLeavesNoEmptyFileAndTheOldOneIntact) {
