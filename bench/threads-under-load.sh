@@ -4,6 +4,8 @@
 # ThreadedRealFftVersusFftw (2048 and 1024) and ThreadedUnwrapVersusFftw
 # (1024), pinned to PHAX_BENCH_CORES, each repeated PHAX_BENCH_REPETITIONS
 # times; then the median and range over the repetitions of every figure.
+# PHAX_BENCH_CONDITIONS="busy" (or "free") runs one condition only,
+# PHAX_BENCH_FILTER narrows the benchmarks (a --benchmark_filter).
 #
 #   bench/threads-under-load.sh [build folder]     (default: build-bench)
 #
@@ -22,6 +24,7 @@ cores=${PHAX_BENCH_CORES:-0-3}
 repetitions=${PHAX_BENCH_REPETITIONS:-10}
 minTime=${PHAX_BENCH_MIN_TIME:-2}
 filter=${PHAX_BENCH_FILTER:-^Threaded}
+conditions=${PHAX_BENCH_CONDITIONS:-free busy}
 python=/usr/bin/python3
 
 if [[ ! -x $bench ]]; then
@@ -72,26 +75,32 @@ measure() {
 load() { cut -d' ' -f1 /proc/loadavg; }
 
 echo "Cores $cores of $(nproc), $repetitions repetitions of at least ${minTime} s each."
-freeLoad=$(load)
-measure free
-freeLoadAfter=$(load)
-
-stress-ng --cpu "$(nproc)" --timeout 3600s --quiet &
-stressPid=$!
-sleep 3
-busyLoad=$(load)
-measure busy
-stop "$stressPid"
-stressPid=
+freeLoad=- freeLoadAfter=- busyLoad=-
+if [[ $conditions == *free* ]]; then
+  freeLoad=$(load)
+  measure free
+  freeLoadAfter=$(load)
+fi
+if [[ $conditions == *busy* ]]; then
+  stress-ng --cpu "$(nproc)" --timeout 3600s --quiet &
+  stressPid=$!
+  sleep 3
+  busyLoad=$(load)
+  measure busy
+  stop "$stressPid"
+  stressPid=
+fi
 
 "$python" - "$out" "$freeLoad" "$freeLoadAfter" "$busyLoad" <<'EOF'
-import json, statistics, sys
+import json, os, statistics, sys
 
 folder, free_load, free_after, busy_load = sys.argv[1:5]
 order = ["ours_all_ms", "ours_one_ms", "fftw_all_ms", "fftw_one_ms",
          "ours_speedup", "fftw_speedup", "ours_vs_fftw"]
 
 def figures(condition):
+    if not os.path.exists(f"{folder}/{condition}.json"):
+        return {}
     with open(f"{folder}/{condition}.json") as f:
         runs = json.load(f)["benchmarks"]
     table = {}
@@ -105,8 +114,10 @@ def figures(condition):
     return table
 
 def show(condition, note):
-    print(f"\n{condition} ({note})")
     table = figures(condition)
+    if not table:
+        return table
+    print(f"\n{condition} ({note})")
     for name, counters in table.items():
         threads = None
         print(f"  {name}")
@@ -118,7 +129,7 @@ def show(condition, note):
     return table
 
 free = show("free", f"1-minute load {free_load} before, {free_after} after")
-if float(free_load) > 2.0 or float(free_after) > 2.0:
+if free and (float(free_load) > 2.0 or float(free_after) > 2.0):
     print("  (the machine was not quiet: these are not figures of free cores)")
 busy = show("busy", f"stress-ng --cpu on every core, 1-minute load {busy_load}")
 

@@ -91,9 +91,9 @@ struct Job {
 //
 // Two words carry a job to the threads, each with the job's generation in
 // its upper half, so that a thread that woke for an earlier job can take
-// nothing of a later one: the seats (the threads that may still join, and
-// how many have) and the ticket (the tasks not yet claimed). A task claimed
-// keeps its job, and the job's description, alive until it is finished.
+// nothing of a later one: the number of threads the job asks for, and the
+// ticket (the tasks not yet claimed). A task claimed keeps its job, and the
+// job's description, alive until it is finished.
 class Pool {
  public:
   // Never destroyed: its threads end with the process, so that no kernel
@@ -104,9 +104,9 @@ class Pool {
   }
 
   // Runs the job on up to `threads` threads (the caller is thread 0) and
-  // returns the number of tasks run, 0 .. count - 1 when the caller's
-  // report stops it early. False in `ran` when another caller has the pool
-  // (the caller then runs the job itself).
+  // sets `ran` to the number of tasks run: tasks 0 .. ran - 1, fewer than
+  // all when the caller's report stops it early. False, with nothing run,
+  // when another caller has the pool.
   bool Run(const Job& job, int threads, bool (*report)(void*, int), void* reporter, int* ran) {
     std::unique_lock<std::mutex> owner(busy_, std::try_to_lock);
     if (!owner.owns_lock()) return false;
@@ -116,12 +116,12 @@ class Pool {
     finished_.store(0);
     target_.store(INT_MAX);
     job_.store(&job);
-    seats_.store(g << 32 | static_cast<std::uint64_t>(helpers) << 16);
+    threads_.store(g << 32 | static_cast<std::uint64_t>(helpers + 1));
     ticket_.store(g << 32 | static_cast<std::uint64_t>(job.count));
     published_.store(static_cast<std::uint32_t>(g));
     if (sleepers_.load() > 0) {
       { const std::lock_guard<std::mutex> lock(sleep_); }
-      for (int h = 0; h < helpers; ++h) wake_.notify_one();
+      wake_.notify_all();
     }
 
     // The caller's own tasks, with a report after each.
@@ -188,14 +188,15 @@ class Pool {
   // Starts threads until there are `wanted` (or the system refuses one);
   // the number there are, at most `wanted`.
   int Hire(int wanted) {
-    while (static_cast<int>(threads_.size()) < wanted) {
+    while (static_cast<int>(workers_.size()) < wanted) {
       try {
-        threads_.emplace_back([this] { Work(); });
+        const int number = static_cast<int>(workers_.size()) + 1;
+        workers_.emplace_back([this, number] { Work(number); });
       } catch (...) {
         break;
       }
     }
-    return std::min(wanted, static_cast<int>(threads_.size()));
+    return std::min(wanted, static_cast<int>(workers_.size()));
   }
 
   // Claims the next task of generation g; false when there is none.
@@ -215,18 +216,17 @@ class Pool {
     return count - static_cast<int>(t & kHalf);
   }
 
-  // A seat at the job of generation g: the thread number, or 0 when the
-  // job has all the threads it asked for or is gone.
-  int Seat(std::uint64_t g) {
-    std::uint64_t s = seats_.load();
-    for (;;) {
-      const std::uint64_t taken = s & 0xffff, limit = (s >> 16) & 0xffff;
-      if ((s >> 32) != g || taken >= limit) return 0;
-      if (seats_.compare_exchange_weak(s, s + 1)) return static_cast<int>(taken) + 1;
-    }
+  // Whether the pool's thread `number` takes part in the job of generation
+  // g: the job is still there and asked for more threads than that.
+  bool TakesPart(std::uint64_t g, int number) const {
+    const std::uint64_t t = threads_.load();
+    return (t >> 32) == g && static_cast<std::uint64_t>(number) < (t & kHalf);
   }
 
-  void Work() {
+  // The loop of the pool's thread `number` (1, 2, ...), which is its thread
+  // number in every job it takes part in: a thread keeps its scratch from
+  // one job to the next, in its own core's caches.
+  void Work(int number) {
     Inside() = true;
     std::uint32_t seen = 0;
     for (;;) {
@@ -239,12 +239,11 @@ class Pool {
       }
       const std::uint32_t g = published_.load();
       seen = g;
-      const int thread = Seat(g);
-      if (thread == 0) continue;
+      if (!TakesPart(g, number)) continue;
       int index;
       while (Claim(g, &index)) {
         const Job* job = job_.load();
-        job->call(job->task, index, thread);
+        job->call(job->task, index, number);
         const int done = finished_.fetch_add(1) + 1;
         if (done == target_.load()) {
           { const std::lock_guard<std::mutex> lock(done_); }
@@ -255,11 +254,11 @@ class Pool {
   }
 
   std::mutex busy_;  // held by the caller whose job runs
-  std::vector<std::thread> threads_;
+  std::vector<std::thread> workers_;
   std::uint32_t generation_ = 0;  // the caller's count of jobs
 
   std::atomic<const Job*> job_{nullptr};
-  std::atomic<std::uint64_t> seats_{0};
+  std::atomic<std::uint64_t> threads_{0};  // the threads of the job
   std::atomic<std::uint64_t> ticket_{0};
   std::atomic<int> finished_{0};
   std::atomic<int> target_{INT_MAX};  // the tasks claimed, once known
