@@ -5,7 +5,8 @@
 // unlucky planning run. Each iteration copies the input into a matrix
 // allocated before the loop, for both, since the transforms work in place.
 // RealFftVersusFftw runs the two one after the other in every iteration and
-// reports the median of their ratios, the figure to compare.
+// reports the median of their ratios, the figure to compare;
+// ThreadedRealFftVersusFftw does the same for our threads and FFTW's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
