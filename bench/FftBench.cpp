@@ -151,11 +151,7 @@ void FftwRealForwardInverse(benchmark::State& state) {
 }
 BENCHMARK(FftwRealForwardInverse)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t half = values.size() / 2;
-  return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
-}
+using interleaved::Median;
 
 // Ours and FFTW's one after the other in every iteration, on one thread, so
 // that both see the same state of the machine; the ratio is the median of
