@@ -5,7 +5,8 @@
 // unlucky planning run. Each iteration copies the input into a matrix
 // allocated before the loop, for both, since the transforms work in place.
 // RealFftVersusFftw runs the two one after the other in every iteration and
-// reports the median of their ratios, the figure to compare.
+// reports the median of their ratios, the figure to compare;
+// ThreadedRealFftVersusFftw does the same for our threads and FFTW's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "Interleaved.h"
 #include "data/KernelThreads.h"
 #include "data/NumericUtils.h"
 #include "phase/Fft.h"
@@ -77,12 +79,18 @@ struct FftwPlans {
   fftw_plan forward = nullptr;
   fftw_plan inverse = nullptr;
 
-  FftwPlans(int side, double* real, fftw_complex* spectrum, const std::vector<double>& input) {
-    constexpr int kCandidates = 8;
+  FftwPlans(int side, double* real, fftw_complex* spectrum, const std::vector<double>& input,
+            int threads = 1, int candidates = 8) {
     constexpr int kTrials = 7;
     double best = 0.0;
-    for (int c = 0; c < kCandidates; ++c) {
-      fftw_forget_wisdom();
+#ifdef PHAX_HAVE_FFTW_THREADS
+    fftw_plan_with_nthreads(threads);
+#else
+    (void)threads;
+#endif
+    for (int c = 0; c < candidates; ++c) {
+      // One candidate may come from the wisdom of an earlier run.
+      if (candidates > 1) fftw_forget_wisdom();
       // Planning with FFTW_MEASURE overwrites the arrays, so it comes first.
       fftw_plan f = fftw_plan_dft_r2c_2d(side, side, real, spectrum, FFTW_MEASURE);
       fftw_plan b = fftw_plan_dft_c2r_2d(side, side, spectrum, real, FFTW_MEASURE);
@@ -110,6 +118,9 @@ struct FftwPlans {
         fftw_destroy_plan(b);
       }
     }
+#ifdef PHAX_HAVE_FFTW_THREADS
+    fftw_plan_with_nthreads(1);
+#endif
   }
   ~FftwPlans() {
     fftw_destroy_plan(forward);
@@ -140,11 +151,7 @@ void FftwRealForwardInverse(benchmark::State& state) {
 }
 BENCHMARK(FftwRealForwardInverse)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t half = values.size() / 2;
-  return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
-}
+using interleaved::Median;
 
 // Ours and FFTW's one after the other in every iteration, on one thread, so
 // that both see the same state of the machine; the ratio is the median of
@@ -208,6 +215,67 @@ BENCHMARK(RealFftVersusFftw)
     ->Arg(2048)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+#ifdef PHAX_HAVE_FFTW_THREADS
+// Our threads beside FFTW's: ours on all the kernels' threads and on one,
+// FFTW's on as many threads and on one, the four in turn in every
+// iteration (bench/Interleaved.h), so that other work on the cores meets
+// all of them alike; the input is copied in untimed, so that the times are
+// those of the transforms alone. The figures to compare: ours_speedup
+// (one thread over all threads, ours) beside fftw_speedup, and ours_vs_fftw
+// (all threads each). bench/threads-under-load.sh runs it on free cores and
+// beside stress-ng. The iteration's time is ours on all threads.
+void ThreadedRealFftVersusFftw(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  SetKernelThreadCount(0);
+  const int threads = KernelThreadCount();
+  static const bool fftwThreads = fftw_init_threads() != 0;
+  const std::vector<double> input = RandomInput(side);
+  double** matrix = tMatrix<double>(FrequencyDataHeight(side, side), side);
+  double* real = fftw_alloc_real(input.size());
+  fftw_complex* spectrum = fftw_alloc_complex(static_cast<std::size_t>(side) * (side / 2 + 1));
+  if (!fftwThreads || !matrix || !real || !spectrum) {
+    state.SkipWithError("out of memory");
+  } else {
+    // One plan each, measured once: the repetitions take it from the wisdom.
+    const FftwPlans one(side, real, spectrum, input, 1, 1);
+    const FftwPlans all(side, real, spectrum, input, threads, 1);
+    const auto ours = [&](int count) {
+      return interleaved::Contender{
+          count == 1 ? "ours_one" : "ours_all",
+          [&, count] {
+            SetKernelThreadCount(count);
+            std::memcpy(matrix[0], input.data(), input.size() * sizeof(double));
+          },
+          [&] {
+            return RealFft2D(matrix, matrix[side], side, side, 1) == FftDone &&
+                   RealFft2D(matrix, matrix[side], side, side, -1) == FftDone;
+          }};
+    };
+    const auto fftw = [&](const FftwPlans& plans, const char* name) {
+      return interleaved::Contender{
+          name, [&] { std::memcpy(real, input.data(), input.size() * sizeof(double)); },
+          [&] {
+            fftw_execute(plans.forward);
+            fftw_execute(plans.inverse);
+            return true;
+          }};
+    };
+    interleaved::Run(state, {ours(0), ours(1), fftw(all, "fftw_all"), fftw(one, "fftw_one")},
+                     {{"ours_speedup", 1, 0}, {"fftw_speedup", 3, 2}, {"ours_vs_fftw", 0, 2}});
+    state.counters["threads"] = threads;
+  }
+  if (spectrum) fftw_free(spectrum);
+  if (real) fftw_free(real);
+  if (matrix) tFreeMatrix(matrix);
+  SetKernelThreadCount(0);
+}
+BENCHMARK(ThreadedRealFftVersusFftw)
+    ->Arg(2048)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+#endif
 #endif
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Interleaved.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -107,6 +108,65 @@ void BM_FftwDctPair(benchmark::State& state) {
   fftw_free(out);
 }
 BENCHMARK(BM_FftwDctPair)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+#ifdef PHAX_HAVE_FFTW_THREADS
+// Our unwrapping on all the kernels' threads and on one, beside FFTW's
+// DCT-II and DCT-III pair (the bulk of the same algorithm, and the part that
+// gains most from threads) on as many threads and on one, the four in turn
+// in every iteration (bench/Interleaved.h). The figures to compare:
+// ours_speedup beside fftw_speedup. bench/threads-under-load.sh runs it on
+// free cores and beside stress-ng. The iteration's time is ours on all
+// threads.
+void ThreadedUnwrapVersusFftw(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SetKernelThreadCount(0);
+  const int threads = KernelThreadCount();
+  static const bool fftwThreads = fftw_init_threads() != 0;
+  const std::size_t count = static_cast<std::size_t>(n) * n;
+  const DoubleField phase = WrappedTestPhase(n);
+  DoubleField result(n, n, true);
+  double* in = fftw_alloc_real(count);
+  double* coefficients = fftw_alloc_real(count);
+  double* out = fftw_alloc_real(count);
+  if (!fftwThreads || !in || !coefficients || !out || !result.IsOk()) {
+    state.SkipWithError("out of memory");
+  } else {
+    fftw_plan plans[2][2];  // [threads: one, all][forward, inverse]
+    for (int t = 0; t < 2; ++t) {
+      fftw_plan_with_nthreads(t == 0 ? 1 : threads);
+      plans[t][0] = fftw_plan_r2r_2d(n, n, in, coefficients, FFTW_REDFT10, FFTW_REDFT10,
+                                     FFTW_MEASURE);
+      plans[t][1] = fftw_plan_r2r_2d(n, n, coefficients, out, FFTW_REDFT01, FFTW_REDFT01,
+                                     FFTW_MEASURE);
+    }
+    fftw_plan_with_nthreads(1);
+    for (std::size_t i = 0; i < count; ++i) in[i] = phase.Rows()[0][i];
+    const auto ours = [&](int threadCount) {
+      return interleaved::Contender{
+          threadCount == 1 ? "ours_one" : "ours_all",
+          [threadCount] { SetKernelThreadCount(threadCount); },
+          [&] { return LeastSquaresUnwrap(phase.Rows(), result.Rows(), n, n) == 0; }};
+    };
+    const auto fftw = [&](int t) {
+      return interleaved::Contender{t == 0 ? "fftw_one" : "fftw_all", [] {}, [&plans, t] {
+                                      fftw_execute(plans[t][0]);
+                                      fftw_execute(plans[t][1]);
+                                      return true;
+                                    }};
+    };
+    interleaved::Run(state, {ours(0), ours(1), fftw(1), fftw(0)},
+                     {{"ours_speedup", 1, 0}, {"fftw_speedup", 3, 2}});
+    state.counters["threads"] = threads;
+    for (auto& pair : plans)
+      for (fftw_plan p : pair) fftw_destroy_plan(p);
+  }
+  fftw_free(in);
+  fftw_free(coefficients);
+  fftw_free(out);
+  SetKernelThreadCount(0);
+}
+BENCHMARK(ThreadedUnwrapVersusFftw)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 #endif
 
 void BM_ScanUnwrap2D(benchmark::State& state) {

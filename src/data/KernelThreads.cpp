@@ -2,12 +2,14 @@
 
 #include <sched.h>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -18,13 +20,15 @@ std::atomic<int> threadSetting{0};
 constexpr long long kElementsPerThread = 1 << 15;
 
 // The cores of the process's affinity mask (a run pinned with taskset gets
-// what it was given), else the hardware threads.
+// what it was given), else the hardware threads; no more than
+// OMP_NUM_THREADS when that is set.
 int CoreCount() {
   static const int count = [] {
+    int cores = 0;
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? static_cast<int>(hardware) : 1;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    if (cores < 1) cores = static_cast<int>(std::thread::hardware_concurrency());
+    return kernel_threads::DefaultThreadCount(std::getenv("OMP_NUM_THREADS"), cores);
   }();
   return count;
 }
@@ -51,50 +55,251 @@ int ThreadsFor(long long elements, int tasks) {
 
 namespace kernel_threads {
 
-void RunTasks(int count, int threads, void (*call)(void*, int, int), void* task) {
-#ifdef _OPENMP
-  // A kernel called from a task of another runs on that task's thread.
-  if (!omp_in_parallel()) {
-#pragma omp parallel num_threads(threads)
-    {
-      const int thread = omp_get_thread_num();
-#pragma omp for schedule(dynamic, 1)
-      for (int index = 0; index < count; ++index) call(task, index, thread);
-    }
-    return;
+int DefaultThreadCount(const char* ompNumThreads, int cores) {
+  cores = std::max(cores, 1);
+  if (!ompNumThreads) return cores;
+  // The first entry of the list ("4" or "4,2"): digits between optional
+  // blanks. Anything else, or 0, is no limit, as for the OpenMP runtimes.
+  const char* p = ompNumThreads;
+  while (*p == ' ' || *p == '\t') ++p;
+  long long value = 0;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9' && value <= INT_MAX) value = value * 10 + (*p++ - '0');
+  if (p == digits) return cores;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != '\0' && *p != ',') return cores;
+  if (value < 1) return cores;
+  return static_cast<int>(std::min<long long>(value, cores));
+}
+
+namespace {
+
+// A job of the pool: its tasks and, for the calling thread only, the
+// reporter.
+struct Job {
+  void (*call)(void*, int, int);
+  void* task;
+  int count;
+};
+
+// The pool's threads, kept from one call to the next and asleep between
+// jobs. One calling thread at a time hands them a job; the tasks are claimed
+// one by one as threads come free, so that a thread that the system has
+// given to other work leaves its share to the others, and the calling
+// thread waits only for the tasks begun, never for a thread that has not
+// yet woken (such a thread finds the job gone and sleeps again).
+//
+// Two words carry a job to the threads, each with the job's generation in
+// its upper half, so that a thread that woke for an earlier job can take
+// nothing of a later one: the number of threads the job asks for, and the
+// ticket (the tasks not yet claimed). A task claimed keeps its job, and the
+// job's description, alive until it is finished.
+class Pool {
+ public:
+  // Never destroyed: its threads end with the process, so that no kernel
+  // running at exit meets a pool torn down under it.
+  static Pool& Instance() {
+    static Pool* const pool = new Pool;
+    return *pool;
   }
-#else
-  (void)threads;
+
+  // Runs the job on up to `threads` threads (the caller is thread 0) and
+  // sets `ran` to the number of tasks run: tasks 0 .. ran - 1, fewer than
+  // all when the caller's report stops it early. False, with nothing run,
+  // when another caller has the pool.
+  bool Run(const Job& job, int threads, bool (*report)(void*, int), void* reporter, int* ran) {
+    std::unique_lock<std::mutex> owner(busy_, std::try_to_lock);
+    if (!owner.owns_lock()) return false;
+    const int helpers = Hire(std::min(threads, kMaxThreads) - 1);
+    if (++generation_ == 0) ++generation_;  // 0 is no job
+    const std::uint64_t g = generation_;
+    finished_.store(0);
+    target_.store(INT_MAX);
+    job_.store(&job);
+    threads_.store(g << 32 | static_cast<std::uint64_t>(helpers + 1));
+    ticket_.store(g << 32 | static_cast<std::uint64_t>(job.count));
+    published_.store(static_cast<std::uint32_t>(g));
+    if (sleepers_.load() > 0) {
+      { const std::lock_guard<std::mutex> lock(sleep_); }
+      wake_.notify_all();
+    }
+
+    // The caller's own tasks, with a report after each.
+    InPoolTask inside;
+    int index;
+    bool stopped = false;
+    while (!stopped && Claim(g, &index)) {
+      job.call(job.task, index, 0);
+      const int done = finished_.fetch_add(1) + 1;
+      if (report && report(reporter, done)) stopped = true;
+    }
+    // No further claims; then wait for the tasks begun by the others.
+    const int claimed = Close(g, job.count);
+    target_.store(claimed);
+    if (!SpinUntil([&] { return finished_.load() >= claimed; })) {
+      std::unique_lock<std::mutex> lock(done_);
+      finishedCv_.wait(lock, [&] { return finished_.load() >= claimed; });
+    }
+    *ran = claimed;
+    return true;
+  }
+
+  // True on the pool's threads and on a caller while it runs its job:
+  // a kernel called from a task runs on the task's thread.
+  static bool& Inside() {
+    thread_local bool inside = false;
+    return inside;
+  }
+
+ private:
+  static constexpr int kMaxThreads = 1 << 12;
+  static constexpr std::uint64_t kHalf = 0xffffffffu;
+  // How long a thread that has finished spins before it sleeps, and a
+  // caller before it waits: the next job of a kernel usually follows at
+  // once, and a sleeping thread takes tens of microseconds to wake.
+  static constexpr std::chrono::microseconds kSpin{50};
+
+  struct InPoolTask {
+    InPoolTask() { Inside() = true; }
+    ~InPoolTask() { Inside() = false; }
+  };
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
 #endif
-  for (int index = 0; index < count; ++index) call(task, index, 0);
+  }
+
+  // True as soon as done() is, false when it is not after kSpin.
+  template <class Done>
+  static bool SpinUntil(Done done) {
+    const auto end = std::chrono::steady_clock::now() + kSpin;
+    for (;;) {
+      for (int spin = 0; spin < 32; ++spin) {
+        if (done()) return true;
+        Pause();
+      }
+      if (std::chrono::steady_clock::now() >= end) return done();
+    }
+  }
+
+  // Starts threads until there are `wanted` (or the system refuses one);
+  // the number there are, at most `wanted`.
+  int Hire(int wanted) {
+    while (static_cast<int>(workers_.size()) < wanted) {
+      try {
+        const int number = static_cast<int>(workers_.size()) + 1;
+        workers_.emplace_back([this, number] { Work(number); });
+      } catch (...) {
+        break;
+      }
+    }
+    return std::min(wanted, static_cast<int>(workers_.size()));
+  }
+
+  // Claims the next task of generation g; false when there is none.
+  bool Claim(std::uint64_t g, int* index) {
+    std::uint64_t t = ticket_.load();
+    for (;;) {
+      if ((t >> 32) != g || (t & kHalf) == 0) return false;
+      if (ticket_.compare_exchange_weak(t, t - 1)) break;
+    }
+    *index = job_.load()->count - static_cast<int>(t & kHalf);
+    return true;
+  }
+
+  // Ends the claims of generation g; the number of tasks claimed.
+  int Close(std::uint64_t g, int count) {
+    const std::uint64_t t = ticket_.exchange(g << 32);
+    return count - static_cast<int>(t & kHalf);
+  }
+
+  // Whether the pool's thread `number` takes part in the job of generation
+  // g: the job is still there and asked for more threads than that.
+  bool TakesPart(std::uint64_t g, int number) const {
+    const std::uint64_t t = threads_.load();
+    return (t >> 32) == g && static_cast<std::uint64_t>(number) < (t & kHalf);
+  }
+
+  // The loop of the pool's thread `number` (1, 2, ...), which is its thread
+  // number in every job it takes part in: a thread keeps its scratch from
+  // one job to the next, in its own core's caches.
+  void Work(int number) {
+    Inside() = true;
+    std::uint32_t seen = 0;
+    for (;;) {
+      // Wait for the next job: a few spins, then asleep.
+      if (!SpinUntil([&] { return published_.load() != seen; })) {
+        std::unique_lock<std::mutex> lock(sleep_);
+        sleepers_.fetch_add(1);
+        wake_.wait(lock, [&] { return published_.load() != seen; });
+        sleepers_.fetch_sub(1);
+      }
+      const std::uint32_t g = published_.load();
+      seen = g;
+      if (!TakesPart(g, number)) continue;
+      int index;
+      while (Claim(g, &index)) {
+        const Job* job = job_.load();
+        job->call(job->task, index, number);
+        const int done = finished_.fetch_add(1) + 1;
+        if (done == target_.load()) {
+          { const std::lock_guard<std::mutex> lock(done_); }
+          finishedCv_.notify_one();
+        }
+      }
+    }
+  }
+
+  std::mutex busy_;  // held by the caller whose job runs
+  std::vector<std::thread> workers_;
+  std::uint32_t generation_ = 0;  // the caller's count of jobs
+
+  std::atomic<const Job*> job_{nullptr};
+  std::atomic<std::uint64_t> threads_{0};  // the threads of the job
+  std::atomic<std::uint64_t> ticket_{0};
+  std::atomic<int> finished_{0};
+  std::atomic<int> target_{INT_MAX};  // the tasks claimed, once known
+
+  std::atomic<std::uint32_t> published_{0};  // the generation of the last job
+  std::atomic<int> sleepers_{0};
+  std::mutex sleep_;
+  std::condition_variable wake_;
+
+  std::mutex done_;
+  std::condition_variable finishedCv_;
+};
+
+// The job on the calling thread alone: in order, a report after each task.
+int RunHere(const Job& job, bool (*report)(void*, int), void* reporter) {
+  for (int index = 0; index < job.count; ++index) {
+    job.call(job.task, index, 0);
+    if (report && report(reporter, index + 1)) return index + 1;
+  }
+  return job.count;
+}
+
+int RunJob(int count, int threads, void (*call)(void*, int, int), void* task,
+           bool (*report)(void*, int), void* reporter) {
+  const Job job{call, task, count};
+  if (threads <= 1 || count <= 1 || Pool::Inside()) return RunHere(job, report, reporter);
+  int ran = 0;
+  if (!Pool::Instance().Run(job, threads, report, reporter, &ran))
+    return RunHere(job, report, reporter);
+  return ran;
+}
+
+}  // namespace
+
+void RunTasks(int count, int threads, void (*call)(void*, int, int), void* task) {
+  RunJob(count, threads, call, task, nullptr, nullptr);
 }
 
 int RunReporting(int count, int threads, void (*call)(void*, int, int), void* task,
                  bool (*report)(void*, int), void* reporter) {
-  std::atomic<int> next{0};
-  std::atomic<int> finished{0};
-  std::atomic<bool> stop{false};
-  // One claiming loop per thread; thread 0 is the calling thread.
-  const auto work = [&](int thread) {
-    while (!stop.load(std::memory_order_relaxed)) {
-      const int index = next.fetch_add(1);
-      if (index >= count) break;
-      call(task, index, thread);
-      const int done = finished.fetch_add(1) + 1;
-      if (thread == 0 && report(reporter, done)) stop.store(true);
-    }
-  };
-#ifdef _OPENMP
-  if (!omp_in_parallel()) {
-#pragma omp parallel num_threads(threads)
-    work(omp_get_thread_num());
-    return std::min(next.load(), count);
-  }
-#else
-  (void)threads;
-#endif
-  work(0);
-  return std::min(next.load(), count);
+  return RunJob(count, threads, call, task, report, reporter);
 }
 
 }  // namespace kernel_threads

@@ -14,7 +14,8 @@
 #include <vector>
 
 // The number of workers a kernel may use: the setting, or when it is 0 (the
-// default) every core the process may run on; at least 1.
+// default) every core the process may run on, but no more than the
+// environment's OMP_NUM_THREADS when that is set; at least 1.
 int KernelThreadCount();
 // 0 restores the automatic count; tests use 1 to compare with one thread.
 void SetKernelThreadCount(int count);
@@ -50,18 +51,27 @@ void RunWorkers(int workers, Body&& body) {
 int ThreadsFor(long long elements, int tasks);
 
 namespace kernel_threads {
+// The default count for the cores of the affinity mask and the value of
+// OMP_NUM_THREADS (null when unset): the first number of its list, if it is
+// one of at least 1, but no more than the cores; else the cores.
+int DefaultThreadCount(const char* ompNumThreads, int cores);
+
 void RunTasks(int count, int threads, void (*call)(void*, int, int), void* task);
 int RunReporting(int count, int threads, void (*call)(void*, int, int), void* task,
                  bool (*report)(void*, int), void* reporter);
 }  // namespace kernel_threads
 
 // Runs task(index, thread) for every index in 0 .. count-1 on up to
-// `threads` threads of a pool that lives from one call to the next (the
-// compiler's OpenMP runtime), and returns when all have finished. `thread`
-// (0 .. threads-1) names the scratch space of the thread that runs the
-// task, so that a caller can allocate one per thread beforehand. The tasks
-// are independent and may run in any order; with one thread they run in
-// order on the calling thread. Tasks must not throw.
+// `threads` threads of a pool that lives from one call to the next, and
+// returns when all have finished. The calling thread takes tasks too; the
+// others claim them one at a time as they come free, so a thread that the
+// system gives to other work holds up no more than the task it has begun.
+// `thread` (0 .. threads-1, 0 the calling thread) names the scratch space
+// of the thread that runs the task, so that a caller can allocate one per
+// thread beforehand. The tasks are independent and may run in any order;
+// with one thread they run in order on the calling thread, as they do when
+// called from a task of another kernel or while another thread's kernel has
+// the pool. Tasks must not throw.
 template <class Task>
 void ParallelFor(int count, int threads, Task&& task) {
   if (threads <= 1 || count <= 1) {

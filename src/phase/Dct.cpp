@@ -826,9 +826,10 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
   const int h = height;
   FieldDct dct;
   if (!dct.Init(w, h)) return -1;
-  // The divergence runs in bands of rows, several per thread.
+  // The divergence runs in bands of rows, several per thread, so that a
+  // thread held up by other work leaves its share to the others.
   const int threads = dct.Threads();
-  const int bands = threads == 1 ? 1 : std::min(h, 4 * threads);
+  const int bands = threads == 1 ? 1 : std::min(h, 8 * threads);
   const std::size_t bandValues = static_cast<std::size_t>(bands) * static_cast<std::size_t>(w);
   std::unique_ptr<double[]> tables(
       new (std::nothrow) double[static_cast<std::size_t>(w) + h + 2 * bandValues]);

@@ -316,9 +316,9 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
     model = BackusGilbertModel::Shared(n);
     noise = NoiseTerms(w, tradeoff, relativeError);
   }
-  // The radii are independent: each worker solves every workers-th radius
-  // of a batch with its own solver, the calling thread reports progress and
-  // writes the protocol before and after each batch.
+  // The radii are independent: the threads take the radii of a batch as
+  // they come free, each with its own solver; the calling thread reports
+  // progress and writes the protocol before and after each batch.
   const int workers = solvable ? RadiusWorkers(n) : 1;
   std::vector<RadiusSolver> solvers;
   bool ready = estimate.IsOk() && w.IsOk() && radii.IsOk();
@@ -346,13 +346,12 @@ DoubleArray DoubleArray::AbelInversionBackusGilbert(int first, int centre, doubl
       }
     }
     if (solvable) {
-      RunWorkers(workers, [&](int worker) {
-        RadiusSolver& solver = solvers[static_cast<std::size_t>(worker)];
-        for (int i = begin + worker; i < end; i += workers) {
-          outcomes[i] = solver.Solve(r[i], cosFactor, noise.get());
-          if (outcomes[i] == RadiusSolver::Solved)
-            estimate.data[i] = w.ScalarProduct(solver.Coefficients());
-        }
+      ParallelFor(end - begin, workers, [&](int k, int thread) {
+        RadiusSolver& solver = solvers[static_cast<std::size_t>(thread)];
+        const int i = begin + k;
+        outcomes[i] = solver.Solve(r[i], cosFactor, noise.get());
+        if (outcomes[i] == RadiusSolver::Solved)
+          estimate.data[i] = w.ScalarProduct(solver.Coefficients());
       });
       for (int i = begin; i < end; ++i) {
         if (outcomes[i] == RadiusSolver::Solved) continue;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,6 +64,117 @@ TEST(KernelThreads, ThreadCountAndTheWorkThatPaysForThreads) {
   SetKernelThreadCount(-2);  // back to the default
   EXPECT_GE(KernelThreadCount(), 1);
   EXPECT_EQ(ThreadsFor(1LL << 30, 1 << 20), KernelThreadCount());
+}
+
+TEST(KernelThreads, TheDefaultFollowsOmpNumThreadsWithinTheCores) {
+  const struct {
+    const char* value;
+    int cores;
+    int expected;
+  } cases[] = {
+      {nullptr, 8, 8},  {"4", 8, 4},    {"1", 8, 1},      {"16", 8, 8},    {"2,1", 8, 2},
+      {" 3 ", 8, 3},    {"3 ,2", 8, 3}, {"0", 8, 8},      {"", 8, 8},      {"abc", 8, 8},
+      {"-2", 8, 8},     {"4x", 8, 8},   {"2.5", 8, 8},    {"99999999999999999999", 8, 8},
+      {nullptr, 0, 1},  {"6", 0, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(kernel_threads::DefaultThreadCount(c.value, c.cores), c.expected)
+        << (c.value ? c.value : "(unset)") << " with " << c.cores << " cores";
+}
+
+// Many jobs one after the other, as a kernel's passes come: the pool's
+// threads, some still busy with or waking for the last job, take tasks of
+// the new one only; each task runs once, and no two tasks that run at the
+// same time share their thread's scratch.
+TEST(KernelThreads, JobsInQuickSuccessionKeepTheirTasksAndScratchApart) {
+  constexpr int kThreads = 6;
+  std::atomic<int> inUse[kThreads] = {};
+  for (int job = 0; job < 3000; ++job) {
+    const int count = 1 + job % 37;
+    const int threads = 2 + job % (kThreads - 1);
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    std::atomic<int> faults{0};
+    ParallelFor(count, threads, [&](int index, int thread) {
+      if (thread < 0 || thread >= threads || inUse[thread].exchange(1) != 0) {
+        faults.fetch_add(1);
+        return;
+      }
+      runs[static_cast<std::size_t>(index)].fetch_add(1);
+      inUse[thread].store(0);
+    });
+    ASSERT_EQ(faults.load(), 0) << "job " << job;
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << "job " << job << ", task " << i;
+  }
+}
+
+// A task held up (as by a core the system gives to other work) does not
+// hold up the others: the remaining tasks are taken by the threads that are
+// free. With one fixed share per thread, the held task would wait forever
+// for the tasks queued behind it on its own thread.
+TEST(KernelThreads, AHeldTaskLeavesTheRestToTheOtherThreads) {
+  constexpr int kCount = 64;
+  for (int held : {0, 1, kCount - 1}) {
+    std::atomic<int> others{0};
+    std::atomic<bool> gaveUp{false};
+    ParallelFor(kCount, 4, [&](int index, int) {
+      if (index != held) {
+        others.fetch_add(1);
+        return;
+      }
+      // A deadline only so that a fault fails the test instead of hanging it.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (others.load() < kCount - 1) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          gaveUp.store(true);
+          return;
+        }
+        std::this_thread::yield();
+      }
+    });
+    EXPECT_FALSE(gaveUp.load()) << "task " << held;
+    EXPECT_EQ(others.load(), kCount - 1);
+  }
+}
+
+// Kernels called from two threads at once: each gets all of its tasks run.
+TEST(KernelThreads, TwoCallersAtOnceBothFinish) {
+  std::atomic<int> faults{0};
+  const auto caller = [&] {
+    for (int job = 0; job < 300; ++job) {
+      std::vector<std::atomic<int>> runs(50);
+      ParallelFor(50, 4, [&](int index, int thread) {
+        if (thread < 0 || thread >= 4) faults.fetch_add(1);
+        runs[static_cast<std::size_t>(index)].fetch_add(1);
+      });
+      for (auto& r : runs)
+        if (r.load() != 1) faults.fetch_add(1);
+    }
+  };
+  std::thread other(caller);
+  caller();
+  other.join();
+  EXPECT_EQ(faults.load(), 0);
+}
+
+TEST(KernelThreads, AReportThatStopsLeavesADoneFirstRunAndTheRestUntouched) {
+  for (int stopAt : {1, 5, 40}) {
+    constexpr int kCount = 200;
+    std::vector<std::atomic<int>> runs(kCount);
+    std::atomic<int> foreignReports{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    const int ran = ParallelForReporting(
+        kCount, 4, [&](int index, int) { runs[static_cast<std::size_t>(index)].fetch_add(1); },
+        [&](int finished) {
+          if (std::this_thread::get_id() != caller) foreignReports.fetch_add(1);
+          return finished >= stopAt;
+        });
+    EXPECT_GE(ran, stopAt);
+    EXPECT_LE(ran, kCount);
+    for (int i = 0; i < kCount; ++i)
+      EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), i < ran ? 1 : 0) << i;
+    EXPECT_EQ(foreignReports.load(), 0);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // from their calling thread only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ByteArray.h"
@@ -356,6 +359,47 @@ TEST(ThreadedKernels, GiveTheSameBitsForOneTwoAndAllThreads) {
       EXPECT_TRUE(many == one) << c.name << " differs with " << count << " threads";
     }
   }
+  EXPECT_EQ(headless::ForeignThreadCalls(), 0);
+}
+
+// Threads that keep every core busy while they live, as other programs do
+// on a desktop computer: the kernels' threads then run in the gaps the
+// system leaves them, some far later than others.
+class BusyCores {
+ public:
+  BusyCores() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned c = 0; c < cores; ++c)
+      spinners_.emplace_back([this] {
+        unsigned long long n = 0;
+        while (!stop_.load(std::memory_order_relaxed)) n = n * 6364136223846793005ULL + 1;
+        sink_.fetch_add(n, std::memory_order_relaxed);
+      });
+  }
+  ~BusyCores() {
+    stop_.store(true);
+    for (std::thread& t : spinners_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<unsigned long long> sink_{0};
+  std::vector<std::thread> spinners_;
+};
+
+TEST(ThreadedKernels, GiveTheSameBitsOnABusyMachine) {
+  headless::Reset();
+  const int machine = Threads::Machine();
+  const std::vector<Case> cases = Cases();
+  std::vector<Bits> one;
+  {
+    Threads threads(1);
+    for (const Case& c : cases) one.push_back(c.run());
+  }
+  const BusyCores busy;
+  Threads threads(machine);
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_TRUE(cases[k].run() == one[k]) << cases[k].name << " differs on busy cores";
   EXPECT_EQ(headless::ForeignThreadCalls(), 0);
 }
 
