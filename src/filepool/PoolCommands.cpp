@@ -1,7 +1,7 @@
 #include "filepool/PoolCommands.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <climits>
 
 #include "app/commands/CommandTable.h"
 #include "app/rules/ServiceRules.h"
@@ -33,7 +33,7 @@ int AddPoolFiles(PoolEntries& entries, const std::vector<std::string>& names, in
   // Room for all first, then one shift of the entries behind the position.
   const int used = entries.GetUsedCount();
   position = std::clamp(position, 0, used);
-  if (static_cast<long long>(used) + k > INT32_MAX) return 0;
+  if (static_cast<long long>(used) + k > INT_MAX) return 0;
   entries.At(used + k - 1);
   if (entries.Count() < used + k) {
     ProtocolPrintf("\n  File Pool Full: %d File(s) not Added", k);
