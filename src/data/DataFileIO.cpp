@@ -187,6 +187,8 @@ bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
       if (sizes[i] < 1 || sizes[i] > kMaxFieldSide) return false;
     values = static_cast<std::uint64_t>(sizes[0]) * static_cast<std::uint64_t>(sizes[1]);
   }
+  // A text value takes a character, and a separator stands between two.
+  if (ascii) return StreamHolds(file, 2 * values - 1);
   return StreamHolds(file, values * static_cast<std::uint64_t>(bytesPerValue));
 }
 

@@ -59,9 +59,11 @@ bool ReadAsciiHeader(FILE* file, int count, int* sizes, char (&format)[kMaxHeade
 // header with its number format (isFormat is the loader's test). True when
 // the header is whole, each size lies within the loaders' limits (count 1:
 // a length of 1 to kMaxArrayLength; count 2: sides of 1 to kMaxFieldSide)
-// and the stream holds at least bytesPerValue bytes for each value. The
-// info readers use it, so that they accept every file that the loaders load
-// and refuse every header that the loaders refuse.
+// and the stream holds the values: bytesPerValue bytes for each binary
+// value, or for n text values at least 2n - 1 characters (each value one
+// character, a separator between two). The info readers use it, so that
+// they accept every file that the loaders load and refuse every file whose
+// header shows that it cannot load.
 bool ReadSizesAsLoaded(FILE* file, bool ascii, int count, int* sizes,
                        bool (*isFormat)(const char*), int bytesPerValue);
 

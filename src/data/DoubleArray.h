@@ -275,6 +275,10 @@ class DoubleArray : public TypedArray<double, DoubleArray> {
   bool ReadAscii(FILE* file);
   // Reads a projection record (the kind becomes Kind1DProjection); empty on failure.
   bool ReadRaw(FILE* file);
+  // Passes over a projection record exactly as ReadRaw reads it, without
+  // keeping its values: true, with its length, where ReadRaw would read it
+  // (short of memory), the stream then after the record.
+  static bool SkipRaw(FILE* file, int* length);
 
  protected:
   std::uint32_t kind = Kind1DGeneral;

@@ -15,6 +15,13 @@ namespace {
 int data1DFilterIndex = 0;
 
 constexpr FileTypeCode kVariantBits = FileCode::Binary | FileCode::Ascii;
+
+// The header of the binary variant and of a projection record, and the
+// check that the stream holds the values it announces.
+bool ReadBinaryHeader(FILE* file, int* length) {
+  return ReadHeader1D(file, length) &&
+         StreamHolds(file, static_cast<std::uint64_t>(*length) * sizeof(double));
+}
 }  // namespace
 
 DoubleArray::DoubleArray(const char* text) { ParseText(text); }
@@ -95,8 +102,7 @@ bool DoubleArray::ReadTagged(FILE* file) { return ReadTaggedData(*this, file); }
 bool DoubleArray::ReadBinary(FILE* file) {
   Reset();
   int n = 0;
-  if (!ReadHeader1D(file, &n)) return false;
-  if (!StreamHolds(file, static_cast<std::uint64_t>(n) * sizeof(double))) return false;
+  if (!ReadBinaryHeader(file, &n)) return false;
   Allocate(n, false);
   if (!data) return false;
   if (!ReadItems(data, file, length)) {
@@ -110,6 +116,16 @@ bool DoubleArray::ReadBinary(FILE* file) {
 bool DoubleArray::ReadRaw(FILE* file) {
   if (!ReadBinary(file)) return false;
   kind = Kind1DProjection;
+  return true;
+}
+
+bool DoubleArray::SkipRaw(FILE* file, int* length) {
+  int n = 0;
+  if (!file || !ReadBinaryHeader(file, &n)) return false;
+  // The values are there (the header check saw them): step over them.
+  if (std::fseek(file, static_cast<long>(n) * static_cast<long>(sizeof(double)), SEEK_CUR) != 0)
+    return false;
+  if (length) *length = n;
   return true;
 }
 

@@ -182,20 +182,30 @@ struct EntryTraits<poolFile> {
 // The growable list. Every index argument is first replaced by its absolute
 // value. The default element of every instance is T's default-constructed
 // value, which owns no text and no data.
+//
+// Count() is the number of elements the list holds (At and Insert grow it
+// exactly as far as they need). The storage behind it grows geometrically,
+// so that a list filled one element after the other costs time linear in its
+// length; the elements beyond Count() are default elements that no
+// operation shows.
 template <class T>
 class tEntry {
  public:
   tEntry() = default;
-  tEntry(tEntry&& source) noexcept : count_(source.count_), data_(source.data_) {
+  tEntry(tEntry&& source) noexcept
+      : count_(source.count_), capacity_(source.capacity_), data_(source.data_) {
     source.count_ = 0;
+    source.capacity_ = 0;
     source.data_ = nullptr;
   }
   tEntry& operator=(tEntry&& source) noexcept {
     if (this != &source) {
       delete[] data_;
       count_ = source.count_;
+      capacity_ = source.capacity_;
       data_ = source.data_;
       source.count_ = 0;
+      source.capacity_ = 0;
       source.data_ = nullptr;
     }
     return *this;
@@ -206,6 +216,7 @@ class tEntry {
     delete[] data_;
     data_ = nullptr;
     count_ = 0;
+    capacity_ = 0;
   }
 
   int Count() const { return count_; }
@@ -253,16 +264,47 @@ class tEntry {
     for (int i = 0; i < count_; ++i) data_[i] = T();
   }
 
+  // Removes, in one pass, every element for which drop(index) is true; the
+  // others keep their order and move down, the elements freed at the end
+  // become the default; the count stays. drop is asked once for each
+  // element, in ascending order, before that element moves. The same as
+  // erasing the dropped elements one by one, in linear time.
+  template <class Drop>
+  void EraseWhere(Drop drop) {
+    int to = 0;
+    for (int from = 0; from < count_; ++from) {
+      if (drop(from)) continue;
+      if (to != from) data_[to] = std::move(data_[from]);
+      ++to;
+    }
+    for (; to < count_; ++to) data_[to] = T();
+  }
+
   // Inserts the default element at index.
-  void Insert(int index) {
+  void Insert(int index) { Insert(index, 1); }
+
+  // Inserts n default elements at index in one pass: the same list as n
+  // calls of Insert(index). Below the count, the elements from index on
+  // move up by n and the list grows only as far as its used elements need
+  // (unused elements at the end give way); at or beyond the count the list
+  // grows to index + 1. Nothing changes for n < 1 or when the list cannot
+  // grow.
+  void Insert(int index, int n) {
     index = Abs(index);
-    if (index < count_) {
-      if (EntryTraits<T>::IsUsed(data_[count_ - 1], default_) && !Grow(count_ + 1)) return;
-    } else if (!Grow(index + 1)) {
+    if (n < 1) return;
+    if (index >= count_) {
+      if (Grow(index + 1)) data_[index] = T();
       return;
     }
-    for (int i = count_ - 1; i > index; --i) data_[i] = std::move(data_[i - 1]);
-    data_[index] = T();
+    const int used = GetUsedCount();
+    if (index < used) {
+      const long long need = static_cast<long long>(used) + n;
+      if (need > INT32_MAX) return;
+      if (need > count_ && !Grow(static_cast<int>(need))) return;
+    }
+    for (int i = count_ - 1; i - n >= index; --i) data_[i] = std::move(data_[i - n]);
+    const int end = count_ - index < n ? count_ : index + n;
+    for (int i = index; i < end; ++i) data_[i] = T();
   }
 
   // Sorts elements first..last (inclusive) ascending by heap sort; not stable.
@@ -277,13 +319,29 @@ class tEntry {
  private:
   static int Abs(int i) { return i < 0 ? (i == INT32_MIN ? INT32_MAX : -i) : i; }
 
+  // Makes the list newCount elements long. Storage grows by half of what it
+  // has at least (less only when that much cannot be had); the elements it
+  // adds beyond the count stay default until the count reaches them.
   bool Grow(int newCount) {
-    T* grown = new (std::nothrow) T[static_cast<std::size_t>(newCount)];
+    if (newCount <= capacity_) {
+      count_ = newCount;
+      return true;
+    }
+    const long long ahead = static_cast<long long>(capacity_) + capacity_ / 2;
+    const int wanted = ahead > newCount ? static_cast<int>(ahead < INT32_MAX ? ahead : INT32_MAX)
+                                        : newCount;
+    T* grown = new (std::nothrow) T[static_cast<std::size_t>(wanted)];
+    int capacity = wanted;
+    if (!grown && wanted > newCount) {
+      grown = new (std::nothrow) T[static_cast<std::size_t>(newCount)];
+      capacity = newCount;
+    }
     if (!grown) return false;
     for (int i = 0; i < count_; ++i) grown[i] = std::move(data_[i]);
     delete[] data_;
     data_ = grown;
     count_ = newCount;
+    capacity_ = capacity;
     return true;
   }
 
@@ -311,6 +369,8 @@ class tEntry {
   }
 
   int count_ = 0;
+  // The elements allocated; those from count_ on are default elements.
+  int capacity_ = 0;
   T default_{};
   T* data_ = nullptr;
 };

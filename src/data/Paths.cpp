@@ -313,6 +313,15 @@ tEntry<NewString> FindFiles(char* text) {
   return list.Take();
 }
 
+void ProtocolFileList(const char* head, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string line = std::string("\n ") + (head ? head : "") + ": ";
+  const std::size_t listed = std::min(names.size(), static_cast<std::size_t>(kMaxListedFiles));
+  for (std::size_t i = 0; i < listed; ++i) line += (i ? ", \"" : "\"") + names[i] + "\"";
+  if (names.size() > listed) line += " and " + std::to_string(names.size() - listed) + " More";
+  ProtocolPrintf("%s", line.c_str());
+}
+
 // --- Discrete lines ----------------------------------------------------------------
 
 namespace {

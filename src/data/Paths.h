@@ -10,6 +10,9 @@
 // argument counts as the empty text. None of them keeps state.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "data/NumericUtils.h"
 #include "data/OwnedTypes.h"
 
@@ -84,6 +87,12 @@ tEntry<NewString> SplitFileSelection(const char* selection, NewString* folder);
 // match only a pattern that begins with '.'. A trailing '/' is removed from
 // the caller's text.
 tEntry<NewString> FindFiles(char* text);
+
+// Writes one protocol line that names files a command passed over: "\n ",
+// the head, ": " and the names in double quotes, separated by ", "; beyond
+// kMaxListedFiles names, how many more there are. Nothing for no names.
+constexpr int kMaxListedFiles = 100;
+void ProtocolFileList(const char* head, const std::vector<std::string>& names);
 
 // --- Discrete lines ----------------------------------------------------------------
 

@@ -42,9 +42,9 @@ bool ReadTomoHeader(FILE* file, int* length, int* count) {
 }
 
 // The rest of a line up to its line feed (consumed), of which the first
-// keep (at most kMaxNameLength) characters are kept; false when the file
-// ends first, or, when refuseLonger, when the line holds more than keep
-// characters.
+// keep (at most kMaxNameLength) characters are kept in *text (when given);
+// false when the file ends first, or, when refuseLonger, when the line
+// holds more than keep characters.
 bool ReadLine(FILE* file, int keep, bool refuseLonger, NewString* text) {
   char buffer[kMaxNameLength + 1];
   int n = 0;
@@ -58,6 +58,7 @@ bool ReadLine(FILE* file, int keep, bool refuseLonger, NewString* text) {
   }
   buffer[n] = '\0';
   if (c != '\n') return false;
+  if (!text) return true;
   *text = NewString::Copy(buffer);
   return !text->IsNull();
 }
@@ -79,6 +80,51 @@ bool WriteAngleText(FILE* file, double angle) {
   std::snprintf(text, sizeof text, "%.16g", angle);
   if (CLocaleAtof(text) != angle) std::snprintf(text, sizeof text, "%.17g", angle);
   return std::fprintf(file, "%s\n", text) > 0;
+}
+
+// What a ".tom" file holds, read from the start of the stream: the number
+// of projections and the length of the shortest. The loader passes the list
+// and the title to fill; the probe passes neither and steps over the names
+// and values. Both take the one road through the file, so that the probe
+// accepts exactly the files that load, with the sizes they load with. The
+// header's first number is not used: the lengths are those of the
+// projections. The list grows as the file delivers projections (the count
+// is bounded by the bytes present), so a file that announces more than it
+// holds costs no more than its size.
+bool ParseTomoFile(FILE* file, TomoAngleForm form, tEntry<tomoProjection>* list, NewString* title,
+                   int* minimumLength, int* count) {
+  if (!file || ThisFileReadId(file) != FileCode::TomoInputFile) return false;
+  int headerLength = 0;
+  int n = 0;
+  if (!ReadTomoHeader(file, &headerLength, &n)) return false;
+  if (!ReadLine(file, kMaxTitleLength, false, title)) return false;
+  for (int i = 0; i < n; ++i) {
+    NewString* name = nullptr;
+    if (list) {
+      name = &list->At(i).name;
+      // A growth that fails refuses the file.
+      if (list->Count() <= i) return false;
+    }
+    if (!ReadLine(file, kMaxNameLength, true, name)) return false;
+    if (name) std::replace(name->Ptr(), name->Ptr() + std::strlen(name->Get()), '\\', '/');
+  }
+  int minimum = 0;
+  for (int i = 0; i < n; ++i) {
+    double angle = 0.0;
+    int length = 0;
+    if (list) {
+      tomoProjection& entry = list->At(i);
+      if (!ReadAngle(file, form, &entry.angle)) return false;
+      if (!entry.data.ReadRaw(file) || !entry.data.IsOk()) return false;
+      length = entry.data.Length();
+    } else if (!ReadAngle(file, form, &angle) || !DoubleArray::SkipRaw(file, &length)) {
+      return false;
+    }
+    minimum = i == 0 ? length : std::min(minimum, length);
+  }
+  if (minimumLength) *minimumLength = minimum;
+  if (count) *count = n;
+  return true;
 }
 
 }  // namespace
@@ -166,27 +212,9 @@ bool TomoData::Load(NewString* fileName) {
 }
 
 bool TomoData::Read(FILE* file, TomoAngleForm form) {
-  if (!file || ThisFileReadId(file) != FileCode::TomoInputFile) return false;
-  int length = 0;
-  int count = 0;
-  if (!ReadTomoHeader(file, &length, &count)) return false;
   NewString title;
-  if (!ReadLine(file, kMaxTitleLength, false, &title)) return false;
-
-  // The list grows as the file delivers projections; a growth that fails
-  // refuses the file.
   tEntry<tomoProjection> list;
-  for (int i = 0; i < count; ++i) {
-    tomoProjection& entry = list.At(i);
-    if (list.Count() <= i) return false;
-    if (!ReadLine(file, kMaxNameLength, true, &entry.name)) return false;
-    std::replace(entry.name.Ptr(), entry.name.Ptr() + std::strlen(entry.name.Get()), '\\', '/');
-  }
-  for (int i = 0; i < count; ++i) {
-    tomoProjection& entry = list.At(i);
-    if (!ReadAngle(file, form, &entry.angle)) return false;
-    if (!entry.data.ReadRaw(file) || !entry.data.IsOk()) return false;
-  }
+  if (!ParseTomoFile(file, form, &list, &title, nullptr, nullptr)) return false;
   projections_ = std::move(list);
   title_ = std::move(title);
   return true;
@@ -261,10 +289,10 @@ FileTypeCode ReadTomoDataFileInfo(const char* fileName, int* length, int* count)
   NewString name = NewString::Copy(fileName);
   FilePtr file(
       OpenFileCheck(nullptr, &name, &tomoFilterIndex, TomographicInputFilter(), "rb", nullptr));
-  if (!file.Get() || ThisFileReadId(file.Get()) != FileCode::TomoInputFile) return 0;
   int l = 0;
   int n = 0;
-  if (!ReadTomoHeader(file.Get(), &l, &n) || l < 1) return 0;
+  const TomoAngleForm form = IsBinaryHeaderMode() ? TomoAngleForm::Binary : TomoAngleForm::Text;
+  if (!ParseTomoFile(file.Get(), form, nullptr, nullptr, &l, &n)) return 0;
   *length = l;
   *count = n;
   return FileCode::TomoInputFile;

@@ -154,6 +154,9 @@ const char* TomographicInputFilter();
 // The same when the data set can be saved, else null.
 const char* TomographicInputSaveFilter(const TomoData& data);
 
-// Reads only tag and header of a ".tom" file: 0x8101 with the minimum
-// length and the projection count (each at least 1), or 0 (both 0).
+// Whether a ".tom" file loads, without keeping its names and values: 0x8101
+// with the length of its shortest projection and the projection count
+// (each at least 1) for exactly the files that Load reads (in the angle
+// form of the compatibility mode), else 0 (both 0). The header's first
+// number is not consulted, as the loader does not use it.
 FileTypeCode ReadTomoDataFileInfo(const char* fileName, int* length, int* count);

@@ -5,7 +5,8 @@
 
 int SmallestEntrySize(const PoolEntries& entries, bool second) {
   int smallest = INT_MAX;
-  for (int i = 0; i < entries.GetUsedCount(); ++i)
+  const int n = entries.GetUsedCount();
+  for (int i = 0; i < n; ++i)
     smallest = std::min(smallest, second ? entries[i].size2 : entries[i].size1);
   return smallest == INT_MAX ? 0 : smallest;
 }

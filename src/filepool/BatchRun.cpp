@@ -528,8 +528,11 @@ void BatchRun::Loop() {
     if (stopped_) break;
     if (IsEmptyData(data) && reportedByKernel_) {
       // The kernel has said why.
+    } else if (op_.writes && IsEmptyData(data)) {
+      // The file that gave nothing is named, not the output never written.
+      ReportInvalid(unit.namesOutput ? code : Entries()[i].type, named);
     } else if (op_.writes) {
-      WriteOrReport(data, out.Get(), code);
+      WriteResult(data, out.Get(), code);
     }
     if (writeFailed_) break;
     if (op_.after) op_.after(*this, i, out.CStr());

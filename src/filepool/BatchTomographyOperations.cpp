@@ -110,7 +110,7 @@ struct ProjectionChoice {
 // Every file must be square: the first that is not is refused and marked.
 bool AllSquare(BatchRun& run) {
   const PoolEntries& entries = run.Entries();
-  for (int i = 0; i < entries.GetUsedCount(); ++i)
+  for (int i = 0; i < run.Count(); ++i)
     if (entries[i].size1 != entries[i].size2) {
       run.RefuseEntry(i, "\n2D-Data has Different Width and Height");
       return false;

@@ -1,6 +1,7 @@
 #include "filepool/PoolCommands.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/commands/CommandTable.h"
 #include "app/rules/ServiceRules.h"
@@ -14,30 +15,41 @@ int PoolInsertPosition(int usedCount, const std::vector<int>& selected) {
 
 int AddPoolFiles(PoolEntries& entries, const std::vector<std::string>& names, int position,
                  const char* poolFolder) {
-  int added = 0;
+  std::vector<poolFile> taken;
+  std::vector<std::string> passedOver;
   for (const std::string& name : names) {
-    FileTypeCode code = 0;
-    int size1 = 0, size2 = 0;
-    if (!GetPoolFileInfo(name.c_str(), &code, &size1, &size2)) continue;
-    const int before = entries.GetUsedCount();
-    entries.Insert(position);
-    if (entries.GetUsedCount() < before) continue;
-    poolFile& e = entries.At(position);
-    e.size1 = size1;
-    e.size2 = size2;
-    e.type = code;
-    e.name = MakeRelativePath(name.c_str(), poolFolder);
-    ++position;
-    ++added;
+    poolFile e;
+    if (!GetPoolFileInfo(name.c_str(), &e.type, &e.size1, &e.size2)) {
+      passedOver.push_back(name);
+      continue;
+    }
+    e.name = PoolEntryName(name.c_str(), poolFolder);
+    taken.push_back(std::move(e));
   }
-  return added;
+  ProtocolFileList("File(s) not Added to File Pool (Missing, not Readable or not Usable)",
+                   passedOver);
+  const int k = static_cast<int>(taken.size());
+  if (k == 0) return 0;
+  // Room for all first, then one shift of the entries behind the position.
+  const int used = entries.GetUsedCount();
+  position = std::clamp(position, 0, used);
+  if (static_cast<long long>(used) + k > INT_MAX) return 0;
+  entries.At(used + k - 1);
+  if (entries.Count() < used + k) {
+    ProtocolPrintf("\n  File Pool Full: %d File(s) not Added", k);
+    return 0;
+  }
+  entries.Insert(position, k);
+  for (int j = 0; j < k; ++j) entries[position + j] = std::move(taken[static_cast<std::size_t>(j)]);
+  return k;
 }
 
-void RemovePoolEntries(PoolEntries& entries, std::vector<int> selected) {
-  std::sort(selected.rbegin(), selected.rend());
-  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+void RemovePoolEntries(PoolEntries& entries, const std::vector<int>& selected) {
+  const int n = entries.GetUsedCount();
+  std::vector<char> marked(static_cast<std::size_t>(n), 0);
   for (int index : selected)
-    if (index >= 0 && index < entries.GetUsedCount()) entries.Erase(index);
+    if (index >= 0 && index < n) marked[static_cast<std::size_t>(index)] = 1;
+  entries.EraseWhere([&](int i) { return i < n && marked[static_cast<std::size_t>(i)]; });
 }
 
 void SortPoolEntries(PoolEntries& entries, const std::vector<int>& selected) {
@@ -70,7 +82,8 @@ PoolEntries EveryIthPoolEntry(const PoolEntries& entries, int step) {
   PoolEntries copies;
   if (step < 1) return copies;
   int k = 0;
-  for (int i = 0; i < entries.GetUsedCount(); i += step) copies.At(k++) = CopyPoolFile(entries[i]);
+  const int n = entries.GetUsedCount();
+  for (int i = 0; i < n; i += step) copies.At(k++) = CopyPoolFile(entries[i]);
   return copies;
 }
 
@@ -79,7 +92,8 @@ void ShowExtractedPool(BatchHost& host, const char* stem, PoolEntries& copies) {
   BatchOperation op;
   op.stem = stem;
   BatchRun run(host, op);
-  for (int i = 0; i < copies.GetUsedCount(); ++i) run.AddResultEntry(std::move(copies[i]));
+  const int n = copies.GetUsedCount();
+  for (int i = 0; i < n; ++i) run.AddResultEntry(std::move(copies[i]));
   run.End();
 }
 
@@ -130,7 +144,7 @@ void ChangeFileCounters(BatchHost& host, int delta) {
       continue;
     }
     if (IsEmptyData(data)) {
-      ProtocolPrintf("\n  Invalid %s \"%s\"", what, out.CStr());
+      ProtocolPrintf("\n  Invalid %s \"%s\"", what, src.CStr());
       continue;
     }
     run.WriteResult(data, out.Get(), code);

@@ -13,14 +13,15 @@
 int PoolInsertPosition(int usedCount, const std::vector<int>& selected);
 
 // Inserts, from position on and in order, every file among the names that a
-// pool takes, with its code, sizes and name relative to the pool folder;
-// the others are passed over. Answers how many were added.
+// pool takes, with its code, sizes and name relative to the pool folder, in
+// one shift of the entries behind it; the others are passed over and named
+// in one protocol line. Answers how many were added.
 int AddPoolFiles(PoolEntries& entries, const std::vector<std::string>& names, int position,
                  const char* poolFolder);
 
 // Removes the entries of the indices (any order, each counted before the
-// removals).
-void RemovePoolEntries(PoolEntries& entries, std::vector<int> selected);
+// removals) in one pass.
+void RemovePoolEntries(PoolEntries& entries, const std::vector<int>& selected);
 
 // Sorts by stored name, byte by byte: with two or more selected, the range
 // from the first to the last selected (unselected ones between included);

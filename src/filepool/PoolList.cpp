@@ -1,5 +1,6 @@
 #include "filepool/PoolList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/DoubleArray.h"
@@ -37,17 +38,19 @@ int GetPoolFileInfo(const char* name, FileTypeCode* type, int* size1, int* size2
   const FileTypeCode code = ReadImageFileIdByName(name);
   if (type) *type = code;
   const bool sizes = size1 && size2;
+  // The sizes are always read: the header checks that come with them decide
+  // whether the loader can take the file, whoever asks.
   int width = 0, height = 0;
   FileTypeCode read = 0;
   switch (PoolKindOf(code)) {
     case PoolKind::Data2D:
-      read = ReadDoubleFieldFileInfo(name, sizes ? &width : nullptr, sizes ? &height : nullptr);
+      read = ReadDoubleFieldFileInfo(name, &width, &height);
       break;
     case PoolKind::Image:
-      read = ReadImageFileInfo(name, sizes ? &width : nullptr, sizes ? &height : nullptr);
+      read = ReadImageFileInfo(name, &width, &height);
       break;
     case PoolKind::Data1D:
-      read = ReadDoubleArrayFileInfo(name, size1 ? &width : nullptr);
+      read = ReadDoubleArrayFileInfo(name, &width);
       break;
     case PoolKind::TomoInput:
       read = ReadTomoDataFileInfo(name, &width, &height);
@@ -82,6 +85,13 @@ NewString PoolEntryPath(const PoolEntries& entries, int index, const char* poolF
   return MakeAbsolutePath(entries[index].name.CStr(), poolFolder);
 }
 
+NewString PoolEntryName(const char* path, const char* poolFolder) {
+  NewString name = MakeRelativePath(path, poolFolder);
+  // The pool folder itself has no relative name: it keeps its path.
+  if (name.IsEmptyText()) name = NewString::Copy(path);
+  return name;
+}
+
 std::string PoolStatusLine(const PoolEntries& entries, int items, const std::vector<int>& selected,
                            const char* outputFolder) {
   std::string suffix;
@@ -108,8 +118,10 @@ std::string PoolStatusLine(const PoolEntries& entries, int items, const std::vec
 
 bool UpdatePoolEntries(PoolEntries& entries, const char* poolFolder,
                        const std::function<void(const char*)>& status) {
-  bool removed = false;
-  for (int i = entries.GetUsedCount() - 1; i >= 0; --i) {
+  const int n = entries.GetUsedCount();
+  std::vector<char> gone(static_cast<std::size_t>(n), 0);
+  std::vector<std::string> removed;
+  for (int i = n - 1; i >= 0; --i) {
     const NewString path = PoolEntryPath(entries, i, poolFolder);
     if (status) status(path.CStr());
     poolFile& e = entries[i];
@@ -120,11 +132,19 @@ bool UpdatePoolEntries(PoolEntries& entries, const char* poolFolder,
       e.size1 = size1;
       e.size2 = size2;
     } else {
-      entries.Erase(i);
-      removed = true;
+      gone[static_cast<std::size_t>(i)] = 1;
+      removed.emplace_back(path.CStr());
     }
   }
-  return removed;
+  if (removed.empty()) return false;
+  entries.EraseWhere([&](int i) { return i < n && gone[static_cast<std::size_t>(i)]; });
+  // The user learns what left the pool, in list order.
+  std::reverse(removed.begin(), removed.end());
+  char head[80];
+  std::snprintf(head, sizeof head, "%d File(s) Removed From File Pool (Missing or not Usable)",
+                static_cast<int>(removed.size()));
+  ProtocolFileList(head, removed);
+  return true;
 }
 
 // --- The list file ------------------------------------------------------------------------
@@ -160,15 +180,18 @@ bool ReadPoolList(const char* path, PoolEntries* entries, std::string* error) {
   auto store = [&]() {
     for (char& ch : name)
       if (ch == '\\') ch = '/';
-    poolFile& e = list.At(count++);
+    poolFile& e = list.At(count);
+    if (list.Count() <= count) return false;
+    ++count;
     e = poolFile();
-    e.name = absolute ? MakeRelativePath(name.c_str(), folder.CStr()) : NewString::Copy(name.c_str());
+    e.name = absolute ? PoolEntryName(name.c_str(), folder.CStr()) : NewString::Copy(name.c_str());
     name.clear();
+    return true;
   };
   while (c != EOF) {
     c = std::fgetc(file.Get());
     if (c == EOF || c == '\n' || c == '\r') {
-      if (!name.empty()) store();
+      if (!name.empty() && !store()) return refuse("The list is too long for the memory.");
       continue;
     }
     if (c == '\0') return refuse("The file holds binary data.");
@@ -192,7 +215,7 @@ bool WritePoolList(FILE* file, const PoolEntries& entries, bool absolute, const 
   for (int i = 0; i < n; ++i) {
     const NewString path = MakeAbsolutePath(entries[i].name.CStr(), oldFolder);
     std::string stored = entries[i].name.CStr();
-    if (!same) stored = MakeRelativePath(path.CStr(), newFolder.CStr()).CStr();
+    if (!same) stored = PoolEntryName(path.CStr(), newFolder.CStr()).CStr();
     if (!same && newNames) newNames->push_back(stored);
     if (std::fprintf(file, "\n%s", absolute ? path.CStr() : stored.c_str()) < 0) return false;
   }

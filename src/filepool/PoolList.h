@@ -39,6 +39,10 @@ int FindFirstOfType(const PoolEntries& entries, FileTypeCode mask);
 
 // The absolute file of entry index, resolved against the pool folder.
 NewString PoolEntryPath(const PoolEntries& entries, int index, const char* poolFolder);
+// The name an entry stores for an absolute path: relative to the pool
+// folder, or the path itself where it has no relative form (the pool
+// folder itself).
+NewString PoolEntryName(const char* path, const char* poolFolder);
 
 // The summary line of the list: items entries listed, selected the marked
 // ones (their indices); one marked entry shows its kind and sizes.
@@ -46,8 +50,9 @@ std::string PoolStatusLine(const PoolEntries& entries, int items, const std::vec
                            const char* outputFolder);
 
 // Checks every entry from the last to the first, refreshing its code and
-// sizes; an entry whose file is gone or no longer taken is removed. status
-// (when given) is told each file checked. True when an entry was removed.
+// sizes; the entries whose files are gone or no longer taken are removed,
+// in one pass, and named in one protocol line. status (when given) is told
+// each file checked. True when an entry was removed.
 bool UpdatePoolEntries(PoolEntries& entries, const char* poolFolder,
                        const std::function<void(const char*)>& status = nullptr);
 

@@ -97,7 +97,8 @@ std::string FolderAsName(const std::string& folder) {
 
 std::vector<std::string> ListedNames(tEntry<NewString>& list) {
   std::vector<std::string> names;
-  for (int i = 0; i < list.GetUsedCount(); ++i) names.push_back(list[i].CStr());
+  const int n = list.GetUsedCount();
+  for (int i = 0; i < n; ++i) names.push_back(list[i].CStr());
   return names;
 }
 
@@ -191,7 +192,8 @@ std::vector<int> FilePoolWindow::Selection() const {
 void FilePoolWindow::RefreshList() {
   if (!panel_) return;
   std::vector<std::string> names;
-  for (int i = 0; i < pool_.GetUsedCount(); ++i) names.push_back(pool_[i].name.CStr());
+  const int n = pool_.GetUsedCount();
+  for (int i = 0; i < n; ++i) names.push_back(pool_[i].name.CStr());
   panel_->Fill(names);
   UpdateStatusLine();
 }
@@ -513,7 +515,7 @@ void FilePoolFrame::DeleteFiles() {
     const NewString folder = GetDirectory(window->FileName());
     std::vector<int> indices = selected;
     if (indices.empty())
-      for (int i = 0; i < window->Pool().GetUsedCount(); ++i) indices.push_back(i);
+      for (int i = 0, n = window->Pool().GetUsedCount(); i < n; ++i) indices.push_back(i);
     else
       std::reverse(indices.begin(), indices.end());
     for (int index : indices) {

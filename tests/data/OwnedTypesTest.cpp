@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/SelfMove.h"
 
@@ -170,6 +172,96 @@ TEST(tEntry, InsertGrowsOnlyWhenLastElementIsUsed) {
   EXPECT_EQ(Names(list), "- - a b - - - ");
 }
 
+// The list as (name or "-", size1) pairs, and the list's insertion of one
+// default element done on such pairs as the growable list defines it: below
+// the count the list grows by one only when its last element is used (an
+// unused last element gives way), at or beyond it the list grows to index + 1.
+using Model = std::vector<std::pair<std::string, int>>;
+
+Model ModelOf(tEntry<poolFile>& list) {
+  Model m;
+  for (int i = 0; i < list.Count(); ++i)
+    m.emplace_back(list.At(i).name.IsNull() ? "-" : list.At(i).name.Get(), list.At(i).size1);
+  return m;
+}
+
+tEntry<poolFile> ListOf(const Model& m) {
+  tEntry<poolFile> list;
+  for (int i = 0; i < static_cast<int>(m.size()); ++i) {
+    poolFile& e = list.At(i);
+    if (m[i].first != "-") e.name = Text(m[i].first.c_str());
+    e.size1 = m[i].second;
+  }
+  return list;
+}
+
+void InsertOne(Model& m, int index) {
+  const int count = static_cast<int>(m.size());
+  if (index < count) {
+    if (m.back().first != "-") m.emplace_back("-", 0);
+  } else {
+    m.resize(index + 1, {"-", 0});
+  }
+  for (int i = static_cast<int>(m.size()) - 1; i > index; --i) m[i] = m[i - 1];
+  m[index] = {"-", 0};
+}
+
+TEST(tEntry, InsertingSeveralIsInsertingOneAfterTheOther) {
+  // Lists with used elements, unused ones between and after them (an unused
+  // element may carry sizes without a name), and an empty list.
+  const Model starts[] = {
+      {},
+      {{"a", 1}, {"b", 2}, {"c", 3}},
+      {{"a", 1}, {"b", 2}, {"-", 7}, {"-", 8}},
+      {{"-", 5}, {"a", 1}, {"-", 6}, {"b", 2}, {"-", 9}},
+      {{"-", 4}, {"-", 5}},
+  };
+  for (const Model& start : starts) {
+    const int count = static_cast<int>(start.size());
+    for (int index : {0, 1, 2, count - 1, count, count + 3}) {
+      if (index < 0) continue;
+      for (int n : {1, 2, 3, 6}) {
+        SCOPED_TRACE("count " + std::to_string(count) + ", index " + std::to_string(index) +
+                     ", n " + std::to_string(n));
+        Model expected = start;
+        for (int k = 0; k < n; ++k) InsertOne(expected, index);
+        tEntry<poolFile> list = ListOf(start);
+        list.Insert(index, n);
+        EXPECT_EQ(ModelOf(list), expected);
+        tEntry<poolFile> single = ListOf(start);
+        for (int k = 0; k < n; ++k) single.Insert(-index);
+        EXPECT_EQ(ModelOf(single), expected);
+      }
+    }
+  }
+  tEntry<poolFile> list = ListOf({{"a", 1}});
+  list.Insert(0, 0);
+  list.Insert(0, -2);
+  EXPECT_EQ(ModelOf(list), (Model{{"a", 1}}));
+}
+
+TEST(tEntry, ErasingWhereIsErasingOneByOne) {
+  const Model start = {{"a", 1}, {"b", 2}, {"-", 7}, {"c", 3}, {"d", 4}, {"-", 8}};
+  for (unsigned marks = 0; marks < (1u << start.size()); ++marks) {
+    SCOPED_TRACE(marks);
+    tEntry<poolFile> list = ListOf(start);
+    std::vector<std::string> asked;
+    list.EraseWhere([&](int i) {
+      // Asked once per element, in order, while the element is in place.
+      asked.push_back(list.At(i).name.IsNull() ? "-" : list.At(i).name.Get());
+      return (marks >> i) & 1u;
+    });
+    std::vector<std::string> names;
+    for (const auto& e : start) names.push_back(e.first);
+    EXPECT_EQ(asked, names);
+    tEntry<poolFile> single = ListOf(start);
+    for (int i = static_cast<int>(start.size()) - 1; i >= 0; --i)
+      if ((marks >> i) & 1u) single.Erase(i);
+    EXPECT_EQ(ModelOf(list), ModelOf(single));
+    EXPECT_EQ(list.Count(), static_cast<int>(start.size()));
+  }
+}
+
 TEST(tEntry, SortPutsUnnamedEntriesLastAndCapitalsFirst) {
   const char* names[] = {"delta", nullptr, "Zulu", "alpha", nullptr, "Beta", "charlie", "alpha"};
   tEntry<poolFile> list;
@@ -217,6 +309,73 @@ TEST(CopyPoolFile, IsAnOwnedCopy) {
   EXPECT_STREQ(copy.name.Get(), "name.pha");
   EXPECT_NE(copy.name.Get(), original.name.Get());
   EXPECT_STREQ(CopyPoolFile(poolFile()).name.Get(), "");
+}
+
+}  // namespace
+
+// An element that counts the moves of every list that holds it.
+namespace {
+struct Counted {
+  static long long moves;
+  int value = 0;
+  Counted() = default;
+  Counted(Counted&& other) noexcept : value(other.value) { ++moves; }
+  Counted& operator=(Counted&& other) noexcept {
+    value = other.value;
+    ++moves;
+    return *this;
+  }
+};
+long long Counted::moves = 0;
+}  // namespace
+
+template <>
+struct EntryTraits<Counted> {
+  static bool IsUsed(const Counted& e, const Counted& def) { return e.value != def.value; }
+  static bool Less(const Counted& a, const Counted& b) { return a.value < b.value; }
+};
+
+namespace {
+
+// Filling a list one element after the other, inserting many elements one
+// by one or at once, and erasing many elements each move every element a
+// bounded number of times: the work grows linearly with the list.
+TEST(tEntry, ListsOfManyElementsCostLinearWork) {
+  constexpr int n = 20000;
+  constexpr long long bound = 6LL * n;
+  const struct {
+    const char* what;
+    void (*run)(tEntry<Counted>&);
+  } cases[] = {
+      {"filling by index",
+       [](tEntry<Counted>& list) {
+         for (int i = 0; i < n; ++i) list.At(i).value = i + 1;
+       }},
+      {"inserting at the end one by one",
+       [](tEntry<Counted>& list) {
+         for (int i = 0; i < n; ++i) {
+           list.Insert(i);
+           list.At(i).value = i + 1;
+         }
+       }},
+      {"inserting a block before the first element",
+       [](tEntry<Counted>& list) {
+         list.At(0).value = 1;
+         list.Insert(0, n);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tEntry<Counted> list;
+    Counted::moves = 0;
+    c.run(list);
+    EXPECT_LE(Counted::moves, bound);
+    EXPECT_GE(list.GetUsedCount(), n);
+    // Erasing every other element in one pass.
+    Counted::moves = 0;
+    list.EraseWhere([](int i) { return i % 2 == 0; });
+    EXPECT_LE(Counted::moves, bound);
+  }
 }
 
 }  // namespace

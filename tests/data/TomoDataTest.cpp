@@ -10,6 +10,7 @@
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+#include "support/ReaderAgreement.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -308,21 +309,58 @@ TEST(TomoDataFile, LoadClearsTheNameOfARefusedFile) {
   EXPECT_EQ(S(name), dir.File("missing.tom"));
 }
 
-TEST(TomoDataFile, FileInfoReadsTheHeader) {
+// The probe that the file pool takes a tomographic input by answers for
+// exactly the files that load, with the sizes they load with: the length of
+// the shortest projection (not the header's first number, which the loader
+// never used) and the number of projections.
+TEST(TomoDataFile, FileInfoTakesExactlyTheFilesThatLoad) {
   TempDir dir;
   const std::string path = dir.File("i.tom");
-  testfiles::WriteText(path, FileWithHeader(" 2 2"));
-  int length = -1, count = -1;
-  EXPECT_EQ(ReadTomoDataFileInfo(path.c_str(), &length, &count), FileCode::TomoInputFile);
-  EXPECT_EQ(length, 2);
-  EXPECT_EQ(count, 2);
-  for (const char* header : {" 0 2", " 2 0", " 2 1000"}) {
-    testfiles::WriteText(path, FileWithHeader(header));
-    EXPECT_EQ(ReadTomoDataFileInfo(path.c_str(), &length, &count), 0u) << header;
-    EXPECT_EQ(length, 0);
-    EXPECT_EQ(count, 0);
+  const std::string eight(8, '\0');
+  // A crafted file: 80,000 projections announced, empty names, then 1 MiB
+  // of nothing that reads as an angle.
+  std::string announced = "to 1 80000\n\n" + std::string(80000, '\n');
+  announced += std::string((1 << 20) - announced.size(), 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    int length, count;  // 0, 0: refused
+  } cases[] = {
+      {"a good file", FileWithHeader(" 2 2"), 2, 2},
+      {"a first number of 0", FileWithHeader(" 0 2"), 2, 2},
+      {"a first number above the shortest", "to 3 1\nt\na\n0\n 1\n" + eight, 1, 1},
+      {"the largest first number", FileWithHeader(" 900000032 2"), 2, 2},
+      {"projections of 3 and 1 values",
+       "to 1 2\nt\na\nb\n0\n 3\n" + eight + eight + eight + "90\n 1\n" + eight, 1, 2},
+      {"a count beyond what the file holds", FileWithHeader(" 2 1000"), 0, 0},
+      {"a projection longer than the file", "to 2 1\nt\na\n1\n 3\n" + eight + eight, 0, 0},
+      {"an angle that is no number", "to 2 1\nt\na\nabc\n 2\n" + eight + eight, 0, 0},
+      {"a name over 2048 characters", "to 2 1\nt\n" + std::string(2049, 'n') + "\n1\n 2\n" +
+                                          eight + eight, 0, 0},
+      {"80000 announced projections of no values", announced, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testfiles::WriteText(path, c.bytes);
+    int length = -1, count = -1;
+    EXPECT_EQ(ReadTomoDataFileInfo(path.c_str(), &length, &count),
+              c.count > 0 ? FileCode::TomoInputFile : 0u);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(agreement::Tomo(path), "");
   }
+  // A file cut anywhere loads nowhere, and the probe says so.
+  const std::string good = FileWithHeader(" 2 2");
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    testfiles::WriteText(path, good.substr(0, n));
+    int length = -1, count = -1;
+    EXPECT_EQ(ReadTomoDataFileInfo(path.c_str(), &length, &count), 0u) << "cut at " << n;
+    EXPECT_EQ(agreement::Tomo(path), "") << "cut at " << n;
+  }
+  int length = -1, count = -1;
   EXPECT_EQ(ReadTomoDataFileInfo(nullptr, &length, &count), 0u);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(count, 0);
 }
 
 TEST(TomoDataFile, WriteRefusesDataThatIsNotOk) {

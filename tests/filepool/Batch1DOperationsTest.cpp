@@ -157,12 +157,12 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   EXPECT_EQ(pool.resultPools[0][1].size1, 8);
 
   // The factor 0.1 leaves no value of 4 (0.9 truncated): invalid, named by
-  // its output; the file of 5 values gives one (1.0 truncated).
+  // its input; the file of 5 values gives one (1.0 truncated).
   headless::Reset();
   script.Then(NewFiles("Scale"));
   script.Then(Scaling(0, "0.1"));
   Run(pool, 2365);
-  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1Scale.pjn") + "\""));
+  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1.pjn") + "\""));
   EXPECT_EQ(Names(pool.resultPools.back()), std::vector<std::string>{"f0Scale.pjn"});
   EXPECT_EQ(Result(pool, 0, 1).Length(), 1);
 
@@ -261,14 +261,14 @@ TEST_F(Batch1DTest, KindChecksFailingFilesCancelAndAbort) {
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_TRUE(testfiles::ReadAll(dir.File("f0Add.pjn")).empty());
 
-  // A vanished file is named by its output and the run goes on; an abort
+  // A vanished file is named and the run goes on; an abort
   // when the third of five files is announced keeps the first two results.
   std::remove(dir.File("f1.pjn").c_str());
   headless::Reset();
   headless::AbortAtUpdate(4);
   script.Then(NewFiles("Avg0"));
   Run(pool, 2343);
-  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1Avg0.pjn") + "\""));
+  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1.pjn") + "\""));
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"f0Avg0.pjn"});
   EXPECT_EQ(pool.resultNames[0], dir.File("1D-Data-Average-Zero" + std::to_string(counter) + ".fpl"));

@@ -276,7 +276,7 @@ TEST_F(Batch1DRangesTest, SubtractTakesTheChosenFileFromEveryFile) {
   // The file minus the chosen data, not the reverse.
   ExpectValues(Result(pool, 0), {4, 5, 5.5});
   ExpectValues(Result(pool, 1), {0, -1, -2.5});
-  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f2Sub.pjn") + "\""));
+  EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f2.pjn") + "\""));
   EXPECT_TRUE(InProtocol("\nSubtract 1D Data Array: Working on File \"" + dir.File("f0.pjn")));
   EXPECT_FALSE(InProtocol("d.pjn"));
   EXPECT_EQ(headless::ProgressCalls().at(1).title, "Filepool: Subtract 1D Data Array");

@@ -225,7 +225,7 @@ TEST_F(Batch2DCombinationTest, TheWrappedPhaseFiltersReportOtherDataAsInvalid) {
     Script script;
     script.Then(NewFiles("Filter")).Then([](Form& f) { f.Press(1); });
     Run(pool, id);
-    EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("pFilter.pha") +
+    EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("p.pha") +
                                             "\""),
               std::string::npos);
     EXPECT_TRUE(pool.resultPools.empty());
@@ -358,7 +358,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
   headless::QueueOpenFileAnswer(dir.File("a.bin").c_str());
   script.Then(NewFiles("Div"));
   Run(changed, 2253);
-  EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("bDiv.bin") + "\""),
+  EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("b.bin") + "\""),
             std::string::npos);
   ASSERT_EQ(changed.resultPools.size(), 1u);
   EXPECT_EQ(Names(changed.resultPools[0]), std::vector<std::string>{"aDiv.bin"});

@@ -197,7 +197,7 @@ TEST_F(Batch2DOperationsTest, RemoveLinearTiltOffersTheRangeOfTheSmallestFile) {
     ExpectNear(Result("tallTilt.pha"), Bump(4, 5), 1e-12);
     // The value at (3, 3) is invalid: no plane, no file.
     EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" +
-                                            dir.File("holedTilt.pha") + "\""),
+                                            dir.File("holed.pha") + "\""),
               std::string::npos);
     EXPECT_NE(headless::ProtocolText().find("\nRemove Linear Tilt: Working on File"),
               std::string::npos);

@@ -180,7 +180,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
   Run(pool, 2700);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
-  EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("bClip.img") + "\""),
+  EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("b.img") + "\""),
             std::string::npos);
 
   // The list promises 8 x 8 for b, which holds 4 x 4: only b is invalid.
@@ -201,7 +201,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
   Run(liar, 2700);
   ASSERT_EQ(liar.resultPools.size(), 1u);
   EXPECT_EQ(Names(liar.resultPools[0]), std::vector<std::string>{"aClip.img"});
-  EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("bClip.img") + "\""),
+  EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("b.img") + "\""),
             std::string::npos);
 }
 

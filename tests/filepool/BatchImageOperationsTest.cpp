@@ -212,7 +212,7 @@ TEST_F(BatchImageTest, InterlaceFieldsTakeEveryOtherRow) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0], (Pixels{frame[1], frame[3]}));
   // A single row has no second field.
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1Itl2.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
 }
 
 TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
@@ -239,14 +239,14 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
   Run(again, 2553);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1Scale.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
 
   // "max" as a size is no size at all.
   headless::Reset();
   script.Then(NewFiles("Scale")).Then(ToSize("max", "3"));
   Run(again, 2553);
   EXPECT_TRUE(again.resultPools.empty());
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0Scale.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
 
   // To a size of 3.9 x 2: every image 3 x 2.
   headless::Reset();
@@ -331,7 +331,7 @@ TEST_F(BatchImageTest, ThresholdFindsTheLimitsOfEachImageFromItsOwnHistogram) {
   // level), 50..90 for the third (256 / 41 per level).
   EXPECT_EQ(expected[0], (Pixels{{0, 0, 121, 243, 243}}));
   EXPECT_EQ(expected[1], (Pixels{{0, 0, 0, 249, 249, 249, 255}}));
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1T.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
 }
 
 TEST_F(BatchImageTest, RemappingByNumbersOrMarkersIsRememberedForTheNextRun) {
@@ -402,8 +402,8 @@ TEST_F(BatchImageTest, LocalEnhancementWithTheFilterDialogsAnswers) {
   });
   Run(again, 14700);
   EXPECT_TRUE(again.resultPools.empty());
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0F.img") + "\""));
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1F.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
 }
 
 TEST_F(BatchImageTest, APoolHoldingOtherKindsIsRefusedByEveryOperation) {
@@ -482,7 +482,7 @@ TEST_F(BatchImageTest, AFileThatDoesNotLoadIsReportedAndTheRunGoesOn) {
   Script script;
   script.Then(NewFiles("X"));
   Run(pool, 2130);
-  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0X.img") + "\""));
+  EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"i1X.img"});
 }

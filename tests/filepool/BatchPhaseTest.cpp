@@ -596,7 +596,7 @@ TEST_F(SpatialBatchTest, UnreadableFilesEmptyPoolsAndRefusedKinds) {
   script.Then(BinaryFiles).Then(NoThresholds()).Then(MaskChoice(fitFile));
   Run(pool, method);
   const std::string& protocol = headless::ProtocolText();
-  EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("s1PSI.m2p") +
+  EXPECT_NE(protocol.find("\n  Invalid Image \"" + dir.File("s1.img") +
                           "\"\n  Error Creating Mask File: \"" + dir.File("s1PSI.msk") + "\""),
             std::string::npos)
       << protocol;

@@ -274,9 +274,11 @@ TEST_F(BatchRunTest, UnreadableFilesAreReportedAndTheRunGoesOnAFailedWriteStopsI
   script.Then(NewFiles("Mod"));
   Run(pool, kModulus);
   const std::string& protocol = headless::ProtocolText();
-  EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("p1Mod.pha") + "\""),
+  // The file that failed is named, not the output that was never written.
+  EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("p1.pha") + "\""),
             std::string::npos)
       << protocol;
+  EXPECT_EQ(protocol.find("p1Mod.pha"), std::string::npos) << protocol;
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"p0Mod.pha", "p2Mod.pha"}));
 

@@ -132,7 +132,7 @@ TEST_F(BatchSubtractTest, GroupsWithoutACompleteGroupOrOfOtherSizesWriteNothingF
   Run(three, kGroups);
   ASSERT_EQ(three.resultPools.size(), 1u);
   EXPECT_EQ(Names(three.resultPools[0]), std::vector<std::string>{"f2Subi.bin"});
-  EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("f1Subi.bin") + "\""),
+  EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("f1.bin") + "\""),
             std::string::npos);
 }
 

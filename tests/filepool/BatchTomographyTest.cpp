@@ -273,7 +273,7 @@ TEST_F(BatchTomographyTest, TomographyKindTestsAndUnreadableFiles) {
   script.Then(NewFiles("Interpolated")).Answer("3");
   Run(pool, kInterpolate);
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid Tomography File \"" +
-                                          dir.File("bInterpolated.tom") + "\""),
+                                          dir.File("b.tom") + "\""),
             std::string::npos)
       << headless::ProtocolText();
   ASSERT_EQ(pool.resultPools.size(), 1u);

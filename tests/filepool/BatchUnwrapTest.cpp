@@ -262,7 +262,7 @@ TEST_F(BatchUnwrapTest, DctUnwrapsEveryFileWithZeroPhaseAtThePointOfTheSmallest)
   ExpectRamp("bPhase.pha", 32, 32, 5, 3, 0.0, [&](int x, int y) { return x != bx || y != by; });
   const std::string& protocol = headless::ProtocolText();
   EXPECT_NE(protocol.find("\nUnwrap with DCT: Working on File \"" + dir.File("g.bin") +
-                          "\"\n  Invalid 2D-Data \"" + dir.File("gPhase.pha") + "\""),
+                          "\"\n  Invalid 2D-Data \"" + dir.File("g.bin") + "\""),
             std::string::npos)
       << protocol;
 }

@@ -61,12 +61,31 @@ TEST_F(PoolCommandsTest, FilesAreInsertedBeforeTheFirstMarkedEntryInOrder) {
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"a.pha", "x.pha", "y.pha", "b.pha"}));
   EXPECT_EQ(entries[2].size1, 2);
   EXPECT_EQ(entries[2].type, 0x849u);
+  // The files passed over are named, in one line.
+  EXPECT_EQ(headless::ProtocolCalls(),
+            std::vector<std::string>{"\n File(s) not Added to File Pool (Missing, not Readable or "
+                                     "not Usable): \"" + dir.File("note.txt") +
+                                     "\", \"/none/z.pha\""});
+
+  // A new pool has room for 500 entries; files go to its start, in order,
+  // and a position past the used entries means after them.
+  headless::Reset();
+  PoolEntries fresh;
+  fresh.At(499);
+  EXPECT_EQ(AddPoolFiles(fresh, {dir.File("y.pha"), dir.File("x.pha")}, 7, dir.Path().c_str()), 2);
+  EXPECT_EQ(AddPoolFiles(fresh, {dir.File("x.pha")}, 0, dir.Path().c_str()), 1);
+  EXPECT_EQ(Names(fresh), (std::vector<std::string>{"x.pha", "y.pha", "x.pha"}));
+  EXPECT_EQ(fresh.Count(), 500);
+  EXPECT_TRUE(headless::ProtocolCalls().empty());
 }
 
 TEST_F(PoolCommandsTest, RemoveSortExtractAndEveryIth) {
   PoolEntries entries = Lettered(8);
   RemovePoolEntries(entries, {2, 5});
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"j", "i", "g", "f", "d", "c"}));
+  // Indices twice, out of order or out of range remove each entry once.
+  RemovePoolEntries(entries, {5, 0, 5, -1, 99});
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"i", "g", "f", "d"}));
 
   // Two or more marked: the range between them; one: from it to the end.
   PoolEntries sorted = Lettered(10);

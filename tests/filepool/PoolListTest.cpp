@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filepool/PoolFixtures.h"
+#include "support/PoolAgreement.h"
 
 namespace {
 
@@ -230,15 +231,114 @@ TEST_F(PoolListTest, UpdateDropsEntriesWhoseFilesAreGoneAndRefreshesTheOthers) {
   EXPECT_TRUE(UpdatePoolEntries(entries, dir.Path().c_str(),
                                 [&](const char* path) { checked.push_back(path); }));
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"a.pha", "b.pha"}));
+  // What left the pool is said in one protocol line.
+  EXPECT_EQ(headless::ProtocolCalls(),
+            std::vector<std::string>{"\n 1 File(s) Removed From File Pool (Missing or not "
+                                     "Usable): \"" + dir.File("gone.pha") + "\""});
   EXPECT_EQ(entries[1].type, 0x49u);
   EXPECT_EQ(entries[1].size1, 3);
   EXPECT_EQ(entries[1].size2, 2);
   EXPECT_EQ(checked.front(), dir.File("gone.pha"));
   std::remove(dir.File("a.pha").c_str());
   std::remove(dir.File("b.pha").c_str());
+  headless::Reset();
   EXPECT_TRUE(UpdatePoolEntries(entries, dir.Path().c_str()));
   EXPECT_EQ(entries.GetUsedCount(), 0);
+  EXPECT_EQ(headless::ProtocolCalls(),
+            std::vector<std::string>{"\n 2 File(s) Removed From File Pool (Missing or not "
+                                     "Usable): \"" + dir.File("a.pha") + "\", \"" +
+                                     dir.File("b.pha") + "\""});
+  // Nothing removed, nothing said.
+  headless::Reset();
   EXPECT_FALSE(UpdatePoolEntries(entries, dir.Path().c_str()));
+  EXPECT_TRUE(headless::ProtocolCalls().empty());
+}
+
+TEST_F(PoolListTest, AnUpdateNamesAtMostAHundredOfTheFilesItRemoves) {
+  PoolEntries entries;
+  for (int i = 0; i < 250; ++i)
+    entries.At(i).name = NewString::Copy(("gone" + std::to_string(i) + ".pha").c_str());
+  EXPECT_TRUE(UpdatePoolEntries(entries, dir.Path().c_str()));
+  EXPECT_EQ(entries.GetUsedCount(), 0);
+  ASSERT_EQ(headless::ProtocolCalls().size(), 1u);
+  const std::string& line = headless::ProtocolCalls()[0];
+  EXPECT_EQ(line.rfind("\n 250 File(s) Removed From File Pool (Missing or not Usable): \"" +
+                           dir.File("gone0.pha") + "\", ",
+                       0),
+            0u);
+  EXPECT_NE(line.find("\"" + dir.File("gone99.pha") + "\" and 150 More"), std::string::npos);
+  EXPECT_EQ(line.find("gone100.pha"), std::string::npos);
+}
+
+// An absolute list may name the list's own folder: the entry keeps that
+// name (the folder has no relative one) instead of becoming an empty name,
+// and the update that drops it, as no file, names it.
+TEST_F(PoolListTest, AnEntryNamingTheListsOwnFolderKeepsItsName) {
+  WriteData(dir.File("a.pha"), fieldtest::FromRows({{1, 2}}, Kind2DPhase), 0x849);
+  const std::string list = dir.File("list.fpl");
+  WriteText(list, "PO absolute\n" + dir.Path() + "\n" + dir.File("a.pha") + "\n" + dir.Path() +
+                      "/\n");
+  PoolEntries entries = Read(list);
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{dir.Path(), "a.pha", dir.Path() + "/"}));
+  // Saved again, the name is still there.
+  EXPECT_EQ(Save(entries, false, list, list),
+            "PO relative\n" + dir.Path() + "\na.pha\n" + dir.Path() + "/");
+  EXPECT_TRUE(UpdatePoolEntries(entries, dir.Path().c_str()));
+  EXPECT_EQ(Names(entries), std::vector<std::string>{"a.pha"});
+  EXPECT_EQ(headless::ProtocolCalls(),
+            std::vector<std::string>{"\n 2 File(s) Removed From File Pool (Missing or not "
+                                     "Usable): \"" + dir.Path() + "\", \"" + dir.Path() +
+                                     "/\""});
+}
+
+// The probe takes what a batch run can load, with the sizes it loads with:
+// a file it takes may only fail in the values of an ASCII file, which no
+// header tells.
+TEST_F(PoolListTest, ProbeTakesWhatTheBatchLoaderLoads) {
+  const std::string eight(8, '\0');
+  std::string binary2D;
+  {
+    const DoubleField f = fieldtest::FromRows({{1, 2, 3}, {4, 5, 6}}, Kind2DPhase);
+    WriteData(dir.File("whole.pha"), f, 0x849);
+    binary2D = testfiles::ReadText(dir.File("whole.pha"));
+  }
+  std::string tom = "to 2 2\ntitle\na\nb\n10\n 2\n" + eight + eight + "20\n 3\n" + eight +
+                    eight + eight;
+  const struct {
+    const char* what;
+    std::string bytes;
+    int taken;
+    int size1, size2;
+    bool loads;
+  } cases[] = {
+      {"binary 2D data", binary2D, 1, 3, 2, true},
+      {"binary 2D data cut short", binary2D.substr(0, binary2D.size() - 1), 0, 0, 0, false},
+      {"a binary projection cut short", "pj 3\n" + eight + eight, 0, 0, 0, false},
+      {"ASCII 2D data too short for its values", "PH 3 2\n1 2 3 4 5", 0, 0, 0, false},
+      {"ASCII 2D data with a bad value", "PH 3 2\n1 2 3 x 5 6", 1, 3, 2, false},
+      {"tomographic input", tom, 1, 2, 2, true},
+      {"tomographic input with a header length of 0", "to 0" + tom.substr(4), 1, 2, 2, true},
+      {"tomographic input with a header length of 3", "to 3" + tom.substr(4), 1, 2, 2, true},
+      {"tomographic input cut in its values", tom.substr(0, tom.size() - 8), 0, 0, 0, false},
+      {"tomographic input cut in its names", tom.substr(0, 16), 0, 0, 0, false},
+  };
+  const std::string path = dir.File("probe.dat");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testfiles::WriteAll(path, std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
+    FileTypeCode code = 0;
+    int size1 = -1, size2 = -1;
+    EXPECT_EQ(GetPoolFileInfo(path.c_str(), &code, &size1, &size2), c.taken);
+    EXPECT_EQ(GetPoolFileInfo(path.c_str(), nullptr, nullptr, nullptr), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(size1, c.size1);
+      EXPECT_EQ(size2, c.size2);
+    }
+    EXPECT_EQ(!IsEmptyData(LoadBatchData(PoolKindOf(ReadImageFileIdByName(path.c_str())),
+                                         path.c_str())),
+              c.loads);
+    EXPECT_EQ(agreement::Pool(path), "");
+  }
 }
 
 }  // namespace

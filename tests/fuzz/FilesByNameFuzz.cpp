@@ -2,7 +2,10 @@
 // the input is written to a file, which every loader and every info reader
 // reads. An info reader must report every file that its loader loads, with
 // the kind and sizes that the loader found (tests/support/ReaderAgreement.h);
-// the by-name kernel, palette and XPM readers must not fail in any other way.
+// the tomographic input's reader takes exactly the files that load; the file
+// pool's probe takes what a batch run loads, and nothing else but ASCII files
+// whose values fail (tests/support/PoolAgreement.h); the by-name kernel,
+// palette and XPM readers must not fail in any other way.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 
 #include "data/FilterKernel.h"
 #include "support/HeadlessServices.h"
+#include "support/PoolAgreement.h"
 #include "support/ReaderAgreement.h"
 #include "FuzzInput.h"
 
@@ -20,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::SetSwapBytesOnRead(swap);
   const std::string path = fuzzinput::File(data, size, ".dat");
 
-  const std::string disagreement = agreement::AllKinds(path);
+  std::string disagreement = agreement::AllKinds(path);
+  if (disagreement.empty()) disagreement = agreement::Pool(path);
   if (!disagreement.empty()) {
     std::fprintf(stderr, "info reader and loader disagree: %s\n", disagreement.c_str());
     std::abort();

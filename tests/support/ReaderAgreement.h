@@ -14,6 +14,7 @@
 #include "data/ImageFiles.h"
 #include "data/OwnedTypes.h"
 #include "data/Palette.h"
+#include "data/TomoData.h"
 
 namespace agreement {
 
@@ -74,6 +75,25 @@ inline std::string Mask(const std::string& path) {
   return "";
 }
 
+// "" when ReadTomoDataFileInfo takes exactly the files that TomoData loads,
+// with the length of the shortest projection and the count that loaded.
+inline std::string Tomo(const std::string& path) {
+  int length = -1, count = -1;
+  const FileTypeCode info = ReadTomoDataFileInfo(path.c_str(), &length, &count);
+  NewString name = NewString::Copy(path.c_str());
+  const TomoData data(&name);
+  if (!data.IsOk()) {
+    if (info != 0) return "the tomography info reader takes a file that does not load";
+    if (length != 0 || count != 0) return "a refused tomographic input has sizes";
+    return "";
+  }
+  if (info != FileCode::TomoInputFile) return "tomographic input loads but the info reader refuses it";
+  if (length != data.GetMinimumLength() || count != data.GetUsedCount())
+    return "tomography info " + Sizes(length, count) + ", loaded " +
+           Sizes(data.GetMinimumLength(), data.GetUsedCount());
+  return "";
+}
+
 // "" when ProbeBmpFile names exactly the 8-bit files that ReadBmpFile reads,
 // with their size and whether they are grey.
 inline std::string Bmp(const std::string& path) {
@@ -100,7 +120,8 @@ inline std::string Bmp(const std::string& path) {
 // Every pair above; "" when all agree.
 inline std::string AllKinds(const std::string& path) {
   std::string reasons;
-  for (const std::string& r : {Image(path), Data1D(path), Data2D(path), Mask(path), Bmp(path)})
+  for (const std::string& r :
+       {Image(path), Data1D(path), Data2D(path), Mask(path), Bmp(path), Tomo(path)})
     if (!r.empty()) reasons += (reasons.empty() ? "" : "; ") + r;
   return reasons;
 }

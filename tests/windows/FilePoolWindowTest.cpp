@@ -321,6 +321,11 @@ TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
   ASSERT_EQ(pools.size(), 2u);
   EXPECT_EQ(std::string(pools.back()->FileName()), list);
   EXPECT_EQ(ListNames(pools.back()), (std::vector<std::string>{"a.pha", "c.pha"}));
+  // The entry that went is named.
+  EXPECT_NE(guitest::ProtocolContents().find(
+                "\n 1 File(s) Removed From File Pool (Missing or not Usable): \"" +
+                PathOf("b.pha") + "\""),
+            std::string::npos);
   // A file that is no list: refused with a message, no window.
   testfiles::WriteText(PathOf("bad.fpl"), "PO neither\na.pha");
   {
@@ -638,6 +643,10 @@ TEST_F(FilePoolWindowTest, AddFilesPutsEveryReadablePictureIntoOneSlideShow) {
   for (int i = 0; i < shows[0]->Pictures().Count(); ++i)
     names.emplace_back(shows[0]->Pictures().At(i).name.CStr());
   EXPECT_EQ(names, (std::vector<std::string>{files[0], files[2], files[4]}));
+  EXPECT_NE(guitest::ProtocolContents().find("\n File(s) not Added to Slide Show (Missing, not "
+                                             "Readable or no Picture): \"" +
+                                             files[1] + "\", \"" + files[3] + "\""),
+            std::string::npos);
   EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u) << "no result pool";
   shows[0]->SetSaved(true);
   shows[0]->Close();

@@ -12,6 +12,7 @@
 #include "data/ImageFiles.h"
 #include "data/Numbers.h"
 #include "data/OwnedTypes.h"
+#include "data/Paths.h"
 
 const char* const kFlipNoPicturesText = "  0: 0    No Pictures Available For Slide Show";
 
@@ -152,6 +153,7 @@ SlideLoadResult LoadSlidePictures(const std::vector<std::string>& names,
                                   const SlideLoadServices& services) {
   SlideLoadResult result;
   SharedPalette shared;
+  std::vector<std::string> passedOver;
   for (const std::string& name : names) {
     const FileTypeCode code = ReadFileIdByName(name.c_str());
     RgbBuffer pixels;
@@ -169,9 +171,14 @@ SlideLoadResult LoadSlidePictures(const std::vector<std::string>& names,
         return abandoned;
       }
     }
-    if (!pixels.IsOk()) continue;
+    if (!pixels.IsOk()) {
+      passedOver.push_back(name);
+      continue;
+    }
     result.pictures.push_back(std::move(pixels));
     result.names.push_back(name);
   }
+  ProtocolFileList("File(s) not Added to Slide Show (Missing, not Readable or no Picture)",
+                   passedOver);
   return result;
 }

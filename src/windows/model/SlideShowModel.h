@@ -159,8 +159,9 @@ struct SlideLoadResult {
 // Loads every file as a picture: images in grey levels, 2D data through
 // their display image ("Grey" for phase modulo 2 pi and frequency data,
 // "Phax" for the others, or the shared palette and range), BMP and XPM
-// files as they are, GIF files through the library. A file that cannot be
-// read, is of another kind or does not load is dropped without a message.
+// files as they are, GIF files through the library. The files that cannot
+// be read, are of another kind or do not load are dropped and named in one
+// protocol line.
 SlideLoadResult LoadSlidePictures(const std::vector<std::string>& names,
                                   const SlideLoadServices& services);
 

@@ -331,7 +331,7 @@ TEST_F(SlideLoading, CancellingThePaletteDialogAbandonsTheWholeLoad) {
   EXPECT_TRUE(loaded.names.empty());
 }
 
-TEST_F(SlideLoading, FilesThatDoNotLoadAreDroppedSilentlyAndTheOthersKeepTheirNames) {
+TEST_F(SlideLoading, FilesThatDoNotLoadAreDroppedAndNamedAndTheOthersKeepTheirNames) {
   // An oversized BMP (40000 pixels wide), a BMP that promises more pixels
   // than it holds, 2D data promising 30000 x 30000 values, a GIF whose
   // screen is wider than any picture, a text file, 1D data and a missing
@@ -367,13 +367,20 @@ TEST_F(SlideLoading, FilesThatDoNotLoadAreDroppedSilentlyAndTheOthersKeepTheirNa
   ExpectPixels(loaded.pictures[2], 2, 2, Gradient, "fifth");
   EXPECT_TRUE(gifs_.empty()) << "the library is not handed an oversized GIF";
   EXPECT_EQ(questions_, 0) << "2D data that do not load ask nothing";
-  EXPECT_TRUE(headless::Messages().empty()) << "dropped without a message";
+  EXPECT_TRUE(headless::Messages().empty()) << "dropped without a message box";
+  // but named, all of them, in one protocol line.
+  std::string line = "\n File(s) not Added to Slide Show (Missing, not Readable or no Picture): ";
+  for (const char* name : {"wide.bmp", "short.bmp", "huge.pha", "wide.gif", "notes.txt",
+                           "curve.b1d", "missing.bmp"})
+    line += std::string(line.back() == ' ' ? "" : ", ") + "\"" + Path(name) + "\"";
+  EXPECT_EQ(headless::ProtocolCalls(), std::vector<std::string>{line});
 }
 
 TEST_F(SlideLoading, NoFilesGiveNoPictures) {
   const SlideLoadResult loaded = LoadSlidePictures({}, Services());
   EXPECT_FALSE(loaded.cancelled);
   EXPECT_TRUE(loaded.pictures.empty());
+  EXPECT_TRUE(headless::ProtocolCalls().empty());
 }
 
 }  // namespace

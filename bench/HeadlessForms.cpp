@@ -1,0 +1,16 @@
+// The dialogs' seam for the benchmarks, which link the file pool's batch
+// code with the list commands: no benchmark shows a dialog, and a form that
+// were shown would be cancelled.
+#include "dialogs/model/FormSeam.h"
+
+namespace dialogkit {
+
+bool RunForm(Form&) { return false; }
+std::string WindowTitle(wxWindow*) { return std::string(); }
+std::string DocumentNameOf(wxWindow*) { return std::string(); }
+std::optional<std::string> AskTextFromUser(wxWindow*, const std::string&, const std::string&,
+                                           const std::string&, bool) {
+  return std::nullopt;
+}
+
+}  // namespace dialogkit
