@@ -9,6 +9,7 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -28,10 +29,33 @@ class wxTextCtrl;
 
 namespace guitest {
 
-// Runs the event loop (timers, idle passes, deferred deletions) for ms.
+// --- Waiting for the program ---------------------------------------------------------
+// A GUI test never waits for a time: it settles the event loop, or waits for
+// the condition it means. Much of the program's work runs after the event
+// that set it going: a frame closes through a 1 ms timer, a popup's command
+// runs through CallAfter, and a destroyed top-level window stays in
+// wxTopLevelWindows until wx deletes it in idle time. A busy machine delays
+// all of it by any amount.
+
+// Runs the event loop until a pass finds nothing left to do: native events,
+// timers due now or within a millisecond or two (the program's deferred
+// closes), events queued with CallAfter or QueueEvent, idle processing and
+// the deletion of the windows destroyed. After a command, everything it set
+// going has happened. A loop that is still busy after a minute (something
+// that repeats every few milliseconds) fails the test.
+void Settle();
+// Settles and waits for further events until the condition holds (true),
+// for things that come from outside the program (the X server) or repeat
+// on a timer. The timeout only ends a wait that would hang: the condition,
+// not the time, ends it.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
+// Settles, then counts the top-level windows open: shown, and neither being
+// deleted nor scheduled for deletion (a destroyed window stays listed in
+// wxTopLevelWindows, and may stay shown, until wx deletes it).
+std::size_t OpenWindowCount();
+// Runs the event loop for ms (idle processing included), for what has no
+// condition to wait on: the screen drawn before a screenshot.
 void Pump(int ms);
-// Runs the event loop until the condition holds (true) or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
