@@ -356,20 +356,22 @@ int WxAnswer(int answer) {
 
 }  // namespace
 
-// Ends a dialog whose action left it open.
-class DialogWatchdog : public wxTimer {
- public:
-  explicit DialogWatchdog(ThisDialogBox* dialog) : dialog_(dialog) {}
-  void Notify() override {
-    if (!dialog_ || !dialog_->IsModal()) return;
-    ADD_FAILURE() << "the dialog \"" << dialog_->GetTitle().utf8_str()
-                  << "\" is still open after its action";
-    dialog_->EndDialogWith(DialogCancel);
-  }
+namespace {
 
- private:
-  wxWeakRef<ThisDialogBox> dialog_;
-};
+// After a script's action: a modal window the action left open (a failed
+// assertion returned early, or a button that ends nothing) fails the test
+// and is ended as if cancelled, instead of waiting for a user. What the
+// action set going runs first.
+void EndIfLeftOpen(const wxWeakRef<wxDialog>& dialog, const std::function<void()>& cancel) {
+  if (!dialog || !dialog->IsModal()) return;
+  Settle();
+  if (!dialog || !dialog->IsModal()) return;
+  ADD_FAILURE() << "the window \"" << dialog->GetTitle().utf8_str()
+                << "\" is still open after its action";
+  cancel();
+}
+
+}  // namespace
 
 void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld,
            bool rightHeld) {
@@ -391,8 +393,6 @@ ModalScript::ModalScript() {
 
 ModalScript::~ModalScript() {
   scripts_.erase(std::find(scripts_.begin(), scripts_.end(), this));
-  watchdogs_.clear();
-  windowWatchdogs_.clear();
   if (scripts_.empty())
     SetFileDialogRunner(nullptr);
   else
@@ -503,23 +503,24 @@ int ModalScript::Enter(wxDialog* dialog) {
     Step step;
   step.kind = Shown::Dialog;
     const bool ok = TakeStep(Shown::Dialog, shown.title, &step);
-    watchdogs_.push_back(std::make_unique<DialogWatchdog>(box));
-    watchdogs_.back()->StartOnce(10000);
     wxWeakRef<ThisDialogBox> weak(box);
     // The action runs once the modal loop runs.
     box->CallAfter([weak, ok, action = std::move(step.action)] {
-      if (weak) {
-        DialogDriver driver(*weak);
-        if (ok && action)
-          action(driver);
-        else
-          weak->EndDialogWith(DialogCancel);
+      if (!weak) return;
+      if (!ok || !action) {
+        weak->EndDialogWith(DialogCancel);
+        return;
       }
+      DialogDriver driver(*weak);
+      action(driver);
+      EndIfLeftOpen(wxWeakRef<wxDialog>(weak.get()), [weak] {
+        if (weak) weak->EndDialogWith(DialogCancel);
+      });
     });
     return wxID_NONE;
   }
   // Another modal window of the program's own: the action runs once its
-  // modal loop runs and ends it; one still open 10 seconds later is closed.
+  // modal loop runs and ends it.
   shown.kind = Shown::Window;
   shown.parentBlocked = IsBlocked(shown.parent);
   seen_.push_back(shown);
@@ -528,17 +529,10 @@ int ModalScript::Enter(wxDialog* dialog) {
   wxWeakRef<wxDialog> weak(dialog);
   dialog->CallAfter([weak, action = std::move(step.windowAction)] {
     if (weak && action) action(*weak);
+    EndIfLeftOpen(weak, [weak] {
+      if (weak) weak->EndModal(wxID_CANCEL);
+    });
   });
-  auto* watchdog = new wxTimer();
-  watchdog->Bind(wxEVT_TIMER, [weak](wxTimerEvent&) {
-    if (weak && weak->IsModal()) {
-      ADD_FAILURE() << "the window \"" << weak->GetTitle().utf8_str()
-                    << "\" is still open after its action";
-      weak->EndModal(wxID_CANCEL);
-    }
-  });
-  watchdog->StartOnce(10000);
-  windowWatchdogs_.emplace_back(watchdog);
   return wxID_NONE;
 }
 
