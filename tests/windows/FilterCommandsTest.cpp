@@ -7,7 +7,6 @@
 // on the same input with the parameters the dialogs were given.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
