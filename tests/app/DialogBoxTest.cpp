@@ -113,7 +113,7 @@ TEST_F(DialogBoxTest, TextDialogAnswersByButtonEnterAndCloseBox) {
        [](DialogDriver& d) {
          EXPECT_EQ(d.Dialog().ButtonWithCode(DialogCancel), nullptr);
          d.CloseBox();
-         guitest::Pump(20);
+         guitest::Settle();
          ASSERT_TRUE(d.Dialog().IsModal());
          // OK alone sits in the middle.
          const wxRect ok = d.Dialog().ButtonWithCode(DialogOk)->GetRect();
@@ -149,7 +149,7 @@ TEST_F(DialogBoxTest, RadioChoiceStoresOnlyAnAcceptedChoice) {
       EXPECT_EQ(box->GetRowCount(), 2u);
       // A lone item keeps its place above the buttons (the library would
       // stretch it over the whole dialog).
-      guitest::Pump(20);
+      guitest::Settle();
       const int s = d.Dialog().HorizontalSpacing();
       EXPECT_EQ(box->GetPosition(), wxPoint(s, d.Dialog().VerticalSpacing()));
       EXPECT_GT(d.Dialog().ButtonWithCode(DialogOk)->GetPosition().y, box->GetRect().GetBottom());
@@ -255,7 +255,7 @@ TEST_F(DialogBoxTest, EscapeActsAsTheCloseButton) {
       escape.m_keyCode = WXK_ESCAPE;
       escape.SetEventObject(&d.Dialog());
       d.Dialog().ProcessWindowEvent(escape);
-      guitest::Pump(20);
+      guitest::Settle();
       openAfterEscape = d.Dialog().IsModal();
       if (openAfterEscape) d.Press(DialogOk);
     });

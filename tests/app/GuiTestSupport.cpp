@@ -1,8 +1,10 @@
 #include "app/GuiTestSupport.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
@@ -28,23 +30,136 @@ namespace guitest {
 
 int TestDocumentFrame::alive = 0;
 
-void Pump(int ms) {
-  wxGUIEventLoop loop;
-  wxTimer timer;
-  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-  timer.StartOnce(ms);
-  loop.Run();
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Counts the events wx handles, but those every idle pass sends to every
+// window (idle and update-UI events) whether or not anything is to do.
+class EventCounter : public wxEventFilter {
+ public:
+  EventCounter() { wxEvtHandler::AddFilter(this); }
+  ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
+  EventCounter(const EventCounter&) = delete;
+  EventCounter& operator=(const EventCounter&) = delete;
+
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI) ++handled;
+    return Event_Skip;
+  }
+
+  unsigned long handled = 0;
+};
+
+// Sets a flag when it fires (without an event of its own, which would count
+// as work).
+class FlagTimer : public wxTimer {
+ public:
+  explicit FlagTimer(bool* flag) : flag_(flag) {}
+  void Notify() override { *flag_ = true; }
+
+ private:
+  bool* flag_;
+};
+
+// The event loop as the tests run it: the active loop while it lives, run
+// pass by pass, so that idle processing is never starved. (A loop run until
+// a timer exits it may never reach its idle time on a busy machine: when
+// the process gets the processor back the timer is due, and glib runs it
+// before the low-priority idle source.)
+class TestLoop {
+ public:
+  TestLoop() : activator_(&loop_) {}
+  // Looking for pending native events removes wx's idle source; loops run
+  // later (a modal dialog's) get it back.
+  ~TestLoop() { wxWakeUpIdle(); }
+  TestLoop(const TestLoop&) = delete;
+  TestLoop& operator=(const TestLoop&) = delete;
+
+  // One pass over whatever is ready now: native events and due timers, the
+  // queued events, idle processing and the deletion of destroyed windows.
+  // True when the pass found anything to do.
+  bool RunReady() {
+    const unsigned long before = counter_.handled;
+    // Bounded, so that a flood of events still lets the caller look at its
+    // deadline.
+    for (int i = 0; i < 1000 && loop_.Pending(); ++i) loop_.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    const bool moreIdle = wxTheApp->ProcessIdle();
+    return moreIdle || counter_.handled != before || !Quiet();
+  }
+
+  // Dispatches what comes within ms; the timers due by then fire. True when
+  // that was anything but the wait's own timer.
+  bool RunFor(int ms) {
+    const unsigned long before = counter_.handled;
+    bool expired = false;
+    FlagTimer guard(&expired);
+    guard.StartOnce(ms);
+    while (!expired) loop_.Dispatch();
+    return counter_.handled != before || !Quiet();
+  }
+
+  bool Quiet() const {
+    return !loop_.Pending() && !wxTheApp->HasPendingEvents() && wxPendingDelete.IsEmpty();
+  }
+
+ private:
+  wxGUIEventLoop loop_;
+  wxEventLoopActivator activator_;
+  EventCounter counter_;
+};
+
+// The program defers a few steps by one-shot timers of 1 ms (a frame's
+// close); a settle waits that long (and a little) for them to come due.
+constexpr int kDeferredStepMs = 2;
+constexpr auto kSettleLimit = std::chrono::seconds(60);
+
+}  // namespace
+
+void Settle() {
+  TestLoop loop;
+  const Clock::time_point limit = Clock::now() + kSettleLimit;
+  for (;;) {
+    if (!loop.RunReady() && !loop.RunFor(kDeferredStepMs)) return;
+    if (Clock::now() > limit) {
+      ADD_FAILURE() << "the event loop is still busy after "
+                    << std::chrono::duration_cast<std::chrono::seconds>(kSettleLimit).count()
+                    << " s";
+      return;
+    }
+  }
 }
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!condition()) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    if (elapsed.count() > timeoutMs) return false;
-    Pump(10);
+  TestLoop loop;
+  const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    const bool worked = loop.RunReady();
+    if (condition()) return true;
+    if (Clock::now() > limit) return false;
+    // Nothing to do now: wait for what comes next.
+    if (!worked) loop.RunFor(10);
   }
-  return true;
+}
+
+void Pump(int ms) {
+  TestLoop loop;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end)
+    if (!loop.RunReady()) loop.RunFor(10);
+}
+
+std::size_t OpenWindowCount() {
+  Settle();
+  std::size_t open = 0;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (window->IsShown() && !window->IsBeingDeleted() &&
+        !wxTheApp->IsScheduledForDestruction(window))
+      ++open;
+  return open;
 }
 
 std::string ProtocolContents() {
@@ -54,6 +169,8 @@ std::string ProtocolContents() {
 void Screenshot(const std::string& name, const char* folderVariable) {
   const char* folder = std::getenv(folderVariable);
   if (!folder || !*folder) return;
+  Settle();
+  // Then GTK's drawing, which runs on a frame clock of its own.
   Pump(400);
   const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -63,7 +180,10 @@ void EndProgram() {
   std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
   for (wxWindow* window : windows)
     if (!window->IsBeingDeleted()) window->Destroy();
-  PumpUntil([] { return wxTopLevelWindows.empty(); });
+  EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }))
+      << wxTopLevelWindows.GetCount() << " top-level windows left";
+  // Nothing the program queued reaches the next test.
+  Settle();
   wxGetApp().activeChildFrame = nullptr;
   ReleaseSharedObjects();
 }
@@ -236,20 +356,22 @@ int WxAnswer(int answer) {
 
 }  // namespace
 
-// Ends a dialog whose action left it open.
-class DialogWatchdog : public wxTimer {
- public:
-  explicit DialogWatchdog(ThisDialogBox* dialog) : dialog_(dialog) {}
-  void Notify() override {
-    if (!dialog_ || !dialog_->IsModal()) return;
-    ADD_FAILURE() << "the dialog \"" << dialog_->GetTitle().utf8_str()
-                  << "\" is still open after its action";
-    dialog_->EndDialogWith(DialogCancel);
-  }
+namespace {
 
- private:
-  wxWeakRef<ThisDialogBox> dialog_;
-};
+// After a script's action: a modal window the action left open (a failed
+// assertion returned early, or a button that ends nothing) fails the test
+// and is ended as if cancelled, instead of waiting for a user. What the
+// action set going runs first.
+void EndIfLeftOpen(const wxWeakRef<wxDialog>& dialog, const std::function<void()>& cancel) {
+  if (!dialog || !dialog->IsModal()) return;
+  Settle();
+  if (!dialog || !dialog->IsModal()) return;
+  ADD_FAILURE() << "the window \"" << dialog->GetTitle().utf8_str()
+                << "\" is still open after its action";
+  cancel();
+}
+
+}  // namespace
 
 void Mouse(wxScrolledCanvas* canvas, wxEventType type, int x, int y, bool leftHeld,
            bool rightHeld) {
@@ -271,8 +393,6 @@ ModalScript::ModalScript() {
 
 ModalScript::~ModalScript() {
   scripts_.erase(std::find(scripts_.begin(), scripts_.end(), this));
-  watchdogs_.clear();
-  windowWatchdogs_.clear();
   if (scripts_.empty())
     SetFileDialogRunner(nullptr);
   else
@@ -383,23 +503,24 @@ int ModalScript::Enter(wxDialog* dialog) {
     Step step;
   step.kind = Shown::Dialog;
     const bool ok = TakeStep(Shown::Dialog, shown.title, &step);
-    watchdogs_.push_back(std::make_unique<DialogWatchdog>(box));
-    watchdogs_.back()->StartOnce(10000);
     wxWeakRef<ThisDialogBox> weak(box);
     // The action runs once the modal loop runs.
     box->CallAfter([weak, ok, action = std::move(step.action)] {
-      if (weak) {
-        DialogDriver driver(*weak);
-        if (ok && action)
-          action(driver);
-        else
-          weak->EndDialogWith(DialogCancel);
+      if (!weak) return;
+      if (!ok || !action) {
+        weak->EndDialogWith(DialogCancel);
+        return;
       }
+      DialogDriver driver(*weak);
+      action(driver);
+      EndIfLeftOpen(wxWeakRef<wxDialog>(weak.get()), [weak] {
+        if (weak) weak->EndDialogWith(DialogCancel);
+      });
     });
     return wxID_NONE;
   }
   // Another modal window of the program's own: the action runs once its
-  // modal loop runs and ends it; one still open 10 seconds later is closed.
+  // modal loop runs and ends it.
   shown.kind = Shown::Window;
   shown.parentBlocked = IsBlocked(shown.parent);
   seen_.push_back(shown);
@@ -408,17 +529,10 @@ int ModalScript::Enter(wxDialog* dialog) {
   wxWeakRef<wxDialog> weak(dialog);
   dialog->CallAfter([weak, action = std::move(step.windowAction)] {
     if (weak && action) action(*weak);
+    EndIfLeftOpen(weak, [weak] {
+      if (weak) weak->EndModal(wxID_CANCEL);
+    });
   });
-  auto* watchdog = new wxTimer();
-  watchdog->Bind(wxEVT_TIMER, [weak](wxTimerEvent&) {
-    if (weak && weak->IsModal()) {
-      ADD_FAILURE() << "the window \"" << weak->GetTitle().utf8_str()
-                    << "\" is still open after its action";
-      weak->EndModal(wxID_CANCEL);
-    }
-  });
-  watchdog->StartOnce(10000);
-  windowWatchdogs_.emplace_back(watchdog);
   return wxID_NONE;
 }
 

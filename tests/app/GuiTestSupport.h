@@ -1,7 +1,7 @@
-// Helpers of the GUI tests: running the event loop for a while, starting and
-// ending the program, a document frame whose close answer is scripted, and
-// the script that answers the program's modal boxes, file dialogs and
-// dialogs.
+// Helpers of the GUI tests: settling the event loop, waiting on a
+// condition and counting the open windows, starting and ending the program,
+// a document frame whose close answer is scripted, and the script that
+// answers the program's modal boxes, file dialogs and dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -28,10 +29,33 @@ class wxTextCtrl;
 
 namespace guitest {
 
-// Runs the event loop (timers, idle passes, deferred deletions) for ms.
+// --- Waiting for the program ---------------------------------------------------------
+// A GUI test never waits for a time: it settles the event loop, or waits for
+// the condition it means. Much of the program's work runs after the event
+// that set it going: a frame closes through a 1 ms timer, a popup's command
+// runs through CallAfter, and a destroyed top-level window stays in
+// wxTopLevelWindows until wx deletes it in idle time. A busy machine delays
+// all of it by any amount.
+
+// Runs the event loop until a pass finds nothing left to do: native events,
+// timers due now or within a millisecond or two (the program's deferred
+// closes), events queued with CallAfter or QueueEvent, idle processing and
+// the deletion of the windows destroyed. After a command, everything it set
+// going has happened. A loop that is still busy after a minute (something
+// that repeats every few milliseconds) fails the test.
+void Settle();
+// Runs the event loop pass by pass, as Settle() does, and waits for
+// further events until the condition holds (true): for what comes from
+// outside the program (the X server) or from a longer timer. The timeout
+// only ends a wait that would hang: the condition, not the time, ends it.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
+// Settles, then counts the top-level windows open: shown, and neither being
+// deleted nor scheduled for deletion (a destroyed window stays listed in
+// wxTopLevelWindows, and may stay shown, until wx deletes it).
+std::size_t OpenWindowCount();
+// Runs the event loop for ms (idle processing included), for what has no
+// condition to wait on: the screen drawn before a screenshot.
 void Pump(int ms);
-// Runs the event loop until the condition holds (true) or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 
 // The text of the protocol window ("" when there is none).
 std::string ProtocolContents();
@@ -126,8 +150,6 @@ void Select(wxChoice* list, int n);
 // Enter in a text field.
 void Enter(wxTextCtrl* field);
 
-class DialogWatchdog;
-
 // What the program showed.
 struct Shown {
   enum Kind { Message, File, Dialog, Window } kind = Message;
@@ -166,12 +188,12 @@ class ModalScript : public wxModalDialogHook {
   }
   ModalScript& CancelFile() { return Files({}); }
   // The next dialog runs the action inside its modal show; the action ends
-  // the dialog (it fails the test and is ended with Cancel when it is still
-  // open 10 seconds later).
+  // the dialog (one still open when the action has returned and the loop
+  // has settled fails the test and is ended with Cancel).
   ModalScript& Dialog(std::function<void(DialogDriver&)> action);
   // The next modal window that is neither a message box nor a
   // ThisDialogBox (the fringe-order picker) runs the action inside its
-  // modal show; the action ends it.
+  // modal show; the action ends it (as a dialog's).
   ModalScript& Window(std::function<void(wxDialog&)> action);
 
   const std::vector<Shown>& Seen() const { return seen_; }
@@ -199,8 +221,6 @@ class ModalScript : public wxModalDialogHook {
 
   std::deque<Step> steps_;
   std::vector<Shown> seen_;
-  std::vector<std::unique_ptr<DialogWatchdog>> watchdogs_;
-  std::vector<std::unique_ptr<wxTimer>> windowWatchdogs_;
   // The scripts in force, the innermost (the one that answers) last.
   static std::vector<ModalScript*> scripts_;
 };

@@ -90,7 +90,7 @@ TEST_F(MainFrameTest, BlockedMainFrameSwallowsCommandsAndRefusesToClose) {
     WindowBlock block(MainFrameOrNull());
     SendCommand(2010);
     MainFrameOrNull()->Close();
-    guitest::Pump(30);
+    guitest::Settle();
     EXPECT_FALSE(ProgramEnded());
   }
   EXPECT_TRUE(document->commands.empty());
@@ -150,7 +150,7 @@ TEST_F(MainFrameTest, CancelOnTheProtocolQuestionStopsTheExit) {
   auto exit = [] { SendCommand(666); };
   wxTEST_DIALOG(exit(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
   EXPECT_EQ(ExitInProgress, 0);
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_FALSE(ProgramEnded());
   EXPECT_FALSE(ProtocolWindow->protocolSaved);
 }
@@ -158,7 +158,7 @@ TEST_F(MainFrameTest, CancelOnTheProtocolQuestionStopsTheExit) {
 TEST_F(MainFrameTest, TheProtocolWindowCannotBeClosedByTheUser) {
   auto close = [] { ProtocolWindow->Close(); };
   wxTEST_DIALOG(close(), wxExpectModal<wxMessageDialog>(wxID_OK));
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_NE(ProtocolWindow, nullptr);
 }
 

@@ -222,7 +222,8 @@ TEST_F(MenuBarTest, ToolClicksAreBlockedWithTheMainFrame) {
 TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   auto* document = new guitest::TestDocumentFrame(true);
   document->ActivateAsChild();
-  const size_t windows = wxTopLevelWindows.GetCount();
+  guitest::Settle();
+  const size_t windows = guitest::OpenWindowCount();
   const auto checked = Bar().Model().CheckedItems();
   // Main-frame commands (an empty recent-file slot, phase shifting, the
   // Hooks commands and Set Working Folder, whose first questions are
@@ -240,7 +241,8 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
   // does anything).
   Send(17100, &Tools());
   EXPECT_EQ(document->commands, (std::vector<int>{17100}));
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  guitest::Settle();
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(Bar().Model().CheckedItems(), checked);
 }
 

@@ -229,7 +229,7 @@ TEST_F(ProgressTest, ClosingTheMainFrameDuringAComputationIsRefused) {
   ProgressFrame* progress = nullptr;
   ShowProgress(&progress, "T", 0, 0, 0);
   MainFrameOrNull()->Close();
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_NE(MainFrameOrNull(), nullptr);
   EXPECT_NE(guitest::ProtocolContents().find("\nCannot Close Inactive Window"), std::string::npos);
   ShowProgress(&progress, "", 2, 100, 0);

@@ -395,7 +395,7 @@ TEST_F(AbelMethodsTest, AnAbortedReconstructionOpensNoWindow) {
     source->GraphFrame()->OnMenuCommand(kCmdAbelRadialConvolution);
     EXPECT_TRUE(abort.Pressed());
   }
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_EQ(OpenWindows<ProjectionFrame>().size(), 1u);
   EXPECT_TRUE(FieldWindows().empty());
   EXPECT_NE(guitest::ProtocolContents().find("\nCalculation Aborted"), std::string::npos);

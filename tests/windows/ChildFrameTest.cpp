@@ -16,7 +16,7 @@
 
 namespace {
 
-using guitest::Pump;
+using guitest::Settle;
 using guitest::PumpUntil;
 
 std::string StatusField(int i) {
@@ -30,7 +30,7 @@ class ChildFrameTest : public guitest::StartedProgram {
     auto* frame = new ChildFrame(document, 200, 100);
     document->SetSaved(saved);
     document->Show(true);
-    Pump(20);
+    Settle();
     return frame;
   }
 };
@@ -85,7 +85,7 @@ TEST_F(ChildFrameTest, ExitClosesEveryDocumentAndAsksForTheUnsavedOne) {
 TEST_F(ChildFrameTest, CancelInTheQuestionStopsTheExit) {
   wxWeakRef<wxFrame> unsaved(OpenDocument(nullptr, false));
   wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(666), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
-  Pump(20);
+  Settle();
   EXPECT_TRUE(unsaved);
   EXPECT_EQ(ExitInProgress, 0);
   EXPECT_NE(TheMainWindow, nullptr);

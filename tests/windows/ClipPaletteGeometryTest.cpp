@@ -55,7 +55,7 @@ std::function<void(DialogDriver&)> PaletteAnswer(int entry, const char* low = nu
 
 class ClipPaletteGeometryTest : public guitest::DataCommandTest {
  protected:
-  static size_t Windows() { return wxTopLevelWindows.GetCount(); }
+  static size_t Windows() { return guitest::OpenWindowCount(); }
 };
 
 // --- Clip ------------------------------------------------------------------------------------
@@ -279,8 +279,7 @@ TEST_F(ClipPaletteGeometryTest, TurnsAndMirrorsMoveEveryPixelWithItsMask) {
     EXPECT_FALSE(image->IsSaved());
     image->SetSaved(true);
     image->Close();
-    // Gone before the next one counts the windows.
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Windows() < windows; }));
+    guitest::Settle();
   }
   // Only the left turn writes to the protocol.
   const std::string protocol = guitest::ProtocolContents();

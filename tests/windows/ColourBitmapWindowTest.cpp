@@ -60,7 +60,7 @@ class ColourBitmapWindowTest : public guitest::DataCommandTest {
     ModalScript script;
     script.File(File("photo.bmp"), 1);
     MainFrameOrNull()->OnMenuCommand(1200);
-    guitest::Pump(20);
+    guitest::Settle();
     return ActiveDocumentOf<ColourBitmapWindow>();
   }
 };
@@ -105,7 +105,7 @@ TEST_F(ColourBitmapWindowTest, ColouredXpmOpensAsAColourPicture) {
   ModalScript script;
   script.File(File("c.xpm"), 1);
   MainFrameOrNull()->OnMenuCommand(1200);
-  guitest::Pump(20);
+  guitest::Settle();
   auto* window = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->DisplayTitle(), "RGB Colour Picture:  c.xpm");
@@ -134,7 +134,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
       d.Press(DialogOk);
     });
     window->PictureFrame()->OnMenuCommand(1610);
-    guitest::Pump(20);
+    guitest::Settle();
     auto* image = ActiveDocumentOf<DataBitmapWindow>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Kind(), WindowKind::Image);
@@ -147,7 +147,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
                       (c.wr + c.wg + c.wb));
     image->SetSaved(true);
     image->Close();
-    guitest::Pump(20);
+    guitest::Settle();
     window->PictureFrame()->Raise();
     window->PictureFrame()->ActivateAsChild();
   }
@@ -159,7 +159,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
     d.Press(DialogOk);
   });
   window->PictureFrame()->OnMenuCommand(1610);
-  guitest::Pump(20);
+  guitest::Settle();
   EXPECT_EQ(ActiveDocumentOf<DataBitmapWindow>(), nullptr);
 }
 
@@ -170,7 +170,7 @@ TEST_F(ColourBitmapWindowTest, ClipOpensTheAreaAsANewColourWindow) {
   ASSERT_TRUE(window->Canvas()->ChangeSelection(
       [](SelectionModel& s) { return s.SetRectangle(5, 1, 7, 2); }));
   window->PictureFrame()->OnMenuCommand(2700);
-  guitest::Pump(20);
+  guitest::Settle();
   auto* clip = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(clip, nullptr);
   ASSERT_NE(clip, window);

@@ -50,7 +50,7 @@ class ConversionCommandsTest : public guitest::DataCommandTest {
     DataBitmapWindow* picture = ActiveDataWindow();
     return picture != image ? picture : nullptr;
   }
-  static size_t Windows() { return wxTopLevelWindows.GetCount(); }
+  static size_t Windows() { return guitest::OpenWindowCount(); }
 };
 
 // --- Change Filetype ---------------------------------------------------------------------
@@ -154,7 +154,7 @@ TEST_F(ConversionCommandsTest, APictureBecomesGreyByTheConverterWeights) {
     d.Press(DialogOk);
   });
   picture->DataFrame()->OnMenuCommand(1610);
-  guitest::Pump(20);
+  guitest::Settle();
   DataBitmapWindow* green = ActiveDataWindow();
   ASSERT_NE(green, grey);
   EXPECT_EQ(green->ImageData()[1][2], colours.green[indices[1][2]]);
@@ -168,7 +168,7 @@ TEST_F(ConversionCommandsTest, APictureBecomesGreyByTheConverterWeights) {
     d.Press(DialogOk);
   });
   picture->DataFrame()->OnMenuCommand(1610);
-  guitest::Pump(20);
+  guitest::Settle();
   EXPECT_EQ(Windows(), windows);
   EXPECT_TRUE(script.Messages().empty());
 }

@@ -33,18 +33,18 @@ DataBitmapWindow* DataCommandTest::OpenFile(const std::string& path) {
   ModalScript script;
   script.File(path, 1);
   MainFrameOrNull()->OnMenuCommand(1200);
-  Pump(20);
+  Settle();
   return ActiveDataWindow();
 }
 
 void DataCommandTest::Run(int id) {
   MainFrameOrNull()->OnMenuCommand(id);
-  Pump(20);
+  Settle();
 }
 
 void DataCommandTest::RunIn(DataBitmapWindow* window, int id) {
   window->DataFrame()->OnMenuCommand(id);
-  Pump(20);
+  Settle();
 }
 
 DataBitmapWindow* DataCommandTest::RunForNewWindow(DataBitmapWindow* window, int id) {

@@ -43,7 +43,7 @@
 namespace {
 
 using dialogwindows::AnswerTwoPoints;
-using guitest::Pump;
+using guitest::Settle;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -160,7 +160,7 @@ TEST_F(DataWindowTest, ImagesOpenInImageWindowsWhateverTheirFormat) {
         EXPECT_EQ(PixelOf(shown, x, y), wxColour(index, index, index)) << x << "," << y;
       }
     window->Close();
-    Pump(20);
+    Settle();
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(DataWindowTest, TwoDimensionalDataOpenInTheWindowOfTheirKind) {
         EXPECT_EQ(PixelOf(shown, x, y), ColourOf(palette, RampIndex(c.data[y][x], c.low, c.high)))
             << x << "," << y;
     window->Close();
-    Pump(20);
+    Settle();
   }
 }
 
@@ -379,7 +379,7 @@ TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
   ASSERT_EQ(low, -1.5);
   ASSERT_EQ(high, 10.0);
   MainFrameOrNull()->OnMenuCommand(2221);
-  Pump(20);
+  Settle();
   EXPECT_EQ(ActiveDataWindow(), window);
   const DoubleField shifted = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
   EXPECT_TRUE(SameValues(window->Data(), shifted));
@@ -398,7 +398,7 @@ TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
   window->Settings().pen = MaskPen{false, 7};
   window->SetSaved(true);
   MainFrameOrNull()->OnMenuCommand(2222);
-  Pump(20);
+  Settle();
   DataBitmapWindow* result = ActiveDataWindow();
   ASSERT_NE(result, nullptr);
   ASSERT_NE(result, window);
@@ -453,14 +453,14 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothing) {
   ASSERT_TRUE(testfiles::WriteFile(File("a.img"), [&](FILE* f) { return TestImage(4, 4).WriteBinary(f); }));
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   // Shift Minimum To 0 is a 2D-data command: greyed, and ignored when sent.
   EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
   guitest::ModalScript script;
   MainFrameOrNull()->OnMenuCommand(2221);
   EXPECT_TRUE(window->IsSaved());
   EXPECT_TRUE(script.Seen().empty());
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 // --- Display-only changes, masks -------------------------------------------------------------
@@ -712,7 +712,7 @@ TEST_F(DataWindowTest, AnImageSavedInEveryFormatReadsBackTheSame) {
     EXPECT_EQ(reopened->Kind(), WindowKind::Image);
     EXPECT_TRUE(SamePixels(reopened->ImageData(), image));
     reopened->Close();
-    Pump(20);
+    Settle();
   }
   // ASCII: the number format is asked for, travels with the image and is
   // written into the header.
@@ -770,7 +770,7 @@ TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
     EXPECT_EQ(reopened->Kind(), WindowKind::Phase);
     EXPECT_TRUE(SameValues(reopened->Data(), data));
     reopened->Close();
-    Pump(20);
+    Settle();
   }
   ASSERT_EQ(SaveAs(window, File("q.dat"), "%.6g"), 1);
   DataBitmapWindow* ascii = OpenFile(File("q.dat"));
@@ -778,7 +778,7 @@ TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
   EXPECT_EQ(ascii->Kind(), WindowKind::Phase);
   EXPECT_TRUE(SameValues(ascii->Data(), data));
   ascii->Close();
-  Pump(20);
+  Settle();
   // Raw binary: the doubles row by row.
   ASSERT_EQ(SaveAs(window, File("q.b2d")), 1);
   const std::vector<unsigned char> raw = testfiles::ReadAll(File("q.b2d"));

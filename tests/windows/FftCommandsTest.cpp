@@ -120,14 +120,14 @@ TEST_F(FftCommandsTest, AnImageGoesIntoASpectrumWindow) {
 
   // A spectrum is not transformed again, a picture that is no power of two
   // not at all: the greyed command does nothing.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   Run(6100);
   DataBitmapWindow* odd = OpenImage("odd.img", Fringes(6, 4));
   ASSERT_NE(odd, nullptr);
   EXPECT_FALSE(TheMenuBar()->IsEnabled(6100));
   Run(6100);
   EXPECT_EQ(ActiveDataWindow(), odd);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 1);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows + 1);
 }
 
 // --- Back through the window's mask ------------------------------------------------------------
@@ -379,7 +379,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
     EXPECT_EQ(window->Kind(), WindowKind::Image) << "the source stays an image";
     result->SetSaved(true);
     result->Close();
-    guitest::Pump(20);
+    guitest::Settle();
   }
   const std::string protocol = guitest::ProtocolContents();
   EXPECT_NE(protocol.find("\"Image:  f.img\"  Fast Fourier Transform\n  FFT Filter Mask:  \"" +
@@ -390,7 +390,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
   EXPECT_EQ(protocol.find("Fehler im System"), std::string::npos);
 
   // No start phase given: the driver fails, the protocol and the tail say so.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   ModalScript script;
   script.Dialog([&](DialogDriver& d) {
     guitest::Select(d.Radio(0), 4);
@@ -401,7 +401,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
   RunIn(window, 6430);
   ASSERT_EQ(Texts(script).size(), 1u);
   EXPECT_EQ(Texts(script)[0], "An Error Occurred during Calculation");
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "nothing opened";
+  EXPECT_EQ(guitest::OpenWindowCount(), windows) << "nothing opened";
   const std::string after = guitest::ProtocolContents();
   EXPECT_NE(after.find("\n xy-Creation error\n Fehler im System"), std::string::npos);
 }
@@ -466,7 +466,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseOfAPaddedPictureStartsWhereThePointWasSet
     }
     result->SetSaved(true);
     result->Close();
-    guitest::Pump(20);
+    guitest::Settle();
   }
 }
 
@@ -480,11 +480,11 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsOfferedInImageWindowsOnly) {
   EXPECT_FALSE(TheMenuBar()->IsEnabled(6430));
   EXPECT_TRUE(TheMenuBar()->IsEnabled(6420));
   // Given all the same, the command asks nothing and opens nothing.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   ModalScript script;
   RunIn(window, 6430);
   EXPECT_EQ(ActiveDataWindow(), window);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 // --- Components, display mode ------------------------------------------------------------------

@@ -388,11 +388,10 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   AddFiles(pool, {PhaseFile("a.pha", {1, 2}), PhaseFile("b.pha", {3, 4}),
                   graphtest::WriteDataFile(PathOf("p.pjn"), {1, 2, 3}, Kind1DProjection,
                                            FileCode::Binary)});
-  const std::size_t windows = wxTopLevelWindows.GetCount();
+  const std::size_t windows = guitest::OpenWindowCount();
   Mark(pool, {1, 2});
   pool->PoolFrame()->OnMenuCommand(25400);
-  guitest::Pump(30);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 2);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows + 2);
   EXPECT_FALSE(InFilePoolRun);
   for (wxWindow* top : wxTopLevelWindows)
     if (auto* frame = dynamic_cast<ChildFrame*>(top))
@@ -400,7 +399,7 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
         EXPECT_TRUE(frame->Owner()->IsSaved()) << frame->Owner()->FileName();
         frame->Owner()->Close();
       }
-  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows; });
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 
   // Delete asks first; No keeps the files.
   Mark(pool, {0});
@@ -438,11 +437,10 @@ TEST_F(FilePoolWindowTest, LinePictureShowsTheMarkedEntryWithPreviewedLinesUntil
   EXPECT_EQ(pool->FirstMarkedEntry(), -1);
   Mark(pool, {1});
   EXPECT_EQ(pool->FirstMarkedEntry(), 1);
-  const std::size_t windows = wxTopLevelWindows.GetCount();
+  const std::size_t windows = guitest::OpenWindowCount();
   std::unique_ptr<LinePicture> picture = pool->OpenLinePicture(1);
   ASSERT_NE(picture, nullptr);
-  guitest::Pump(10);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 1);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows + 1);
   BitmapWindow* shown = nullptr;
   for (wxWindow* top : wxTopLevelWindows)
     if (auto* frame = dynamic_cast<ChildFrame*>(top))
@@ -469,8 +467,7 @@ TEST_F(FilePoolWindowTest, LinePictureShowsTheMarkedEntryWithPreviewedLinesUntil
   EXPECT_EQ(plain.GetRed(3, 0), plain.GetRed(5, 0));
 
   picture.reset();
-  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows; });
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 // --- The 1D batch operations that open windows ---------------------------------------------

@@ -7,7 +7,6 @@
 // on the same input with the parameters the dialogs were given.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -223,11 +222,11 @@ TEST_F(FilterCommandsTest, UnitKernelsAskHowInvalidValuesAreTreated) {
   }
   // Cancel in the question: nothing happens, the frame takes input again.
   {
-    const size_t windows = wxTopLevelWindows.GetCount();
+    const size_t windows = guitest::OpenWindowCount();
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
     RunAnswered(source, kLowPass3, script);
-    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+    EXPECT_EQ(guitest::OpenWindowCount(), windows);
     EXPECT_TRUE(source->DataFrame()->IsEnabled());
     EXPECT_TRUE(source->IsSaved());
   }
@@ -448,7 +447,7 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
       {frequency, {kLowPass3, kHighPass, kUserKernel, kMedian, kSelectiveMedian,
                    kSelectiveSmoothing, kLocalEnhancement}},
   };
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   for (const auto& r : refusals)
     for (int id : r.ids) {
       SCOPED_TRACE(id);
@@ -462,7 +461,7 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
       EXPECT_FALSE(outcome.image.IsOk());
       EXPECT_TRUE(script.Seen().empty());
     }
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
@@ -488,19 +487,11 @@ TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
   // An area smaller than the kernel: the filter refuses it and nothing
   // happens.
   source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(3, 2, 4, 3); });
-  // Progress windows and dialogs already closed may wait for their
-  // deletion a while (destroyed, or only scheduled for it).
-  const auto openWindows = [] {
-    size_t n = 0;
-    for (wxWindow* w : wxTopLevelWindows)
-      n += w->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(w) ? 0 : 1;
-    return n;
-  };
-  const size_t windows = openWindows();
+  const size_t windows = guitest::OpenWindowCount();
   ModalScript small;
   small.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
   RunAnswered(source, kHighPass, small);
-  EXPECT_EQ(openWindows(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_TRUE(source->IsSaved());
 }
 
@@ -509,9 +500,9 @@ TEST_F(FilterCommandsTest, ResultsInPlaceWhenThePreferencesSaySo) {
   SetPreference(1921, false);
   DataBitmapWindow* image = OpenImage("spike.img", SpikeImage(90));
   ASSERT_NE(image, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   RunIn(image, kLowPass3);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(ActiveDataWindow(), image);
   EXPECT_EQ(image->ImageData()[2][3], 10);
   EXPECT_FALSE(image->IsSaved());

@@ -52,7 +52,7 @@ class FlipWindowTest : public graphtest::Graph1DTest {
 
   static FlipWindow* NewShow() {
     MainFrameOrNull()->OnMenuCommand(1140);
-    guitest::Pump(30);
+    guitest::Settle();
     const std::vector<FlipWindow*> shows = Shows();
     return shows.empty() ? nullptr : shows.back();
   }
@@ -61,7 +61,7 @@ class FlipWindowTest : public graphtest::Graph1DTest {
     FlipWindow* show = CreateSlideShowFromFiles(MainFrameOrNull(), files);
     if (show) {
       show->Show(true);
-      guitest::Pump(30);
+      guitest::Settle();
     }
     return show;
   }
@@ -419,7 +419,7 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   window->SetFileName(PathOf("clicked.img").c_str(), false);
   window->SetSaved(true);
   window->Show(true);
-  guitest::Pump(30);
+  guitest::Settle();
 
   show->ShowFrame()->OnActivate(true);
   show->ShowFrame()->OnMenuCommand(13100);  // the Add tool
@@ -433,7 +433,7 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   press.SetLeftDown(true);
   press.SetEventObject(window->Canvas());
   window->Canvas()->GetEventHandler()->ProcessEvent(press);
-  guitest::Pump(30);
+  guitest::Settle();
 
   EXPECT_EQ(PendingSlideShow(), nullptr);
   EXPECT_FALSE(TheMenuBar()->IsChecked(3701));

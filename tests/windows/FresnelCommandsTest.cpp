@@ -188,14 +188,14 @@ TEST_F(FresnelCommandsTest, FlagsModesAndTheSphericalWave) {
   DataBitmapWindow* hologram =
       OpenImage("h.img", PointSourceHologram(32, 16, camera, 4e-4, 3e-4, 0.2));
   ASSERT_NE(hologram, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
 
   // Neither result asked for: the transform runs, its pixel size is
   // written, nothing opens.
   Entries none;
   none.phase = none.image = false;
   EXPECT_EQ(Reconstruct(hologram, none), hologram);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   double px = 0, py = 0;
   FresnelPixelSize(camera, 32, 16, true, &px, &py);
   EXPECT_NE(guitest::ProtocolContents().find(PixelSizeLine(px, py)), std::string::npos);
@@ -218,7 +218,7 @@ TEST_F(FresnelCommandsTest, FlagsModesAndTheSphericalWave) {
   ASSERT_NE(phase, hologram);
   EXPECT_EQ(Title(phase), "Phase Mod 2Pi:  h-Rec.m2p");
   EXPECT_EQ(phase->Kind(), WindowKind::PhaseMod2Pi);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 1);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows + 1);
   EXPECT_TRUE(phase->DisplayPalette() == *PredefinedPalettes()[0]);
   EXPECT_EQ(fieldtest::Values(phase->Data()),
             fieldtest::Values(FresnelTransformHologram(hologram->ImageData(), camera).ComplexPhase()));
@@ -316,7 +316,7 @@ TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
       if ((x - 7) * (x - 7) + (y - 7) * (y - 7) <= 25) disc[y][x] = 2.0;
   DataBitmapWindow* window = OpenData("s.bin", disc);
   ASSERT_NE(window, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
 
   // A field that is not square is refused before anything is asked.
   DataBitmapWindow* wide = OpenData("w.bin", DoubleField(16, 15, true));
@@ -334,9 +334,7 @@ TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
   auto* frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
   auto* input = frame ? dynamic_cast<TomoInputWindow*>(frame->Owner()) : nullptr;
   ASSERT_NE(input, nullptr);
-  // The progress window of the projections goes at a later idle pass.
-  guitest::PumpUntil([&] { return wxTopLevelWindows.GetCount() == windows + 2; });
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows + 2);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows + 2);
   EXPECT_EQ(std::string(input->FileName()), File("s.tom"));
 
   // The core's forward projection of the same field at 0, 45, 90, 135

@@ -120,7 +120,7 @@ void Graph1DTest::TearDown() {
 ChildWindow* Graph1DTest::OpenDocument(const std::string& path) {
   ChildWindow* window = OpenDataArrayDocument(path.c_str());
   ShowOpenedDocument(window);
-  guitest::Pump(30);
+  guitest::Settle();
   return window;
 }
 

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace graphtest;
-using guitest::Pump;
+using guitest::Settle;
 
 // An image of 64 x 32 pixels whose value is x + 2 y (0 .. 125): bins 0 to
 // 125 hold 1 to 32 pixels.
@@ -55,7 +55,7 @@ class HistogramTest : public graphtest::Graph1DTest {
     auto* window = new HistogramWindow(histogram, PathOf("ramp.img").c_str());
     EXPECT_TRUE(histogram.IsEmpty()) << "taken over";
     ShowOrDelete(window);
-    Pump(30);
+    Settle();
     return window;
   }
 };

@@ -235,7 +235,7 @@ TEST_F(HooksCommandsTest, TypedValuesCountAtShowOrEnterAndAreSaved) {
     ModalScript script;
     script.File(File("saved.hlc"));
     panel->Press(HooksButtonSave);
-    guitest::Pump(20);
+    guitest::Settle();
   }
   EXPECT_TRUE(hooks->IsSaved());
   EXPECT_EQ(std::string(hooks->FileName()), File("saved.hlc"));

@@ -135,11 +135,11 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
   EXPECT_EQ(result->ImageData()[4][5], 97);
 
   // Cancel: the preview goes, nothing is made.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   ModalScript cancelled;
   cancelled.Dialog(Brighten(100, DialogCancel));
   RunAnswered(source, kBrightness, cancelled);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(Shown(source, 0, 0), OwnPicture(source, 0, 0));
 }
 
@@ -337,9 +337,9 @@ TEST_F(ImageIntensityCommandsTest, InterlaceFieldsOfTheWholeImage) {
   // One row has no second field: nothing happens.
   DataBitmapWindow* row = OpenImage("r.img", fieldtest::Filled(4, 1, 7));
   ASSERT_NE(row, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   RunIn(row, kField2);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   RunIn(row, kField1);
   EXPECT_EQ(ActiveDataWindow()->Height(), 1);
 }
@@ -350,9 +350,9 @@ TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
   SetPreference(1920, false);
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   RunIn(source, kInvert);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(source->ImageData()[0][0], 205);
   EXPECT_FALSE(source->IsSaved());
 
@@ -360,7 +360,7 @@ TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
   ModalScript script;
   script.Dialog(Brighten(100));
   RunAnswered(source, kBrightness, script);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(source->ImageData()[0][0], 255);
   EXPECT_EQ(source->DisplayPicture()[0][0], DisplayRampTop);
   EXPECT_EQ(Shown(source, 0, 0), OwnPicture(source, 0, 0));
@@ -374,7 +374,7 @@ TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
 TEST_F(ImageIntensityCommandsTest, OnlyImageWindowsTakeThem) {
   DataBitmapWindow* data = OpenData("d.bin", fieldtest::TiltedPlane(5, 4));
   ASSERT_NE(data, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   for (int id : {kBrightness, kContrastManually, kContrastThreshold, kEqualisation, kInvert,
                  kRemap, kSquare, kField1, kField2}) {
     SCOPED_TRACE(id);
@@ -386,7 +386,7 @@ TEST_F(ImageIntensityCommandsTest, OnlyImageWindowsTakeThem) {
     EXPECT_FALSE(outcome.data.IsOk());
     EXPECT_TRUE(script.Seen().empty());
   }
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_TRUE(data->IsSaved());
 }
 

@@ -128,7 +128,7 @@ TEST_F(LineDataCommandsTest, ImagesGiveTheirPixelsPicturesTheirIndices) {
 TEST_F(LineDataCommandsTest, WithoutALineTheUserEntersItsEnds) {
   DataBitmapWindow* window = OpenData("b.pha", Plane());
   ASSERT_NE(window, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   // A line of one pixel is no line: the ends are asked for, within the
   // picture's corners; Cancel opens nothing.
   window->Canvas()->ApplyDrawMode();
@@ -140,7 +140,7 @@ TEST_F(LineDataCommandsTest, WithoutALineTheUserEntersItsEnds) {
       d.Press(DialogCancel);
     });
     RunIn(window, 10110);
-    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+    EXPECT_EQ(guitest::OpenWindowCount(), windows);
   }
   guitest::ModalScript script;
   script.Dialog(dialogwindows::AnswerTwoPoints("Valid Coordinates:  [0:0] [11:7]",

@@ -26,7 +26,6 @@
 namespace {
 
 using namespace graphtest;
-using guitest::Pump;
 using guitest::PumpUntil;
 
 const wxColour kBlack(0, 0, 0);

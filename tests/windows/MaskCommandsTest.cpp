@@ -293,14 +293,14 @@ TEST_F(MaskCommandsTest, InvertTwiceGivesTheMaskBackAndRemoveKeepsTheData) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(1, 1, 2, 3));
   const ByteField before = window->DisplayPicture().Copy();
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   RunIn(window, 24140);
   Pixels inverted = Rectangle(0, 0, 5, 4);
   for (const auto& p : Rectangle(1, 1, 2, 3)) inverted.erase(p);
   EXPECT_EQ(MaskedPixels(window), inverted);
   RunIn(window, 24140);
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), fieldtest::PixelsOf(before));
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "always in place";
+  EXPECT_EQ(guitest::OpenWindowCount(), windows) << "always in place";
 
   // Remove Mask in the selected area only.
   SetPreference(1926, true);

@@ -31,7 +31,7 @@ using graphtest::PixelOf;
 using graphtest::StatusField;
 using guitest::DialogDriver;
 using guitest::ModalScript;
-using guitest::Pump;
+using guitest::Settle;
 
 const wxColour kBlack(0, 0, 0);
 const wxColour kRed(255, 0, 0);
@@ -84,7 +84,7 @@ class MultiLineTest : public graphtest::Graph1DTest {
     event.SetRightDown(type == wxEVT_RIGHT_DOWN);
     event.SetEventObject(legend);
     legend->GetEventHandler()->ProcessEvent(event);
-    Pump(30);
+    Settle();
   }
   // Answers the next popup menu with the item, recording its items.
   void AnswerPopup(int item) {
@@ -373,7 +373,7 @@ TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
   graphtest::Mouse(line->Canvas(), wxEVT_MOTION, 80 + 1, 100);
   EXPECT_EQ(StatusField(0), "Left Click to Add 1D-Data to Multiple Graph Window");
   graphtest::Mouse(line->Canvas(), wxEVT_LEFT_DOWN, 80 + marker, 100);
-  Pump(30);
+  Settle();
   EXPECT_EQ(PendingMultiLineTarget, nullptr) << "one click ends the waiting";
   EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdMultiLineAddSingle));
   EXPECT_EQ(line->Canvas()->Marker().Position(), marker) << "the click moves no marker";
@@ -390,7 +390,7 @@ TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
   // From a projection window, through the menu item.
   graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddSingle);
   graphtest::Mouse(profile->Canvas(), wxEVT_LEFT_DOWN, 80 + 2, 100);
-  Pump(30);
+  Settle();
   ASSERT_EQ(graph->Graph().Count(), 2);
   EXPECT_EQ(graph->Graph().CurveAt(1).name, profile->FileName());
   EXPECT_EQ(graph->Graph().CurveAt(1).data.Kind(), Kind1DAbelIntegral);
@@ -407,7 +407,7 @@ TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
   other->GraphFrame()->OnMenuCommand(kCmdMultiLineAddSingle);
   EXPECT_EQ(PendingMultiLineTarget, other);
   other->Close();
-  Pump(50);
+  Settle();
   EXPECT_EQ(PendingMultiLineTarget, nullptr) << "a closed graph waits no more";
 
   // A full graph refuses a thirteenth curve and stops waiting.

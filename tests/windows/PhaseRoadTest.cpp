@@ -6,11 +6,9 @@
 // branch-cut errors and the residue window; the fringe-order picker of a
 // step-function window; the conversions; the Hooks fit preferences.
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +50,7 @@
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"
 #include "windows/ProjectionWindow.h"
+#include "windows/ReconstructionTestSupport.h"
 #include "windows/UnwrapDriver.h"
 #include "windows/model/HooksFitSettings.h"
 
@@ -62,7 +61,7 @@ using guitest::DialogDriver;
 using guitest::ModalScript;
 using guitest::Named;
 using guitest::Mouse;
-using guitest::Pump;
+using guitest::Settle;
 using fieldtest::SameBits;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
@@ -90,26 +89,6 @@ std::function<void(DialogDriver&)> Phases(std::vector<std::string> phases) {
 std::function<void(DialogDriver&)> Ok() {
   return [](DialogDriver& d) { d.Press(DialogOk); };
 }
-
-// Presses "Abort Calculation" as soon as a progress window shows, for as
-// long as it lives.
-class AbortWhenProgressShows {
- public:
-  AbortWhenProgressShows() {
-    timer_.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-      for (wxWindow* top : wxTopLevelWindows)
-        if (auto* progress = dynamic_cast<ProgressFrame*>(top)) {
-          wxCommandEvent click(wxEVT_BUTTON, progress->AbortButton()->GetId());
-          click.SetEventObject(progress->AbortButton());
-          wxPostEvent(progress->AbortButton(), click);
-        }
-    });
-    timer_.Start(2);
-  }
-
- private:
-  wxTimer timer_;
-};
 
 class PhaseRoadTest : public guitest::StartedProgram {
  protected:
@@ -141,7 +120,7 @@ class PhaseRoadTest : public guitest::StartedProgram {
     ModalScript script;
     script.File(path, 1);
     MainFrameOrNull()->OnMenuCommand(1200);
-    Pump(20);
+    Settle();
     return ActiveDataWindow();
   }
 
@@ -156,7 +135,7 @@ class PhaseRoadTest : public guitest::StartedProgram {
   static void CloseWindow(DataBitmapWindow* window) {
     window->SetSaved(true);
     window->Close();
-    Pump(20);
+    Settle();
   }
 
   static std::string Title(const DataBitmapWindow* window) {
@@ -166,7 +145,7 @@ class PhaseRoadTest : public guitest::StartedProgram {
   // Runs a command of the window; the script answers what it asks.
   static void Run(DataBitmapWindow* window, int id) {
     window->DataFrame()->OnMenuCommand(id);
-    Pump(20);
+    Settle();
   }
 
   // Writes each frame as an image file <prefix><k>.img; their names (fewer
@@ -219,7 +198,7 @@ TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
       TypeAndOk({names[0], names[1], names[2], names[3], names[4], "0", "10"})(d);
     });
     MainFrameOrNull()->OnMenuCommand(8400);
-    Pump(20);
+    Settle();
   }
   DataBitmapWindow* window = ActiveDataWindow();
   ASSERT_NE(window, nullptr);
@@ -312,7 +291,7 @@ TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
     });
     script.Message();
     MainFrameOrNull()->OnMenuCommand(8400);
-    Pump(20);
+    Settle();
     const std::vector<guitest::Shown> boxes = script.Messages();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, c.message);
@@ -334,14 +313,14 @@ TEST_F(PhaseRoadTest, AnAbortedSpeckleComputationIsDropped) {
   }
   const std::vector<std::string> names = WriteFrames(frames, "s");
   ASSERT_EQ(names.size(), 5u);
-  AbortWhenProgressShows abort;
+  recontest::AbortFirstProgress abort;
   const int abortsBefore = ProgressFrame::AbortCount();
   {
     ModalScript script;
     // The minimum of valid phases comes before the frames.
     script.Dialog(TypeAndOk({"", names[0], names[1], names[2], names[3], names[4]}));
     MainFrameOrNull()->OnMenuCommand(8820);
-    Pump(20);
+    Settle();
   }
   ASSERT_GT(ProgressFrame::AbortCount(), abortsBefore) << "the abort came too late";
   EXPECT_EQ(ActiveDataWindow(), nullptr) << "no partial result is shown";
@@ -370,7 +349,7 @@ TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) { fill(d, maskName); });
     MainFrameOrNull()->OnMenuCommand(8400);
-    Pump(20);
+    Settle();
   }
   DataBitmapWindow* window = ActiveDataWindow();
   ASSERT_NE(window, nullptr);
@@ -405,7 +384,7 @@ TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
     });
     script.Message();
     MainFrameOrNull()->OnMenuCommand(8400);
-    Pump(20);
+    Settle();
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The Mask File is too Small");
     EXPECT_EQ(script.Messages()[0].title, "Phase-Shift");
@@ -435,7 +414,7 @@ TEST_F(PhaseRoadTest, TheObjectFrameIsReadOnlyForAPreliminarySubtraction) {
     // The missing file is reported as it is opened, then the frames.
     if (subtraction) script.Message().Message();
     MainFrameOrNull()->OnMenuCommand(8810);
-    Pump(20);
+    Settle();
     return script.Messages();
   };
   EXPECT_TRUE(run(false).empty());
@@ -873,7 +852,7 @@ TEST_F(PhaseRoadTest, AnAbortedMatchingIsRejected) {
   DrawPoints(window, {{30, 30}});
   const int abortsBefore = ProgressFrame::AbortCount();
   {
-    AbortWhenProgressShows abort;
+    recontest::AbortFirstProgress abort;
     ModalScript script;
     script.Dialog(Phases({"0"})).Dialog(Ok()).Message();
     Run(window, 9620);
@@ -1162,12 +1141,12 @@ TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
     EXPECT_EQ(script.Messages()[0].title, "Error in Combine and Average 1D Data Files");
   }
   // Cancel opens nothing.
-  const std::size_t windows = wxTopLevelWindows.GetCount();
+  const std::size_t windows = guitest::OpenWindowCount();
   ModalScript script;
   script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
   MainFrameOrNull()->OnMenuCommand(16500);
-  Pump(20);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  Settle();
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(PhaseRoadTest, CombineAndAverageRefusesAFileThatCannotBeRead) {
@@ -1184,14 +1163,14 @@ TEST_F(PhaseRoadTest, CombineAndAverageRefusesAFileThatCannotBeRead) {
     testfiles::WriteAll(File("b.dat"), cut);
   });
   script.Message();
-  const std::size_t windows = wxTopLevelWindows.GetCount();
+  const std::size_t windows = guitest::OpenWindowCount();
   MainFrameOrNull()->OnMenuCommand(16500);
-  Pump(20);
+  Settle();
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, "Invalid 1D Data File \"" + File("b.dat") + "\" encountered.");
   EXPECT_EQ(boxes.back().title, "Error in Combine and Average 1D Data Files");
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
@@ -1237,7 +1216,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
       d.Press(DialogOk);
     });
     MainFrameOrNull()->OnMenuCommand(16500);
-    Pump(20);
+    Settle();
   }
   auto* frame = dynamic_cast<ProjectionFrame*>(ActiveChildFrame());
   ASSERT_NE(frame, nullptr);
@@ -1318,7 +1297,7 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
       d.Press(DialogOk);
     });
     MainFrameOrNull()->OnMenuCommand(8400);
-    Pump(100);
+    Settle();
   }
   DataBitmapWindow* wrapped = ActiveDataWindow();
   ASSERT_NE(wrapped, nullptr);

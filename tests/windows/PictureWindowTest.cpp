@@ -31,7 +31,7 @@
 namespace {
 
 using dialogwindows::AnswerTwoPoints;
-using guitest::Pump;
+using guitest::Settle;
 using guitest::PumpUntil;
 
 const wxColour kMarkColour(255, 0, 127);
@@ -123,7 +123,7 @@ class PictureWindowTest : public guitest::StartedProgram {
     window->SetFileName("/tmp/picture.img", false);
     window->SetSaved(true);
     window->Show(true);
-    Pump(30);
+    Settle();
     return window;
   }
 
@@ -223,7 +223,7 @@ TEST_F(PictureWindowTest, MouseDrawsARectangleOverThePictureNotIntoIt) {
   Mouse(canvas, wxEVT_LEFT_UP, 60, 70);
   EXPECT_EQ(StatusField(1), "[60:70]");
   window->PictureFrame()->OnMenuCommand(kCommandRefresh);
-  Pump(20);
+  Settle();
   EXPECT_TRUE(ChangedPixels(window->Bitmap().ConvertToImage()).empty());
 }
 
@@ -354,13 +354,13 @@ TEST_F(PictureWindowTest, TheCloseButtonClosesAfterTheEventAndAsksForAnUnsavedPi
   BoxesSeen seen;
   static_cast<wxWindow*>(frame.get())->Close();  // the close button's request
   EXPECT_TRUE(frame) << "refused for now";
-  wxTEST_DIALOG(Pump(50), AnswerBox(wxID_CANCEL, &seen));
+  wxTEST_DIALOG(Settle(), AnswerBox(wxID_CANCEL, &seen));
   ASSERT_EQ(seen.texts.size(), 1u);
   EXPECT_EQ(seen.texts[0], "Save the File Before Closing?");
   EXPECT_TRUE(frame && frame->IsShown()) << "Cancel keeps it";
 
   static_cast<wxWindow*>(frame.get())->Close();
-  wxTEST_DIALOG(Pump(50), AnswerBox(wxID_NO, &seen));
+  wxTEST_DIALOG(Settle(), AnswerBox(wxID_NO, &seen));
   EXPECT_TRUE(PumpUntil([&] { return !frame; }));
   EXPECT_EQ(PendingSelectionTarget, nullptr) << "a deleted window is no target";
   EXPECT_EQ(ActiveChildFrame(), nullptr);

@@ -23,7 +23,7 @@
 namespace {
 
 using namespace graphtest;
-using guitest::Pump;
+using guitest::Settle;
 using guitest::PumpUntil;
 
 class TableTest : public graphtest::Graph1DTest {
@@ -175,7 +175,7 @@ TEST_F(TableTest, TheAngleEditorSortsAndRefusesAnglesOutOfRangeOrInOrder) {
   auto* editor = new DataWindow1D(owner, &projections);
   ASSERT_TRUE(editor->IsOk());
   editor->Show(true);
-  Pump(30);
+  Settle();
   EXPECT_EQ(editor->TableFrame()->GetTitle(), "Projections:  tomo.bin");
   wxGrid* grid = editor->Panel()->Grid();
   EXPECT_EQ(grid->GetColLabelValue(0), "Angle");
@@ -284,7 +284,7 @@ TEST_F(TableTest, AnglesLoadFromAFileAndSaveWithTheirFormat) {
   FakeProjections projections({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}});
   auto* editor = new DataWindow1D(owner, &projections);
   editor->Show(true);
-  Pump(30);
+  Settle();
   const std::string file = PathOf("angles.asc");
   testfiles::WriteText(file, "0;30:60");
   {

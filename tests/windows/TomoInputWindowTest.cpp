@@ -187,7 +187,7 @@ TEST_F(TomoInputWindowTest, AClickInAProjectionWindowAddsItsProfile) {
   EXPECT_TRUE(TheMenuBar()->IsChecked(2415));
   EXPECT_EQ(graphtest::StatusField(0), "Click on 1D-Projection to Add to Tomography Input File");
   graphtest::Mouse(profile->Canvas(), wxEVT_LEFT_DOWN, 82, 100);
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_EQ(PendingTomoInputTarget, nullptr) << "one click ends the waiting";
   EXPECT_EQ(ListNames(input), (std::vector<std::string>{"a.pjn", "b.pjn", "clicked.abl"}));
   EXPECT_EQ(Angles(input), (std::vector<double>{0, 150, 180}));
@@ -260,7 +260,7 @@ TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
   EXPECT_EQ(angles[0]->GetMode(), DataWindow1D::AngleEditor);
   EXPECT_EQ(angles[0]->Panel()->RowCount(), 4);
   angles[0]->TableFrame()->Close();
-  guitest::Pump(50);
+  guitest::Settle();
 }
 
 TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
@@ -485,7 +485,7 @@ TEST_F(TomoInputWindowTest, UnevenAnglesAreQuestionedOnceAndAnAbortShowsNothing)
     large->InputFrame()->OnMenuCommand(5400);
     EXPECT_TRUE(abort.Pressed());
   }
-  guitest::Pump(30);
+  guitest::Settle();
   EXPECT_TRUE(FieldWindows().empty());
   EXPECT_NE(guitest::ProtocolContents().find("\nCalculation Aborted"), std::string::npos);
   EXPECT_TRUE(large->InputFrame()->IsEnabled());

@@ -68,7 +68,7 @@ class TwoWindowCompletionTest : public guitest::DataCommandTest {
   static void Click(DataBitmapWindow* window) {
     guitest::Mouse(window->DataCanvas(), wxEVT_LEFT_DOWN, 1, 1);
     guitest::Mouse(window->DataCanvas(), wxEVT_LEFT_UP, 1, 1);
-    guitest::Pump(20);
+    guitest::Settle();
   }
   static bool Shows(DataBitmapWindow* window, const wxCursor* cursor) {
     return window->DataCanvas()->GetCursor().IsSameAs(*cursor);
@@ -367,7 +367,7 @@ TEST_F(TwoWindowCompletionTest, InsertOfTheMaskAloneLeavesTheValues) {
     EXPECT_EQ(PendingInsertSource, nullptr);
     a->Close();
     b->Close();
-    guitest::Pump(30);
+    guitest::Settle();
   }
 }
 
@@ -456,7 +456,7 @@ TEST_F(TwoWindowCompletionTest, CopyMaskLandsAtTheCornerOrTheCrosshair) {
     EXPECT_FALSE(TheMenuBar()->IsChecked(24105));
     EXPECT_EQ(ActiveDataWindow(), a);
     a->Close();
-    guitest::Pump(30);
+    guitest::Settle();
   }
 }
 

@@ -176,9 +176,9 @@ TEST_F(ZoomWindowTest, FrequencyDataAreTitledInCentredCoordinates) {
   EXPECT_EQ(std::string(zoom->TitlePrefix()), "Zoom 2:1 [-28:-28][11:-9]:  ");
   // Line data of frequency data do nothing.
   DrawLine(zoom->Canvas(), 0, 0, 20, 10);
-  const size_t windows = wxTopLevelWindows.size();
+  const size_t windows = guitest::OpenWindowCount();
   RunZoom(zoom, 10110);
-  EXPECT_EQ(wxTopLevelWindows.size(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 // --- The mask through the zoom ----------------------------------------------------------------
