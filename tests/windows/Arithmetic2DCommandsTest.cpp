@@ -424,14 +424,14 @@ TEST_F(Arithmetic2DCommandsTest, ThePhaseMenuRemovesTheTiltOfPhaseAndAnInvalidPi
   ExpectValues(flat->Data(), zero, 1e-12);
 
   // A point on the invalid pixel: no plane, no window, no message.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   {
     ModalScript script;
     script.Dialog(ThreePoints({}, {"0", "0", "3", "2", "3", "0"}));
     EXPECT_EQ(RunForNewWindow(window, kRemovePhaseShift), nullptr);
     EXPECT_TRUE(script.Messages().empty());
   }
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(Arithmetic2DCommandsTest, TheFittedTiltNamesWhyNoPlaneFits) {
@@ -460,7 +460,7 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltNamesWhyNoPlaneFits) {
       SCOPED_TRACE(testing::Message() << id << " " << c.masked.size() << " " << c.text);
       window->DisplayPicture() = window->DisplayOfData(window->Data(), MappingLinear);
       MaskPixels(window, c.masked);
-      const size_t windows = wxTopLevelWindows.GetCount();
+      const size_t windows = guitest::OpenWindowCount();
       ModalScript script;
       script.Message();
       RunIn(window, id);
@@ -470,7 +470,7 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltNamesWhyNoPlaneFits) {
       EXPECT_EQ(shown.title, "Error in Remove Fitted Ramp");
       EXPECT_EQ(shown.type, MessageError);
       EXPECT_EQ(shown.parent, MainFrameOrNull()) << "no parent: over the main frame";
-      EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+      EXPECT_EQ(guitest::OpenWindowCount(), windows);
     }
   }
 }
@@ -516,7 +516,7 @@ TEST_F(Arithmetic2DCommandsTest, FrequencyDataIgnoreEveryCommand) {
   RunIn(image, 6100);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   const bool saved = spectrum->IsSaved();
   for (int id : {kAddConstant, kMultiply, kSubstitute, 2214, 2221, 2222, 2223, kResize,
                  kRemoveTilt, kRemoveFittedTilt, kRemovePhaseShift, kRemoveFittedPhaseShift}) {
@@ -528,7 +528,7 @@ TEST_F(Arithmetic2DCommandsTest, FrequencyDataIgnoreEveryCommand) {
     EXPECT_FALSE(outcome.data.IsOk());
     EXPECT_TRUE(script.Seen().empty());
   }
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(spectrum->IsSaved(), saved);
 }
 

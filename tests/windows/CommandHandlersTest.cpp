@@ -172,11 +172,11 @@ TEST_F(CommandHandlersTest, OnlyTheTablesMarkedItemsRunNothing) {
   // Choosing one changes nothing and shows nothing.
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   guitest::ModalScript script;
   for (int id : {17100, 17200, 26100, 26200}) Run(id);
   EXPECT_TRUE(script.Seen().empty());
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_TRUE(image->IsSaved());
 }
 

@@ -175,14 +175,14 @@ TEST_F(RescaleAndPointsCommandsTest, TheCornersOfARectangleOnePixelWideAreEdited
   EXPECT_EQ(fieldtest::Values(window->Data()), (fieldtest::Grid{{1, 2, 3}, {4, 5, 6}}));
 
   // Cancel: nothing changes, nothing opens.
-  const size_t windows = wxTopLevelWindows.GetCount();
+  const size_t windows = guitest::OpenWindowCount();
   shown.clear();
   {
     ModalScript script;
     script.Dialog(PointValues(4, &shown, {{0, "9"}}, false));
     EXPECT_EQ(RunForNewWindow(window, kEditPointData), nullptr);
   }
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+  EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(RescaleAndPointsCommandsTest, AnImageTakesTheGreyValueAtTheCrosshairInPlace) {
