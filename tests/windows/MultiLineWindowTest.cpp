@@ -338,7 +338,7 @@ TEST_F(MultiLineTest, LegendLinesNameTheCurvesShortlyAndAreShownWhole) {
     return texts;
   };
   EXPECT_EQ(legendTexts(), expected);
-  Pump(50);
+  guitest::Settle();
   const wxSize area = graph->LegendArea()->GetClientSize();
   for (const ColourMessage* legend : graph->Legends()) {
     EXPECT_TRUE(wxRect(area).Contains(legend->GetRect()))
