@@ -1,7 +1,7 @@
 // The dialogs' seam for the benchmarks, which link the file pool's batch
 // code with the list commands: no benchmark shows a dialog, and a form that
 // were shown would be cancelled.
-#include "dialogs/model/FormSeam.h"
+#include "forms/FormSeam.h"
 
 namespace dialogkit {
 

@@ -1,6 +1,6 @@
 # Keeps the layers of the numerical core: src/data depends on nothing above it
 # (no include of phase/, recon/ or the program's folders), and no core folder
-# includes a wx header, nor do the dialogs' tables (src/dialogs/model). Run as a test:
+# includes a wx header, nor do the dialogs' tables (src/forms). Run as a test:
 #   cmake -DSOURCE_DIR=<checkout> -P tools/check-layering.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -15,7 +15,7 @@ set(rules
   "phase|#include[ \t]*<wx/"
   "recon|#include[ \t]*[\"<](app|dialogs|windows|filepool|wxcore)/"
   "recon|#include[ \t]*<wx/"
-  "dialogs/model|#include[ \t]*<wx/"
+  "forms|#include[ \t]*<wx/"
   "filepool|#include[ \t]*<wx/")
 foreach(rule IN LISTS rules)
   string(FIND "${rule}" "|" bar)

@@ -13,7 +13,7 @@
 #include "app/ProtocolWindow.h"
 #include "app/SelfCheck.h"
 #include "app/SharedObjects.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
 #include "windows/AbelMethods.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 
 class OwnedFrame;
 

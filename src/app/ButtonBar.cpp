@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/commands/ToolPictures.h"
+#include "commands/ToolPictures.h"
 
 ThisButtonBar::ThisButtonBar(wxFrame* owner)
     : wxToolBar(owner, wxID_ANY, wxPoint(0, 0), wxSize(1000, -1),

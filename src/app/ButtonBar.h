@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 
 class wxFrame;
 

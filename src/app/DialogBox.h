@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/model/DialogButtons.h"
+#include "forms/DialogButtons.h"
 
 class wxBitmap;
 class wxButton;

@@ -1,12 +1,12 @@
 // The program's file dialog: wxFileDialog behind the selectors and file
-// checks of app/rules/FileChecks.h. The owner (the main frame when the
+// checks of rules/FileChecks.h. The owner (the main frame when the
 // request has no parent) is blocked while the dialog is open.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 
 // The wx style bits of the selector flags: open or save, multiple selection;
 // the replace question of a save dialog is asked by the library only for a

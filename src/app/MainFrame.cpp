@@ -18,13 +18,13 @@
 #include "app/ProtocolWindow.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
-#include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
-#include "app/rules/ServiceRules.h"
+#include "commands/CommandTable.h"
+#include "rules/FileChecks.h"
+#include "rules/ServiceRules.h"
 #include "data/OwnedTypes.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/SelectFolderDialog.h"
+#include "forms/SelectFolderDialog.h"
 
 MainWindow* TheMainWindow = nullptr;
 int ExitInProgress = 0;

@@ -4,7 +4,7 @@
 #include "app/Blocking.h"
 #include "app/MainFrame.h"
 #include "app/WxText.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 #include "data/Services.h"
 
 namespace {

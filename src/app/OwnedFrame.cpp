@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/rules/FramePlacement.h"
+#include "rules/FramePlacement.h"
 
 OwnedFrame* ActiveChildFrame() { return wxTheApp ? wxGetApp().activeChildFrame : nullptr; }
 

@@ -4,14 +4,14 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "app/ThisMenuBar.h"
 #include "app/WxText.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "data/AtomicSave.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/SubstitutionStringDialog.h"
+#include "forms/SubstitutionStringDialog.h"
 
 namespace {
 

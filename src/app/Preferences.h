@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rules/PreferenceFiles.h"
+#include "rules/PreferenceFiles.h"
 
 class MainMenuBar;
 

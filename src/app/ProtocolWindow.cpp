@@ -10,10 +10,10 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "app/WxText.h"
-#include "app/rules/FileChecks.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/FileChecks.h"
+#include "rules/ServiceRules.h"
 #include "data/Services.h"
 
 PrintfWindow* ProtocolWindow = nullptr;

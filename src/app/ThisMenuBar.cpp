@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/MainFrame.h"
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 
 namespace {
 wxString Wx(const char* text) { return wxString::FromUTF8(text ? text : ""); }

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "app/commands/MenuModel.h"
-#include "app/rules/PreferenceFiles.h"
+#include "commands/MenuModel.h"
+#include "rules/PreferenceFiles.h"
 
 class wxToolBar;
 

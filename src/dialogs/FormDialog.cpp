@@ -19,10 +19,10 @@
 #include "app/SharedObjects.h"
 #include "app/ValueDialogs.h"
 #include "app/WxText.h"
-#include "dialogs/model/FormKit.h"
-#include "dialogs/model/FormSeam.h"
+#include "forms/FormKit.h"
+#include "forms/FormSeam.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 namespace dialogkit {
 

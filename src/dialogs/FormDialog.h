@@ -1,5 +1,5 @@
 // The display of the dialogs declared on the form kit: a form shown as a
-// modal ThisDialogBox (dialogs/model/FormSeam.h). Each item's window is
+// modal ThisDialogBox (forms/FormSeam.h). Each item's window is
 // named after its label ("#<id>" for an item without one; a text's label
 // window "label:<label>"), so that tests find items as a user does; the
 // cells of a grid are "#<id>:<row>:<column>", its row labels

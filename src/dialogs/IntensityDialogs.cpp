@@ -8,7 +8,7 @@
 #include "app/DialogBox.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
-#include "dialogs/model/IntensityPreview.h"
+#include "forms/IntensityPreview.h"
 #include "windows/BitmapWindow.h"
 #include "windows/HistogramWindow.h"
 

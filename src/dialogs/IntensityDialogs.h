@@ -5,7 +5,7 @@
 // it applies the operation with the value chosen.
 #pragma once
 
-#include "dialogs/model/IntensityPreview.h"
+#include "forms/IntensityPreview.h"
 
 class BitmapWindow;
 class ByteField;

@@ -5,7 +5,7 @@
 
 #include "app/Blocking.h"
 #include "data/Palette.h"
-#include "dialogs/model/OrderPicker.h"
+#include "forms/OrderPicker.h"
 
 namespace {
 

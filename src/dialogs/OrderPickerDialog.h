@@ -1,6 +1,6 @@
 // The fringe-order picker: a small modal box titled "Order" at the top left
 // of the screen with a column of colour swatches around the current order
-// (dialogs/model/OrderPicker.h). A click on a swatch chooses its order;
+// (forms/OrderPicker.h). A click on a swatch chooses its order;
 // closing the box chooses nothing. It blocks its parent while it is open.
 #pragma once
 

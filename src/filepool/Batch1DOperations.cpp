@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
+#include "commands/CommandTable.h"
+#include "rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/CoordinatesDialog.h"
-#include "dialogs/model/Data1DDialogs.h"
-#include "dialogs/model/FormSeam.h"
+#include "forms/CoordinatesDialog.h"
+#include "forms/Data1DDialogs.h"
+#include "forms/FormSeam.h"
 #include "filepool/BatchOperations.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/MultiLineModel.h"
+#include "documents/Data1DModel.h"
+#include "documents/MultiLineModel.h"
 
 namespace {
 

@@ -14,21 +14,21 @@
 #include <tuple>
 #include <utility>
 
-#include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
-#include "app/rules/ServiceRules.h"
+#include "commands/CommandTable.h"
+#include "rules/FileChecks.h"
+#include "rules/ServiceRules.h"
 #include "data/ByteArray.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
-#include "dialogs/model/Data2DDialogs.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FilterKernelDialog.h"
-#include "dialogs/model/FormSeam.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/Data2DDialogs.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FilterKernelDialog.h"
+#include "forms/FormSeam.h"
+#include "forms/PointDialogs.h"
 #include "filepool/BatchOperations.h"
-#include "windows/model/EditOperations.h"
+#include "documents/EditOperations.h"
 
 namespace {
 

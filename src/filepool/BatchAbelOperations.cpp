@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/AbelDialogs.h"
-#include "dialogs/model/ReconstructionChoices.h"
+#include "forms/AbelDialogs.h"
+#include "forms/ReconstructionChoices.h"
 #include "filepool/BatchLines.h"
 #include "filepool/BatchOperations.h"
 #include "recon/BackusGilbert.h"
-#include "windows/model/AbelModel.h"
+#include "documents/AbelModel.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/commands/CommandTable.h"
-#include "app/commands/FftCommandIds.h"
+#include "commands/CommandTable.h"
+#include "commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/FftDialogs.h"
-#include "dialogs/model/RadioChoiceDialog.h"
+#include "forms/FftDialogs.h"
+#include "forms/RadioChoiceDialog.h"
 #include "filepool/BatchOperations.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 // the first file, when the pool holds 2D data.
 #include <memory>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/FilterKernel.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FilterKernelDialog.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FilterKernelDialog.h"
 #include "filepool/BatchOperations.h"
 
 namespace {

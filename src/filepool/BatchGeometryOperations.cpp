@@ -5,11 +5,11 @@
 // kept). A pool of 1D data or tomographic input is refused.
 #include <memory>
 
-#include "app/commands/CommandTable.h"
-#include "app/commands/GeometryTurns.h"
+#include "commands/CommandTable.h"
+#include "commands/GeometryTurns.h"
 #include "data/ByteArray.h"
-#include "dialogs/model/MaskDialogs.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/MaskDialogs.h"
+#include "forms/PointDialogs.h"
 #include "filepool/BatchOperations.h"
 
 namespace {

@@ -6,12 +6,12 @@
 // anything but images.
 #include <type_traits>
 
-#include "app/commands/CommandTable.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/ScalingDialogs.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "commands/CommandTable.h"
+#include "forms/FilterDialogs.h"
+#include "forms/ScalingDialogs.h"
+#include "forms/TwoValuesDialog.h"
 #include "filepool/BatchOperations.h"
-#include "windows/model/EditOperations.h"
+#include "documents/EditOperations.h"
 
 namespace {
 

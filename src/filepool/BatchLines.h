@@ -4,7 +4,7 @@
 // of a loaded file along one of the lines.
 #pragma once
 
-#include "dialogs/model/SelectLinesDialog.h"
+#include "forms/SelectLinesDialog.h"
 #include "filepool/BatchRun.h"
 
 // The smallest first (width, length) or second size (height) of the

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"

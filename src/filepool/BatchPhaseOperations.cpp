@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/OpenMaskDialog.h"
-#include "dialogs/model/PhaseDialogs.h"
-#include "dialogs/model/PhaseShiftingDialog.h"
-#include "dialogs/model/SpeckleFilterChoice.h"
+#include "forms/OpenMaskDialog.h"
+#include "forms/PhaseDialogs.h"
+#include "forms/PhaseShiftingDialog.h"
+#include "forms/SpeckleFilterChoice.h"
 #include "filepool/BatchOperations.h"
 #include "phase/PhaseShifting.h"
 #include "phase/SpecklePhaseShifting.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
-#include "app/rules/ServiceRules.h"
+#include "commands/CommandTable.h"
+#include "rules/ServiceRules.h"
 #include "data/AtomicSave.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"

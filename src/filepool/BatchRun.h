@@ -77,8 +77,8 @@
 #include "data/DoubleField.h"
 #include "data/Palette.h"
 #include "data/TomoData.h"
-#include "dialogs/model/IntensityPreview.h"
-#include "dialogs/model/SavingOptionsDialog.h"
+#include "forms/IntensityPreview.h"
+#include "forms/SavingOptionsDialog.h"
 #include "filepool/PoolList.h"
 
 class wxWindow;

@@ -1,7 +1,7 @@
 // "Add File(s)" of the slide show in a pool window: every picture of the
 // pool, in pool order, in one new slide show. It writes no file: after the
 // kind tests the pool window builds the show from the absolute names.
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "filepool/BatchOperations.h"
 
 std::vector<BatchOperation> BatchSlideShowOperations() {

@@ -6,11 +6,11 @@
 // reduced into -pi..pi) in the kind of the pool's file.
 #include <memory>
 
-#include "app/commands/CommandTable.h"
-#include "app/rules/FileChecks.h"
+#include "commands/CommandTable.h"
+#include "rules/FileChecks.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/InFilePoolSubtractionDialog.h"
+#include "forms/InFilePoolSubtractionDialog.h"
 #include "filepool/BatchOperations.h"
 
 namespace {

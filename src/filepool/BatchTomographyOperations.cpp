@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/FormSeam.h"
-#include "dialogs/model/MakeProjectionDialog.h"
-#include "dialogs/model/ReconstructionChoices.h"
+#include "forms/FormSeam.h"
+#include "forms/MakeProjectionDialog.h"
+#include "forms/ReconstructionChoices.h"
 #include "filepool/BatchLines.h"
 #include "filepool/BatchOperations.h"
 

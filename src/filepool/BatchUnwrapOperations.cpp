@@ -3,22 +3,22 @@
 // three branch-cut methods, each over every wrapped-phase file of a pool.
 // The spiral scan and the branch cuts share one procedure for an optional
 // mask and the start points with their phases, fixed for the whole run; the
-// unwrapping itself is the data window's (windows/model/PhaseUnwrapping.h).
+// unwrapping itself is the data window's (documents/PhaseUnwrapping.h).
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
-#include "dialogs/model/BranchcutDialogs.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/OpenMaskDialog.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/BranchcutDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/OpenMaskDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "filepool/BatchOperations.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 
 namespace {
 

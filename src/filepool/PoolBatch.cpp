@@ -1,6 +1,6 @@
 // The pool's own batch operation: Convert Files writes every file unchanged
 // in the chosen format and under a new name.
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "filepool/BatchOperations.h"
 
 std::vector<BatchOperation> PoolBatchOperations() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/commands/CommandTable.h"
-#include "app/rules/ServiceRules.h"
+#include "commands/CommandTable.h"
+#include "rules/ServiceRules.h"
 #include "data/Paths.h"
 #include "data/Services.h"
 

@@ -2,7 +2,7 @@
 // commands that fit the kinds of files it holds.
 #pragma once
 
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "data/FileTypes.h"
 
 // Called on the activation of a pool window, after the neutral state:

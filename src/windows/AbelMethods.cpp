@@ -11,13 +11,13 @@
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/AbelDialogs.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/AbelDialogs.h"
+#include "forms/TwoValuesDialog.h"
 #include "windows/FieldWindows.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/Reconstructions.h"
-#include "windows/model/AbelModel.h"
+#include "documents/AbelModel.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/Data2DDialogs.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/Data2DDialogs.h"
+#include "forms/PointDialogs.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
@@ -23,7 +23,7 @@
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
 #include "windows/Reconstructions.h"
-#include "windows/model/EditOperations.h"
+#include "documents/EditOperations.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "app/MainFrame.h"
 #include "app/SharedObjects.h"
 #include "data/Services.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/PointDialogs.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/StatusTexts.h"
 
 PictureCollector* PendingSlideShowTarget = nullptr;
 

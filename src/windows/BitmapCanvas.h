@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "windows/model/SelectionModel.h"
-#include "windows/model/SelectionOverlay.h"
+#include "documents/SelectionModel.h"
+#include "documents/SelectionOverlay.h"
 
 class BitmapFrame;
 class BitmapWindow;

@@ -6,8 +6,8 @@
 #include <wx/imagpng.h>
 
 #include "app/MainFrame.h"
-#include "app/commands/CommandTable.h"
-#include "app/commands/MenuModel.h"
+#include "commands/CommandTable.h"
+#include "commands/MenuModel.h"
 #include "app/ThisMenuBar.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapWindow.h"

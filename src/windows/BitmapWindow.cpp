@@ -10,7 +10,7 @@
 #include "data/Services.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
-#include "windows/model/PictureFitting.h"
+#include "documents/PictureFitting.h"
 #include "wxcore/ThisBitmap.h"
 
 BitmapWindow* PendingSelectionTarget = nullptr;

@@ -13,7 +13,7 @@
 
 #include "data/ByteField.h"
 #include "data/Palette.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 class BitmapCanvas;
 class BitmapFrame;

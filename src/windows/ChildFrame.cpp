@@ -5,16 +5,16 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/Preferences.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/WxText.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "data/Services.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/DocumentServices.h"
-#include "windows/model/PictureFitting.h"
+#include "documents/ChildWindow.h"
+#include "documents/DocumentServices.h"
+#include "documents/PictureFitting.h"
 
 namespace {
 

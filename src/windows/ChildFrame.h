@@ -8,7 +8,7 @@
 #include <wx/timer.h>
 
 #include "app/OwnedFrame.h"
-#include "windows/model/DocumentFrame.h"
+#include "documents/DocumentFrame.h"
 
 class ChildWindow;
 

@@ -7,17 +7,17 @@
 // the zoom window.
 #include <wx/utils.h>
 
-#include "app/commands/GeometryTurns.h"
+#include "commands/GeometryTurns.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/SelectPaletteDialog.h"
+#include "forms/SelectPaletteDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
-#include "windows/model/Data1DModel.h"
+#include "documents/Data1DModel.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "app/ThisMenuBar.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
-#include "dialogs/model/GreyscaleConverterDialog.h"
+#include "forms/GreyscaleConverterDialog.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/RgbRows.h"
+#include "documents/RgbRows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/GreyConversion.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
-#include "dialogs/model/GreyscaleConverterDialog.h"
+#include "forms/GreyscaleConverterDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"

@@ -4,7 +4,7 @@
 #include "app/SharedObjects.h"
 #include "data/Services.h"
 #include "dialogs/OrderPickerDialog.h"
-#include "dialogs/model/OrderPicker.h"
+#include "forms/OrderPicker.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/HooksWindow.h"

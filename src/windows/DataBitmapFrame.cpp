@@ -10,7 +10,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/HooksWindow.h"
 #include "windows/ZoomWindow.h"
-#include "windows/model/ResultTail.h"
+#include "documents/ResultTail.h"
 
 DataBitmapFrame::DataBitmapFrame(DataBitmapWindow* owner) : BitmapFrame(owner) {}
 

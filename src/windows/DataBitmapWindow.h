@@ -15,10 +15,10 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "windows/BitmapWindow.h"
-#include "windows/model/DataCanvasModel.h"
-#include "windows/model/DataCommands.h"
-#include "windows/model/DataWindowKind.h"
-#include "windows/model/DataWindowSaving.h"
+#include "documents/DataCanvasModel.h"
+#include "documents/DataCommands.h"
+#include "documents/DataWindowKind.h"
+#include "documents/DataWindowSaving.h"
 
 class DataBitmapCanvas;
 class DataBitmapFrame;

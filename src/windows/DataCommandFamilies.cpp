@@ -1,6 +1,6 @@
 #include "windows/DataCommandFamilies.h"
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 
 namespace {
 

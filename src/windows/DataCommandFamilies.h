@@ -9,7 +9,7 @@
 
 #include "data/DoubleArray.h"
 #include "data/IntField.h"
-#include "windows/model/DataCommands.h"
+#include "documents/DataCommands.h"
 
 class BaseField;
 class ByteArray;

@@ -5,12 +5,12 @@
 
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 
 namespace {
 

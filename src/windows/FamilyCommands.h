@@ -6,7 +6,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/Palette.h"
-#include "windows/model/DataWindowKind.h"
+#include "documents/DataWindowKind.h"
 
 class DataBitmapWindow;
 

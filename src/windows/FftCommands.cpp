@@ -9,11 +9,11 @@
 // Mode.
 #include <wx/utils.h>
 
-#include "app/commands/FftCommandIds.h"
+#include "commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Services.h"
-#include "dialogs/model/FftDialogs.h"
+#include "forms/FftDialogs.h"
 #include "phase/FftOperations.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"

@@ -4,7 +4,7 @@
 // new windows, and the pool's pictures in a slide show.
 #include "data/Palette.h"
 #include "dialogs/IntensityDialogs.h"
-#include "dialogs/model/SelectLinesDialog.h"
+#include "forms/SelectLinesDialog.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/DataBitmapWindow.h"

@@ -17,7 +17,7 @@
 #include "filepool/BatchRun.h"
 #include "windows/ChildFrame.h"
 #include "windows/EntryListPanel.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 class FilePoolFrame;
 class FilePoolPanel;

@@ -15,13 +15,13 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "app/ValueDialogs.h"
-#include "app/commands/MenuModel.h"
-#include "app/rules/FileChecks.h"
+#include "commands/MenuModel.h"
+#include "rules/FileChecks.h"
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "data/SlideShowFiles.h"
-#include "dialogs/model/SelectFilesDialog.h"
-#include "dialogs/model/SelectPaletteDialog.h"
+#include "forms/SelectFilesDialog.h"
+#include "forms/SelectPaletteDialog.h"
 #include "wxcore/ThisBitmap.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "data/OwnedTypes.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/SlideShowModel.h"
+#include "documents/ChildWindow.h"
+#include "documents/SlideShowModel.h"
 
 class FlipCanvas;
 class FlipFrame;

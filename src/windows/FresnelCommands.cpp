@@ -9,8 +9,8 @@
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "data/TomoData.h"
-#include "dialogs/model/FresnelDialog.h"
-#include "dialogs/model/MakeProjectionDialog.h"
+#include "forms/FresnelDialog.h"
+#include "forms/MakeProjectionDialog.h"
 #include "phase/Fresnel.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
@@ -19,7 +19,7 @@
 #include "windows/FamilyCommands.h"
 #include "windows/Reconstructions.h"
 #include "windows/TomoInputWindow.h"
-#include "windows/model/ResultTail.h"
+#include "documents/ResultTail.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/Data1DDialogs.h"
+#include "forms/Data1DDialogs.h"
 #include "windows/NumberFormatQuestion.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
 #include "windows/TickCanvas.h"
-#include "windows/model/Data1DModel.h"
+#include "documents/Data1DModel.h"
 
 CurveCollector* PendingMultiLineTarget = nullptr;
 CurveCollector* PendingTomoInputTarget = nullptr;

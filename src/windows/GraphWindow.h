@@ -12,8 +12,8 @@
 #include "data/DoubleArray.h"
 #include "data/SmallArrays.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/Data1DModel.h"
+#include "documents/ChildWindow.h"
+#include "documents/Data1DModel.h"
 
 class TickCanvas;
 

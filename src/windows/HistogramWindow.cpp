@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/NumberFormat.h"
@@ -16,8 +16,8 @@
 #include "windows/GraphWindow.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "data/SmallArrays.h"
 #include "windows/ChildFrame.h"
 #include "windows/TickCanvas.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/GraphMarkers.h"
+#include "documents/ChildWindow.h"
+#include "documents/GraphMarkers.h"
 
 class HistogramFrame;
 class HistogramPanel;

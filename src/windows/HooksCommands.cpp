@@ -12,7 +12,7 @@
 #include "data/HooksSpectralLineData.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/SpectralLineDialogs.h"
+#include "forms/SpectralLineDialogs.h"
 #include "recon/Hooks.h"
 #include "recon/HooksFit.h"
 #include "windows/CommandOutcome.h"
@@ -22,8 +22,8 @@
 #include "windows/DataCommandFamilies.h"
 #include "windows/HooksWindow.h"
 #include "windows/MultiLineWindow.h"
-#include "windows/model/HooksFitSettings.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/HooksFitSettings.h"
+#include "documents/StatusTexts.h"
 
 namespace {
 

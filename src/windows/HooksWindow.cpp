@@ -13,12 +13,12 @@
 #include "app/SharedObjects.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/FormKit.h"
+#include "forms/FormKit.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/DocumentServices.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/DocumentServices.h"
+#include "documents/StatusTexts.h"
 
 namespace {
 

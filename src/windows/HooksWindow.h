@@ -14,8 +14,8 @@
 #include "data/Curves.h"
 #include "recon/Hooks.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/HooksEditing.h"
+#include "documents/ChildWindow.h"
+#include "documents/HooksEditing.h"
 
 class DataBitmapCanvas;
 class DataBitmapWindow;

@@ -7,7 +7,7 @@
 #include <wx/utils.h>
 
 #include "dialogs/IntensityDialogs.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"

@@ -11,7 +11,7 @@
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/MultiplePointDialog.h"
+#include "forms/MultiplePointDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
@@ -19,7 +19,7 @@
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
 #include "windows/ProjectionWindow.h"
-#include "windows/model/InformationReports.h"
+#include "documents/InformationReports.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
@@ -14,8 +14,8 @@
 #include "data/Paths.h"
 #include "windows/NumberFormatQuestion.h"
 #include "windows/ProjectionWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 const wxColour kLineGraphPlot(255, 245, 235);
 

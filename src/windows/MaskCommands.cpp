@@ -14,21 +14,21 @@
 #include <vector>
 
 #include "app/ThisMenuBar.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "app/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/MaskDialogs.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/MaskDialogs.h"
+#include "forms/PointDialogs.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/MaskCommandIds.h"
-#include "windows/model/MaskModel.h"
+#include "documents/MaskModel.h"
 
 namespace {
 

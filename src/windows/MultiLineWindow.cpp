@@ -17,17 +17,17 @@
 #include "app/ThisMenuBar.h"
 #include "app/ValueDialogs.h"
 #include "app/WxText.h"
-#include "app/commands/MenuModel.h"
-#include "app/rules/FileChecks.h"
+#include "commands/MenuModel.h"
+#include "rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/SelectFilesDialog.h"
+#include "forms/SelectFilesDialog.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/NumberFormatQuestion.h"
 #include "windows/ProjectionWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "windows/ChildFrame.h"
 #include "windows/GraphWindow.h"
 #include "windows/TickCanvas.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/GraphMarkers.h"
-#include "windows/model/MultiLineModel.h"
+#include "documents/ChildWindow.h"
+#include "documents/GraphMarkers.h"
+#include "documents/MultiLineModel.h"
 
 class ColourMessage;
 class MultiLineCanvas;

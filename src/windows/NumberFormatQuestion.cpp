@@ -3,7 +3,7 @@
 #include "app/ValueDialogs.h"
 #include "data/NumberFormat.h"
 #include "data/Services.h"
-#include "windows/model/NumberFormats.h"
+#include "documents/NumberFormats.h"
 
 NewString AskNumberFormat(wxWindow* parent, const char* title, const char* lastAccepted,
                           bool integers) {

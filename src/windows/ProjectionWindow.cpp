@@ -11,17 +11,17 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/Data1DDialogs.h"
+#include "forms/Data1DDialogs.h"
 #include "windows/NumberFormatQuestion.h"
 #include "windows/LineGraphWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 ProjectionWindow* PendingSubtract1DSource = nullptr;
 

@@ -23,7 +23,7 @@
 
 #include "windows/GraphWindow.h"
 #include "windows/TickCanvas.h"
-#include "windows/model/GraphMarkers.h"
+#include "documents/GraphMarkers.h"
 
 class ProjectionCanvas;
 class ProjectionFrame;

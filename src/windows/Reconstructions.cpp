@@ -1,7 +1,7 @@
 #include "windows/Reconstructions.h"
 
 #include "data/Services.h"
-#include "windows/model/DocumentFrame.h"
+#include "documents/DocumentFrame.h"
 
 FrameDisabled::FrameDisabled(DocumentFrame& frame) : frame_(frame) { frame_.SetEnabled(false); }
 

@@ -6,7 +6,7 @@
 
 #include "data/DoubleField.h"
 #include "data/TomoData.h"
-#include "dialogs/model/ReconstructionChoices.h"
+#include "forms/ReconstructionChoices.h"
 
 class DocumentFrame;
 class ProgressFrame;

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "data/Paths.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/ScalingDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/ScalingDialogs.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
@@ -16,7 +16,7 @@
 #include "windows/DataCommandFamilies.h"
 #include "windows/FamilyCommands.h"
 #include "windows/SelectionByCoordinates.h"
-#include "windows/model/EditOperations.h"
+#include "documents/EditOperations.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <wx/utils.h>
 
 #include "data/Numbers.h"
-#include "dialogs/model/PhaseDialogs.h"
+#include "forms/PhaseDialogs.h"
 #include "phase/PhaseShifting.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"

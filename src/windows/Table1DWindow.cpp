@@ -11,19 +11,19 @@
 #include "app/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ValueDialogs.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/WxText.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "windows/NumberFormatQuestion.h"
 #include "windows/GraphWindow.h"
 #include "windows/LineGraphWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 namespace {
 

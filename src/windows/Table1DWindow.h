@@ -20,8 +20,8 @@
 
 #include "data/DoubleArray.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
-#include "windows/model/Table1DModel.h"
+#include "documents/ChildWindow.h"
+#include "documents/Table1DModel.h"
 
 class DataFrame1D;
 class GridPanel;

@@ -10,8 +10,8 @@
 
 #include "app/SharedObjects.h"
 #include "data/Services.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/StatusTexts.h"
+#include "documents/Data1DModel.h"
+#include "documents/StatusTexts.h"
 
 const wxColour kGraphGrey(128, 128, 128);
 const wxColour kGraphMarker(255, 0, 127);

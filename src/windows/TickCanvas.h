@@ -19,8 +19,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "windows/model/GraphGeometry.h"
-#include "windows/model/GraphMarkers.h"
+#include "documents/GraphGeometry.h"
+#include "documents/GraphMarkers.h"
 
 class wxBitmap;
 class wxDC;

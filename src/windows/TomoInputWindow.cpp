@@ -11,23 +11,23 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "app/ValueDialogs.h"
 #include "app/WxText.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/SelectFilesDialog.h"
+#include "forms/SelectFilesDialog.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/FieldWindows.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/Reconstructions.h"
 #include "windows/Table1DWindow.h"
-#include "windows/model/Data1DModel.h"
-#include "windows/model/TomoInputModel.h"
+#include "documents/Data1DModel.h"
+#include "documents/TomoInputModel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "windows/ChildFrame.h"
 #include "windows/EntryListPanel.h"
 #include "windows/GraphWindow.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 class TomoInputFrame;
 class TomoInputPanel;

@@ -8,12 +8,12 @@
 
 #include "data/Numbers.h"
 #include "data/Paths.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/PointDialogs.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/TwoWindowOperations.h"
+#include "documents/TwoWindowOperations.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/InterferogramDialog.h"
+#include "forms/InterferogramDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/UnwrapDriver.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "app/ProgressWindow.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/model/BranchcutDialogs.h"
+#include "forms/BranchcutDialogs.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 
 namespace {
 

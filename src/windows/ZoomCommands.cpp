@@ -17,13 +17,13 @@
 #include "data/NumericUtils.h"
 #include "data/Paths.h"
 #include "data/Services.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/PointDialogs.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/MaskCommandIds.h"
 #include "windows/ZoomWindow.h"
-#include "windows/model/MaskModel.h"
+#include "documents/MaskModel.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "app/OwnedFrame.h"
 #include "app/SharedObjects.h"
 #include "app/ThisMenuBar.h"
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "data/Services.h"
 #include "dialogs/OrderPickerDialog.h"
-#include "dialogs/model/OrderPicker.h"
+#include "forms/OrderPicker.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
-#include "windows/model/DataCanvasModel.h"
+#include "documents/DataCanvasModel.h"
 
 int ZoomPenWidth = 1;
 

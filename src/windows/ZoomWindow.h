@@ -18,7 +18,7 @@
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
-#include "windows/model/ZoomGeometry.h"
+#include "documents/ZoomGeometry.h"
 
 class CommandOutcome;
 class DataBitmapCanvas;

@@ -13,7 +13,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "data/Services.h"
 #include "support/TestFiles.h"
 

@@ -18,7 +18,7 @@
 
 #include "app/DialogBox.h"
 #include "app/OwnedFrame.h"
-#include "app/rules/FileChecks.h"
+#include "rules/FileChecks.h"
 #include "support/TestFiles.h"
 
 class wxCheckBox;

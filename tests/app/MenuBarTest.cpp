@@ -12,7 +12,7 @@
 #include "app/ButtonBar.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "app/ProgressWindow.h"
 #include "app/ThisMenuBar.h"
 #include "data/Services.h"

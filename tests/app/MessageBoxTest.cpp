@@ -10,7 +10,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 #include "data/Services.h"
 
 namespace {

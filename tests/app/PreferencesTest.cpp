@@ -16,7 +16,7 @@
 #include "data/Numbers.h"
 #include "data/DoubleField.h"
 #include "data/Services.h"
-#include "dialogs/model/SubstitutionStringDialog.h"
+#include "forms/SubstitutionStringDialog.h"
 #include "support/TestFiles.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"

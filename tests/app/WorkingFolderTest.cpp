@@ -12,7 +12,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/OwnedFrame.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 #include "data/DoubleField.h"
 #include "data/Services.h"
 #include "windows/DataBitmapWindow.h"

@@ -21,11 +21,11 @@
 #include "app/MainFrame.h"
 #include "dialogs/DialogWindows.h"
 #include "data/Services.h"
-#include "dialogs/model/ArtDialog.h"
-#include "dialogs/model/BranchcutDialogs.h"
-#include "dialogs/model/FilterKernelDialog.h"
-#include "dialogs/model/PhaseShiftingDialog.h"
-#include "dialogs/model/SavingOptionsDialog.h"
+#include "forms/ArtDialog.h"
+#include "forms/BranchcutDialogs.h"
+#include "forms/FilterKernelDialog.h"
+#include "forms/PhaseShiftingDialog.h"
+#include "forms/SavingOptionsDialog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "dialogs/DialogWindows.h"
-#include "dialogs/model/FftDialogs.h"
-#include "dialogs/model/FresnelDialog.h"
+#include "forms/FftDialogs.h"
+#include "forms/FresnelDialog.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "dialogs/DialogWindows.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/PointDialogs.h"
 #include "support/TestFiles.h"
 
 namespace {

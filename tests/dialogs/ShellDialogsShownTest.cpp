@@ -14,9 +14,9 @@
 #include "app/MainFrame.h"
 #include "data/Services.h"
 #include "dialogs/DialogWindows.h"
-#include "dialogs/model/GnuplotDataExchangeDialog.h"
-#include "dialogs/model/SubstitutionStringDialog.h"
-#include "dialogs/model/VoigtFitParametersDialog.h"
+#include "forms/GnuplotDataExchangeDialog.h"
+#include "forms/SubstitutionStringDialog.h"
+#include "forms/VoigtFitParametersDialog.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/FormScript.h"
+#include "forms/FormScript.h"
 #include "filepool/Batch2DFixtures.h"
 #include "filepool/PoolFixtures.h"
 #include "recon/AbelTestSupport.h"

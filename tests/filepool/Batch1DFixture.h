@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/Data1DDialogs.h"
-#include "dialogs/model/FormScript.h"
+#include "forms/Data1DDialogs.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/CoordinatesDialog.h"
+#include "forms/CoordinatesDialog.h"
 #include "filepool/Batch1DFixture.h"
 #include "support/TestFiles.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FilterKernelDialog.h"
-#include "dialogs/model/FormScript.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FilterKernelDialog.h"
+#include "forms/FormScript.h"
 #include "filepool/Batch2DFixtures.h"
 #include "filepool/BatchOperations.h"
 

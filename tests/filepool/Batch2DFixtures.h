@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/Data2DDialogs.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FormScript.h"
+#include "forms/Data2DDialogs.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
-#include "dialogs/model/Data2DDialogs.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/Data2DDialogs.h"
+#include "forms/FormScript.h"
+#include "forms/PointDialogs.h"
 #include "filepool/Batch2DFixtures.h"
 #include "filepool/BatchOperations.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
-#include "dialogs/model/AbelDialogs.h"
-#include "dialogs/model/ArtDialog.h"
-#include "dialogs/model/ConvolutionDialog.h"
-#include "dialogs/model/FormScript.h"
+#include "commands/CommandTable.h"
+#include "forms/AbelDialogs.h"
+#include "forms/ArtDialog.h"
+#include "forms/ConvolutionDialog.h"
+#include "forms/FormScript.h"
 #include "filepool/AbelBatchFixture.h"
 #include "filepool/BatchOperations.h"
 

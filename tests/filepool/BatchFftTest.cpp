@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
-#include "dialogs/model/FftDialogs.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/RadioChoiceDialog.h"
+#include "forms/FftDialogs.h"
+#include "forms/FormScript.h"
+#include "forms/RadioChoiceDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

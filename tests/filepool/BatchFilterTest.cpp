@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/FilterKernel.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FilterKernelDialog.h"
-#include "dialogs/model/FormScript.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FilterKernelDialog.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/MaskDialogs.h"
-#include "dialogs/model/PointDialogs.h"
+#include "forms/FormScript.h"
+#include "forms/MaskDialogs.h"
+#include "forms/PointDialogs.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

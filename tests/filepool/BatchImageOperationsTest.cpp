@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
-#include "dialogs/model/FilterDialogs.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/ScalingDialogs.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/FilterDialogs.h"
+#include "forms/FormScript.h"
+#include "forms/ScalingDialogs.h"
+#include "forms/TwoValuesDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/SelectLinesDialog.h"
+#include "forms/FormScript.h"
+#include "forms/SelectLinesDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/LinePoolFixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
-#include "dialogs/model/FormScript.h"
+#include "commands/CommandTable.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

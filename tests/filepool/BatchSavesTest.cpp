@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
-#include "dialogs/model/AbelDialogs.h"
-#include "dialogs/model/FormScript.h"
+#include "commands/CommandTable.h"
+#include "forms/AbelDialogs.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 #include "support/FieldBuilders.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/FormScript.h"
+#include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/FileTypes.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/InFilePoolSubtractionDialog.h"
+#include "forms/FormScript.h"
+#include "forms/InFilePoolSubtractionDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/model/ArtDialog.h"
-#include "dialogs/model/ConvolutionDialog.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/MakeProjectionDialog.h"
+#include "forms/ArtDialog.h"
+#include "forms/ConvolutionDialog.h"
+#include "forms/FormScript.h"
+#include "forms/MakeProjectionDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

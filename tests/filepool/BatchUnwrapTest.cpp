@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
-#include "dialogs/model/BranchcutDialogs.h"
-#include "dialogs/model/FormScript.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/OpenMaskDialog.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/BranchcutDialogs.h"
+#include "forms/FormScript.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/OpenMaskDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 

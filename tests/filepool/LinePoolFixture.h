@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/model/SelectLinesDialog.h"
+#include "forms/SelectLinesDialog.h"
 #include "filepool/PoolFixtures.h"
 
 namespace pooltest {

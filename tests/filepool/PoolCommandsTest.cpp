@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/MenuModel.h"
+#include "commands/MenuModel.h"
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolFixtures.h"
 #include "filepool/PoolMenus.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rules/ServiceRules.h"
+#include "rules/ServiceRules.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"

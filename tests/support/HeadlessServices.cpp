@@ -6,8 +6,8 @@
 #include <deque>
 #include <thread>
 
-#include "app/rules/FileChecks.h"
-#include "app/rules/ServiceRules.h"
+#include "rules/FileChecks.h"
+#include "rules/ServiceRules.h"
 
 // The headless progress window: only its state.
 class ProgressFrame {

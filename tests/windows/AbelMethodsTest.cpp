@@ -14,17 +14,17 @@
 
 #include "app/MainFrame.h"
 #include "data/Services.h"
-#include "dialogs/model/AbelDialogs.h"
-#include "dialogs/model/ArtDialog.h"
-#include "dialogs/model/ConvolutionDialog.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/AbelDialogs.h"
+#include "forms/ArtDialog.h"
+#include "forms/ConvolutionDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "windows/AbelMethods.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/ReconstructionTestSupport.h"
-#include "windows/model/AbelModel.h"
+#include "documents/AbelModel.h"
 
 namespace {
 

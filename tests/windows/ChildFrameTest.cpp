@@ -12,7 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "windows/ChildFrame.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
-#include "dialogs/model/SelectPaletteDialog.h"
+#include "forms/SelectPaletteDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"

@@ -11,7 +11,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
-#include "dialogs/model/GreyscaleConverterDialog.h"
+#include "forms/GreyscaleConverterDialog.h"
 #include "support/TestFiles.h"
 #include "windows/ChildFrame.h"
 #include "windows/ColourBitmapWindow.h"

@@ -13,15 +13,15 @@
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
 #include "app/ThisMenuBar.h"
-#include "app/commands/CommandTable.h"
-#include "app/commands/MenuModel.h"
+#include "commands/CommandTable.h"
+#include "commands/MenuModel.h"
 #include "windows/BitmapFrame.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
 #include "windows/DataCommandTestSupport.h"
-#include "windows/model/DataCommands.h"
-#include "windows/model/DocumentFrame.h"
+#include "documents/DataCommands.h"
+#include "documents/DocumentFrame.h"
 
 namespace {
 

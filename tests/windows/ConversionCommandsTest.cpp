@@ -14,7 +14,7 @@
 #include "app/MainFrame.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
-#include "dialogs/model/GreyscaleConverterDialog.h"
+#include "forms/GreyscaleConverterDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"

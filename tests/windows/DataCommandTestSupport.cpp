@@ -10,7 +10,7 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
-#include "dialogs/model/MultiplePointDialog.h"
+#include "forms/MultiplePointDialog.h"
 
 namespace guitest {
 

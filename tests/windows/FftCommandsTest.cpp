@@ -18,7 +18,7 @@
 #include "data/Palette.h"
 #include "data/Services.h"
 #include "support/FieldBuilders.h"
-#include "windows/model/PhaseUnwrapping.h"
+#include "documents/PhaseUnwrapping.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/rules/FramePlacement.h"
+#include "rules/FramePlacement.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/LineGraphWindow.h"
 

@@ -19,7 +19,7 @@
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
-#include "dialogs/model/FresnelDialog.h"
+#include "forms/FresnelDialog.h"
 #include "phase/Fresnel.h"
 #include "support/FieldBuilders.h"
 #include "support/Holograms.h"

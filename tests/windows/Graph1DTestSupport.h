@@ -18,7 +18,7 @@
 #include "app/GuiTestSupport.h"
 #include "data/DoubleArray.h"
 #include "support/TestFiles.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 class TickCanvas;
 class wxRadioBox;

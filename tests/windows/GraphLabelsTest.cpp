@@ -15,7 +15,7 @@
 #include "windows/MultiLineWindow.h"
 #include "windows/ProjectionWindow.h"
 #include "windows/TickCanvas.h"
-#include "windows/model/GraphGeometry.h"
+#include "documents/GraphGeometry.h"
 
 namespace {
 

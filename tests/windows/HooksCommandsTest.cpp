@@ -20,7 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
-#include "dialogs/model/SpectralLineDialogs.h"
+#include "forms/SpectralLineDialogs.h"
 #include "recon/Hooks.h"
 #include "recon/HooksFit.h"
 #include "recon/HooksTestModel.h"

@@ -16,7 +16,7 @@
 
 #include "app/DialogBox.h"
 #include "data/Numbers.h"
-#include "dialogs/model/TwoValuesDialog.h"
+#include "forms/TwoValuesDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/CommandOutcome.h"
 #include "windows/BitmapCanvas.h"

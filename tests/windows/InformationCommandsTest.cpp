@@ -12,7 +12,7 @@
 #include "app/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
-#include "dialogs/model/MultiplePointDialog.h"
+#include "forms/MultiplePointDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/ChildFrame.h"
 #include "windows/DataBitmapCanvas.h"

@@ -20,7 +20,7 @@
 #include "app/ThisMenuBar.h"
 #include "data/ImageFiles.h"
 #include "data/Numbers.h"
-#include "dialogs/model/MaskDialogs.h"
+#include "forms/MaskDialogs.h"
 #include "support/FieldBuilders.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"

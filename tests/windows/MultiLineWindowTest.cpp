@@ -16,7 +16,7 @@
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
-#include "dialogs/model/FormKit.h"
+#include "forms/FormKit.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/MultiLineWindow.h"

@@ -34,11 +34,11 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "dialogs/OrderPickerDialog.h"
-#include "dialogs/model/BranchcutDialogs.h"
-#include "dialogs/model/FitPreferencesDialogs.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/PhaseDialogs.h"
-#include "dialogs/model/PhaseShiftingDialog.h"
+#include "forms/BranchcutDialogs.h"
+#include "forms/FitPreferencesDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/PhaseDialogs.h"
+#include "forms/PhaseShiftingDialog.h"
 #include "phase/PhaseShifting.h"
 #include "phase/SpecklePhaseShifting.h"
 #include "recon/HooksFit.h"
@@ -52,7 +52,7 @@
 #include "windows/ProjectionWindow.h"
 #include "windows/ReconstructionTestSupport.h"
 #include "windows/UnwrapDriver.h"
-#include "windows/model/HooksFitSettings.h"
+#include "documents/HooksFitSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"
 #include "windows/FieldWindows.h"
-#include "windows/model/ChildWindow.h"
+#include "documents/ChildWindow.h"
 
 namespace recontest {
 

@@ -15,8 +15,8 @@
 
 #include "app/DialogBox.h"
 #include "app/MainFrame.h"
-#include "dialogs/model/MultiplePointDialog.h"
-#include "dialogs/model/ScalingDialogs.h"
+#include "forms/MultiplePointDialog.h"
+#include "forms/ScalingDialogs.h"
 #include "support/FieldBuilders.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/DataBitmapCanvas.h"

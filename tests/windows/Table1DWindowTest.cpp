@@ -18,7 +18,7 @@
 #include "windows/Graph1DTestSupport.h"
 #include "windows/LineGraphWindow.h"
 #include "windows/Table1DWindow.h"
-#include "windows/model/FakeProjections.h"
+#include "documents/FakeProjections.h"
 
 namespace {
 

@@ -1,0 +1,176 @@
+// The windows of 1D data without a display: their command ids, the 1D data
+// commands they share and where a command's result goes, the zoom of the
+// line graph, the kinds of profile with their titles and extensions, the
+// writer chosen by the extension of a saved file, the number formats a user
+// may type, and the texts of the status line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/DoubleArray.h"
+#include "data/FileTypes.h"
+
+// --- Command ids ------------------------------------------------------------------------
+
+enum Data1DCommandId : int {
+  kCmd1DChangeToProjection = 1706,
+  kCmd1DChangeToAbelIntegral = 1707,
+  kCmd1DChangeToAbelReconstruction = 1708,
+  kCmd1DCopy = 2010,
+  kCmd1DPaste = 2020,
+  kCmd1DAddConstant = 2310,
+  kCmd1DMultiplyConstant = 2320,
+  kCmd1DSubstituteInvalid = 2330,
+  kCmd1DShiftMinimum = 2341,
+  kCmd1DShiftMaximum = 2342,
+  kCmd1DShiftAverage = 2343,
+  kCmd1DMirror = 2350,
+  kCmd1DRemoveTilt = 2360,
+  kCmd1DRemoveFittedTilt = 2363,
+  kCmd1DClip = 2364,
+  kCmd1DRescale = 2365,
+  kCmd1DLeftSide = 2371,
+  kCmd1DRightSide = 2372,
+  kCmd1DAverageSides = 2381,
+  kCmd1DDetermineCentre = 2382,
+  kCmd1DSubtract = 2385,
+  kCmd1DEditValues = 2390,
+  kCmd1DMeanValue = 2395,
+  kCmd1DSubtractImage = 2551,
+  kCmd1DClipEdit = 2700,
+  kCmd1DRefresh = 3600,
+  kCmd1DLineData = 10110,
+  kCmd1DLineGraph = 10120,
+  kCmd1DAddToMultiLine = 10211,
+  kCmd1DSum = 10400,
+  kCmd1DAddToTomoInput = 2415,
+  // Sent to the frame of a 1D window whose data changed: rebuild the display.
+  kCmd1DDataChanged = 13000,
+};
+
+// --- The shared 1D data commands ---------------------------------------------------------
+
+// What a 1D command left: its result (empty when it produced none) and
+// whether the operation succeeded.
+struct Data1DOutcome {
+  DoubleArray result;
+  bool ok = true;
+};
+
+// The commands that change the values: the result receives a copy of the
+// data when the result goes to a new window, else the window's own data
+// (the window is left empty until the result comes back), and the operation
+// runs on it. A refused operation leaves the values as they were and ok
+// false.
+Data1DOutcome AddConstant1D(DoubleArray& data, bool newWindow, double constant);
+Data1DOutcome MultiplyByConstant1D(DoubleArray& data, bool newWindow, double factor);
+// Fixed values for +infinity, -infinity and NaN (markers stand for the
+// minimum and maximum of the valid values); always ok.
+Data1DOutcome SubstituteFixed1D(DoubleArray& data, bool newWindow, double forPlusInfinity,
+                                double forMinusInfinity, double forNaN);
+// The shifts 2341 (minimum to 0), 2342 (maximum to 0) and 2343 (the middle
+// of the range, (minimum + maximum) / 2, to 0), and the mirror 2350. Data
+// without a valid value refuse the shifts.
+Data1DOutcome Shift1D(DoubleArray& data, bool newWindow, int command);
+Data1DOutcome Mirror1D(DoubleArray& data, bool newWindow);
+
+// The commands that compute a new array and leave the data alone.
+// The spline through the valid values at the data's own sample positions
+// (invalid values replaced by interpolated ones).
+Data1DOutcome SplineSubstitution1D(const DoubleArray& data);
+// 2365 of the shared commands: |the integer at the start of the text|
+// points by cubic resampling; no result for 0 points.
+Data1DOutcome Resample1D(const DoubleArray& data, const char* lengthText);
+
+// Where a command's result goes: nowhere when there is none; with "1D-Data:
+// Create New Window" into a new window when it succeeded (nowhere when it
+// did not); otherwise back into the window, also after a refusal (the data
+// then come back unchanged).
+enum class ResultPlacement { Nothing, NewWindow, InPlace };
+ResultPlacement PlaceResult(bool hasResult, bool ok, bool newWindow);
+
+// The values of a pasted text (DoubleArray's text parser); empty, so that
+// nothing is replaced, when no token of the text holds a number (a digit
+// or a word Atod reads, as MAX or INF): text copied by accident is not
+// taken for zeros.
+DoubleArray PastedValues(const char* text);
+
+// The text of Sum: "\"<caption>\"  Sum: %.10g".
+std::string SumText(const char* caption, double sum);
+
+// --- Zoom of the line graph ------------------------------------------------------------------
+
+// The stretch factor k of a zoom command (3101 .. 3110, 3112, 3116, 3120
+// stand for k:1), 0 for any other id.
+int ZoomFactorOfCommand(int id);
+// Data shown at fromZoom:1 brought to toZoom:1: the blocks of fromZoom
+// samples are averaged back, then every sample is repeated toZoom times.
+// False, with the data unchanged, when either step is refused.
+bool Rezoom1D(DoubleArray& data, int fromZoom, int toZoom);
+// "Line Graph:  " at 1:1, else "Line Graph [k:1]:  ".
+std::string LineGraphTitlePrefix(int zoom);
+
+// --- Kinds of profile --------------------------------------------------------------------------
+
+struct ProfileKindInfo {
+  const char* titlePrefix;
+  const char* extension;  // with the dot
+  unsigned char plotColour[3];
+};
+// Projection, Abel integral data and Abel reconstruction have their own
+// title, extension and plot colour; any other kind is shown as an error.
+const ProfileKindInfo& ProfileKindOf(std::uint32_t kind);
+// True for the two Abel kinds, whose markers may move one at a time.
+bool IsAbelKind(std::uint32_t kind);
+// The kind a Change Filetype command (1706, 1707, 1708) gives, 0 for other
+// ids.
+std::uint32_t KindOfChangeCommand(int id);
+// After a change of kind a window keeps its name when the name's extension
+// (in lower case) is one of the kind-neutral ones, "dat", "asc" and "b1d";
+// otherwise the extension becomes the new kind's.
+bool KeepsExtensionOnKindChange(const char* fileName);
+
+// --- Saving --------------------------------------------------------------------------------------
+
+enum class Data1DWindow { LineGraph, Histogram, Projection };
+
+// What a window saves under a name, chosen by the name's extension in lower
+// case: the variant code for the writer (0: the window writes no such
+// file), whether the number format is asked first, whether invalid values
+// are written as the program's substitution text, and the save's answer
+// (1 written, 2 written and listed among the recent files).
+struct Data1DWriter {
+  FileTypeCode code = 0;
+  bool asksFormat = false;
+  bool substitutesInvalid = false;
+  int result = 0;
+};
+Data1DWriter Choose1DWriter(Data1DWindow window, const char* fileName);
+
+// The number format of ASCII files holds one floating-point conversion
+// (documents/NumberFormats.h).
+
+// --- Status texts --------------------------------------------------------------------------------
+
+// The value at index i, NaN outside the data (so that nothing is read
+// there and the text says "Invalid").
+double ValueAt(const DoubleArray& data, int i);
+// Line graph, field 1: "Data at x = %d:  %s" with the unstretched index.
+std::string LineGraphMarkerText(int marker, int zoom, double value);
+// Field 3 of the graphs: "(%d:%d)  %s".
+std::string GraphPointerText(int x, int y, double value);
+// Field 2: "%dx256".
+std::string GraphSizeText(int samples);
+// Projection, field 1: "(L, v)  (C, v)  (R, v)" with "%.4g" values.
+std::string ProfileMarkerText(const DoubleArray& data, int left, int centre, int right);
+// The histogram's read-outs: "%d/%.6g".
+std::string HistogramReadoutText(int bin, double value);
+
+// --- The rescale of a profile ------------------------------------------------------------------
+
+// The new length of a profile of n samples rescaled by the scaling
+// dialog's value: method 0 (a scale factor) n x factor + 0.5 truncated,
+// method 1 (the new total width) the width truncated; 0 when that is no
+// possible length.
+int RescaledLength(int n, double value, int method);

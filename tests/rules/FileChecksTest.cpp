@@ -1,0 +1,371 @@
+// The file selectors and save checks without a display: the dialog is
+// answered by the headless services, whose records show what it was asked.
+#include "rules/FileChecks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "support/HeadlessServices.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testfiles::ReadText;
+using testfiles::TempDir;
+using testfiles::WriteText;
+
+constexpr const char* kPhaseFilter =
+    "2D Binary Phase (*.pha)|*.pha|2D Ascii Phase (*.dat)|*.dat|2D Raw Binary Data "
+    "(*.b2d)|*.b2d|2D Raw Ascii Data (*.asc)|*.asc|256 Colour Palette Bitmap (*.bmp)|*.bmp";
+constexpr const char* kDataFilter =
+    "2D-Data (*.pha,*.m2p,*.frq,*.tor,*.bin,*.dat)|*.pha;*.m2p;*.frq;*.tor;*.bin;*.dat|"
+    "All Files (*.*)|*.*";
+
+bool WriteNew(FILE* file, const char*) { return std::fputs("new bytes\n", file) >= 0; }
+
+TEST(Filters, FullFormsPatternsAndExtensions) {
+  EXPECT_EQ(FullFilter(nullptr), "Files (*.*)|*.*");
+  EXPECT_EQ(FullFilter(""), "Files (*.*)|*.*");
+  EXPECT_EQ(FullFilter("*.flt"), "Files (*.flt)|*.flt");
+  // A description without its pattern at the end is dropped.
+  EXPECT_EQ(FullFilter("A (*.a)|*.a|B"), "A (*.a)|*.a");
+  EXPECT_EQ(FullFilter("A (*.a)|*.a|"), "A (*.a)|*.a");
+  EXPECT_EQ(FilterPairCount(kPhaseFilter), 5);
+  EXPECT_EQ(FilterPattern(kPhaseFilter, 4), "*.asc");
+  EXPECT_EQ(FilterPattern(kPhaseFilter, 6), "");
+  EXPECT_EQ(FilterPattern(kPhaseFilter, 0), "");
+
+  const struct {
+    const char* pattern;
+    const char* extension;
+  } cases[] = {{"*.pha;*.m2p;*.frq;*.tor;*.bin;*.dat", ".dat"},
+               {"*.*", ""},
+               {"*.pha", ".pha"},
+               {"Protocol*", ""},
+               {"*.p?a", ""},
+               {"*.", ""},
+               {"*. x", ""},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ExtensionFromPattern(c.pattern), c.extension) << c.pattern;
+}
+
+TEST(Filters, SaveSelectorStartsOnThePairThatQuotesTheExtension) {
+  const struct {
+    const char* name;
+    int index;
+  } cases[] = {
+      {"/data/a.pha", 1}, {"/data/a.asc", 4}, {"/data/a.bmp", 5},
+      {"/data/a.xyz", 6},  // no pair quotes it: one past the quotes
+      {"/data/a", 1},      {"", 1},          {"/data/a.ASC", 6},  // case counts
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilterIndexForName(kPhaseFilter, c.name), c.index) << c.name;
+  EXPECT_EQ(FilterIndexForName(nullptr, "/data/a.asc"), 1);
+}
+
+class SelectorTest : public testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+  TempDir dir_;
+};
+
+TEST_F(SelectorTest, OpenSaveSelectorCompletesTheExtensionOfTheChosenPair) {
+  const struct {
+    const char* chosen;
+    int pair;
+    std::string expected;
+  } cases[] = {
+      {"/data/run", 1, "/data/run.dat"},     // the last of the pair's patterns
+      {"/data/run", 2, "/data/run"},         // "*.*" adds nothing
+      {"/data/run.pha", 1, "/data/run.pha"}, // an extension stays
+      {"/da.ta/run", 1, "/da.ta/run.dat"},   // a dot in a folder is no extension
+  };
+  for (const auto& c : cases) {
+    headless::Reset();
+    headless::QueueOpenFileAnswer(c.chosen, c.pair);
+    int index = 1;
+    const NewString name = OpenSaveFileSelector(nullptr, "Title", &index, "/data", kDataFilter,
+                                                FileSelectorSave, "proposal");
+    EXPECT_STREQ(name.Get(), c.expected.c_str()) << c.chosen;
+    EXPECT_EQ(index, c.pair);
+    ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+    EXPECT_EQ(headless::SelectorCalls()[0].flags, FileSelectorSave);
+  }
+}
+
+TEST_F(SelectorTest, OpenSaveSelectorAsksBeforeReplacingWithFlag4) {
+  const std::string existing = dir_.File("old.pha");
+  WriteText(existing, "old");
+  for (int answer : {AnswerYes, AnswerNo}) {
+    headless::Reset();
+    headless::QueueOpenFileAnswer(existing.c_str());
+    headless::QueueMessageAnswer(answer);
+    const NewString name = OpenSaveFileSelector(nullptr, "Save Phase", nullptr, dir_.Path().c_str(),
+                                                kPhaseFilter, FileSelectorSave | FileSelectorAskReplace,
+                                                nullptr);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].text, "Replace file\n" + existing + "\n?");
+    EXPECT_EQ(headless::Messages()[0].title, "Save Phase");
+    EXPECT_EQ(headless::Messages()[0].type, MessageQuestionYesNo);
+    if (answer == AnswerYes)
+      EXPECT_STREQ(name.Get(), existing.c_str());
+    else
+      EXPECT_TRUE(name.IsNull());
+  }
+  // A new name is not asked about.
+  headless::Reset();
+  headless::QueueOpenFileAnswer(dir_.File("new.pha").c_str());
+  EXPECT_FALSE(OpenSaveFileSelector(nullptr, "T", nullptr, "", kPhaseFilter, 2 | 4, nullptr).IsNull());
+  EXPECT_TRUE(headless::Messages().empty());
+}
+
+TEST_F(SelectorTest, CancelledSelectorsAnswerNothingAndKeepTheIndex) {
+  int index = 3;
+  headless::QueueOpenFileAnswer(nullptr);
+  EXPECT_TRUE(OpenSaveFileSelector(nullptr, "T", &index, "", kPhaseFilter, 1, nullptr).IsNull());
+  EXPECT_EQ(index, 3);
+  ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+  EXPECT_EQ(headless::SelectorCalls()[0].filterIndex, 3);
+  // An index outside the pairs shows the first pair.
+  index = 9;
+  headless::QueueOpenFileAnswer(nullptr);
+  OpenSaveFileSelector(nullptr, "T", &index, "", kPhaseFilter, 1, nullptr);
+  EXPECT_EQ(headless::SelectorCalls()[1].filterIndex, 1);
+}
+
+TEST_F(SelectorTest, MultipleSelectionIsAListOfPathsAndAlwaysReportsTheIndex) {
+  const std::vector<std::string> chosen = {"/data/a b.pha", "/data/c.pha", "/data/d.pha"};
+  headless::QueueFileAnswers(chosen, 2);
+  int index = 1;
+  EXPECT_EQ(MultiFileSelector(nullptr, "Add Files", &index, "/data", kPhaseFilter, 0x201, nullptr,
+                              "pha"),
+            chosen);
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(headless::SelectorCalls()[0].flags, FileSelectorOpen | FileSelectorMultiple);
+  // Cancel: no paths, the index chosen meanwhile is still reported.
+  headless::QueueFileAnswers({}, 4);
+  EXPECT_TRUE(MultiFileSelector(nullptr, "Add Files", &index, "/data", kPhaseFilter, 0x201,
+                                nullptr, nullptr)
+                  .empty());
+  EXPECT_EQ(index, 4);
+  // The second form starts on the first pair.
+  headless::QueueFileAnswers({"/x.pha"});
+  EXPECT_EQ(MultiFileSelector(nullptr, "T", "/", kPhaseFilter, 0x201, nullptr, nullptr).size(), 1u);
+  EXPECT_EQ(headless::SelectorCalls()[2].filterIndex, 1);
+}
+
+TEST_F(SelectorTest, ThisFileSelectorMakesAFilterOfTheDefaultExtension) {
+  headless::QueueOpenFileAnswer("/data/k.flt");
+  EXPECT_STREQ(ThisFileSelector(nullptr, "Kernel", "/data", nullptr, 1, "k", "flt").Get(),
+               "/data/k.flt");
+  headless::QueueOpenFileAnswer(nullptr);
+  EXPECT_TRUE(ThisFileSelector(nullptr, "Kernel", "/data", nullptr, 2, "k", nullptr).IsNull());
+  ASSERT_EQ(headless::SelectorCalls().size(), 2u);
+  EXPECT_EQ(headless::SelectorCalls()[0].wildcard, "Files (*.flt)|*.flt");
+  EXPECT_EQ(headless::SelectorCalls()[0].flags, FileSelectorOpen);
+  EXPECT_EQ(headless::SelectorCalls()[1].wildcard, "Files (*.*)|*.*");
+  EXPECT_EQ(headless::SelectorCalls()[1].flags, FileSelectorSave);
+}
+
+// --- Saves -----------------------------------------------------------------------
+
+class SaveCheckTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    target_ = dir_.File("phase.pha");
+  }
+  TempDir dir_;
+  std::string target_;
+};
+
+TEST_F(SaveCheckTest, AsksInTheNamesFolderWithItsNameAndPair) {
+  headless::QueueOpenFileAnswer(target_.c_str());
+  NewString name = NewString::Copy(dir_.File("old/run.7.asc").c_str());
+  EXPECT_EQ(SaveFileCheck(nullptr, &name, kPhaseFilter, WriteNew), SaveResult::Saved);
+  EXPECT_STREQ(name.Get(), target_.c_str());
+  EXPECT_EQ(ReadText(target_), "new bytes\n");
+  ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+  const headless::SelectorRecord& asked = headless::SelectorCalls()[0];
+  EXPECT_EQ(asked.title, "Please Specify a Filename to Save");
+  EXPECT_EQ(asked.folder, dir_.File("old"));
+  EXPECT_EQ(asked.defaultName, dir_.File("old/run.7"));
+  EXPECT_EQ(asked.filterIndex, 4);
+  EXPECT_EQ(asked.flags, FileSelectorSave);
+  EXPECT_TRUE(headless::Messages().empty());
+}
+
+TEST_F(SaveCheckTest, RefusalsAndQuestionsWithTheirTexts) {
+  WriteText(target_, "old bytes");
+  const std::string missingFolder = dir_.File("missing/phase.pha");
+  const struct {
+    std::string chosen;
+    int answer;  // to the overwrite question, 0 when none is asked
+    const char* text;
+    SaveResult result;
+    const char* bytes;  // of the target afterwards
+  } cases[] = {
+      {dir_.Path(), 0, "Directory Specified: Cannot Save to a Directory", SaveResult::NotSaved,
+       "old bytes"},
+      {target_, AnswerNo, "The Specified File Already Exits. Overwrite the Existing File?",
+       SaveResult::NotSaved, "old bytes"},
+      {missingFolder, 0, "Cannot Write to Specified File: Open Error", SaveResult::NotSaved,
+       "old bytes"},
+      {target_, AnswerYes, "The Specified File Already Exits. Overwrite the Existing File?",
+       SaveResult::Saved, "new bytes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    headless::Reset();
+    headless::QueueOpenFileAnswer(c.chosen.c_str());
+    if (c.answer) headless::QueueMessageAnswer(c.answer);
+    NewString name = NewString::Copy("/proposal.pha");
+    EXPECT_EQ(SaveFileCheck(nullptr, &name, kPhaseFilter, WriteNew), c.result);
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].text, c.text);
+    EXPECT_EQ(headless::Messages()[0].title, c.chosen);
+    EXPECT_EQ(headless::Messages()[0].type, c.answer ? MessageQuestionYesNo : MessageError);
+    // The caller's name changes only with a file written or tried.
+    EXPECT_STREQ(name.Get(), c.result == SaveResult::Saved ? c.chosen.c_str() : "/proposal.pha");
+    EXPECT_EQ(ReadText(target_), c.bytes);
+  }
+}
+
+TEST_F(SaveCheckTest, CancelKeepsTheNameAndANullNameBecomesEmpty) {
+  headless::QueueOpenFileAnswer(nullptr);
+  NewString name = NewString::Copy("/a/b.pha");
+  EXPECT_EQ(SaveFileCheck(nullptr, &name, kPhaseFilter, WriteNew), SaveResult::NotSaved);
+  EXPECT_STREQ(name.Get(), "/a/b.pha");
+  headless::QueueOpenFileAnswer(nullptr);
+  NewString none;
+  EXPECT_EQ(SaveFileCheck(nullptr, &none, kPhaseFilter, WriteNew), SaveResult::NotSaved);
+  EXPECT_STREQ(none.Get(), "");
+  EXPECT_TRUE(headless::Messages().empty());
+}
+
+TEST_F(SaveCheckTest, AWriterThatFailsMidwayKeepsTheOldFile) {
+  WriteText(target_, "old bytes");
+  headless::QueueOpenFileAnswer(target_.c_str());
+  headless::QueueMessageAnswer(AnswerYes);
+  NewString name = NewString::Copy(target_.c_str());
+  std::string reason;
+  const SaveResult result = SaveFileCheck(
+      nullptr, &name, kPhaseFilter,
+      [](FILE* file, const char*) {
+        std::fputs("half of the", file);
+        return false;
+      },
+      &reason);
+  EXPECT_EQ(result, SaveResult::WriteFailed);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(ReadText(target_), "old bytes");
+  // The caller reports the failure; the check showed only its question.
+  EXPECT_EQ(headless::Messages().size(), 1u);
+  // No temporary file is left beside it.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+// The save into a folder that the saving user may not write into. Root may
+// write anywhere, so root saves in a child process that has given up its
+// rights. The answer is the result and the one message text shown.
+std::pair<SaveResult, std::string> SaveIntoReadOnlyFolder(const std::string& folder,
+                                                          const std::string& target) {
+  chmod(folder.c_str(), 0555);
+  std::pair<SaveResult, std::string> outcome{SaveResult::Saved, ""};
+  auto save = [&] {
+    headless::Reset();
+    const SaveResult result = OpenFileForSaving(nullptr, target.c_str(), WriteNew);
+    const bool oneMessage = headless::Messages().size() == 1;
+    return std::make_pair(result, oneMessage ? headless::Messages()[0].text : std::string());
+  };
+  if (geteuid() != 0) {
+    outcome = save();
+  } else {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+      const auto [result, text] = save();
+      const bool openError = text == "Cannot Write to Specified File: Open Error";
+      _exit(static_cast<int>(result) * 10 + (openError ? 1 : 0));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+    EXPECT_NE(code, 90) << "could not give up the rights of root";
+    outcome = {static_cast<SaveResult>(code / 10),
+               code % 10 == 1 ? "Cannot Write to Specified File: Open Error" : ""};
+  }
+  chmod(folder.c_str(), 0700);
+  return outcome;
+}
+
+TEST_F(SaveCheckTest, AReadOnlyFolderKeepsTheOldFile) {
+  WriteText(target_, "old bytes");
+  chmod(target_.c_str(), 0644);
+  const auto [result, text] = SaveIntoReadOnlyFolder(dir_.Path(), target_);
+  EXPECT_EQ(result, SaveResult::NotSaved);
+  EXPECT_EQ(text, "Cannot Write to Specified File: Open Error");
+  EXPECT_EQ(ReadText(target_), "old bytes");
+}
+
+TEST_F(SaveCheckTest, OpenFileForSavingWritesWithoutAsking) {
+  WriteText(target_, "old bytes");
+  EXPECT_EQ(OpenFileForSaving(nullptr, nullptr, WriteNew), SaveResult::NotSaved);
+  EXPECT_EQ(OpenFileForSaving(nullptr, target_.c_str(), WriteNew), SaveResult::Saved);
+  EXPECT_EQ(ReadText(target_), "new bytes\n");
+  EXPECT_TRUE(headless::Messages().empty());
+  EXPECT_TRUE(headless::SelectorCalls().empty());
+  EXPECT_EQ(OpenFileForSaving(nullptr, dir_.Path().c_str(), WriteNew), SaveResult::NotSaved);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].text, "Directory Specified: Cannot Save to a Directory");
+  EXPECT_EQ(headless::Messages()[0].title, dir_.Path());
+  // The writer is handed the name it writes.
+  std::string written;
+  OpenFileForSaving(nullptr, target_.c_str(), [&](FILE*, const char* n) {
+    written = n;
+    return true;
+  });
+  EXPECT_EQ(written, target_);
+}
+
+TEST(FileTests, IsExistingFolder) {
+  TempDir dir;
+  WriteText(dir.File("f"), "x");
+  const struct {
+    const char* name;
+    bool folder;
+  } cases[] = {{nullptr, false}, {"", false}, {"/", true},
+               {"C:", false},    {"tmp", false}, {"/surely/not/here", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsExistingFolder(c.name), c.folder) << (c.name ? c.name : "null");
+  EXPECT_TRUE(IsExistingFolder(dir.Path().c_str()));
+  EXPECT_TRUE(IsExistingFolder((dir.Path() + "/").c_str()));
+  EXPECT_FALSE(IsExistingFolder(dir.File("f").c_str()));
+}
+
+TEST(OpenCheck, AFileThatCannotBeOpenedIsReportedAndItsFolderRemembered) {
+  headless::Reset();
+  TempDir dir;
+  const std::string file = dir.File("exists.pha");
+  WriteText(file, "ph");
+  NewString name = NewString::Copy(file.c_str());
+  // "x": create exclusively, which an existing file refuses.
+  EXPECT_EQ(OpenFileCheck(nullptr, &name, nullptr, nullptr, "wx", nullptr), nullptr);
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0].text, "Cannot Open the Specified File: Open Error.");
+  EXPECT_EQ(headless::Messages()[0].title, file);
+  EXPECT_EQ(std::string(RememberedOpenFolder()), dir.Path());
+  // A folder leaves the remembered folder alone.
+  SetRememberedOpenFolder("/elsewhere");
+  NewString folder = NewString::Copy(dir.Path().c_str());
+  EXPECT_EQ(OpenFileCheck(nullptr, &folder, nullptr, nullptr, "rb", nullptr), nullptr);
+  EXPECT_STREQ(RememberedOpenFolder(), "/elsewhere");
+}
+
+}  // namespace
