@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "recon/AbelFInterpolation.h"
 #include "recon/AbelFourier.h"
 #include "recon/IntCosTable.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kN = 512;  // 2 N + 1 = 1025 samples
 constexpr double kSigma = kN / 4.0;
-constexpr double kPi = 3.141592653589793;
-
 double Truth(double r) { return std::exp(-r * r / (2.0 * kSigma * kSigma)); }
 
 // The projection of the Gaussian cut off at radius N.

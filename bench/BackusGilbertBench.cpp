@@ -13,15 +13,12 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 #include "data/KernelThreads.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "phase/Cholesky.h"
 #include "recon/BackusGilbert.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The Gaussian of the Abel tests: f(r) = exp(-r^2 / (2 s^2)), s = N / 4
 // samples, cut off at N = n - 1; the symmetric profile of its projection
 // sqrt(2 pi) s exp(-y^2 / (2 s^2)) erf(sqrt(N^2 - y^2) / (sqrt(2) s)),
 // 2N + 1 samples.

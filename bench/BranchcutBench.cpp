@@ -18,13 +18,11 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/IntField.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "phase/Assignment.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 void Dump(const std::string& name, const void* data, std::size_t bytes) {
   const char* folder = std::getenv("PHAX_BENCH_DUMP");
   if (!folder) return;

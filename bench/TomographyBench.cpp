@@ -14,15 +14,13 @@
 #include <vector>
 
 #include "data/KernelThreads.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "phase/RayIntegral.h"
 #include "recon/Art.h"
 #include "recon/Tomography.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 struct Disc {
   double x0, y0, R, value;
 };

@@ -12,6 +12,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/KernelThreads.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "phase/Dct.h"
 #include "phase/Unwrap.h"
@@ -21,10 +22,6 @@
 #endif
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// Wrapped phase of a paraboloid with some noise: many fringes, no jumps of a
 // whole turn between neighbours.
 DoubleField WrappedTestPhase(int n) {
   DoubleField f(n, n, false);

@@ -13,6 +13,7 @@
 #include "app/ProtocolWindow.h"
 #include "app/SelfCheck.h"
 #include "app/SharedObjects.h"
+#include "data/MathConstants.h"
 #include "rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -62,7 +63,7 @@ bool ThisApp::OnInit() {
   WorkingFolder = CurrentFolderForStartUp();
   InvalidSubstitutionText.clear();
   AsciiDelimiter = ' ';
-  PhaseJumpValue = M_PI;
+  PhaseJumpValue = kPi;
   SetAppName("Phax");
   SetClassName("PHAX");
 

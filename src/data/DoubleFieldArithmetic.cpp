@@ -4,14 +4,10 @@
 // constant and the subtraction of another modulo 2 pi field.
 #include "data/Derivatives.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-// One step of 2 pi back into -pi..pi (pi and -pi stay).
 double ReduceOnce(double s) {
   if (s > kPi) return s - kTwoPi;
   if (s < -kPi) return s + kTwoPi;

@@ -8,11 +8,10 @@
 #include <limits>
 
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr int kRampSteps = 252;  // ramp indices 0..251
 constexpr int kGreySteps = 256;  // grey values 0..255
 

@@ -8,14 +8,11 @@
 
 #include "data/DoubleField.h"
 #include "data/MaskCoverage.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// A clear mask of a width x height field; empty when memory is short.
 ByteArray ClearMask(int width, int height) {
   return ByteArray(static_cast<int>(MaskLength(width, height)), true);
 }

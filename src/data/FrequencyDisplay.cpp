@@ -11,12 +11,10 @@
 
 #include "data/DoubleField.h"
 #include "data/FrequencyLayout.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 double Power(const double* pair) { return pair[0] * pair[0] + pair[1] * pair[1]; }
 
 // The centred layout of frequency data of width W over a field of N rows.

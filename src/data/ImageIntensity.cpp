@@ -16,12 +16,10 @@
 #include "data/DoubleField.h"
 #include "data/FileTypes.h"
 #include "data/IntField.h"
+#include "data/MathConstants.h"
 #include "data/Palette.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 using GreyTable = std::array<unsigned char, 256>;
 
 GreyTable IdentityTable() {

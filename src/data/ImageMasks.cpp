@@ -14,6 +14,7 @@
 #include "data/IntField.h"
 #include "data/LineWalk.h"
 #include "data/MaskCoverage.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Services.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr unsigned char kMaskValue = DisplayMasked;
 constexpr unsigned char kOutline = 127;
 constexpr unsigned char kFilled = 255;
-constexpr double kTwoPi = 3.141592653589793 + 3.141592653589793;
-
 inline unsigned MaskIndex(int width, int x, int y) {
   return static_cast<unsigned>(static_cast<std::size_t>(y) * width + x);
 }

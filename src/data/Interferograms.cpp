@@ -7,12 +7,11 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = kPi + kPi;
 }  // namespace
 
 ByteField DoubleField::InterferogramFromPhase(unsigned char invalidGrey,

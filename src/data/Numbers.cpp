@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ double InvalidValue = 0.0;
 double InvalidValuePositive = 0.0;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The conversions work on a copy of at most this many characters.
 constexpr std::size_t kMaxConvertedLength = 199;
 
 // An upper-cased copy of the first 199 characters of a text.

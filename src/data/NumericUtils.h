@@ -9,6 +9,7 @@
 #include <new>
 
 #include "data/Bases.h"
+#include "data/MathConstants.h"
 
 // Mask bits: bit i is bit (i mod 8), least significant first, of byte i / 8.
 inline bool GetMaskBit(const unsigned char* bits, unsigned index) {
@@ -31,7 +32,6 @@ inline double Atan2(double y, double x) { return std::atan2(y, x); }
 
 // a - b brought into -pi..pi by one step of 2 pi (-pi and pi stay).
 inline double WrapPhase(double a, double b) {
-  constexpr double kPi = 3.141592653589793;
   const double d = a - b;
   if (d < -kPi) return d + 2.0 * kPi;
   if (d > kPi) return d - 2.0 * kPi;

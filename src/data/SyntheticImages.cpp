@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "data/SyntheticImages.h"
 
 #include <cmath>
@@ -11,9 +12,6 @@
 #include "data/NumericUtils.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-// 2^63: the smallest double beyond the range of a 64-bit integer.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
 bool SideOk(int n) { return n >= 1 && n <= kMaxFieldSide; }

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "data/TomoData.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ DoubleArray TomoData::AnglesInRadians(int count) const {
   DoubleArray angles(count, false);
   if (!angles.IsOk()) return angles;
   const tEntry<tomoProjection>& list = projections_;
-  for (int i = 0; i < count; ++i) angles.Data()[i] = list[i].angle * (3.141592653589793 / 180.0);
+  for (int i = 0; i < count; ++i) angles.Data()[i] = list[i].angle * (kPi / 180.0);
   return angles;
 }
 
@@ -262,7 +263,7 @@ TomoData TomoDataFromRows(const DoubleField& values, const double* radians,
     char name[kMaxNameLength + 1];
     std::snprintf(name, sizeof name, "%.2000s%04d.pjn", namePrefix, i);
     entry.name = NewString::Copy(name);
-    entry.angle = radians[i] / (3.141592653589793 / 180.0);
+    entry.angle = radians[i] / (kPi / 180.0);
     entry.data = values.GetRowData(i);
     if (entry.name.IsNull() || !entry.data.SetKind(Kind1DProjection)) return result;
   }

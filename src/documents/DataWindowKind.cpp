@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "documents/DataWindowKind.h"
 
 #include "data/DoubleField.h"
@@ -5,10 +6,6 @@
 #include "data/Numbers.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// Which fields a kind holds; the rows are tried in order, the first that
 // matches decides. A data kind of 0 matches every kind not named before.
 enum Presence { Absent, Present };
 struct KindRow {

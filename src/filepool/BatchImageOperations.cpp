@@ -9,7 +9,7 @@
 #include "commands/CommandTable.h"
 #include "forms/FilterDialogs.h"
 #include "forms/ScalingDialogs.h"
-#include "forms/TwoValuesDialog.h"
+#include "forms/IntensityPreview.h"
 #include "filepool/BatchOperations.h"
 #include "documents/EditOperations.h"
 
@@ -21,8 +21,7 @@ constexpr unsigned kOfferAll =
 
 // The new range of the remapping as accepted last (markers kept), for the
 // next run of the command.
-double RemapMinimum = 0.0;
-double RemapMaximum = 255.0;
+RemapRange batchRemap;
 
 BatchOperation RowImage(int id, const char* title, const char* stem, const char* token) {
   BatchOperation row;
@@ -101,16 +100,14 @@ BatchOperation RescaleRow() {
 BatchOperation RemapRow() {
   BatchOperation row = RowImage(2140, "Remap Intensity", "Remap-Intensity", "Remap");
   row.askParameters = [](BatchRun& run) {
-    return TwoValuesDialog(run.Parent(), &RemapMinimum, &RemapMaximum, 0, 255, 0, 255,
-                           "New Minimum    ", "New Maximum    ",
-                           "File Pool: Remap Intensity") != 0;
+    return AskRemapRange(run.Parent(), &batchRemap, "File Pool: Remap Intensity");
   };
   // Each image onto the bounds as entered, a marker standing for the
   // image's own extreme.
   row.kernel = OnImage([](BatchRun&, ByteField& image) {
     return image.RemapIntensity(
-        RemapBoundOfEntry(RemapMinimum, image.GetMinimum(nullptr, nullptr)),
-        RemapBoundOfEntry(RemapMaximum, image.GetMaximum(nullptr, nullptr)));
+        RemapBoundOfEntry(batchRemap.minimum, image.GetMinimum(nullptr, nullptr)),
+        RemapBoundOfEntry(batchRemap.maximum, image.GetMaximum(nullptr, nullptr)));
   });
   return row;
 }

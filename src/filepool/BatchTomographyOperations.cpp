@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -25,7 +26,7 @@ constexpr FileTypeCode kRefuseTomo = FileCode::Image | FileCode::Data2D | FileCo
 constexpr FileTypeCode kRefuseProjections = FileCode::Image | FileCode::Data1D |
                                             FileCode::TomoInput |
                                             (Kind2DPhaseMod2Pi & ~Kind2DGeneral);
-constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+constexpr double kRadiansPerDegree = kPi / 180.0;
 
 BatchOperation TomoRow(int id, const char* title, const char* runTitle, const char* stem,
                        const char* token, unsigned offer, FileTypeCode refused,

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "forms/BranchcutDialogs.h"
 
 #include "forms/FormSeam.h"
@@ -9,9 +10,6 @@ BranchcutGlobalRecord BCG;
 BranchcutNearestRecord BCN;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-// The labels of the text fields take one column this many blanks wide.
 constexpr int kLabelColumn = 24;
 constexpr const char* kCaption = "Error in Branchcut Unwrap";
 

@@ -26,11 +26,7 @@ bool FilterMode(const Form& f) {
 
 // A choice that, disabled, is not read: its remembered size stands.
 Item SizeChoice(int id, const char* label, int* index, int* size) {
-  Item item = ChoiceItem(id, label, OddFilterSizeNames())
-                  .Keeps(index)
-                  .KeepsMapped(size, 2, 3)
-                  .LabelAbove()
-                  .Width(kSubstitutionWidth * 5 / 18);
+  Item item = OddSizeChoice(id, label, index, size).LabelAbove().Width(kSubstitutionWidth * 5 / 18);
   item.readWhenDisabled = false;
   return item;
 }

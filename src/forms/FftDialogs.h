@@ -15,6 +15,7 @@
 #include <string>
 
 #include "data/ByteArray.h"
+#include "data/MathConstants.h"
 #include "forms/FormKit.h"
 
 class wxWindow;
@@ -51,7 +52,7 @@ struct FftRecord {
   int startY = 0;
   int zeroX = 0;
   int zeroY = 0;
-  double jump = 3.141592653589793;
+  double jump = kPi;
   std::string jumpText = "Pi";
   // 1 with, -1 without the Nyquist frequencies.
   int nyquist = 1;

@@ -61,11 +61,7 @@ Item Unread(Item item) {
 
 // The choice of the odd filter sizes: the entry and the size it stands for.
 Item SizeChoice(int id, int* index, int* size, int width) {
-  return ChoiceItem(id, "Size", Names(FilterSizeNames))
-      .Keeps(index)
-      .KeepsMapped(size, 2, 3)
-      .LabelAbove()
-      .Width(width);
+  return OddSizeChoice(id, "Size", index, size, Names(FilterSizeNames)).LabelAbove().Width(width);
 }
 
 }  // namespace
@@ -234,6 +230,11 @@ std::vector<std::string> OddFilterSizeNames() {
   return names;
 }
 
+Item OddSizeChoice(int id, const char* label, int* index, int* size,
+                   std::vector<std::string> names) {
+  return ChoiceItem(id, label, std::move(names)).Keeps(index).KeepsMapped(size, 2, 3);
+}
+
 std::vector<Check> ValidNeighbourChecks(int minimumId, int widthId, int heightId) {
   const auto elements = [widthId, heightId](const Values& v) {
     return static_cast<long long>(v.Mapped(widthId)) * v.Mapped(heightId);
@@ -274,13 +275,9 @@ DialogTable TrigonometricFilterTable(TrigonometricFilterRecord& r, bool askItera
                         .Keeps(&r.selection)
                         .RememberOnClick()
                         .Width(kWidth));
-  t.items.push_back(Unread(ChoiceItem(TrigWidth, "Filter Width ", OddFilterSizeNames())
-                               .Keeps(&r.widthIndex)
-                               .KeepsMapped(&r.width, 2, 3)
-                               .Width(kWidth / 4)));
-  t.items.push_back(Unread(ChoiceItem(TrigHeight, "Filter Height", OddFilterSizeNames())
-                               .Keeps(&r.heightIndex)
-                               .KeepsMapped(&r.height, 2, 3)
+  t.items.push_back(
+      Unread(OddSizeChoice(TrigWidth, "Filter Width ", &r.widthIndex, &r.width).Width(kWidth / 4)));
+  t.items.push_back(Unread(OddSizeChoice(TrigHeight, "Filter Height", &r.heightIndex, &r.height)
                                .Width(kWidth / 4)
                                .SameRow()));
   if (askIterations)

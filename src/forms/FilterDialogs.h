@@ -131,6 +131,10 @@ int AdaptiveMedianFilterDialog(wxWindow* parent, int* size, int* repeat, double*
 
 // The odd filter sizes "3" .. "31" of a choice: entry i stands for 2 i + 3.
 std::vector<std::string> OddFilterSizeNames();
+// A choice among odd sizes, entry i standing for the size 2 i + 3: it keeps
+// the entry and the size it stands for.
+dialogkit::Item OddSizeChoice(int id, const char* label, int* index, int* size,
+                              std::vector<std::string> names = OddFilterSizeNames());
 // The checks of a minimum number of valid neighbours for a filter of the
 // sizes chosen in two such choices: at least 1, at most the number of filter
 // elements.

@@ -7,6 +7,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
+#include "forms/TwoValuesDialog.h"
 
 PreviewArea CompletePreviewArea(int imageWidth, int imageHeight, int x0, int y0, int x1, int y1) {
   if (x0 < 0) x0 = 0;
@@ -66,4 +67,9 @@ bool ApplyIntensityChoice(ByteField& image, IntensityPreviewKind kind,
 unsigned char RemapBoundOfEntry(double entry, int own) {
   if (IsMinMaxMarker(entry)) return static_cast<unsigned char>(own);
   return static_cast<unsigned char>(std::trunc(entry));
+}
+
+bool AskRemapRange(wxWindow* parent, RemapRange* range, const char* title) {
+  return TwoValuesDialog(parent, &range->minimum, &range->maximum, 0, 255, 0, 255,
+                         "New Minimum    ", "New Maximum    ", title) != 0;
 }

@@ -8,6 +8,7 @@
 #include "data/Palette.h"
 
 class ByteField;
+class wxWindow;
 class DoubleArray;
 
 // The previewed rectangle: a negative first corner stands for 0, a negative
@@ -66,3 +67,13 @@ bool ApplyIntensityChoice(ByteField& image, IntensityPreviewKind kind,
 // smallest or largest grey value) for either marker, MIN or MAX, else the
 // entry truncated toward zero.
 unsigned char RemapBoundOfEntry(double entry, int own);
+
+// The new range of the intensity remapping as accepted last (a marker kept
+// as entered), the start values of the next question.
+struct RemapRange {
+  double minimum = 0.0;
+  double maximum = 255.0;
+};
+
+// Asks for the new range under the title; false on Cancel.
+bool AskRemapRange(wxWindow* parent, RemapRange* range, const char* title);

@@ -1,6 +1,7 @@
 #include "forms/PhaseDialogs.h"
 
 #include "commands/CommandTable.h"
+#include "forms/FilterDialogs.h"
 #include "forms/FormSeam.h"
 
 using namespace dialogkit;
@@ -132,11 +133,6 @@ bool IsCarre(const std::vector<std::string>& labels, int index) {
          labels[index].find("Carre") != std::string::npos;
 }
 
-std::vector<std::string> OddSizes() {
-  std::vector<std::string> sizes;
-  for (int size = 3; size <= 31; size += 2) sizes.push_back(std::to_string(size));
-  return sizes;
-}
 
 // The items that the filter mode switches.
 constexpr int kFilterItems[] = {DifferenceWidth, DifferenceHeight, DifferenceRepeats,
@@ -163,15 +159,13 @@ DialogTable PhaseOfDifferenceTable(PhaseOfDifferenceRecord& r, int mode, bool in
                         .Keeps(&r.filterMode)
                         .RememberOnClick()
                         .Width(kWidth));
-  t.items.push_back(ChoiceItem(DifferenceWidth, "Filter Width    ", OddSizes())
-                        .Keeps(&r.widthIndex)
-                        .KeepsMapped(&r.filterWidth, 2, 3)
-                        .TotalWidth(kHalf));
-  t.items.push_back(ChoiceItem(DifferenceHeight, "Filter Height   ", OddSizes())
-                        .Keeps(&r.heightIndex)
-                        .KeepsMapped(&r.filterHeight, 2, 3)
-                        .TotalWidth(kHalf)
-                        .SameRow());
+  t.items.push_back(
+      OddSizeChoice(DifferenceWidth, "Filter Width    ", &r.widthIndex, &r.filterWidth)
+          .TotalWidth(kHalf));
+  t.items.push_back(
+      OddSizeChoice(DifferenceHeight, "Filter Height   ", &r.heightIndex, &r.filterHeight)
+          .TotalWidth(kHalf)
+          .SameRow());
   t.items.push_back(TextItem(DifferenceRepeats, "Filter Repeats")
                         .Int(&r.repeats)
                         .ReadWhenDisabled()

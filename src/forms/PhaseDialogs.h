@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "forms/FormKit.h"
 
 class wxWindow;
@@ -31,7 +32,7 @@ int SpatialPhaseShiftingDialog(wxWindow* parent, double* minVisibility, int* min
 struct DetermineOrdersRecord {
   // The phase jump as typed, and its value.
   std::string jumpText = "Pi";
-  double jump = 3.141592653589793;
+  double jump = kPi;
 };
 extern DetermineOrdersRecord UID;
 

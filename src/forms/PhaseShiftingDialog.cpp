@@ -10,6 +10,7 @@
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
+#include "forms/FilterDialogs.h"
 #include "forms/FormSeam.h"
 
 using namespace dialogkit;
@@ -26,11 +27,6 @@ constexpr const char* kInvalidMask = "The Selected Mask File is Invalid";
 constexpr int kLabelColumn = 28;
 constexpr int kFieldWidth = 340;
 
-std::vector<std::string> NeighbourhoodSizes() {
-  std::vector<std::string> sizes;
-  for (int size = 3; size <= 31; size += 2) sizes.push_back(std::to_string(size));
-  return sizes;
-}
 
 // What OK learns from the images before the mask is checked.
 struct ImageSizes {
@@ -59,17 +55,13 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount, const char
   if (method == PhaseSpeckleFourPlusOne) {
     const int half = (404 - 8) / 2;
     t.items.push_back(GroupItem("Neighbourhood Definitions for Fit").FullWidth());
-    t.items.push_back(
-        ChoiceItem(PhaseNeighbourhoodWidth, "Neighbourhood Width ", NeighbourhoodSizes())
-            .Keeps(&r.widthIndex)
-            .KeepsMapped(&r.neighbourhoodWidth, 2, 3)
-            .TotalWidth(half));
-    t.items.push_back(
-        ChoiceItem(PhaseNeighbourhoodHeight, "Neighbourhood Height", NeighbourhoodSizes())
-            .Keeps(&r.heightIndex)
-            .KeepsMapped(&r.neighbourhoodHeight, 2, 3)
-            .TotalWidth(half)
-            .SameRow());
+    t.items.push_back(OddSizeChoice(PhaseNeighbourhoodWidth, "Neighbourhood Width ",
+                                    &r.widthIndex, &r.neighbourhoodWidth)
+                          .TotalWidth(half));
+    t.items.push_back(OddSizeChoice(PhaseNeighbourhoodHeight, "Neighbourhood Height",
+                                    &r.heightIndex, &r.neighbourhoodHeight)
+                          .TotalWidth(half)
+                          .SameRow());
     t.items.push_back(
         TextItem(PhaseMinValid, "Minimum Valid Phases in Neighbourhood").Int(&r.minValidPhases));
     t.items.push_back(GroupEndItem());

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "forms/SelectPaletteDialog.h"
 
 #include <memory>
@@ -18,9 +19,6 @@ namespace {
 
 constexpr const char* kReadError = "Cannot Read the Specified Palette File";
 constexpr const char* kReadErrorCaption = "Error in Select Palette";
-constexpr double kPi = 3.14159265358979323846;
-
-// The first built-in palette equal to the palette; "Read File" when none.
 int EntryOf(const Palette& palette) {
   for (int i = 0; i < kPredefinedPaletteCount; ++i)
     if (BuiltInPalette(i) == palette) return i;

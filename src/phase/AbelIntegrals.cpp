@@ -1,11 +1,10 @@
 // The closed-form antiderivatives of the Backus-Gilbert spread matrix.
+#include "data/MathConstants.h"
 #include "phase/AbelIntegrals.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kHalfPi = 1.5707963267948966;            // pi / 2
 constexpr double kQuarterPiSquared = 2.4674011002723395;  // pi^2 / 4
 
 // The pieces shared by the three integrals, for the upper bound a and the

@@ -19,16 +19,13 @@
 
 #include "data/DoubleField.h"
 #include "data/KernelThreads.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "phase/Dct.h"
 #include "phase/VectorClones.h"
 #include "phase/VectorQuads.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = kPi + kPi;
-
 bool IsPowerOfTwoAtLeast(unsigned n, unsigned least) { return n >= least && (n & (n - 1)) == 0; }
 
 }  // namespace

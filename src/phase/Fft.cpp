@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "phase/Fft.h"
 
 #include <algorithm>
@@ -47,12 +48,6 @@
 // are not the spectrum of any real field (a filtered spectrum, for example).
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-// Every angle of the transforms derives from this one value of 2 pi.
-constexpr double kTwoPi = kPi + kPi;
-
-// Sequences transformed side by side (a power of two).
 constexpr int kLanes = 8;
 
 int Log2(std::size_t n) {

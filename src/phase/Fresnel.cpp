@@ -1,6 +1,7 @@
 // Fresnel reconstruction of holograms and complex amplitudes: the single-FFT
 // form, the convolution form, their reference waves and the operations on
 // complex fields.
+#include "data/MathConstants.h"
 #include "phase/Fresnel.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 #include "data/Services.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr double kQuarterPi = 0.7853981633974483;
 
 bool IsFinite(double v) { return std::isfinite(v); }

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "phase/PhaseShifting.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include "phase/PhaseRows.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxFrames = 7;
 
 constexpr PhaseShiftMethodInfo kMethods[] = {

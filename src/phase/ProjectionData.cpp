@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/TomoData.h"
 #include "recon/Tomography.h"
 
 TomoData DoubleField::CalculateProjectionData(int nAngles, int nSamples,
                                               const DoubleArray& angles,
                                               ProgressFrame** progress) const {
-  constexpr double kPi = 3.141592653589793;
   TomoData result;
   const bool projectable =
       kind == Kind2DPhase || kind == Kind2DTomoReconstruction || kind == Kind2DGeneral;

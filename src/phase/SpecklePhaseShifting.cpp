@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "phase/SpecklePhaseShifting.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 #include "data/Services.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxDifferenceFrames = 7;
 
 // A temporal formula as the phase of difference uses it. The formula's phase

@@ -6,11 +6,11 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "phase/Unwrap.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 double** ApplyFringeOrders(double* const* phase, unsigned char* const* orders, int width,

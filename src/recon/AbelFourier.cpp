@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "recon/AbelFourier.h"
 
 #include <cfloat>
@@ -13,8 +14,6 @@
 #include "recon/IntCosTable.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr int kMaxOrder = kCosineOrders - 1;
 
 struct MatrixFree {

@@ -1,4 +1,5 @@
 // Backus-Gilbert Abel inversion.
+#include "data/MathConstants.h"
 #include "recon/BackusGilbert.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@
 #include "recon/AbelCommon.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kQuarterPiSquared = 2.4674011002723395;
 
 std::unique_ptr<double[]> NewDoubles(std::size_t n) {

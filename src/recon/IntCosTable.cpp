@@ -1,12 +1,9 @@
+#include "data/MathConstants.h"
 #include "recon/IntCosTable.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The nodes and weights of n-point Gauss-Legendre quadrature on [-1, 1],
 // from Newton's method on the Legendre polynomial P_n.
 template <int n>
 struct GaussLegendre {

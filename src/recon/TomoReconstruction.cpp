@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/MathConstants.h"
 #include "data/TomoData.h"
 #include "recon/Art.h"
 #include "recon/Tomography.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 TomoData TomoData::Interpolate(int newCount) const {

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "recon/Tomography.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 #include "phase/VectorClones.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The elapsed whole seconds since start.
 double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr), start); }
 
 // One row of the back-projection: s runs along the row in steps of cos(theta)

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "rules/ServiceRules.h"
 
 #include <cstdio>
@@ -8,7 +9,7 @@ std::string WorkingFolder;
 std::string InvalidSubstitutionText;
 char AsciiDelimiter = ' ';
 bool InFilePoolRun = false;
-double PhaseJumpValue = 3.141592653589793;
+double PhaseJumpValue = kPi;
 
 const char* DefaultMessageTitle(int type) {
   switch (type) {

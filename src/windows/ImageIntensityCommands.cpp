@@ -7,7 +7,7 @@
 #include <wx/utils.h>
 
 #include "dialogs/IntensityDialogs.h"
-#include "forms/TwoValuesDialog.h"
+#include "forms/IntensityPreview.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -29,8 +29,7 @@ enum : int {
 };
 
 // The new range of the remapping, kept for the whole run.
-double RemapMinimum = 0.0;
-double RemapMaximum = 255.0;
+RemapRange windowRemap;
 
 // An image window's operation area; false for any other window and when the
 // user cancels the question.
@@ -72,18 +71,15 @@ void Remap(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   AreaCorners c;
   if (!ImageArea(window, &c)) return;
-  if (!TwoValuesDialog(window.DataFrame(), &RemapMinimum, &RemapMaximum, 0, 255, 0, 255,
-                       "New Minimum    ", "New Maximum    ", "Remap Intensity"))
-    return;
+  if (!AskRemapRange(window.DataFrame(), &windowRemap, "Remap Intensity")) return;
   wxBusyCursor busy;
   const ByteField& image = window.ImageData();
   const unsigned char newMin =
-      RemapBoundOfEntry(RemapMinimum, image.GetMinimum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+      RemapBoundOfEntry(windowRemap.minimum, image.GetMinimum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
   const unsigned char newMax =
-      RemapBoundOfEntry(RemapMaximum, image.GetMaximum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
+      RemapBoundOfEntry(windowRemap.maximum, image.GetMaximum(c.x1, c.y1, c.x2, c.y2, nullptr, nullptr));
   // The next call shows the numbers found, not the markers.
-  RemapMinimum = newMin;
-  RemapMaximum = newMax;
+  windowRemap = {static_cast<double>(newMin), static_cast<double>(newMax)};
   o.image = image.RemapIntensity(newMin, newMax, c.x1, c.y1, c.x2, c.y2);
 }
 

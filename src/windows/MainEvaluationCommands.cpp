@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "windows/MainEvaluationCommands.h"
 
 #include <wx/utils.h>
@@ -36,8 +37,6 @@
 #include "documents/HooksFitSettings.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 constexpr const char* kPhaseShiftTitle = "Phase-Shift";
 
 // --- Phase shifting from files ---------------------------------------------------------

@@ -3,6 +3,7 @@
 // pixel, opened in a new window with the unusable pixels masked.
 #include <wx/utils.h>
 
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/PhaseDialogs.h"
 #include "phase/PhaseShifting.h"
@@ -14,9 +15,6 @@
 namespace {
 
 enum : int { kSpatial120 = 8900, kSpatial90 = 8910 };
-
-constexpr double kPi = 3.141592653589793;
-
 void SpatialPhaseShifting(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() != WindowKind::Image) return;

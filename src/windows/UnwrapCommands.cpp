@@ -13,6 +13,7 @@
 #include "app/ValueDialogs.h"
 #include "data/FileTypes.h"
 #include "data/ImageFiles.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -40,8 +41,6 @@ enum : int {
   kMod2PiFromPhase = 9520,
   kUnwrapWithStepFunction = 9530,
 };
-
-constexpr double kPi = 3.141592653589793;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // --- The window's kind changes ------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/ValueDialogs.h"
 #include "data/DoubleArray.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Paths.h"
@@ -40,9 +41,6 @@ enum : int {
 };
 
 constexpr int kPrefZoomAutoUpdate = 1924;
-constexpr double kPi = 3.141592653589793;
-
-// What one command works with.
 struct ZoomCall {
   ZoomFrame& frame;
   ZoomWindow& zoom;

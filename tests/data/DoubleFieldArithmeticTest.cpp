@@ -7,6 +7,7 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
@@ -20,9 +21,6 @@ namespace {
 
 const double kNaN = 0.0 / 0.0;
 const double kInf = 1.0 / 0.0;
-const double kPi = 3.141592653589793;
-const double kTwoPi = 6.283185307179586;
-
 TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiDataOnce) {
   struct Case {
     const char* name;

@@ -9,6 +9,7 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
@@ -19,7 +20,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-const double kPi = 3.141592653589793;
 const double kE = 2.718281828459045;
 
 std::vector<int> Pixels(const ByteField& image) {

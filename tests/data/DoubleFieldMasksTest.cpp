@@ -8,6 +8,7 @@
 
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "support/FieldBuilders.h"
@@ -57,9 +58,6 @@ ByteArray FromPicture(const Picture& p) {
 const double kNaN = 0.0 / 0.0;
 const double kInf = 1.0 / 0.0;
 const double kDenormal = 4.9e-324;
-const double kPi = 3.141592653589793;
-
-// 5 x 3: row 0 holds the ramp 0..4, row 1 the special values, row 2 phases.
 Grid Sample() {
   return {{0, 1, 2, 3, 4},  //
           {kNaN, kInf, -kInf, kDenormal, 2},

@@ -11,6 +11,7 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
@@ -22,8 +23,6 @@ using fieldtest::PixelsOf;
 using fieldtest::Values;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 const double kNaN = std::nan("");
 
 // Frequency data of a 4 x 2 field (3 rows: two data rows, one Nyquist row)

@@ -9,6 +9,7 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/IntField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/Unwrap.h"
@@ -19,10 +20,6 @@ using fieldtest::Filled;
 using fieldtest::Points;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The image as text, '#' for 255 and '.' otherwise, one line per row.
 std::string Picture(const ByteField& image) {
   std::string s;
   for (int y = 0; y < image.Height(); ++y) {

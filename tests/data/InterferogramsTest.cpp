@@ -6,15 +6,13 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 
 using fieldtest::Row;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 TEST(Interferograms, FringesOfPhaseMarkInvalidPixels) {
   const DoubleField phase = Row({0.0, kPi / 2, kPi, 40 * kPi, InvalidValue, -kPi}, 0x848);
   ByteArray invalid(3, true);

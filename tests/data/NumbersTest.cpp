@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,6 @@
 using fieldtest::Bits;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 TEST(SpecialValues, AreTheQuietNaNsAndInfinitiesOfIeee754) {
   EXPECT_EQ(Bits(PositiveInfinity), 0x7FF0000000000000ull);
   EXPECT_EQ(Bits(NegativeInfinity), 0xFFF0000000000000ull);

@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,6 @@ using fieldtest::ParseNumbers;
 using fieldtest::PyList;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 TEST(MaskBits, BitOrderAndRoundTrip) {
   unsigned char bits[3] = {0, 0, 0};
   SetMaskBit(bits, 9);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/ByteField.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "data/SyntheticImages.h"
 #include "support/FieldBuilders.h"
@@ -14,10 +15,6 @@
 using fieldtest::Filled;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// The grey mapping of the fringe patterns, written out independently of the
 // generator: mean and amplitude from Imin and Imax, or from Imin and the
 // visibility when Imax is 0.
 struct Grey {

@@ -11,6 +11,7 @@
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Palette.h"
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
@@ -19,9 +20,6 @@
 #include "documents/NumberFormats.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 TEST(WindowKind, FollowsTheFieldsThatHoldDataAndTheDataKind) {
   struct Case {
     bool data;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
@@ -20,8 +21,6 @@ namespace {
 using fieldtest::Points;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
-
-constexpr double kPi = 3.141592653589793;
 constexpr int kW = 64;
 constexpr int kH = 32;
 

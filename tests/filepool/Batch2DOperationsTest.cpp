@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/Data2DDialogs.h"
 #include "forms/FormScript.h"
@@ -30,9 +31,6 @@ using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::PoolOf;
 using pooltest::WriteData;
-
-constexpr double kPi = 3.14159265358979323846;
-
 class Batch2DOperationsTest : public batch2dtest::Fixture {};
 
 // --- Constants ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/FftDialogs.h"
 #include "forms/FormScript.h"
@@ -30,9 +31,6 @@ using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
 using testfiles::TempDir;
-
-constexpr double kPi = 3.141592653589793;
-
 constexpr int kRecalculateImage = 6410;
 constexpr int kCalculateMod2Pi = 6420;
 constexpr int kCalculatePhase = 6430;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/ByteArray.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/FormScript.h"
 #include "forms/OpenMaskDialog.h"
@@ -33,10 +34,6 @@ using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
 using testfiles::TempDir;
-
-constexpr double kPi = 3.141592653589793;
-
-// A temporal method as the frames see it: frame k (1-based) carries the
 // phase psi + (k - reference) * step, and the method answers psi + offset.
 struct Method {
   PhaseShiftMethod code;

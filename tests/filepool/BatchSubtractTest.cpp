@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/FileTypes.h"
+#include "data/MathConstants.h"
 #include "forms/FormScript.h"
 #include "forms/InFilePoolSubtractionDialog.h"
 #include "filepool/BatchOperations.h"
@@ -29,8 +30,6 @@ using pooltest::WriteData;
 
 constexpr int kSubtract = 2551;
 constexpr int kGroups = 25621;
-constexpr double kPi = 3.14159265358979323846;
-
 formscript::Action GroupsOf(int size, bool last) {
   return [=](Form& f) {
     f.Type(SubtractionGroupSize, std::to_string(size));

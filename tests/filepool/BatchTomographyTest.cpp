@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "forms/ArtDialog.h"
 #include "forms/ConvolutionDialog.h"
 #include "forms/FormScript.h"
@@ -29,9 +30,6 @@ constexpr int kInterpolate = 5300;
 constexpr int kConvolution = 5400;
 constexpr int kArt = 5500;
 constexpr int kProjections = 5600;
-constexpr double kPi = 3.141592653589793;
-
-// A size x size field of 1 inside the radius about the centre pixel, 0
 // outside.
 DoubleField Disc(int size, double radius, std::uint32_t kind = Kind2DPhase) {
   fieldtest::Grid rows(size, std::vector<double>(size, 0.0));

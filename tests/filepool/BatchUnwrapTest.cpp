@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/BranchcutDialogs.h"
 #include "forms/FormScript.h"
@@ -30,8 +31,6 @@ using pooltest::Names;
 using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
-
-constexpr double kTwoPi = 6.283185307179586;
 using formscript::kCancel;
 using formscript::kOk;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "forms/BranchcutDialogs.h"
 #include "forms/FormScript.h"
@@ -18,8 +19,6 @@ using dialogkit::Form;
 using dialogkit::LeadingInt;
 using formscript::Id;
 using formscript::Script;
-
-constexpr double kPi = 3.141592653589793;
 constexpr const char* kCaption = "Error in Branchcut Unwrap";
 
 using Texts = std::vector<std::pair<std::string, std::string>>;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/MathConstants.h"
 #include "forms/FormScript.h"
 #include "forms/FresnelDialog.h"
 #include "forms/MakeProjectionDialog.h"
@@ -17,10 +18,6 @@ namespace {
 
 using dialogkit::Form;
 using formscript::Script;
-
-constexpr double kPi = 3.141592653589793;
-
-// Marks in every field that the dialog must not write.
 FresnelParameters Marked() {
   FresnelParameters p;
   p.RefType = -7;

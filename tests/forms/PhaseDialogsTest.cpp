@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "forms/FormScript.h"
 #include "forms/PhaseDialogs.h"
 #include "forms/PhaseFrameSets.h"
@@ -16,9 +17,6 @@ namespace {
 
 using dialogkit::Form;
 using formscript::Script;
-
-constexpr double kPi = 3.141592653589793;
-
 class PhaseDialogsTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "rules/ServiceRules.h"
 #include "data/Numbers.h"
 #include "forms/FormScript.h"
@@ -18,10 +19,6 @@ namespace {
 
 using dialogkit::Form;
 using formscript::Script;
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A palette file of 256 triples (i, 255 - i, 0).
 std::string PaletteText() {
   std::string text;
   for (int i = 0; i < 256; ++i)

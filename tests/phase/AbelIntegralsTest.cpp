@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "phase/AbelIntegrals.h"
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"
@@ -15,10 +16,6 @@
 using fieldtest::ParseNumbers;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// One difference [F(hi) - F(lo)] of each antiderivative for the weight
 // centre b and the lower limits c, d of the arc sines; the absolute bound
 // for C.
 struct Case {

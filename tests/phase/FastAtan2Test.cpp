@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "phase/FastAtan2.h"
 
 namespace {
@@ -123,7 +124,6 @@ TEST(FastAtan2, WithinTwoUlpOfTheLibraryOverManyArguments) {
 }
 
 TEST(FastAtan2, ExactAnswersOfTheQuadrantRules) {
-  constexpr double kPi = 3.141592653589793;
   struct Case {
     double y, x, expected;
   } cases[] = {

@@ -12,6 +12,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/Fft.h"
@@ -19,10 +20,6 @@
 #include "support/HeadlessServices.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2 * kPi;
-
 using Surface = std::function<double(int x, int y)>;
 
 DoubleField Sample(const Surface& f, int w, int h) {

@@ -14,6 +14,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FileTypes.h"
+#include "data/MathConstants.h"
 #include "phase/Fresnel.h"
 #include "support/FieldBuilders.h"
 #include "support/Holograms.h"
@@ -27,9 +28,6 @@ using hologramtest::Peak;
 using hologramtest::PointSourceHologram;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 ByteField Image(int w, int h, int (*value)(int x, int y)) {
   ByteField image(w, h, false);
   for (int y = 0; y < h; ++y)

@@ -11,6 +11,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FftOperations.h"
@@ -18,10 +19,6 @@
 #include "support/TestFiles.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// --- Zero padding -------------------------------------------------------------
 
 DoubleField Numbered(int w, int h) {
   DoubleField f(w, h, false);

@@ -7,6 +7,7 @@
 
 #include "data/ByteArray.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/NumericUtils.h"
 #include "support/FieldBuilders.h"
 
@@ -14,10 +15,6 @@ namespace phasefixtures {
 
 using fieldtest::ClearMask;
 using fieldtest::MaskBit;
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2 * kPi;
-
 using Surface = std::function<double(int x, int y)>;
 
 // The distance of two phases on the circle, in 0..pi.

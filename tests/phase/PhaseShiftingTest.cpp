@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
@@ -20,8 +21,6 @@ using fieldtest::MaskBit;
 using phasefixtures::AngleBetween;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
 
 // A method as the tests see it: frame k (1-based) has the phase

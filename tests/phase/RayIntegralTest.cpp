@@ -1,3 +1,4 @@
+#include "data/MathConstants.h"
 #include "phase/RayIntegral.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// A (2M+1) x (2M+1) matrix addressed m[M + X][M + Y], filled with value.
 struct Matrix {
   Matrix(int M, double value) : side(2 * M + 1), store(side * side, value), rows(side) {
     for (int i = 0; i < side; ++i) rows[i] = &store[static_cast<std::size_t>(i) * side];

@@ -7,6 +7,7 @@
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/FastAtan2.h"
@@ -19,8 +20,6 @@ using fieldtest::MaskBit;
 using phasefixtures::AngleBetween;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 const double kSqrt3 = std::sqrt(3.0);
 
 // The two methods: the carrier step, the pixels a phase uses (lead of them

@@ -13,6 +13,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FilterKernel.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "phase/SpecklePhaseShifting.h"
@@ -24,9 +25,6 @@ using fieldtest::Filled;
 using fieldtest::MaskBit;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 double Wrapped(double a) { return std::remainder(a, 2 * kPi); }
 
 // A mean kernel: all values 1, divisor width * height.

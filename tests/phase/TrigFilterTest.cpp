@@ -7,6 +7,7 @@
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/FilterKernel.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "phase/FilterTestHelpers.h"
 #include "phase/TrigFilter.h"
@@ -15,9 +16,6 @@
 using namespace filtertest;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
 double Wrap(double v) { return v - 2 * kPi * std::floor((v + kPi) / (2 * kPi)); }
 
 // The signed difference of two phases, brought into -pi..pi.

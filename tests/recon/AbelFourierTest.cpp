@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DoubleArray.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "recon/AbelCommon.h"
 #include "recon/AbelFourier.h"
@@ -25,9 +26,6 @@ using abeltest::ProfileOf;
 using abeltest::RmsError;
 using fieldtest::ParseNumbers;
 using fieldtest::PyList;
-
-constexpr double kPi = 3.141592653589793;
-
 double Basis(int order, double t) {
   if (order == 0) return 1.0;
   return 1.0 - std::pow(-1.0, order) * std::cos(order * kPi * t / 255.0);

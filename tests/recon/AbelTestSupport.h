@@ -19,6 +19,7 @@
 
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
+#include "data/MathConstants.h"
 #include "data/Services.h"
 #include "support/HeadlessServices.h"
 
@@ -46,9 +47,8 @@ inline AbelPair PowerOfParabola(double R, int k) {
 }
 
 inline AbelPair Gaussian(double R, double sigma) {
-  const double kPi = 3.141592653589793;
   return {"Gaussian", [sigma](double r) { return std::exp(-r * r / (2.0 * sigma * sigma)); },
-          [R, sigma, kPi](double y) {
+          [R, sigma](double y) {
             return std::sqrt(2.0 * kPi) * sigma * std::exp(-y * y / (2.0 * sigma * sigma)) *
                    std::erf(std::sqrt((R - y) * (R + y)) / (std::sqrt(2.0) * sigma));
           }};

@@ -12,6 +12,7 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 #include "data/KernelThreads.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "recon/AbelTestSupport.h"
@@ -25,10 +26,6 @@ using fieldtest::ParseNumbers;
 using fieldtest::PyList;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-// Abel integral data of the given values.
 DoubleArray Profile(const std::vector<double>& values) {
   DoubleArray a(static_cast<int>(values.size()), false);
   for (std::size_t i = 0; i < values.size(); ++i) a.Data()[i] = values[i];

@@ -6,11 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "data/MathConstants.h"
+
 namespace tomotest {
-
-constexpr double kPi = 3.141592653589793;
-
-// An owned rows x columns matrix with a row-pointer table.
 struct Matrix {
   Matrix(int rows, int columns, double value = 0.0)
       : rows(rows), columns(columns), store(static_cast<std::size_t>(rows) * columns, value),

@@ -25,6 +25,7 @@
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
 #include "data/ImageFiles.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
@@ -44,10 +45,6 @@ namespace {
 
 using dialogwindows::AnswerTwoPoints;
 using guitest::Settle;
-
-constexpr double kPi = 3.141592653589793;
-
-// --- Fixtures ----------------------------------------------------------------------------
 
 // An image whose pixel (x, y) is (37 x + 53 y) mod 256.
 ByteField TestImage(int width, int height) {

@@ -14,6 +14,7 @@
 #include "app/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -28,10 +29,6 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-
-constexpr double kPi = 3.141592653589793;
-
-// 100 + 40 cos(pi x / 2) + 20 cos(pi y / 2): exact in bytes, and the sum of
 // the zero frequency, the horizontal frequency 2 and the vertical
 // frequency 1 of an 8 x 4 field.
 ByteField Fringes(int width = 8, int height = 4) {

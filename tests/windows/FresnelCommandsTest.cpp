@@ -17,6 +17,7 @@
 
 #include "app/DialogBox.h"
 #include "app/ThisMenuBar.h"
+#include "data/MathConstants.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "forms/FresnelDialog.h"
@@ -36,10 +37,6 @@ using guitest::ModalScript;
 using hologramtest::Brightest;
 using hologramtest::Peak;
 using hologramtest::PointSourceHologram;
-
-constexpr double kPi = 3.141592653589793;
-
-// The hologram form's text fields and check boxes in the order of the
 // dialog.
 enum HologramText {
   kXShift,

@@ -30,6 +30,7 @@
 #include "data/DoubleField.h"
 #include "data/FilterKernel.h"
 #include "data/ImageFiles.h"
+#include "data/MathConstants.h"
 #include "dialogs/DialogWindows.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
@@ -65,9 +66,6 @@ using guitest::Settle;
 using fieldtest::SameBits;
 using phasetest::DeviationFromTruth;
 using phasetest::Surface;
-
-constexpr double kPi = 3.141592653589793;
-
 bool SameBytes(const ByteArray& a, const ByteArray& b) {
   return a.Length() == b.Length() && std::memcmp(&a[0], &b[0], a.Length()) == 0;
 }
