@@ -12,7 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
 #include "app/SelfCheck.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "data/MathConstants.h"
 #include "rules/ServiceRules.h"
 #include "data/Palette.h"
@@ -20,20 +20,6 @@
 #include "windows/AbelMethods.h"
 #include "windows/MainEvaluationCommands.h"
 #include "windows/OpenDocuments.h"
-
-namespace {
-std::string copied1DDataName;
-bool hasCopied1DDataName = false;
-}  // namespace
-
-void SetCopied1DDataName(const char* name) {
-  hasCopied1DDataName = name != nullptr;
-  copied1DDataName = name ? name : "";
-}
-
-const char* GetCopied1DDataName() {
-  return hasCopied1DDataName ? copied1DDataName.c_str() : nullptr;
-}
 
 std::string CurrentFolderForStartUp() {
   std::vector<char> buffer(256);

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "rules/ServiceRules.h"
-
-class OwnedFrame;
+#include "wxkit/Shell.h"
 
 // The program's application object. wxIMPLEMENT_APP in Main.cpp makes the
 // one instance of the program; the GUI tests make their own.
@@ -19,17 +18,9 @@ class ThisApp : public wxApp {
   bool OnInit() override;
   // Releases the shared objects.
   int OnExit() override;
-
-  // The active document frame or the protocol window, null when none.
-  OwnedFrame* activeChildFrame = nullptr;
 };
 
 wxDECLARE_APP(ThisApp);
-
-// The name of the 1D data last copied to the clipboard by a 1D window; null
-// while none was copied.
-void SetCopied1DDataName(const char* name);
-const char* GetCopied1DDataName();
 
 // The current folder of the process with one trailing separator removed
 // (the root folder stays "/").

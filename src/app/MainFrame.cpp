@@ -13,10 +13,10 @@
 
 #include "app/App.h"
 #include "app/ButtonBar.h"
-#include "app/OwnedFrame.h"
+#include "wxkit/OwnedFrame.h"
 #include "app/Preferences.h"
 #include "app/ProtocolWindow.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "commands/CommandTable.h"
 #include "rules/FileChecks.h"
@@ -27,21 +27,12 @@
 #include "forms/SelectFolderDialog.h"
 
 MainWindow* TheMainWindow = nullptr;
-int ExitInProgress = 0;
-int DrawModeLine = 0, DrawModeRectangle = 1, DrawModePolygon = 0, DrawModeMultiplePoints = 0,
-    DrawModeCrosshairs = 0;
-std::string LastOpenFolder;
 
 namespace {
 
 constexpr int kExit = 666;
 // Sent to every document frame after the working folder has changed.
 constexpr int kRetitleDocument = 13050;
-
-std::map<int, MainCommandHandler>& RegisteredCommands() {
-  static std::map<int, MainCommandHandler> commands;
-  return commands;
-}
 
 struct StartupReaders {
   PreferencesReader readPreferences;
@@ -91,11 +82,6 @@ void CheckDrawModeItems() {
   for (const DrawMode& mode : kDrawModes) CheckMenuItem(mode.id, *mode.flag != 0);
 }
 
-wxMenuBar* MenuBar() {
-  MainFrame* frame = MainFrameOrNull();
-  return frame ? frame->GetMenuBar() : nullptr;
-}
-
 // Reads the start-up files beside the program and reports each search.
 void SearchStartupFiles(MainMenuBar& bar) {
   const std::string cfg = ProgramFilePath("phax.cfg");
@@ -133,34 +119,18 @@ void SearchStartupFiles(MainMenuBar& bar) {
 
 }  // namespace
 
-MainFrame* MainFrameOrNull() {
-  MainFrame* frame = TheMainWindow ? TheMainWindow->frame : nullptr;
-  return frame && !frame->IsBeingDeleted() ? frame : nullptr;
-}
-
-bool IsMenuItemChecked(int id) {
-  wxMenuBar* bar = MenuBar();
-  if (!bar) return false;
-  wxMenuItem* item = bar->FindItem(id);
-  return item && item->IsCheckable() && item->IsChecked();
-}
-
-void CheckMenuItem(int id, bool check) {
-  if (ThisMenuBar* bar = TheMenuBar()) bar->Check(id, check);
-}
-
-void EnableMenuItem(int id, bool enable) {
-  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(id, enable);
-}
-
-void RegisterMainCommand(int id, MainCommandHandler handler) {
-  if (handler)
-    RegisteredCommands()[id] = std::move(handler);
-  else
-    RegisteredCommands().erase(id);
-}
-
-bool HasMainCommandHandler(int id) { return RegisteredCommands().count(id) != 0; }
+// The shell's side of the windows' seam: the main frame of the main window,
+// its menu bar and its recent files.
+class MainShell final : public Shell {
+ public:
+  ShellFrame* Frame() override {
+    MainFrame* frame = TheMainWindow ? TheMainWindow->frame : nullptr;
+    return frame && !frame->IsBeingDeleted() ? frame : nullptr;
+  }
+  MenuSwitch* MenuBar() override { return TheMenuBar(); }
+  void AddRecentFile(const char* path) override { AddRecentFileToMainBar(path); }
+  const char* RecentFilePath(int id) override { return MainBarRecentFilePath(id); }
+};
 
 bool IsMainFrameCommand(int id) {
   const CommandEntry* entry = FindCommand(id);
@@ -183,6 +153,8 @@ std::string ProgramFilePath(const char* name) {
 // ---------------------------------------------------------------------------
 
 MainWindow::MainWindow() {
+  static MainShell shell;
+  RegisterShell(&shell);
   TheMainWindow = this;
   MainFrame::RegisterOwnCommands();
   frame = new MainFrame(this);
@@ -243,7 +215,7 @@ void MainWindow::Show(bool show) {
 // ---------------------------------------------------------------------------
 
 MainFrame::MainFrame(MainWindow* owner)
-    : wxFrame(nullptr, wxID_ANY, "Phax", wxPoint(0, 0), wxSize(1024, 768)), owner_(owner) {
+    : ShellFrame(nullptr, wxID_ANY, "Phax", wxPoint(0, 0), wxSize(1024, 768)), owner_(owner) {
   ExitInProgress = 0;
   closeTimer_.SetOwner(this);
   Bind(wxEVT_MENU, &MainFrame::OnCommandEvent, this);
@@ -286,21 +258,22 @@ void MainFrame::OnMenuCommand(int id) {
   // A preference item's check mark, which the library has toggled already,
   // is the whole command.
   if (entry->main == MainFamily::CheckOnly) return;
-  auto registered = RegisteredCommands().find(id);
-  if (registered != RegisteredCommands().end()) registered->second(this, id);
+  RunMainCommand(this, id);
 }
 
 void MainFrame::RegisterOwnCommands() {
   for (const CommandEntry& entry : CommandEntries()) {
     if (entry.main == MainFamily::Exit)
-      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->Exit(); });
+      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) { static_cast<MainFrame*>(frame)->Exit(); });
     if (entry.main == MainFamily::About)
-      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->ShowAbout(); });
+      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) { static_cast<MainFrame*>(frame)->ShowAbout(); });
     if (entry.main == MainFamily::WorkingFolder)
-      RegisterMainCommand(entry.id, [](MainFrame* frame, int) { frame->SetWorkingFolder(); });
+      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) {
+        static_cast<MainFrame*>(frame)->SetWorkingFolder();
+      });
   }
   for (const DrawMode& mode : kDrawModes)
-    RegisterMainCommand(mode.id, [](MainFrame*, int id) { SetDrawMode(id); });
+    RegisterMainCommand(mode.id, [](ShellFrame*, int id) { SetDrawMode(id); });
   RegisterProtocolCommands();
   RegisterPreferenceCommands();
 }

@@ -4,13 +4,14 @@
 // configuration that builds it.
 #pragma once
 
-#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "wxkit/Shell.h"
 
 class MainButtonBar;
 class MainFrame;
@@ -33,14 +34,14 @@ class MainWindow {
 };
 extern MainWindow* TheMainWindow;
 
-class MainFrame : public wxFrame {
+class MainFrame : public ShellFrame {
  public:
   explicit MainFrame(MainWindow* owner);
   ~MainFrame() override;
 
   // The command handler: the application-level ids are handled here, every
   // other id goes to the active child frame (dropped when there is none).
-  void OnMenuCommand(int id);
+  void OnMenuCommand(int id) override;
 
   // Exit (666): closes the document frames in creation order, then the
   // protocol window, then the main frame; a frame that refuses stops it.
@@ -68,38 +69,6 @@ class MainFrame : public wxFrame {
   wxTimer closeTimer_;
 };
 
-// The main frame, null before start-up and once it is being deleted.
-MainFrame* MainFrameOrNull();
-
-// 1 while Exit closes the windows, 0 otherwise.
-extern int ExitInProgress;
-
-// What a mouse drag on an image draws; exactly one is 1 (rectangle at start).
-extern int DrawModeLine, DrawModeRectangle, DrawModePolygon, DrawModeMultiplePoints,
-    DrawModeCrosshairs;
-
-// The folder last used by Open (the working folder at first).
-extern std::string LastOpenFolder;
-
-// The check state of a menu item of the main frame's menu bar; false when
-// there is no bar or no checkable item with that id.
-bool IsMenuItemChecked(int id);
-// Checks or unchecks a menu item of the main frame's menu bar, and the tools
-// that show it (nothing when there is no bar).
-void CheckMenuItem(int id, bool check);
-// Enables or greys a menu item of the main frame's menu bar, and the tools
-// that follow it.
-void EnableMenuItem(int id, bool enable);
-
-// Every application-level command registers its handler here: the main
-// frame's own, and those whose handlers live in other modules (new and
-// open, recent files, phase shifting from files, the main-frame evaluation
-// commands); an empty handler removes the registration. Only the
-// preference items that carry their check mark need none.
-using MainCommandHandler = std::function<void(MainFrame* frame, int id)>;
-void RegisterMainCommand(int id, MainCommandHandler handler);
-// True when a handler is registered for the id.
-bool HasMainCommandHandler(int id);
 // True for the ids that the main frame handles itself (never passed on).
 bool IsMainFrameCommand(int id);
 

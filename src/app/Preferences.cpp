@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "commands/CommandTable.h"
 #include "app/ThisMenuBar.h"
-#include "app/WxText.h"
+#include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
 #include "data/AtomicSave.h"
 #include "data/Numbers.h"
@@ -188,7 +188,7 @@ void PreferencesCommand(int id) {
 
 void RegisterPreferenceCommands() {
   for (const PreferenceCommandRow& row : kPreferenceCommands)
-    RegisterMainCommand(row.id, [](MainFrame*, int id) { PreferencesCommand(id); });
+    RegisterMainCommand(row.id, [](ShellFrame*, int id) { PreferencesCommand(id); });
 }
 
 // --- Recent files --------------------------------------------------------------
@@ -197,7 +197,7 @@ void AddRecentFile(MainMenuBar& bar, const char* path) {
   if (bar.recentFiles.Add(path)) RefreshRecentFilesMenu(bar);
 }
 
-void AddRecentFile(const char* path) {
+void AddRecentFileToMainBar(const char* path) {
   if (MainMenuBar* bar = TheMainMenuBar()) AddRecentFile(*bar, path);
 }
 
@@ -220,7 +220,7 @@ void WriteRecentFiles(MainMenuBar& bar) {
                      [&list](FILE* file) { return list.Write(file); });
 }
 
-const char* RecentFilePath(int id) {
+const char* MainBarRecentFilePath(int id) {
   MainMenuBar* bar = TheMainMenuBar();
   return bar ? bar->recentFiles.Path(id - kFirstRecentFile) : nullptr;
 }

@@ -58,7 +58,7 @@ void RegisterPreferenceCommands();
 // that does not exist or is listed already). The second form adds it to the
 // main frame's bar (nothing without one).
 void AddRecentFile(MainMenuBar& bar, const char* path);
-void AddRecentFile(const char* path);
+void AddRecentFileToMainBar(const char* path);
 // Drops the files that are gone and lists the rest below Exit.
 void RefreshRecentFilesMenu(MainMenuBar& bar);
 // Writes "phax.ini" beside the program (the files that still exist, oldest
@@ -66,4 +66,4 @@ void RefreshRecentFilesMenu(MainMenuBar& bar);
 void WriteRecentFiles(MainMenuBar& bar);
 // The path behind a recent-file item 1951 to 1954 of the main frame's bar,
 // null when the item is empty.
-const char* RecentFilePath(int id);
+const char* MainBarRecentFilePath(int id);

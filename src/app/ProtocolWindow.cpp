@@ -9,9 +9,9 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "commands/CommandTable.h"
-#include "app/WxText.h"
+#include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
 #include "rules/ServiceRules.h"
 #include "data/Services.h"
@@ -181,7 +181,7 @@ void ProtocolCommand(int id) {
 
 void RegisterProtocolCommands() {
   for (const ProtocolCommandRow& row : kProtocolCommands)
-    RegisterMainCommand(row.id, [run = row.run](MainFrame*, int) { run(); });
+    RegisterMainCommand(row.id, [run = row.run](ShellFrame*, int) { run(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -203,7 +203,7 @@ PrintfWindow::~PrintfWindow() {
 
 void PrintfWindow::OnMenuCommand(int id) {
   if (id != 1400) return;
-  if (MainFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
+  if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
 }
 
 void PrintfWindow::OnChildActivate(bool active) { SetActiveChildFrame(active ? this : nullptr); }
@@ -218,7 +218,7 @@ bool PrintfWindow::CloseFrame() {
     switch (ShowMessage(this, "Save the Protocol File Before Closing?", "Protocol",
                         MessageQuestionYesNoCancel)) {
       case AnswerYes:
-        if (MainFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
+        if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
         accept = protocolSaved;
         break;
       case AnswerNo:

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/OwnedFrame.h"
+#include "wxkit/OwnedFrame.h"
 
 class wxTextCtrl;
 

@@ -97,6 +97,6 @@ MainMenuBar::MainMenuBar() {
 }
 
 ThisMenuBar* TheMenuBar() {
-  MainFrame* frame = MainFrameOrNull();
+  ShellFrame* frame = MainFrameOrNull();
   return frame ? dynamic_cast<ThisMenuBar*>(frame->GetMenuBar()) : nullptr;
 }

@@ -440,7 +440,7 @@ class DoubleField : public TypedField<double, DoubleField> {
                                   bool replaceInLastIteration,
                                   ProgressFrame** progress = nullptr) const;
 
-  // --- Projection data (phase/ProjectionData.cpp) -----------------------------
+  // --- Projection data (recon/ProjectionData.cpp) -----------------------------
   // The projections of a square field of phase, tomographic reconstruction
   // or general 2D data as tomographic input titled "Reconstructed
   // Projections": nAngles projections of nSamples (odd, at most the width)

@@ -16,17 +16,11 @@
 #include "data/DoubleField.h"
 #include "data/IntField.h"
 #include "data/OwnedTypes.h"
+#include "forms/BranchcutChoice.h"
 
 class ProgressFrame;
 
-// The one-step unwrapping methods, by the command that runs them.
-enum UnwrapMethod : int {
-  UnwrapSpiralInOneStep = 9130,
-  UnwrapNearestNeighbour = 9610,
-  UnwrapMinimumCostMatching = 9620,
-  UnwrapLocalMinimumCostMatching = 9630,
-  UnwrapLeastSquaresDct = 9700,
-};
+// The branch-cut methods among the one-step methods, and all of them.
 bool IsBranchcutMethod(int method);
 bool IsUnwrapMethod(int method);
 
@@ -84,21 +78,6 @@ DoubleField UnwrapBySpiralScan(const DoubleField& wrapped, const PointList& poin
 // with a mask given, its pixels become invalid.
 DoubleField UnwrapByDct(const DoubleField& wrapped, const PointList& points,
                         const DoubleArray& phases, const ByteArray* invalidate);
-
-// What the branch-cut dialogs chose.
-struct BranchcutChoice {
-  int method = UnwrapNearestNeighbour;
-  double substitute = 0.0;
-  int partners = 7;       // local minimum-cost matching
-  int costFactor = 2;     // both matching methods
-  int reductionMode = 0;  // minimum-cost matching
-  int neighbours = 7;     // minimum-cost matching
-  int scanX = 0;          // nearest neighbour
-  int scanY = 0;
-  bool unwrapCuts = true;  // "Set Branchcuts to Invalid" not checked
-  bool residues = false;   // "Show Residues in Extra Image"
-  bool cutMask = false;    // "Create Mask to Show Branchcuts"
-};
 
 struct BranchcutResult {
   DoubleField phase;

@@ -5,8 +5,8 @@
 // remembers its accepted values for the next opening.
 #pragma once
 
+#include "forms/BranchcutChoice.h"
 #include "forms/FormKit.h"
-#include "documents/PhaseUnwrapping.h"
 
 class wxWindow;
 

@@ -1,5 +1,5 @@
 // Where a form meets the display. The program shows a form as a modal
-// ThisDialogBox over its parent (src/dialogs/FormDialog.cpp); the headless
+// ThisDialogBox over its parent (src/wxkit/FormDialog.cpp); the headless
 // tests answer it from a script. Nothing else of the dialogs needs a display.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "wxkit/Shell.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"

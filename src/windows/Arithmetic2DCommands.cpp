@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ValueDialogs.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/Data2DDialogs.h"

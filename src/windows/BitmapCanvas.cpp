@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/MainFrame.h"
-#include "app/SharedObjects.h"
+#include "wxkit/Shell.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Services.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"

@@ -5,10 +5,9 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
-#include "app/MainFrame.h"
+#include "wxkit/Shell.h"
 #include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
-#include "app/ThisMenuBar.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapWindow.h"
 
@@ -77,7 +76,7 @@ void BitmapFrame::OnActivate(bool active) {
     if (window->Canvas()) window->Canvas()->ReleasePressCapture();
     return;
   }
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
   if (PendingSelectionTarget == window) bar->Check(kCommandCopySelection, true);
   DisableMenuGroup(*bar, 2000);  // Edit

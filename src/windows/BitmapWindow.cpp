@@ -5,13 +5,13 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/Services.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
 #include "documents/PictureFitting.h"
-#include "wxcore/ThisBitmap.h"
+#include "wxkit/ThisBitmap.h"
 
 BitmapWindow* PendingSelectionTarget = nullptr;
 int MaskModeChoice = 0;

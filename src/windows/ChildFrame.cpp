@@ -3,13 +3,11 @@
 #include <wx/accel.h>
 #include <wx/statusbr.h>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "commands/MenuModel.h"
-#include "app/Preferences.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
-#include "app/WxText.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
 #include "data/Services.h"
 #include "documents/ChildWindow.h"
@@ -54,7 +52,7 @@ ChildFrame::ChildFrame(ChildWindow* owner, int width, int height)
 ChildFrame::~ChildFrame() {
   closeTimer_.Stop();
   if (Owner() && ActiveChildFrame() == this) {
-    if (ThisMenuBar* bar = TheMenuBar()) ResetMenus(*bar);
+    if (MenuSwitch* bar = ShellMenuBar()) ResetMenus(*bar);
     SetActiveChildFrame(nullptr);
   }
   DeleteOwner();
@@ -64,7 +62,7 @@ void ChildFrame::OnMenuCommand(int id) { HandleCommand(id); }
 
 void ChildFrame::OnActivate(bool active) {
   if (!Owner()) return;
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (bar) ResetMenus(*bar);
   if (active) {
     SetActiveChildFrame(this);
@@ -92,7 +90,7 @@ void ChildFrame::SetLimitedClientSize(int width, int height) {
 }
 
 void ChildFrame::SetStatusText(const wxString& text, int number) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   wxStatusBar* status = main ? main->GetStatusBar() : nullptr;
   if (status && number >= 0 && number < status->GetFieldsCount()) status->SetStatusText(text, number);
 }
@@ -140,5 +138,5 @@ void ChildFrame::OnCloseEvent(wxCloseEvent& event) {
 void ChildFrame::OnCloseTimer(wxTimerEvent&) { Close(); }
 
 void ChildFrame::OnAcceleratorCommand(wxCommandEvent& event) {
-  if (MainFrame* main = MainFrameOrNull()) main->OnMenuCommand(event.GetId());
+  if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(event.GetId());
 }

@@ -7,7 +7,7 @@
 
 #include <wx/timer.h>
 
-#include "app/OwnedFrame.h"
+#include "wxkit/OwnedFrame.h"
 #include "documents/DocumentFrame.h"
 
 class ChildWindow;

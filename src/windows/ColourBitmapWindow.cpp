@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <wx/utils.h>
 
-#include "app/ThisMenuBar.h"
+#include "commands/MenuModel.h"
+#include "wxkit/Shell.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "forms/GreyscaleConverterDialog.h"
@@ -143,7 +144,7 @@ ColourBitmapWindow* ColourBitmapFrame::ColourOwner() const {
 void ColourBitmapFrame::OnActivate(bool active) {
   BitmapFrame::OnActivate(active);
   if (!active || !ColourOwner()) return;
-  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(kConvertToImage, true);
+  if (MenuSwitch* bar = ShellMenuBar()) bar->Enable(kConvertToImage, true);
 }
 
 void ColourBitmapFrame::OnMenuCommand(int id) {

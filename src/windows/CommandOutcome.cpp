@@ -1,6 +1,6 @@
 #include "windows/CommandOutcome.h"
 
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
 

@@ -2,9 +2,9 @@
 
 #include <wx/utils.h>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"

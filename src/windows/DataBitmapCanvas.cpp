@@ -1,9 +1,9 @@
 #include "windows/DataBitmapCanvas.h"
 
-#include "app/OwnedFrame.h"
-#include "app/SharedObjects.h"
+#include "wxkit/OwnedFrame.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Services.h"
-#include "dialogs/OrderPickerDialog.h"
+#include "wxkit/OrderPickerDialog.h"
 #include "forms/OrderPicker.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "app/ThisMenuBar.h"
+#include "commands/MenuModel.h"
+#include "wxkit/Shell.h"
 #include "data/Services.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
@@ -21,7 +22,7 @@ DataBitmapWindow* DataBitmapFrame::DataOwner() const {
 void DataBitmapFrame::OnActivate(bool active) {
   BitmapFrame::OnActivate(active);
   DataBitmapWindow* window = DataOwner();
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!active || !window || !bar) return;
   DataWindowChecks checks;
   checks.squarePen = window->Settings().pen.square;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "windows/DataBitmapCanvas.h"

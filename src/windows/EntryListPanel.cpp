@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/SharedObjects.h"
-#include "app/WxText.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/WxText.h"
 
 EntryListPanel::EntryListPanel(wxWindow* frame) : wxPanel(frame, wxID_ANY) {
   if (LabelFont) SetFont(*LabelFont);

@@ -3,7 +3,7 @@
 // picture to place lines on, the angles of projections, results shown in
 // new windows, and the pool's pictures in a slide show.
 #include "data/Palette.h"
-#include "dialogs/IntensityDialogs.h"
+#include "windows/IntensityDialogs.h"
 #include "forms/SelectLinesDialog.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"

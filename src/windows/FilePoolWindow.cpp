@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/MainFrame.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
-#include "app/ValueDialogs.h"
-#include "app/WxText.h"
+#include "commands/MenuModel.h"
+#include "wxkit/Shell.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/ValueDialogs.h"
+#include "wxkit/WxText.h"
 #include "commands/CommandTable.h"
 #include "rules/FileChecks.h"
 #include "rules/ServiceRules.h"
@@ -405,7 +405,7 @@ void FilePoolFrame::OnActivate(bool active) {
   // An empty pool (or one whose entries carry no code yet) closes without
   // the save question.
   if (mask == 0) window->SetSaved(true);
-  if (ThisMenuBar* bar = TheMenuBar()) EnablePoolMenus(*bar, mask);
+  if (MenuSwitch* bar = ShellMenuBar()) EnablePoolMenus(*bar, mask);
 }
 
 void FilePoolFrame::OnMenuCommand(int id) {
@@ -438,7 +438,7 @@ void FilePoolFrame::OnPoolCommand(int id) {
   switch (id) {
     case kAddFiles:
     case kToolAdd:
-      if (ThisMenuBar* bar = TheMenuBar()) bar->Check(kToolAdd, false);
+      if (MenuSwitch* bar = ShellMenuBar()) bar->Check(kToolAdd, false);
       window->AddFiles(0);
       break;
     case kAddNFiles:

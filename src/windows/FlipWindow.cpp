@@ -12,9 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/MainFrame.h"
-#include "app/ThisMenuBar.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Paths.h"
@@ -22,7 +21,7 @@
 #include "data/SlideShowFiles.h"
 #include "forms/SelectFilesDialog.h"
 #include "forms/SelectPaletteDialog.h"
-#include "wxcore/ThisBitmap.h"
+#include "wxkit/ThisBitmap.h"
 
 namespace {
 
@@ -266,7 +265,7 @@ void FlipFrame::OnActivate(bool active) {
   FlipWindow* window = Window();
   if (!window) return;
   ChildFrame::OnActivate(active);
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   // Deactivated, the show goes on as it was.
   if (!active || !bar) return;
   DisableMenuGroup(*bar, kViewGroup);

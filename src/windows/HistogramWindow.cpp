@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "app/App.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "commands/MenuModel.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
+#include "wxkit/SharedObjects.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "windows/NumberFormatQuestion.h"
@@ -194,7 +194,7 @@ void HistogramFrame::OnActivate(bool active) {
       window->Panel()->Canvas()->ReleasePressCapture();
     return;
   }
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
   for (int id : {1400, 1500}) EnableMenuGroup(*bar, id);
   DisableMenuGroup(*bar, 2000);

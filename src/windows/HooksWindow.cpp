@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/FormKit.h"

@@ -6,7 +6,7 @@
 // the window while their dialog is open.
 #include <wx/utils.h>
 
-#include "dialogs/IntensityDialogs.h"
+#include "windows/IntensityDialogs.h"
 #include "forms/IntensityPreview.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/App.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "commands/MenuModel.h"
-#include "app/OwnedFrame.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
+#include "wxkit/OwnedFrame.h"
+#include "wxkit/SharedObjects.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
@@ -99,7 +99,7 @@ LineInfoFrame::LineInfoFrame(LineInfoWindow* window) : DataFrame(window) {}
 void LineInfoFrame::OnActivate(bool active) {
   DataFrame::OnActivate(active);
   LineInfoWindow* window = Window();
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!active || !window || !bar) return;
   for (int id : {1400, 1500, 1700}) EnableMenuGroup(*bar, id);
   for (int id : {1701, 1702, 1703, 1704, 1705, 2000}) DisableMenuGroup(*bar, id);

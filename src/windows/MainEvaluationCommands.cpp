@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/ProgressWindow.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ProgressWindow.h"
+#include "wxkit/ValueDialogs.h"
 #include "commands/CommandTable.h"
 #include "rules/ServiceRules.h"
 #include "data/ByteArray.h"
@@ -119,7 +119,7 @@ DoubleField ComputePhase(PhaseShiftChoice& c, std::vector<ByteField>& frames, By
   return phase;
 }
 
-void PhaseShiftFromFiles(MainFrame* frame, int command) {
+void PhaseShiftFromFiles(ShellFrame* frame, int command) {
   PhaseShiftChoice c;
   c.command = command;
   c.method = command;
@@ -187,7 +187,7 @@ struct CombineRecord {
 };
 CombineRecord Combine;
 
-void CombineAndAverage(MainFrame* frame) {
+void CombineAndAverage(ShellFrame* frame) {
   const NewString text = ThisGetTextFromUser(
       frame, "Please Enter the Number n of 1D Data Files to Combine  (1 <= n <= 25)",
       "Number of Files", Combine.count.c_str(), 1 | kValueDialogWithCancel);
@@ -222,7 +222,7 @@ void CombineAndAverage(MainFrame* frame) {
 
 // --- Hooks fit preferences ----------------------------------------------------------------
 
-void FitPreferences(MainFrame* frame) {
+void FitPreferences(ShellFrame* frame) {
   int iterations = HooksFitIterations;
   double epsilon = HooksFitEpsilon;
   int propagation = HooksErrorPropagation;
@@ -234,7 +234,7 @@ void FitPreferences(MainFrame* frame) {
   SetHooksErrorPropagation(propagation);
 }
 
-void RunEvaluationCommand(MainFrame* frame, int id) {
+void RunEvaluationCommand(ShellFrame* frame, int id) {
   switch (id) {
     case 16500:
       CombineAndAverage(frame);

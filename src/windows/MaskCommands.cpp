@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ThisMenuBar.h"
+#include "commands/MenuModel.h"
+#include "wxkit/Shell.h"
 #include "rules/FileChecks.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/Numbers.h"
 #include "data/NumericUtils.h"
 #include "data/Paths.h"
@@ -139,7 +140,7 @@ void ShowPenSettings(CommandOutcome& o) {
 void ChoosePenShape(CommandOutcome& o, int id) {
   const bool square = id == kSquarePen;
   o.window.Settings().pen.square = square;
-  if (ThisMenuBar* bar = TheMenuBar()) {
+  if (MenuSwitch* bar = ShellMenuBar()) {
     bar->Check(kSquarePen, square);
     bar->Check(kCircularPen, !square);
   }

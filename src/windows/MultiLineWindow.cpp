@@ -10,13 +10,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/App.h"
-#include "app/Blocking.h"
-#include "app/MainFrame.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
-#include "app/ValueDialogs.h"
-#include "app/WxText.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/ValueDialogs.h"
+#include "wxkit/WxText.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Numbers.h"
@@ -359,7 +358,7 @@ void MultiLineFrame::OnActivate(bool active) {
     if (window->Canvas()) window->Canvas()->ReleasePressCapture();
     return;
   }
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
   for (int id : {kCmdSave, kCmdSaveAs}) EnableMenuGroup(*bar, id);
   DisableMenuGroup(*bar, kViewGroup);

@@ -1,6 +1,6 @@
 #include "windows/NumberFormatQuestion.h"
 
-#include "app/ValueDialogs.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/NumberFormat.h"
 #include "data/Services.h"
 #include "documents/NumberFormats.h"

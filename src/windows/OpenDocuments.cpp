@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
-#include "app/Preferences.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "rules/FileChecks.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -147,7 +146,7 @@ int OpenerOfCode(FileTypeCode code) {
 }
 
 // Steps 4 and 6 of Open, shared with the recent files.
-void OpenByTag(MainFrame* frame, const char* name, int filter) {
+void OpenByTag(ShellFrame* frame, const char* name, int filter) {
   const FileTypeCode code = ReadImageFileIdByName(name);
   const char* refusal = nullptr;
   if (filter == FilterImage && !(code & FileCode::Image))
@@ -171,7 +170,7 @@ void OpenByTag(MainFrame* frame, const char* name, int filter) {
   frame->OnMenuCommand(opener);
 }
 
-void Open(MainFrame* frame) {
+void Open(ShellFrame* frame) {
   const NewString chosen =
       OpenSaveFileSelector(frame, "Specify a File to Open", &openFilterIndex,
                            LastOpenFolder.c_str(), OpenFileWildcard(), FileSelectorOpen, nullptr);
@@ -181,7 +180,7 @@ void Open(MainFrame* frame) {
 }
 
 // A recent file opens as Open would open it, without the filter checks.
-void OpenRecentFile(MainFrame* frame, int id) {
+void OpenRecentFile(ShellFrame* frame, int id) {
   const char* path = RecentFilePath(id);
   if (!path || !*path) return;
   const std::string name = path;
@@ -206,7 +205,7 @@ ChildWindow* NewScaleBar() {
 double interferogramPhaseShift = 0.0;
 std::string nextInterferogramName = "/Interferogram00.img";
 
-ChildWindow* NewInterferogram(MainFrame* frame) {
+ChildWindow* NewInterferogram(ShellFrame* frame) {
   int minimum = 0, maximum = 0, width = 0, height = 0, shape = 0, absolute = 0;
   double fringes = 0, amplitude = 0, density = 0;
   if (!InterferogramDialog(frame, &minimum, &maximum, &interferogramPhaseShift, &fringes, &width,
@@ -237,12 +236,12 @@ ChildWindow* NewInterferogram(MainFrame* frame) {
 }
 
 // Opened, not new: named and saved, so that Save writes it at once.
-void NewDataArray(MainFrame* frame, int id) {
+void NewDataArray(ShellFrame* frame, int id) {
   ShowOpenedDocument(NewDataArrayDocument(frame, id));
 }
 
 template <ChildWindow* (*make)()>
-void New(MainFrame*, int) {
+void New(ShellFrame*, int) {
   ShowNewDocument(make());
 }
 
@@ -254,15 +253,15 @@ ChildWindow* NewWindow() {
 // clang-format off
 const struct DocumentCommandRow {
   int id;
-  void (*run)(MainFrame* frame, int id);
+  void (*run)(ShellFrame* frame, int id);
 } kDocumentCommands[] = {
-    {kOpen,                    [](MainFrame* frame, int) { Open(frame); }},
-    {kOpenImage,               [](MainFrame*, int id) { RunOpener(id); }},
-    {kOpen2DData,              [](MainFrame*, int id) { RunOpener(id); }},
-    {kOpen1DData,              [](MainFrame*, int id) { RunOpener(id); }},
-    {kOpenTomographicInput,    [](MainFrame*, int id) { RunOpener(id); }},
-    {kOpenFilePool,            [](MainFrame*, int id) { RunOpener(id); }},
-    {kOpenGraphicFile,         [](MainFrame*, int id) { RunOpener(id); }},
+    {kOpen,                    [](ShellFrame* frame, int) { Open(frame); }},
+    {kOpenImage,               [](ShellFrame*, int id) { RunOpener(id); }},
+    {kOpen2DData,              [](ShellFrame*, int id) { RunOpener(id); }},
+    {kOpen1DData,              [](ShellFrame*, int id) { RunOpener(id); }},
+    {kOpenTomographicInput,    [](ShellFrame*, int id) { RunOpener(id); }},
+    {kOpenFilePool,            [](ShellFrame*, int id) { RunOpener(id); }},
+    {kOpenGraphicFile,         [](ShellFrame*, int id) { RunOpener(id); }},
     {kNew1DProjection,         NewDataArray},
     {kNew1DAbelIntegral,       NewDataArray},
     {kNew1DAbelReconstruction, NewDataArray},
@@ -271,7 +270,7 @@ const struct DocumentCommandRow {
     {kNewMultilineGraph,       New<NewWindow<MultiLineWindow>>},
     {kNewSlideShow,            New<NewSlideShowDocument>},
     {kNewScaleBar,             New<NewScaleBar>},
-    {kNewInterferogram,        [](MainFrame* frame, int) { ShowNewDocument(NewInterferogram(frame)); }},
+    {kNewInterferogram,        [](ShellFrame* frame, int) { ShowNewDocument(NewInterferogram(frame)); }},
 };
 // clang-format on
 

@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "commands/MenuModel.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -164,7 +163,7 @@ ProjectionFrame::ProjectionFrame(ProjectionWindow* window) : DataFrame(window, 3
 void ProjectionFrame::OnActivate(bool active) {
   DataFrame::OnActivate(active);
   ProjectionWindow* window = Window();
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!active || !window || !bar) return;
   if (PendingSubtract1DSource == window) bar->Check(kCmd1DSubtract, true);
   for (int id : {1400, 1500, 1700}) EnableMenuGroup(*bar, id);

@@ -6,15 +6,14 @@
 
 #include <algorithm>
 
-#include "app/App.h"
-#include "app/Blocking.h"
-#include "app/DialogBox.h"
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/DialogBox.h"
+#include "wxkit/ValueDialogs.h"
 #include "commands/MenuModel.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
-#include "app/WxText.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
@@ -175,7 +174,7 @@ DataFrame1D::DataFrame1D(DataWindow1D* window) : ChildFrame(window) {}
 
 void DataFrame1D::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!active || !Window() || !bar) return;
   for (int id : {1400, 1500}) EnableMenuGroup(*bar, id);
   DisableMenuGroup(*bar, 2000);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Services.h"
 #include "documents/Data1DModel.h"
 #include "documents/StatusTexts.h"

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
+#include "rules/ServiceRules.h"
+#include "wxkit/Shell.h"
 #include "commands/MenuModel.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
-#include "app/ValueDialogs.h"
-#include "app/WxText.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/ValueDialogs.h"
+#include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
@@ -247,7 +246,7 @@ TomoInputFrame::TomoInputFrame(TomoInputWindow* window) : ChildFrame(window) {}
 void TomoInputFrame::OnActivate(bool active) {
   if (!Window()) return;
   ChildFrame::OnActivate(active);
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!active || !bar) return;
   DisableMenuGroup(*bar, kEditGroup);
   DisableMenuGroup(*bar, kTomoEditGroup);

@@ -2,7 +2,7 @@
 // armed window of its operation (a check mark and a prompt in its status
 // line); the next left click into another data window completes the
 // operation there. The same command in the armed window disarms it.
-#include "app/MainFrame.h"
+#include "wxkit/Shell.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"

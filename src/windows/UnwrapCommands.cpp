@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/FileTypes.h"
 #include "data/ImageFiles.h"
 #include "data/MathConstants.h"

@@ -2,7 +2,7 @@
 
 #include <wx/utils.h>
 
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/BranchcutDialogs.h"

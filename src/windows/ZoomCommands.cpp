@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/Shell.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/DoubleArray.h"
 #include "data/MathConstants.h"
 #include "data/Numbers.h"

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/MainFrame.h"
-#include "app/OwnedFrame.h"
-#include "app/SharedObjects.h"
-#include "app/ThisMenuBar.h"
+#include "wxkit/Shell.h"
+#include "wxkit/OwnedFrame.h"
+#include "wxkit/SharedObjects.h"
 #include "commands/MenuModel.h"
 #include "data/Services.h"
-#include "dialogs/OrderPickerDialog.h"
+#include "wxkit/OrderPickerDialog.h"
 #include "forms/OrderPicker.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapCanvas.h"
@@ -141,7 +140,7 @@ void ZoomFrame::OnActivate(bool active) {
     refresh = !refresh;
   }
   zoom->penWidth = ZoomPenWidth;
-  ThisMenuBar* bar = TheMenuBar();
+  MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
   bar->Check(24210, true);
   bar->Check(24220, false);

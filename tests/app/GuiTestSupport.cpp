@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Blocking.h"
-#include "app/FileSelectors.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/FileSelectors.h"
+#include "wxkit/OwnedFrame.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Services.h"
 
 namespace guitest {
@@ -184,7 +185,7 @@ void EndProgram() {
       << wxTopLevelWindows.GetCount() << " top-level windows left";
   // Nothing the program queued reaches the next test.
   Settle();
-  wxGetApp().activeChildFrame = nullptr;
+  ForgetActiveChildFrame();
   ReleaseSharedObjects();
 }
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
-#include "app/OwnedFrame.h"
+#include "wxkit/DialogBox.h"
+#include "wxkit/OwnedFrame.h"
 #include "rules/FileChecks.h"
 #include "support/TestFiles.h"
 

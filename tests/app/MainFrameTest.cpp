@@ -6,10 +6,10 @@
 #include <wx/weakref.h>
 
 #include "app/App.h"
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "app/ProtocolWindow.h"
 #include "data/Services.h"
 
@@ -66,7 +66,7 @@ TEST_F(MainFrameTest, CommandsWithoutActiveChildAreDroppedAndRegisteredOnesRun) 
   ASSERT_EQ(ActiveChildFrame(), nullptr);
   SendCommand(2010);  // nobody takes it, nothing happens
   std::vector<int> seen;
-  RegisterMainCommand(1200, [&](MainFrame*, int id) { seen.push_back(id); });
+  RegisterMainCommand(1200, [&](ShellFrame*, int id) { seen.push_back(id); });
   SendCommand(1200);
   RegisterMainCommand(1200, nullptr);
   EXPECT_EQ(seen, (std::vector<int>{1200}));

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/ButtonBar.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "commands/CommandTable.h"
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "app/ThisMenuBar.h"
 #include "data/Services.h"
 

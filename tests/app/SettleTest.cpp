@@ -13,7 +13,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/ValueDialogs.h"
 
 namespace {
 

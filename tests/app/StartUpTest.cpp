@@ -13,7 +13,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "support/TestFiles.h"

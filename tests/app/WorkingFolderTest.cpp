@@ -11,7 +11,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/OwnedFrame.h"
+#include "wxkit/OwnedFrame.h"
 #include "rules/ServiceRules.h"
 #include "data/DoubleField.h"
 #include "data/Services.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"

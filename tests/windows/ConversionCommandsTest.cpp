@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
 #include "app/MainFrame.h"
 #include "data/Numbers.h"

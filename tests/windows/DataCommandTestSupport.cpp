@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "app/App.h"
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "windows/DataBitmapFrame.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
@@ -29,7 +29,7 @@
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"
 #include "support/FieldBuilders.h"
@@ -590,7 +590,7 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
   DataBitmapWindow* window = OpenFile(File("a.img"));
   ASSERT_NE(window, nullptr);
   BitmapCanvas* canvas = window->Canvas();
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   EXPECT_TRUE(TheMenuBar()->IsEnabled(2635));
   int x1, y1, x2, y2;
   {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/MathConstants.h"

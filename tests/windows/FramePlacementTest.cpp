@@ -23,7 +23,7 @@ class FramePlacementTest : public graphtest::Graph1DTest {
 };
 
 TEST_F(FramePlacementTest, NewFramesCascadeInsideTheMainClientAreaBelowTheButtonBar) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(main->IsShown());
   const wxPoint origin = main->ClientToScreen(wxPoint(0, 0));

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
 #include "data/MathConstants.h"
 #include "data/Numbers.h"

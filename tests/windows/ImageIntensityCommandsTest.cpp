@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "data/Numbers.h"
 #include "forms/TwoValuesDialog.h"
 #include "support/FieldBuilders.h"

@@ -11,7 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/ImageFiles.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "support/FieldBuilders.h"
 #include "windows/ChildFrame.h"
 #include "windows/DataBitmapCanvas.h"

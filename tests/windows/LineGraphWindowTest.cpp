@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/Numbers.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/ImageFiles.h"

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"
 #include "windows/BitmapCanvas.h"
@@ -112,7 +112,7 @@ class PictureWindowTest : public guitest::StartedProgram {
   }
 
   static void SetDrawMode(int id) {
-    if (MainFrame* main = MainFrameOrNull()) main->OnMenuCommand(id);
+    if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(id);
   }
 
   static BitmapWindow* OpenPicture(int width, int height) {

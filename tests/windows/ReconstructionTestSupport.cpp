@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "support/FieldBuilders.h"
 #include "windows/BitmapFrame.h"
 #include "windows/BitmapWindow.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/ScalingDialogs.h"

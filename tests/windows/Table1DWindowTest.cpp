@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/MainFrame.h"
 #include "data/Numbers.h"
 #include "windows/Data1DDocuments.h"

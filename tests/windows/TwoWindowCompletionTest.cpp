@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "data/FileTypes.h"
 #include "data/Palette.h"

@@ -18,7 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/Services.h"
-#include "dialogs/OrderPickerDialog.h"
+#include "wxkit/OrderPickerDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapFrame.h"

@@ -19,7 +19,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "data/Services.h"
 #include "forms/ArtDialog.h"
 #include "forms/BranchcutDialogs.h"
@@ -56,7 +56,7 @@ class FormDialogTest : public guitest::StartedProgram {
 };
 
 TEST_F(FormDialogTest, BranchcutLocalShowsItsItemsAndRefusesOverTheCaller) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ModalScript script;
   script.Dialog([&](DialogDriver& d) {
     Screenshot("branchcut-local");
@@ -191,7 +191,7 @@ TEST_F(FormDialogTest, SavingOptionsEnableChoicesByTheOfferMask) {
 }
 
 TEST_F(FormDialogTest, ArtReportsAcceptedParametersUnderTheCallersTitle) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   const std::string title(main->GetTitle().utf8_str());
   ModalScript script;
   script.Dialog([](DialogDriver& d) {

@@ -17,7 +17,7 @@
 #include "app/MainFrame.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"
 #include "support/TestFiles.h"
@@ -81,7 +81,7 @@ class PointDialogsShownTest : public guitest::StartedProgram {
 };
 
 TEST_F(PointDialogsShownTest, PointCoordinatesShowTheCornersAndRefuseOverTheCaller) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
     Screenshot("point-coordinates");

@@ -1,4 +1,4 @@
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 
 #include <wx/window.h>
 

@@ -55,3 +55,5 @@ class OwnedFrame : public wxFrame {
 // The active child frame, or null. Set and cleared through the frames'
 // activation; read by the main frame's command routing.
 OwnedFrame* ActiveChildFrame();
+// Forgets the active child frame, as the end of the program does.
+void ForgetActiveChildFrame();

@@ -1,9 +1,9 @@
-#include "dialogs/OrderPickerDialog.h"
+#include "wxkit/OrderPickerDialog.h"
 
 #include <wx/dcclient.h>
 #include <wx/window.h>
 
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "data/Palette.h"
 #include "forms/OrderPicker.h"
 

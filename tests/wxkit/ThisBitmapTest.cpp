@@ -6,7 +6,7 @@
 #include "data/ByteField.h"
 #include "data/DisplayRender.h"
 #include "data/Palette.h"
-#include "wxcore/ThisBitmap.h"
+#include "wxkit/ThisBitmap.h"
 #include "support/FieldBuilders.h"
 
 using fieldtest::Distinct;

@@ -13,7 +13,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "data/Services.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "forms/GnuplotDataExchangeDialog.h"
 #include "forms/SubstitutionStringDialog.h"
 #include "forms/VoigtFitParametersDialog.h"
@@ -70,7 +70,7 @@ TEST_F(ShellDialogsShown, SubstitutionStringHasItsLabelAboveTheField) {
 }
 
 TEST_F(ShellDialogsShown, VoigtFitParametersLinesUpItsRowsAndStoresOnOk) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
     Screenshot("voigt-fit-parameters");

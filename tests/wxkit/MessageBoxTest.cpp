@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
@@ -119,7 +119,7 @@ TEST_F(MessageBoxTest, NullTextAndTitleAreReplaced) {
 }
 
 TEST_F(MessageBoxTest, ParentIsBlockedWhileTheBoxIsOpen) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   BoxSeen seen;
   wxTEST_DIALOG(ShowMessage(nullptr, "x", nullptr, MessageWarning), ExpectBox(wxID_OK, &seen));
   // No parent: the main frame owns the box and is blocked.
@@ -137,7 +137,7 @@ TEST_F(MessageBoxTest, ParentIsBlockedWhileTheBoxIsOpen) {
 }
 
 TEST_F(MessageBoxTest, ABoxInsideABlockLeavesTheWindowBlockedUntilTheOuterBlockEnds) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   {
     WindowBlock dialog(main);
     BoxSeen seen;

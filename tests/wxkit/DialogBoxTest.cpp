@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "app/Blocking.h"
-#include "app/DialogBox.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/DialogBox.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
-#include "app/SharedObjects.h"
-#include "app/ValueDialogs.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/ValueDialogs.h"
 #include "data/Services.h"
 
 namespace {
@@ -27,7 +27,7 @@ class DialogBoxTest : public guitest::StartedProgram {};
 std::string Label(const wxStaticText* label) { return std::string(label->GetLabelText().utf8_str()); }
 
 TEST_F(DialogBoxTest, TextDialogWithPromptLinesAndAnOkCancelRow) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ModalScript script;
   bool blocked = false;
   script.Dialog([&](DialogDriver& d) {

@@ -1,4 +1,4 @@
-#include "wxcore/ThisBitmap.h"
+#include "wxkit/ThisBitmap.h"
 
 #include <wx/image.h>
 

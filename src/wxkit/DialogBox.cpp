@@ -1,4 +1,4 @@
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "app/Blocking.h"
-#include "app/SharedObjects.h"
-#include "app/WxText.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/WxText.h"
 
 namespace {
 

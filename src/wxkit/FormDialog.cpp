@@ -1,4 +1,4 @@
-#include "dialogs/FormDialog.h"
+#include "wxkit/FormDialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/DialogBox.h"
-#include "app/SharedObjects.h"
-#include "app/ValueDialogs.h"
-#include "app/WxText.h"
+#include "wxkit/DialogBox.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/ValueDialogs.h"
+#include "wxkit/WxText.h"
 #include "forms/FormKit.h"
 #include "forms/FormSeam.h"
-#include "windows/ChildFrame.h"
 #include "documents/ChildWindow.h"
+#include "documents/DocumentFrame.h"
 
 namespace dialogkit {
 
@@ -618,7 +618,7 @@ std::string WindowTitle(wxWindow* window) {
 std::string DocumentNameOf(wxWindow* window) {
   // The title of a document frame carries its kind's prefix and a name
   // relative to the working folder; the document knows its file.
-  if (auto* frame = dynamic_cast<ChildFrame*>(window))
+  if (auto* frame = dynamic_cast<DocumentFrame*>(window))
     if (const ChildWindow* document = frame->Owner(); document && *document->FileName())
       return document->FileName();
   return WindowTitle(window);

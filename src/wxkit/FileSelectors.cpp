@@ -1,9 +1,9 @@
-#include "app/FileSelectors.h"
+#include "wxkit/FileSelectors.h"
 
 #include <wx/filedlg.h>
 
-#include "app/Blocking.h"
-#include "app/MainFrame.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/Shell.h"
 
 namespace {
 

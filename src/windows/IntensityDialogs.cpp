@@ -1,11 +1,11 @@
-#include "dialogs/IntensityDialogs.h"
+#include "windows/IntensityDialogs.h"
 
 #include <wx/slider.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "app/DialogBox.h"
+#include "wxkit/DialogBox.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "forms/IntensityPreview.h"

@@ -11,7 +11,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "dialogs/DialogWindows.h"
+#include "wxkit/DialogWindows.h"
 #include "forms/FftDialogs.h"
 #include "forms/FresnelDialog.h"
 

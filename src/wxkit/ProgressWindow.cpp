@@ -1,4 +1,4 @@
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "app/Blocking.h"
-#include "app/MainFrame.h"
-#include "app/SharedObjects.h"
-#include "app/WxText.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/Shell.h"
+#include "wxkit/SharedObjects.h"
+#include "wxkit/WxText.h"
 #include "data/Services.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // ShowMessage: the one modal message box of the program.
 #include <wx/msgdlg.h>
 
-#include "app/Blocking.h"
-#include "app/MainFrame.h"
-#include "app/WxText.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/Shell.h"
+#include "wxkit/WxText.h"
 #include "rules/ServiceRules.h"
 #include "data/Services.h"
 

@@ -1,15 +1,24 @@
-#include "app/OwnedFrame.h"
+#include "wxkit/OwnedFrame.h"
 
 #include <algorithm>
 
-#include "app/App.h"
-#include "app/MainFrame.h"
-#include "rules/FramePlacement.h"
+#include <wx/app.h>
 
-OwnedFrame* ActiveChildFrame() { return wxTheApp ? wxGetApp().activeChildFrame : nullptr; }
+#include "rules/FramePlacement.h"
+#include "wxkit/Shell.h"
+
+namespace {
+// The active document frame or the protocol window, null when none; there
+// is none without an application object.
+OwnedFrame* activeChildFrame = nullptr;
+}  // namespace
+
+OwnedFrame* ActiveChildFrame() { return wxTheApp ? activeChildFrame : nullptr; }
+
+void ForgetActiveChildFrame() { activeChildFrame = nullptr; }
 
 void OwnedFrame::SetActiveChildFrame(OwnedFrame* frame) {
-  if (wxTheApp) wxGetApp().activeChildFrame = frame;
+  if (wxTheApp) activeChildFrame = frame;
 }
 
 OwnedFrame::OwnedFrame(const wxString& title, int x, int y, int width, int height)

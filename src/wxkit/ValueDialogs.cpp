@@ -1,4 +1,4 @@
-#include "app/ValueDialogs.h"
+#include "wxkit/ValueDialogs.h"
 
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogBox.h"
-#include "app/WxText.h"
+#include "wxkit/DialogBox.h"
+#include "wxkit/WxText.h"
 
 namespace {
 

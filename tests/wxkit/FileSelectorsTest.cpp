@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/Blocking.h"
-#include "app/FileSelectors.h"
+#include "wxkit/Blocking.h"
+#include "wxkit/FileSelectors.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"

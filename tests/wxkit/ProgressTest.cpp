@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "app/Blocking.h"
+#include "wxkit/Blocking.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
-#include "app/ProgressWindow.h"
+#include "wxkit/ProgressWindow.h"
 #include "data/Services.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(ProgressTest, NullAddressDoesNothing) {
 }
 
 TEST_F(ProgressTest, FinishedComputationWritesTheLineAndUnblocksTheMainFrame) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   ProgressFrame* progress = nullptr;
   ASSERT_EQ(ShowProgress(&progress, "Testing", 1, 5, 3, "first line", "second", "third"), 0);
   ASSERT_NE(progress, nullptr);
@@ -113,7 +113,7 @@ TEST_F(ProgressTest, AbortSeenOnlyByTheFinishReportsItsPercent) {
 }
 
 TEST_F(ProgressTest, TwoProgressWindowsInARowAndNestedLeaveTheMainFrameUnblocked) {
-  MainFrame* main = MainFrameOrNull();
+  ShellFrame* main = MainFrameOrNull();
   for (int file = 0; file < 2; ++file) {
     ProgressFrame* progress = nullptr;
     ShowProgress(&progress, "File", 0, 0, 1, "file");

@@ -1,4 +1,4 @@
-#include "app/SharedObjects.h"
+#include "wxkit/SharedObjects.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
