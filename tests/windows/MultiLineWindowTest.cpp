@@ -239,9 +239,16 @@ TEST_F(MultiLineTest, TheLegendsPopupRemovesExtractsAndRecolours) {
   Add(graph, {4, 4, 4}, PathOf("third.dat").c_str());
   Add(graph, {1, 2}, PathOf("fourth.dat").c_str());
 
-  // Hovering names the popup.
-  LegendMouse(graph->Legends()[1], wxEVT_MOTION);
-  EXPECT_EQ(StatusField(0), "Right Double Click for Popup Menu");
+  // Hovering names the popup. Read at once: the display's own pointer,
+  // wherever it rests, may move over the canvas while the loop settles.
+  {
+    wxMouseEvent hover(wxEVT_MOTION);
+    hover.SetPosition(wxPoint(2, 2));
+    hover.SetEventObject(graph->Legends()[1]);
+    graph->Legends()[1]->GetEventHandler()->ProcessEvent(hover);
+    EXPECT_EQ(StatusField(0), "Right Double Click for Popup Menu");
+    Settle();
+  }
 
   // Delete: the curve goes, the others keep their colours.
   AnswerPopup(kPopupDelete);
