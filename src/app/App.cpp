@@ -13,6 +13,7 @@
 #include "app/ProtocolWindow.h"
 #include "app/SelfCheck.h"
 #include "app/SharedObjects.h"
+#include "commands/CommandIds.h"
 #include "rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -81,7 +82,7 @@ bool ThisApp::OnInit() {
 
   TheMainWindow->Show(true);
   SetTopWindow(TheMainWindow->frame);
-  TheMainWindow->frame->OnMenuCommand(1830);
+  TheMainWindow->frame->OnMenuCommand(kCmdProtocolUserEditModeDisabled);
   return true;
 }
 

@@ -42,7 +42,7 @@ class MainFrame : public wxFrame {
   // other id goes to the active child frame (dropped when there is none).
   void OnMenuCommand(int id);
 
-  // Exit (666): closes the document frames in creation order, then the
+  // Exit (kCmdFileExit): closes the document frames in creation order, then the
   // protocol window, then the main frame; a frame that refuses stops it.
   void Exit();
 
@@ -56,7 +56,7 @@ class MainFrame : public wxFrame {
   void OnSizeEvent(wxSizeEvent& event);
   void OnCloseTimer(wxTimerEvent& event);
   void ShowAbout();
-  // Set Working Folder (1910): an existing folder becomes the working
+  // Set Working Folder (kCmdPrefSetWorkingFolder): an existing folder becomes the working
   // folder, and every document frame re-applies its title.
   void SetWorkingFolder();
   // The document frames (not the protocol window) in creation order,

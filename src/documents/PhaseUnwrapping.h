@@ -10,6 +10,7 @@
 // first that the point is a pixel of the field and its value is valid.
 #pragma once
 
+#include "commands/CommandIds.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
@@ -21,11 +22,11 @@ class ProgressFrame;
 
 // The one-step unwrapping methods, by the command that runs them.
 enum UnwrapMethod : int {
-  UnwrapSpiralInOneStep = 9130,
-  UnwrapNearestNeighbour = 9610,
-  UnwrapMinimumCostMatching = 9620,
-  UnwrapLocalMinimumCostMatching = 9630,
-  UnwrapLeastSquaresDct = 9700,
+  UnwrapSpiralInOneStep = kCmdPhaseOneStepUnwrappingBySpiralScan,
+  UnwrapNearestNeighbour = kCmdBranchCutNearestNeighbourBranchcuts,
+  UnwrapMinimumCostMatching = kCmdBranchCutMinimumCostMatchingBranchcuts,
+  UnwrapLocalMinimumCostMatching = kCmdBranchCutLocalMinimumCostMatchingBranchcuts,
+  UnwrapLeastSquaresDct = kCmdPhaseUnwrapWithDct,
 };
 bool IsBranchcutMethod(int method);
 bool IsUnwrapMethod(int method);

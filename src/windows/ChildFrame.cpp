@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "app/Preferences.h"
 #include "app/SharedObjects.h"
@@ -17,8 +18,6 @@
 #include "documents/PictureFitting.h"
 
 namespace {
-
-constexpr int kExit = 666;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ ChildFrame::ChildFrame(ChildWindow* owner, int width, int height)
   maxClientHeight_ = MaxClientExtent(display.GetHeight());
   SetIcon(ProgramIcon());
   // Alt+F4 ends the program from a document frame too.
-  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
+  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kCmdFileExit);
   SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
   Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnCloseEvent, this);
   Bind(wxEVT_TIMER, &ChildFrame::OnCloseTimer, this);
@@ -68,7 +67,7 @@ void ChildFrame::OnActivate(bool active) {
   if (bar) ResetMenus(*bar);
   if (active) {
     SetActiveChildFrame(this);
-    if (bar) EnableMenuGroup(*bar, kCommandClose);
+    if (bar) EnableMenuGroup(*bar, kCmdFileClose);
     return;
   }
   if (ActiveChildFrame() == this) SetActiveChildFrame(nullptr);

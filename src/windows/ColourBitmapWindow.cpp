@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "forms/GreyscaleConverterDialog.h"
@@ -15,9 +16,6 @@
 #include "documents/RgbRows.h"
 
 namespace {
-
-constexpr int kConvertToImage = 1610;
-constexpr int kClip = 2700;
 
 // The red, green and blue values of every pixel of a rendered picture.
 unsigned char** RowsOfBitmap(const wxBitmap& bitmap) {
@@ -143,14 +141,14 @@ ColourBitmapWindow* ColourBitmapFrame::ColourOwner() const {
 void ColourBitmapFrame::OnActivate(bool active) {
   BitmapFrame::OnActivate(active);
   if (!active || !ColourOwner()) return;
-  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(kConvertToImage, true);
+  if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(kCmdFileConvertCopyToImage, true);
 }
 
 void ColourBitmapFrame::OnMenuCommand(int id) {
   ColourBitmapWindow* window = ColourOwner();
-  if (window && id == kConvertToImage) {
+  if (window && id == kCmdFileConvertCopyToImage) {
     window->ConvertToImage();
-  } else if (window && id == kClip) {
+  } else if (window && id == kCmdEditClip) {
     window->ClipArea();
   } else {
     BitmapFrame::OnMenuCommand(id);

@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include "data/Numbers.h"
+#include "commands/CommandIds.h"
 #include "forms/PhaseDialogs.h"
 #include "phase/PhaseShifting.h"
 #include "windows/CommandOutcome.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum : int { kSpatial120 = 8900, kSpatial90 = 8910 };
+enum : int { kSpatial120 = kCmdPhaseShiftSpatial120, kSpatial90 = kCmdPhaseShiftSpatial90 };
 
 constexpr double kPi = 3.141592653589793;
 

@@ -11,6 +11,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "forms/GreyscaleConverterDialog.h"
 #include "support/TestFiles.h"
 #include "windows/ChildFrame.h"
@@ -59,7 +60,7 @@ class ColourBitmapWindowTest : public guitest::DataCommandTest {
     testfiles::WriteAll(File("photo.bmp"), TrueColourBmp(width, height));
     ModalScript script;
     script.File(File("photo.bmp"), 1);
-    MainFrameOrNull()->OnMenuCommand(1200);
+    MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
     guitest::Settle();
     return ActiveDocumentOf<ColourBitmapWindow>();
   }
@@ -83,9 +84,9 @@ TEST_F(ColourBitmapWindowTest, TrueColourFileOpensWithItsColours) {
       EXPECT_EQ(shown.GetRed(x, y), Red(x, y));
       EXPECT_EQ(shown.GetBlue(x, y), Blue(x, y));
     }
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(1610));
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(2700));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1400)) << "no Save";
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdFileConvertCopyToImage));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdEditClip));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFileSave)) << "no Save";
   // The mode text names the draw mode (rectangles in these tests).
   window->Canvas()->ApplyDrawMode();
   guitest::Mouse(window->Canvas(), wxEVT_MOTION, 2, 2);
@@ -104,7 +105,7 @@ TEST_F(ColourBitmapWindowTest, ColouredXpmOpensAsAColourPicture) {
                        "\"b c #0080ff\",\n\"aba\",\n\"bab\"};\n");
   ModalScript script;
   script.File(File("c.xpm"), 1);
-  MainFrameOrNull()->OnMenuCommand(1200);
+  MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   guitest::Settle();
   auto* window = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(window, nullptr);
@@ -133,7 +134,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
       for (std::size_t i = 0; i < c.weights.size(); ++i) d.SetText(static_cast<int>(i), c.weights[i]);
       d.Press(DialogOk);
     });
-    window->PictureFrame()->OnMenuCommand(1610);
+    window->PictureFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
     guitest::Settle();
     auto* image = ActiveDocumentOf<DataBitmapWindow>();
     ASSERT_NE(image, nullptr);
@@ -158,7 +159,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
     for (int i = 0; i < 3; ++i) d.SetText(i, "0");
     d.Press(DialogOk);
   });
-  window->PictureFrame()->OnMenuCommand(1610);
+  window->PictureFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
   guitest::Settle();
   EXPECT_EQ(ActiveDocumentOf<DataBitmapWindow>(), nullptr);
 }
@@ -169,7 +170,7 @@ TEST_F(ColourBitmapWindowTest, ClipOpensTheAreaAsANewColourWindow) {
   window->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(window->Canvas()->ChangeSelection(
       [](SelectionModel& s) { return s.SetRectangle(5, 1, 7, 2); }));
-  window->PictureFrame()->OnMenuCommand(2700);
+  window->PictureFrame()->OnMenuCommand(kCmdEditClip);
   guitest::Settle();
   auto* clip = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(clip, nullptr);
