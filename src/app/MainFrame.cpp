@@ -35,8 +35,6 @@ std::string LastOpenFolder;
 
 namespace {
 
-// Sent to every document frame after the working folder has changed.
-
 std::map<int, MainCommandHandler>& RegisteredCommands() {
   static std::map<int, MainCommandHandler> commands;
   return commands;

@@ -362,7 +362,7 @@
   X(kCmdRecentFile2, 1952)                                              \
   X(kCmdRecentFile3, 1953)                                              \
   X(kCmdRecentFile4, 1954)                                              \
-  X(kCmdDataChanged, 13000)                                             \
+  X(kCmdRedraw, 13000)                                                  \
   X(kCmdRetitle, 13050)                                                 \
   X(kCmdToolAdd, 13100)                                                 \
   X(kCmdToolRemove, 13200)                                              \

@@ -14,8 +14,6 @@
 
 class wxWindow;
 
-// The commands of the Abel-Inversion menu.
-
 // --- The input check -------------------------------------------------------------------
 
 // What the check of a profile leads to: go on, stop with an error box, or

@@ -11,8 +11,6 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 
-// --- Command ids ------------------------------------------------------------------------
-
 // --- The shared 1D data commands ---------------------------------------------------------
 
 // What a 1D command left: its result (empty when it produced none) and

@@ -69,5 +69,3 @@ class DocumentFrame {
   bool closing_ = false;
   bool enabled_ = true;
 };
-
-// The command ids the document frames handle.

@@ -117,7 +117,7 @@ void SettleImageRange(const ByteField& image, double* low, double* high) {
   }
 }
 
-// kCmdViewChangeColourPalette asks for the palette (and the display range); kCmdDataChanged, which
+// kCmdViewChangeColourPalette asks for the palette (and the display range); kCmdRedraw, which
 // the canvas sends after a copied palette, only shows it.
 void ChangePalette(CommandOutcome& outcome, int id) {
   const bool ask = id == kCmdViewChangeColourPalette;
@@ -213,7 +213,7 @@ void ChooseZoom(CommandOutcome& outcome, int id) { outcome.zoomFactor = ZoomFact
 const DataCommandRow kCommands[] = {
     {kCmdEditClip,          Clip},
     {kCmdViewChangeColourPalette, ChangePalette},
-    {kCmdDataChanged,   ChangePalette},
+    {kCmdRedraw,   ChangePalette},
     {kCmdViewExtendPalette, ExtendPalette},
     {kCmdViewInvertPalette, InvertPalette},
 };

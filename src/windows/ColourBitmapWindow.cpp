@@ -9,6 +9,7 @@
 
 #include "app/ThisMenuBar.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "forms/GreyscaleConverterDialog.h"
@@ -144,15 +145,32 @@ void ColourBitmapFrame::OnActivate(bool active) {
   if (ThisMenuBar* bar = TheMenuBar()) bar->Enable(kCmdFileConvertCopyToImage, true);
 }
 
+namespace {
+
+// The colour window's own commands; the rest are the picture window's.
+struct ColourCommandRow {
+  int id;
+  void (ColourBitmapWindow::*run)();
+};
+
+const ColourCommandRow kColourCommands[] = {
+    {kCmdFileConvertCopyToImage, &ColourBitmapWindow::ConvertToImage},
+    {kCmdEditClip, &ColourBitmapWindow::ClipArea},
+};
+
+}  // namespace
+
 void ColourBitmapFrame::OnMenuCommand(int id) {
   ColourBitmapWindow* window = ColourOwner();
-  if (window && id == kCmdFileConvertCopyToImage) {
-    window->ConvertToImage();
-  } else if (window && id == kCmdEditClip) {
-    window->ClipArea();
-  } else {
+  const ColourCommandRow* row = FindRow(kColourCommands, id);
+  if (window && row)
+    (window->*row->run)();
+  else
     BitmapFrame::OnMenuCommand(id);
-  }
+}
+
+bool ColourBitmapFrame::RunsCommand(int id) {
+  return FindRow(kColourCommands, id) != nullptr || BitmapFrame::RunsCommand(id);
 }
 
 // --- The canvas ----------------------------------------------------------------------------------

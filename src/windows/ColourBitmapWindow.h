@@ -54,6 +54,8 @@ class ColourBitmapFrame : public BitmapFrame {
   // Convert/Copy to Image (kCmdFileConvertCopyToImage) and Clip (kCmdEditClip); the rest goes to
   // the base.
   void OnMenuCommand(int id) override;
+  // Whether OnMenuCommand runs the id here or in the picture window's frame.
+  static bool RunsCommand(int id);
   // The base's commands and Convert/Copy to Image.
   void OnActivate(bool active) override;
   ColourBitmapWindow* ColourOwner() const;

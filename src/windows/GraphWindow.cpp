@@ -189,7 +189,7 @@ void DataFrame::Paste() {
   if (pasted.IsEmpty()) return;
   window->Data() = std::move(pasted);
   window->SetFileName(GetCopied1DDataName(), false);
-  OnMenuCommand(kCmdDataChanged);
+  OnMenuCommand(kCmdRedraw);
 }
 
 void DataFrame::AskConstant(int id, bool newWindow) {
@@ -256,7 +256,7 @@ void DataFrame::FinishResult(bool newWindow) {
       window->Data() = std::move(result_);
       // Changed data are not closed away without a question.
       window->SetSaved(false);
-      OnMenuCommand(kCmdDataChanged);
+      OnMenuCommand(kCmdRedraw);
       return;
   }
 }

@@ -79,7 +79,7 @@ class DataFrame : public ChildFrame {
   bool RunDataCommand(int id, bool newWindow);
   // Puts the result where it belongs: a new window of the frame's kind
   // (OpenResultWindow), nowhere, or back into the window, which is then
-  // rebuilt (kCmdDataChanged) and counts as changed.
+  // rebuilt (kCmdRedraw) and counts as changed.
   void FinishResult(bool newWindow);
   virtual void OpenResultWindow(DoubleArray&& result) = 0;
 

@@ -128,7 +128,7 @@ void LineInfoFrame::OnMenuCommand(int id) {
     ChangeToProfile(id);
   } else if (ZoomFactorOfCommand(id) != 0) {
     ApplyZoom(ZoomFactorOfCommand(id));
-  } else if (id == kCmdDataChanged) {
+  } else if (id == kCmdRedraw) {
     window->Rebuild();
   } else if (id == kCmdViewRefresh) {
     if (window->Canvas()) window->Canvas()->Repaint();
@@ -151,7 +151,7 @@ void LineInfoFrame::ApplyZoom(int factor) {
   window->SetZoom(factor);
   const NewString name = NewString::Copy(window->FileName());
   window->SetFileName(name.IsEmptyText() ? nullptr : name.CStr(), false);
-  OnMenuCommand(kCmdDataChanged);
+  OnMenuCommand(kCmdRedraw);
 }
 
 void LineInfoFrame::OpenResultWindow(DoubleArray&& result) {

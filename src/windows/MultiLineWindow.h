@@ -29,8 +29,6 @@ class MultiLineFrame;
 class MultiLinePopup;
 class wxColourData;
 
-// The commands of the multi-line graph.
-
 // The legend's popup menu items.
 enum MultiLinePopupItem : int { kPopupDelete = 1, kPopupExtract = 2, kPopupColour = 3 };
 

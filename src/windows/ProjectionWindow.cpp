@@ -259,7 +259,7 @@ void ProjectionFrame::OnMenuCommand(int id) {
     case kCmdInfoLineGraph:
       LineGraphOfRange();
       break;
-    case kCmdDataChanged:
+    case kCmdRedraw:
       window->DataChanged();
       break;
     default: {
@@ -307,7 +307,7 @@ void ProjectionFrame::Paste() {
   canvas->SetLeftMarker(0);
   canvas->SetCentreMarker((n - 1) / 2);
   canvas->SetRightMarker(n - 1);
-  OnMenuCommand(kCmdDataChanged);
+  OnMenuCommand(kCmdRedraw);
   window->UpdateMarkerTexts();
 }
 

@@ -397,7 +397,7 @@ void GridPanel::Ok() {
       // The projections were sorted: the parent and the cells show the new
       // order before the order is checked.
       if (ChildFrame* parent = FrameOf(owner_ ? owner_->Parent() : nullptr))
-        parent->OnMenuCommand(kCmdDataChanged);
+        parent->OnMenuCommand(kCmdRedraw);
       FillAngles();
       if (check.status == AngleCheck::NotAscending) {
         Refuse(check);
@@ -413,7 +413,7 @@ void GridPanel::Ok() {
   // The edited window's data changed: it counts as unsaved and redisplays.
   if (ChildWindow* parent = owner_ ? owner_->Parent() : nullptr) {
     parent->SetSaved(false);
-    if (ChildFrame* frame = FrameOf(parent)) frame->OnMenuCommand(kCmdDataChanged);
+    if (ChildFrame* frame = FrameOf(parent)) frame->OnMenuCommand(kCmdRedraw);
   }
   CloseTable();
 }

@@ -291,7 +291,7 @@ void TomoInputFrame::OnMenuCommand(int id) {
     case kCmdTomoArt:
       Art();
       break;
-    case kCmdDataChanged:
+    case kCmdRedraw:
       window->RefreshList();
       break;
     default:

@@ -20,8 +20,6 @@ namespace {
 
 using Op = TwoWindowOperation;
 
-// Draws a window anew with its palette and display range, asking nothing.
-
 DataBitmapWindow* ArmedWindowOf(Op operation) {
   return *kPendingSources[static_cast<int>(operation)].source;
 }
@@ -231,7 +229,7 @@ bool CopyPalette(CommandOutcome& o, const DataBitmapWindow& clicked) {
   armed.DisplayPalette() = clicked.DisplayPalette();
   SetDisplayRange(armed, clicked.Settings().displayLow, clicked.Settings().displayHigh);
   Disarm(armed, Op::CopyPalette);
-  armed.DataFrame()->OnMenuCommand(kCmdDataChanged);
+  armed.DataFrame()->OnMenuCommand(kCmdRedraw);
   return true;
 }
 

@@ -182,7 +182,7 @@ TEST(CommandTable, TheMainFrameRunsItsOwnCommandsAndPassesTheRest) {
     EXPECT_EQ(FindCommand(id)->main, MainFamily::CheckOnly);
   // GnuPlot and Voigt go to the active frame, which does nothing with them.
   for (int id : {kCmdGnuplot, kCmdGnuplotPreferences, kCmdVoigtFitPreferences, kCmdVoigtStartFit,
-                 kCmdFileSave, kCmdDataChanged, kCmdToolAdd})
+                 kCmdFileSave, kCmdRedraw, kCmdToolAdd})
     EXPECT_EQ(FindCommand(id)->target, CommandTarget::ActiveFrame) << id;
 }
 

@@ -92,14 +92,9 @@ const Ids kChangeType = {kCmdType2DPhaseData, kCmdType2DMod2PiData, kCmdType2DRe
                          kCmdType2DGeneralData};
 // What every data window offers: close, save, copy, draw by coordinates,
 // refresh and the two internal ids.
-const Ids kEvery = {kCmdFileClose,
-                    kCmdFileSave,
-                    kCmdFileSaveAs,
-                    kCmdEditCopy,
-                    kCmdEditDrawSelectionByCoordinates,
-                    kCmdViewRefresh,
-                    kCmdDataChanged,
-                    kCmdRetitle};
+const Ids kEvery = {
+    kCmdFileClose,   kCmdFileSave, kCmdFileSaveAs, kCmdEditCopy, kCmdEditDrawSelectionByCoordinates,
+    kCmdViewRefresh, kCmdRedraw,   kCmdRetitle};
 // ... and every window without a Hooks window: convert to picture, copy
 // selection, zoom, change and copy palette.
 const Ids kNotUnderHooks = Join({{kCmdFileConvertCopyToPicture, kCmdEditCopySelection,

@@ -160,7 +160,7 @@ TEST(MultiLineGraph, RemovingAndClearingRecomputeTheRangeAndWidth) {
   Add(graph, std::vector<double>(1000, 5.0));
   Add(graph, {-100.0, 100.0});
   Add(graph, {0.0, 1.0, 2.0});
-  EXPECT_EQ(graph.VirtualWidth(), kCmdNewScaleBar);
+  EXPECT_EQ(graph.VirtualWidth(), 1160);
   ASSERT_TRUE(graph.RemoveLine(1));
   // The range narrows to the curves left, and their levels follow it.
   EXPECT_EQ(graph.Low(), 0.0);

@@ -70,7 +70,7 @@ TEST_F(BatchRunTest, EveryRowIsRoutedToItsFamilyInThePoolWindow) {
   }
   EXPECT_EQ(PoolFamilyOf(kCmdPoolAddFiles), PoolFamily::Pool);
   EXPECT_EQ(PoolFamilyOf(kCmdPhaseShiftThreeFrame90), PoolFamily::Phase);
-  EXPECT_EQ(PoolFamilyOf(kCmdDataChanged), PoolFamily::Ignored);
+  EXPECT_EQ(PoolFamilyOf(kCmdRedraw), PoolFamily::Ignored);
   EXPECT_EQ(PoolFamilyOf(kCmdFileSave), PoolFamily::None);
 }
 

@@ -220,7 +220,7 @@ TEST_F(Data2DDialogsTest, ResizeHandsBackSignedFactorsAndRemembersTheChoice) {
 // --- Fit mask ----------------------------------------------------------------------------------
 
 TEST_F(Data2DDialogsTest, TheFitMaskMustCoverTheField) {
-  const std::string mask = MaskFile("m100.msk", kCmdOpenFilePool);  // a 100 x 100 field
+  const std::string mask = MaskFile("m100.msk", 1250);  // a 100 x 100 field
   testfiles::WriteText(dir.File("text.msk"), "not a mask");
   Script script;
   script.Then([&](Form& f) {
@@ -246,7 +246,7 @@ TEST_F(Data2DDialogsTest, TheFitMaskMustCoverTheField) {
     f.Press(kOk);
   });
   EXPECT_EQ(RemoveFittedRampDialog(nullptr, &out, 100, 100), 1);
-  EXPECT_EQ(out.Length(), kCmdOpenFilePool);
+  EXPECT_EQ(out.Length(), 1250);
   EXPECT_EQ(out.Data()[1249], 0xff);
   EXPECT_TRUE(RRD.mask.IsEmpty()) << "the mask went to the caller";
 

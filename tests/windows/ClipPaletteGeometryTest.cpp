@@ -232,10 +232,10 @@ TEST_F(ClipPaletteGeometryTest, ExtendAndInvertThePalette) {
   EXPECT_EQ(window->DisplayPicture()[0][0], 0);
   EXPECT_EQ(window->DisplayPicture()[3][4], DisplayRampTop);
 
-  // kCmdDataChanged draws the picture anew over the current range.
+  // kCmdRedraw draws the picture anew over the current range.
   window->Settings().displayLow = 10;
   window->Settings().displayHigh = 20;
-  Run(kCmdDataChanged);
+  Run(kCmdRedraw);
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), narrow);
   EXPECT_TRUE(window->IsSaved());
 

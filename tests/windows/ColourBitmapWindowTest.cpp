@@ -6,12 +6,15 @@
 
 #include <wx/image.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
+#include "documents/DocumentFrame.h"
 #include "forms/GreyscaleConverterDialog.h"
 #include "support/TestFiles.h"
 #include "windows/ChildFrame.h"
@@ -65,6 +68,31 @@ class ColourBitmapWindowTest : public guitest::DataCommandTest {
     return ActiveDocumentOf<ColourBitmapWindow>();
   }
 };
+
+// The command walk for the colour picture window: every item its activation
+// enables reaches the code that runs it (its own frame, the picture window's,
+// the document frame or the main frame); a menu is no command.
+TEST_F(ColourBitmapWindowTest, EveryCommandItsMenusOfferReachesItsHandler) {
+  ASSERT_NE(OpenPhoto(5, 3), nullptr);
+  const std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
+  EXPECT_EQ(enabled.count(kCmdFileConvertCopyToImage), 1u);
+  std::vector<int> missing;
+  for (int id : enabled) {
+    const CommandEntry* entry = FindCommand(id);
+    ASSERT_NE(entry, nullptr) << id;
+    if (entry->kind == MenuEntryKind::Top || entry->kind == MenuEntryKind::Submenu) continue;
+    const bool runs = entry->runsNothing ||
+                      (entry->target == CommandTarget::MainFrame
+                           ? entry->main == MainFamily::CheckOnly || HasMainCommandHandler(id)
+                           : ColourBitmapFrame::RunsCommand(id) || DocumentFrame::RunsCommand(id));
+    if (!runs) missing.push_back(id);
+  }
+  // Known gap: the picture window's activation offers Draw Selection by
+  // Coordinates, which only a data window runs; in a colour window the item
+  // does nothing. Any other command without a handler fails here.
+  EXPECT_EQ(missing, std::vector<int>{kCmdEditDrawSelectionByCoordinates});
+  EXPECT_FALSE(ColourBitmapFrame::RunsCommand(kCmdFileSave)) << "the document frame's";
+}
 
 TEST_F(ColourBitmapWindowTest, TrueColourFileOpensWithItsColours) {
   ColourBitmapWindow* window = OpenPhoto(7, 4);

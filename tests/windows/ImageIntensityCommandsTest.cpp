@@ -294,7 +294,7 @@ TEST_F(ImageIntensityCommandsTest, SquaresOpenA2DDataWindowOverTheImagesRange) {
   ASSERT_TRUE(canvas->MaskSquare(0, 0, 1, 1));
   // The image window shows 0..255; keep a narrower range to see its use.
   source->Settings().displayLow = 0;
-  source->Settings().displayHigh = kMenuTomo;
+  source->Settings().displayHigh = 5000;
   RunIn(source, kCmdImageSquareIntensity);
   DataBitmapWindow* squares = ActiveDataWindow();
   ASSERT_NE(squares, source);
@@ -303,8 +303,8 @@ TEST_F(ImageIntensityCommandsTest, SquaresOpenA2DDataWindowOverTheImagesRange) {
   EXPECT_EQ(squares->Data()[1][0], 3600.0);
   EXPECT_EQ(squares->Data()[4][5], 10000.0);
   EXPECT_EQ(squares->Settings().displayHigh, 5000.0);
-  // kCmdViewRefresh of kMenuTomo on the ramp, 6400 above it, the masked corner kept.
-  EXPECT_EQ(squares->DisplayPicture()[1][0], kCmdViewRefresh * 252 / kMenuTomo);
+  // 3600 of 5000 on the ramp, 6400 above it, the masked corner kept.
+  EXPECT_EQ(squares->DisplayPicture()[1][0], 3600 * 252 / 5000);
   EXPECT_EQ(squares->DisplayPicture()[3][0], DisplayAboveRange);
   EXPECT_EQ(squares->DisplayPicture()[0][0], DisplayMasked);
   EXPECT_TRUE(source->IsSaved());

@@ -413,15 +413,15 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
     script.File(File("a.msk"));
     RunIn(window, kCmdMaskSaveMask);
   }
-  // Tag, header with the byte count, kCmdOpenFilePool bytes.
+  // Tag, header with the byte count, 1250 bytes.
   FILE* f = std::fopen(File("a.msk").c_str(), "rb");
   ASSERT_NE(f, nullptr);
   char head[16] = {};
   ASSERT_EQ(std::fread(head, 1, 8, f), 8u);
   std::fseek(f, 0, SEEK_END);
-  EXPECT_EQ(std::ftell(f), 8 + kCmdOpenFilePool);
+  EXPECT_EQ(std::ftell(f), 8 + 1250);
   std::fclose(f);
-  EXPECT_EQ(std::string(head, 8), "ms kCmdOpenFilePool\n");
+  EXPECT_EQ(std::string(head, 8), "ms 1250\n");
 
   // 100 x 101 needs 1263 bytes: refused, the mask unchanged.
   DataBitmapWindow* taller = OpenImage("t.img", fieldtest::Filled(100, 101, 5));
@@ -436,7 +436,7 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
   }
   EXPECT_EQ(MaskedPixels(taller), (Pixels{{3, 3}}));
 
-  // 101 x 99 also needs kCmdOpenFilePool bytes: the first 100 bits fall on row 0 less
+  // 101 x 99 also needs 1250 bytes: the first 100 bits fall on row 0 less
   // its last pixel, which is joined with the mask there.
   DataBitmapWindow* wider = OpenImage("w.img", fieldtest::Filled(101, 99, 5));
   ASSERT_TRUE(wider->DataCanvas()->MaskSquare(50, 50, 1, 1));
