@@ -14,6 +14,7 @@
 #include "app/SelfCheck.h"
 #include "wxkit/SharedObjects.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "rules/ServiceRules.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -68,7 +69,7 @@ bool ThisApp::OnInit() {
 
   TheMainWindow->Show(true);
   SetTopWindow(TheMainWindow->frame);
-  TheMainWindow->frame->OnMenuCommand(1830);
+  TheMainWindow->frame->OnMenuCommand(kCmdProtocolUserEditModeDisabled);
   return true;
 }
 

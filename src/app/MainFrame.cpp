@@ -18,6 +18,7 @@
 #include "app/ProtocolWindow.h"
 #include "wxkit/SharedObjects.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "rules/FileChecks.h"
 #include "rules/ServiceRules.h"
@@ -30,9 +31,6 @@ MainWindow* TheMainWindow = nullptr;
 
 namespace {
 
-constexpr int kExit = 666;
-// Sent to every document frame after the working folder has changed.
-constexpr int kRetitleDocument = 13050;
 
 struct StartupReaders {
   PreferencesReader readPreferences;
@@ -67,11 +65,11 @@ struct DrawMode {
   int id;
   int* flag;
 };
-const DrawMode kDrawModes[] = {{2610, &DrawModeLine},
-                               {2620, &DrawModeRectangle},
-                               {2630, &DrawModeCrosshairs},
-                               {2625, &DrawModePolygon},
-                               {2627, &DrawModeMultiplePoints}};
+const DrawMode kDrawModes[] = {{kCmdEditDrawLine, &DrawModeLine},
+                               {kCmdEditDrawRectangle, &DrawModeRectangle},
+                               {kCmdEditDrawCrosshairs, &DrawModeCrosshairs},
+                               {kCmdEditDrawPolygon, &DrawModePolygon},
+                               {kCmdEditSelectMultiplePoints, &DrawModeMultiplePoints}};
 
 void SetDrawMode(int id) {
   for (const DrawMode& mode : kDrawModes) *mode.flag = mode.id == id ? 1 : 0;
@@ -162,12 +160,12 @@ MainWindow::MainWindow() {
   menuBar = new MainMenuBar();
 
   // Alt+F4 runs Exit at once, as the Exit item does.
-  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
+  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kCmdFileExit);
   frame->SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
   frame->SetMenuBar(menuBar);
 
-  menuBar->Check(1840, true);  // Window Visible
-  menuBar->Check(1830, true);  // User Edit Mode Disabled
+  menuBar->Check(kCmdProtocolWindowVisible, true);         // Window Visible
+  menuBar->Check(kCmdProtocolUserEditModeDisabled, true);  // User Edit Mode Disabled
 
   SetDefaultPreferences(*menuBar);
 
@@ -189,7 +187,7 @@ MainWindow::MainWindow() {
     ProtocolPrintf("%s", buttonBar->NarrowScreenLine().c_str());
 
   ResetMenus(*menuBar);
-  menuBar->Enable(kExit, true);
+  menuBar->Enable(kCmdFileExit, true);
   CheckDrawModeItems();
   frame->CreateStatusBar(4);
 
@@ -326,7 +324,7 @@ void MainFrame::SetWorkingFolder() {
   WorkingFolder = candidate.CStr();
   // The documents' titles show their names relative to the working folder.
   for (wxWeakRef<OwnedFrame>& frame : DocumentFrames())
-    if (frame) frame->OnMenuCommand(kRetitleDocument);
+    if (frame) frame->OnMenuCommand(kCmdRetitle);
 }
 
 void MainFrame::OnCloseEvent(wxCloseEvent& event) {
@@ -340,7 +338,7 @@ void MainFrame::OnCloseEvent(wxCloseEvent& event) {
 
 void MainFrame::OnCloseTimer(wxTimerEvent&) {
   // Through the event handler, so that a blocked main frame swallows it.
-  wxCommandEvent exit(wxEVT_MENU, kExit);
+  wxCommandEvent exit(wxEVT_MENU, kCmdFileExit);
   exit.SetEventObject(this);
   GetEventHandler()->ProcessEvent(exit);
 }

@@ -43,7 +43,7 @@ class MainFrame : public ShellFrame {
   // other id goes to the active child frame (dropped when there is none).
   void OnMenuCommand(int id) override;
 
-  // Exit (666): closes the document frames in creation order, then the
+  // Exit (kCmdFileExit): closes the document frames in creation order, then the
   // protocol window, then the main frame; a frame that refuses stops it.
   void Exit();
 
@@ -57,7 +57,7 @@ class MainFrame : public ShellFrame {
   void OnSizeEvent(wxSizeEvent& event);
   void OnCloseTimer(wxTimerEvent& event);
   void ShowAbout();
-  // Set Working Folder (1910): an existing folder becomes the working
+  // Set Working Folder (kCmdPrefSetWorkingFolder): an existing folder becomes the working
   // folder, and every document frame re-applies its title.
   void SetWorkingFolder();
   // The document frames (not the protocol window) in creation order,

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "app/ThisMenuBar.h"
 #include "wxkit/WxText.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr int kSubstituteInvalid = 1930;
-constexpr int kTabDelimiter = 1931;
-constexpr int kReadLittleEndian = 1928;
-constexpr int kSaveLittleEndian = 1929;
-constexpr int kFirstRecentFile = 1951;
 constexpr const char* kPreferencesFilter =
     "Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*";
 
@@ -30,8 +26,14 @@ struct PatternEntry {
   bool forFastWorking;
 };
 constexpr PatternEntry kPatterns[] = {
-    {1920, true, false}, {1921, true, false}, {1922, true, false}, {1923, true, false},
-    {1924, true, true},  {1926, false, true}, {1927, false, true}, {1925, true, false},
+    {kCmdPrefImageCreateNewWindow, true, false},
+    {kCmdPref2DDataCreateNewWindow, true, false},
+    {kCmdPref1DDataCreateNewWindow, true, false},
+    {kCmdPrefFilePoolAutoUpdate, true, false},
+    {kCmdPrefZoomWindowAutoUpdate, true, true},
+    {kCmdPrefMaskOperationsInSelectedArea, false, true},
+    {kCmdPrefDataOperationsInSelectedArea, false, true},
+    {kCmdPrefAbelStrictSymmetry, true, false},
 };
 
 struct PreferenceFiles {
@@ -51,13 +53,13 @@ void SetPattern(MainMenuBar& bar, bool fast) {
   for (const PatternEntry& entry : kPatterns)
     bar.Check(entry.id, fast ? entry.forFastWorking : entry.byDefault);
   if (!fast && !bar.byteOrderPreferencesSet) {
-    bar.Check(kReadLittleEndian, !IsBigEndianHost());
-    bar.Check(kSaveLittleEndian, !IsBigEndianHost());
+    bar.Check(kCmdPrefOpenLittleEndian, !IsBigEndianHost());
+    bar.Check(kCmdPrefSaveLittleEndian, !IsBigEndianHost());
     bar.byteOrderPreferencesSet = true;
   }
   // Only the mark goes: a substitution text that was set stays in use until
   // the item is checked and unchecked again.
-  bar.Check(kSubstituteInvalid, false);
+  bar.Check(kCmdPrefAsciiInvalidSubstitute, false);
 }
 
 // True when binary files are written (or read) in the other byte order
@@ -68,7 +70,7 @@ bool FileOrderDiffersFromHost(int item) {
 }
 
 void SubstituteInvalidData(MainMenuBar& bar) {
-  if (!IsMenuItemChecked(kSubstituteInvalid)) {
+  if (!IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute)) {
     InvalidSubstitutionText.clear();
     return;
   }
@@ -77,7 +79,7 @@ void SubstituteInvalidData(MainMenuBar& bar) {
   if (SubstitutionStringDialog(MainFrameOrNull(), &text) && !text.empty())
     InvalidSubstitutionText = text;
   else
-    bar.Check(kSubstituteInvalid, false);
+    bar.Check(kCmdPrefAsciiInvalidSubstitute, false);
 }
 
 void LoadPreferences(MainMenuBar& bar) {
@@ -113,13 +115,14 @@ void SavePreferences() {
 
 }  // namespace
 
-bool MustSwapBytesOnRead() { return FileOrderDiffersFromHost(kReadLittleEndian); }
-bool MustSwapBytesOnSave() { return FileOrderDiffersFromHost(kSaveLittleEndian); }
+bool MustSwapBytesOnRead() { return FileOrderDiffersFromHost(kCmdPrefOpenLittleEndian); }
+bool MustSwapBytesOnSave() { return FileOrderDiffersFromHost(kCmdPrefSaveLittleEndian); }
 
 const std::vector<PreferenceItem>& SavedPreferenceItems() {
   static const std::vector<PreferenceItem> items = [] {
     std::vector<PreferenceItem> list;
-    for (int id = 1920; id <= 1929; ++id) list.push_back({id, FindCommand(id)->label});
+    for (int id = kCmdPrefImageCreateNewWindow; id <= kCmdPrefSaveLittleEndian; ++id)
+      list.push_back({id, FindCommand(id)->label});
     return list;
   }();
   return items;
@@ -148,7 +151,9 @@ const std::string& PreferencesPath() { return Files().path; }
 
 namespace {
 
-void ChooseDelimiter(MainMenuBar&) { AsciiDelimiter = IsMenuItemChecked(kTabDelimiter) ? '\t' : ' '; }
+void ChooseDelimiter(MainMenuBar&) {
+  AsciiDelimiter = IsMenuItemChecked(kCmdPrefAsciiTabDelimiter) ? '\t' : ' ';
+}
 
 void SaveThePreferences(MainMenuBar&) { SavePreferences(); }
 
@@ -170,12 +175,12 @@ struct PreferenceCommandRow {
 };
 
 const PreferenceCommandRow kPreferenceCommands[] = {
-    {kSubstituteInvalid, SubstituteInvalidData},
-    {kTabDelimiter, ChooseDelimiter},
-    {1932, LoadPreferences},
-    {1933, SaveThePreferences},
-    {1934, SetDefaultPreferencesCommand},
-    {1935, SetFastPreferencesCommand},
+    {kCmdPrefAsciiInvalidSubstitute, SubstituteInvalidData},
+    {kCmdPrefAsciiTabDelimiter, ChooseDelimiter},
+    {kCmdPrefLoad, LoadPreferences},
+    {kCmdPrefSave, SaveThePreferences},
+    {kCmdPrefDefaults, SetDefaultPreferencesCommand},
+    {kCmdPrefFastWorking, SetFastPreferencesCommand},
 };
 
 }  // namespace
@@ -206,10 +211,10 @@ void RefreshRecentFilesMenu(MainMenuBar& bar) {
   wxMenu* file = bar.FileMenu();
   if (!file) return;
   for (int slot = 0; slot < RecentFileList::kSlots; ++slot)
-    if (file->FindItem(kFirstRecentFile + slot)) file->Delete(kFirstRecentFile + slot);
+    if (file->FindItem(kCmdRecentFile1 + slot)) file->Delete(kCmdRecentFile1 + slot);
   const std::vector<std::string>& paths = bar.recentFiles.Paths();
   for (std::size_t slot = 0; slot < paths.size(); ++slot)
-    file->Append(kFirstRecentFile + static_cast<int>(slot),
+    file->Append(kCmdRecentFile1 + static_cast<int>(slot),
                  ToWx(PathAsMenuLabel(paths[slot].c_str())));
 }
 
@@ -222,5 +227,5 @@ void WriteRecentFiles(MainMenuBar& bar) {
 
 const char* MainBarRecentFilePath(int id) {
   MainMenuBar* bar = TheMainMenuBar();
-  return bar ? bar->recentFiles.Path(id - kFirstRecentFile) : nullptr;
+  return bar ? bar->recentFiles.Path(id - kCmdRecentFile1) : nullptr;
 }

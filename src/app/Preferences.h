@@ -1,14 +1,14 @@
 // Preferences and the recent-files list.
 //
 // The preferences are the check states of the Preferences menu's items:
-// code that needs one asks the menu bar (IsMenuItemChecked). The items 1920
-// to 1929 are kept in "phax.cfg" (Load and Save Preferences); two fixed
+// code that needs one asks the menu bar (IsMenuItemChecked). The items kCmdPrefImageCreateNewWindow
+// to kCmdPrefSaveLittleEndian are kept in "phax.cfg" (Load and Save Preferences); two fixed
 // patterns set them for default and for fast working. The byte-order items
 // decide whether binary files are byte-swapped (MustSwapBytesOnRead/Save,
 // data/Services.h).
 //
 // The recent files are the four files saved last, newest first, listed
-// below Exit in the File menu (items 1951 to 1954) and kept in "phax.ini".
+// below Exit in the File menu (items kCmdRecentFile1 to kCmdRecentFile4) and kept in "phax.ini".
 // The menu shows the paths; the list holds them.
 #pragma once
 
@@ -20,17 +20,18 @@
 
 class MainMenuBar;
 
-// The items that "phax.cfg" keeps, 1920 to 1929, with their menu labels.
+// The items that "phax.cfg" keeps, kCmdPrefImageCreateNewWindow to kCmdPrefSaveLittleEndian, with
+// their menu labels.
 const std::vector<PreferenceItem>& SavedPreferenceItems();
 
 // The default pattern. The first call on a menu bar (the one at start-up)
-// also puts the byte-order items 1928 and 1929 into the host's order; later
-// calls leave them. Item 1930 is unchecked, but a substitution text that was
-// set stays in use by raw ASCII export until the item is checked and
+// also puts the byte-order items kCmdPrefOpenLittleEndian and kCmdPrefSaveLittleEndian into the
+// host's order; later calls leave them. Item kCmdPrefAsciiInvalidSubstitute is unchecked, but a
+// substitution text that was set stays in use by raw ASCII export until the item is checked and
 // unchecked again.
 void SetDefaultPreferences(MainMenuBar& bar);
 // The pattern for fast working (results in place, no automatic updates);
-// the byte-order items stay, item 1930 is unchecked as above.
+// the byte-order items stay, item kCmdPrefAsciiInvalidSubstitute is unchecked as above.
 void SetFastPreferences(MainMenuBar& bar);
 
 // Reads "phax.cfg" into the bar's check items; false without a bar or file,
@@ -46,10 +47,11 @@ bool WritePreferences(FILE* file);
 void SetPreferencesPath(const std::string& path);
 const std::string& PreferencesPath();
 
-// The commands of the Preferences menu: 1930 substitution of invalid data
+// The commands of the Preferences menu: kCmdPrefAsciiInvalidSubstitute substitution of invalid data
 // (checked: asks for the text, and takes the check back on Cancel or an
-// empty text; unchecked: no substitution), 1931 tabulator delimiter, 1932
-// Load, 1933 Save, 1934 default pattern, 1935 fast pattern.
+// empty text; unchecked: no substitution), kCmdPrefAsciiTabDelimiter tabulator delimiter,
+// kCmdPrefLoad Load, kCmdPrefSave Save, kCmdPrefDefaults default pattern, kCmdPrefFastWorking fast
+// pattern.
 void PreferencesCommand(int id);
 // Registers them with the main frame.
 void RegisterPreferenceCommands();
@@ -64,6 +66,6 @@ void RefreshRecentFilesMenu(MainMenuBar& bar);
 // Writes "phax.ini" beside the program (the files that still exist, oldest
 // first); nothing happens when it cannot be written.
 void WriteRecentFiles(MainMenuBar& bar);
-// The path behind a recent-file item 1951 to 1954 of the main frame's bar,
+// The path behind a recent-file item kCmdRecentFile1 to kCmdRecentFile4 of the main frame's bar,
 // null when the item is empty.
 const char* MainBarRecentFilePath(int id);

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "wxkit/SharedObjects.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "wxkit/WxText.h"
 #include "rules/FileChecks.h"
@@ -22,7 +23,6 @@ std::string LastProtocolPath;
 
 namespace {
 
-constexpr int kUserEditModeDisabled = 1830;
 constexpr const char* kProtocolFilter =
     "Protocol Files (Protocol*)|Protocol*|All Files (*.*)|*.*";
 int protocolFilterIndex = 1;
@@ -48,7 +48,7 @@ void LetWindowsRepaint() {
 }
 
 void ApplyEditMode() {
-  if (ProtocolText) ProtocolText->SetEditable(!IsMenuItemChecked(kUserEditModeDisabled));
+  if (ProtocolText) ProtocolText->SetEditable(!IsMenuItemChecked(kCmdProtocolUserEditModeDisabled));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -133,7 +133,7 @@ int ProtocolPrintf(const char* format, ...) {
   const wxString wide = ToWx(text);
   long at = ProtocolText->GetInsertionPoint();
   const long end = ProtocolText->GetLastPosition();
-  const bool appendOnly = IsMenuItemChecked(kUserEditModeDisabled);
+  const bool appendOnly = IsMenuItemChecked(kCmdProtocolUserEditModeDisabled);
   if (appendOnly) at = end;
   ProtocolText->SetEditable(true);
   // In user edit mode the output overwrites as many characters as it has,
@@ -150,7 +150,7 @@ int ProtocolPrintf(const char* format, ...) {
 namespace {
 
 void ShowOrHideProtocol() {
-  if (ProtocolWindow) ProtocolWindow->Show(IsMenuItemChecked(1840));
+  if (ProtocolWindow) ProtocolWindow->Show(IsMenuItemChecked(kCmdProtocolWindowVisible));
 }
 
 void ClearProtocol() {
@@ -166,11 +166,11 @@ struct ProtocolCommandRow {
 };
 
 const ProtocolCommandRow kProtocolCommands[] = {
-    {1810, LoadProtocolFile},
-    {1820, SaveProtocolAs},
-    {1830, ApplyEditMode},
-    {1840, ShowOrHideProtocol},
-    {1850, ClearProtocol},
+    {kCmdProtocolLoad, LoadProtocolFile},
+    {kCmdProtocolSaveAs, SaveProtocolAs},
+    {kCmdProtocolUserEditModeDisabled, ApplyEditMode},
+    {kCmdProtocolWindowVisible, ShowOrHideProtocol},
+    {kCmdProtocolClearAll, ClearProtocol},
 };
 
 }  // namespace
@@ -202,8 +202,8 @@ PrintfWindow::~PrintfWindow() {
 }
 
 void PrintfWindow::OnMenuCommand(int id) {
-  if (id != 1400) return;
-  if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
+  if (id != kCmdFileSave) return;
+  if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(kCmdProtocolSaveAs);
 }
 
 void PrintfWindow::OnChildActivate(bool active) { SetActiveChildFrame(active ? this : nullptr); }
@@ -218,7 +218,7 @@ bool PrintfWindow::CloseFrame() {
     switch (ShowMessage(this, "Save the Protocol File Before Closing?", "Protocol",
                         MessageQuestionYesNoCancel)) {
       case AnswerYes:
-        if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(1820);
+        if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(kCmdProtocolSaveAs);
         accept = protocolSaved;
         break;
       case AnswerNo:

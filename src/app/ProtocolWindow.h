@@ -15,7 +15,7 @@ class PrintfWindow : public OwnedFrame {
   PrintfWindow();
   ~PrintfWindow() override;
 
-  // Save (1400) goes to the main frame as Save As Protocol (1820).
+  // Save (kCmdFileSave) goes to the main frame as Save As Protocol (kCmdProtocolSaveAs).
   void OnMenuCommand(int id) override;
   // Refused unless an exit runs; during an exit an unsaved protocol is
   // offered for saving first.
@@ -37,8 +37,9 @@ class PrintfWindow : public OwnedFrame {
 extern PrintfWindow* ProtocolWindow;
 extern wxTextCtrl* ProtocolText;
 
-// The protocol commands of the main frame: 1810 Load Protocol File, 1820 Save
-// As, 1830 User Edit Mode Disabled, 1840 Window Visible, 1850 Clear All.
+// The protocol commands of the main frame: kCmdProtocolLoad Load Protocol File, kCmdProtocolSaveAs
+// Save As, kCmdProtocolUserEditModeDisabled User Edit Mode Disabled, kCmdProtocolWindowVisible
+// Window Visible, kCmdProtocolClearAll Clear All.
 void ProtocolCommand(int id);
 // Registers them with the main frame.
 void RegisterProtocolCommands();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 
 namespace {
@@ -89,7 +90,7 @@ void ThisMenuBar::ReapplyTool(int toolId) {
 MainMenuBar::MainMenuBar() {
   for (int kind : TopMenuKinds()) {
     wxMenu* menu = AppendMenu(kind);
-    if (kind == 1000) {
+    if (kind == kMenuFile) {
       fileMenu_ = menu;
       fileMenu_->AppendSeparator();
     }

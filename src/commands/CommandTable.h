@@ -202,7 +202,7 @@ std::string LabelWithoutMnemonics(const char* label);
 // itself, and control characters (tab, line feed) shown as blanks.
 std::string PathAsMenuLabel(const char* path);
 
-// The top menus in bar order (kind ids 1000, 25000, 2000, ...).
+// The top menus in bar order (kind ids kMenuFile, kMenuPool, kMenuEdit, ...).
 std::vector<int> TopMenuKinds();
 
 // The temporal phase-shifting methods in Phase-Shift menu order (their

@@ -1,13 +1,14 @@
 #include "commands/GeometryTurns.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
 const GeometryTurn kTurns[] = {
-    {3310, &DoubleField::Rotate90Left, &ByteField::Rotate90Left, true},
-    {3320, &DoubleField::Rotate90Right, &ByteField::Rotate90Right, true},
-    {3330, &DoubleField::Rotate180, &ByteField::Rotate180, false},
-    {3410, &DoubleField::MirrorHorizontal, &ByteField::MirrorHorizontal, false},
-    {3420, &DoubleField::MirrorVertical, &ByteField::MirrorVertical, false},
+    {kCmdRotate90DegLeft, &DoubleField::Rotate90Left, &ByteField::Rotate90Left, true},
+    {kCmdRotate90DegRight, &DoubleField::Rotate90Right, &ByteField::Rotate90Right, true},
+    {kCmdRotate180Deg, &DoubleField::Rotate180, &ByteField::Rotate180, false},
+    {kCmdMirrorHorizontal, &DoubleField::MirrorHorizontal, &ByteField::MirrorHorizontal, false},
+    {kCmdMirrorVertical, &DoubleField::MirrorVertical, &ByteField::MirrorVertical, false},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 
 namespace {
@@ -52,22 +53,30 @@ void SetMenuGroupEnabled(MenuSwitch& bar, int id, bool flag) {
 }
 
 void ResetMenus(MenuSwitch& bar) {
-  for (int group : {1000, 25000, 2000}) DisableMenuGroup(bar, group);
-  for (int drawMode : {2610, 2620, 2625, 2627, 2630}) EnableMenuGroup(bar, drawMode);
-  for (int group : {3000, 14000, 7000, 5000, 6000}) DisableMenuGroup(bar, group);
-  EnableMenuGroup(bar, 8000);
-  DisableMenuGroup(bar, 8900);
-  DisableMenuGroup(bar, 8910);
-  for (int group : {9000, 24000, 10000, 16000}) DisableMenuGroup(bar, group);
-  EnableMenuGroup(bar, 16500);
-  EnableMenuGroup(bar, 16600);
-  EnableMenuGroup(bar, 26000);
-  DisableMenuGroup(bar, 17000);
-  EnableMenuGroup(bar, 17200);
-  for (int group : {1100, 1200, 1800, 1900}) EnableMenuGroup(bar, group);
-  for (int tool : {13100, 13200, 13400}) DisableMenuGroup(bar, tool);
-  for (int armed : {2551, 2251, 2252, 2253, 2385, 2552, 3701, 10211, 2415, 9310, 9320, 24105, 24210,
-                    24220, 2640, 3530, 13100})
+  for (int group : {kMenuFile, kMenuPool, kMenuEdit}) DisableMenuGroup(bar, group);
+  for (int drawMode : {kCmdEditDrawLine, kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+                       kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs})
+    EnableMenuGroup(bar, drawMode);
+  for (int group : {kMenuView, kMenuFilter, kMenuAbel, kMenuTomo, kMenuFft})
+    DisableMenuGroup(bar, group);
+  EnableMenuGroup(bar, kMenuPhaseShift);
+  DisableMenuGroup(bar, kCmdPhaseShiftSpatial120);
+  DisableMenuGroup(bar, kCmdPhaseShiftSpatial90);
+  for (int group : {kMenuPhase, kMenuMask, kMenuInfo, kMenuHooks}) DisableMenuGroup(bar, group);
+  EnableMenuGroup(bar, kCmdHooksCombineAndAverage1DData);
+  EnableMenuGroup(bar, kCmdHooksFitPreferences);
+  EnableMenuGroup(bar, kMenuVoigt);
+  DisableMenuGroup(bar, kMenuGnuplot);
+  EnableMenuGroup(bar, kCmdGnuplotPreferences);
+  for (int group : {kMenuNew, kCmdFileOpen, kMenuProtocol, kMenuPref}) EnableMenuGroup(bar, group);
+  for (int tool : {kCmdToolAdd, kCmdToolRemove, kCmdToolSort}) DisableMenuGroup(bar, tool);
+  for (int armed :
+       {kCmdEditSubtractImage2DData, kCmdData2DAdd2DData, kCmdData2DMultiplyBy2DData,
+        kCmdData2DDivideBy2DData, kCmdData1DSubtractDistribution, kCmdEditInsertImagePicture2DData,
+        kCmdSlideAddPicture, kCmdMultiLineAddSingle, kCmdTomoInputAddSingleProjection,
+        kCmdPhaseSubScan2DEnabled, kCmdPhaseSubScanSpiralEnabled, kCmdMaskCopyMask,
+        kCmdMaskSquarePenEnabled, kCmdMaskCircularPenEnabled, kCmdEditCopySelection,
+        kCmdViewCopyPalette, kCmdToolAdd})
     bar.Check(armed, false);
 }
 

@@ -1,10 +1,11 @@
 // The pictures of the button-bar tools: 16 x 15 pixels each, one per tool.
 #include "commands/ToolPictures.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
 // clang-format off
-const char* const kTool1200[] = {
+const char* const kPictureFileOpen[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -26,7 +27,7 @@ const char* const kTool1200[] = {
     ".............   ",
     "                ",
 };
-const char* const kTool1400[] = {
+const char* const kPictureFileSave[] = {
     "16 15 6 1",
     "  c None",
     ". c #000000",
@@ -50,7 +51,7 @@ const char* const kTool1400[] = {
     " .............. ",
     "                ",
 };
-const char* const kTool2010[] = {
+const char* const kPictureEditCopy[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -72,7 +73,7 @@ const char* const kTool2010[] = {
     "      ......... ",
     "                ",
 };
-const char* const kTool2020[] = {
+const char* const kPictureEditPaste[] = {
     "16 15 6 1",
     "  c None",
     ". c #000000",
@@ -96,7 +97,7 @@ const char* const kTool2020[] = {
     " .oooo.wwwwwww. ",
     " .............. ",
 };
-const char* const kTool1110[] = {
+const char* const kPictureNewFilePool[] = {
     "16 15 5 1",
     "  c None",
     ". c #000000",
@@ -119,7 +120,7 @@ const char* const kTool1110[] = {
     "  ......... G   ",
     "            G   ",
 };
-const char* const kTool13100[] = {
+const char* const kPictureToolAdd[] = {
     "16 15 3 1",
     "  c None",
     "G c #00A000",
@@ -140,7 +141,7 @@ const char* const kTool13100[] = {
     "                ",
     "                ",
 };
-const char* const kTool13200[] = {
+const char* const kPictureToolRemove[] = {
     "16 15 3 1",
     "  c None",
     "R c #800000",
@@ -161,7 +162,7 @@ const char* const kTool13200[] = {
     "                ",
     "                ",
 };
-const char* const kTool13400[] = {
+const char* const kPictureToolSort[] = {
     "16 15 3 1",
     "  c None",
     ". c #000000",
@@ -182,7 +183,7 @@ const char* const kTool13400[] = {
     " bbbbbbbbbbbb . ",
     " bbbbbbbbbbbb   ",
 };
-const char* const kTool3600[] = {
+const char* const kPictureViewRefresh[] = {
     "16 15 2 1",
     "  c None",
     "G c #00A000",
@@ -202,7 +203,7 @@ const char* const kTool3600[] = {
     "                ",
     "                ",
 };
-const char* const kTool2610[] = {
+const char* const kPictureEditDrawLine[] = {
     "16 15 2 1",
     "  c None",
     ". c #000000",
@@ -222,7 +223,7 @@ const char* const kTool2610[] = {
     " ..             ",
     "                ",
 };
-const char* const kTool2620[] = {
+const char* const kPictureEditDrawRectangle[] = {
     "16 15 2 1",
     "  c None",
     ". c #000000",
@@ -242,7 +243,7 @@ const char* const kTool2620[] = {
     "                ",
     "                ",
 };
-const char* const kTool2625[] = {
+const char* const kPictureEditDrawPolygon[] = {
     "16 15 2 1",
     "  c None",
     ". c #000000",
@@ -262,7 +263,7 @@ const char* const kTool2625[] = {
     "        ....    ",
     "                ",
 };
-const char* const kTool2627[] = {
+const char* const kPictureEditSelectMultiplePoints[] = {
     "16 15 2 1",
     "  c None",
     "r c #E00000",
@@ -282,7 +283,7 @@ const char* const kTool2627[] = {
     "                ",
     "                ",
 };
-const char* const kTool2630[] = {
+const char* const kPictureEditDrawCrosshairs[] = {
     "16 15 3 1",
     "  c None",
     ". c #000000",
@@ -303,7 +304,7 @@ const char* const kTool2630[] = {
     "       .        ",
     "       .        ",
 };
-const char* const kTool2700[] = {
+const char* const kPictureEditClip[] = {
     "16 15 3 1",
     "  c None",
     ". c #000000",
@@ -324,7 +325,7 @@ const char* const kTool2700[] = {
     "            .   ",
     "            .   ",
 };
-const char* const kTool2551[] = {
+const char* const kPictureEditSubtractImage2DData[] = {
     "16 15 5 1",
     "  c None",
     ". c #000000",
@@ -347,7 +348,7 @@ const char* const kTool2551[] = {
     "        ........",
     "                ",
 };
-const char* const kTool2552[] = {
+const char* const kPictureEditInsertImagePicture2DData[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -369,7 +370,7 @@ const char* const kTool2552[] = {
     "    .llllllllll.",
     "    ............",
 };
-const char* const kTool2640[] = {
+const char* const kPictureEditCopySelection[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -391,7 +392,7 @@ const char* const kTool2640[] = {
     "      .BBBBBBBB.",
     "      ..........",
 };
-const char* const kTool3510[] = {
+const char* const kPictureViewChangeColourPalette[] = {
     "16 15 9 1",
     "  c None",
     ". c #000000",
@@ -418,7 +419,7 @@ const char* const kTool3510[] = {
     "................",
     "                ",
 };
-const char* const kTool3520[] = {
+const char* const kPictureViewExtendPalette[] = {
     "16 15 6 1",
     "  c None",
     ". c #000000",
@@ -442,7 +443,7 @@ const char* const kTool3520[] = {
     "                ",
     "                ",
 };
-const char* const kTool3530[] = {
+const char* const kPictureViewCopyPalette[] = {
     "16 15 9 1",
     "  c None",
     ". c #000000",
@@ -469,7 +470,7 @@ const char* const kTool3530[] = {
     ".bbBBccGGyyrrmm.",
     "................",
 };
-const char* const kTool3540[] = {
+const char* const kPictureViewInvertPalette[] = {
     "16 15 6 1",
     "  c None",
     ". c #000000",
@@ -493,7 +494,7 @@ const char* const kTool3540[] = {
     ".wwwlllgggkkk...",
     "................",
 };
-const char* const kTool24105[] = {
+const char* const kPictureMaskCopyMask[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -515,7 +516,7 @@ const char* const kTool24105[] = {
     "       .wwwwwww.",
     "       .........",
 };
-const char* const kTool24110[] = {
+const char* const kPictureMaskAddMaskFile[] = {
     "16 15 5 1",
     "  c None",
     ". c #000000",
@@ -538,7 +539,7 @@ const char* const kTool24110[] = {
     "  .wwwwwwwwww.  ",
     "  ............  ",
 };
-const char* const kTool24120[] = {
+const char* const kPictureMaskSaveMask[] = {
     "16 15 6 1",
     "  c None",
     ". c #000000",
@@ -562,7 +563,7 @@ const char* const kTool24120[] = {
     " .............. ",
     "                ",
 };
-const char* const kTool24130[] = {
+const char* const kPictureMaskRemoveMask[] = {
     "16 15 4 1",
     "  c None",
     "R c #800000",
@@ -584,7 +585,7 @@ const char* const kTool24130[] = {
     " RRRRRRRRRRRRRR ",
     "                ",
 };
-const char* const kTool24140[] = {
+const char* const kPictureMaskInvertMask[] = {
     "16 15 4 1",
     "  c None",
     ". c #000000",
@@ -606,7 +607,7 @@ const char* const kTool24140[] = {
     " .............. ",
     "                ",
 };
-const char* const kTool24310[] = {
+const char* const kPictureMaskLine[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -627,7 +628,7 @@ const char* const kTool24310[] = {
     ".rrwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24320[] = {
+const char* const kPictureMaskOutsideArea[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -648,7 +649,7 @@ const char* const kTool24320[] = {
     ".rrrrrrrrrrrrrr.",
     "................",
 };
-const char* const kTool24330[] = {
+const char* const kPictureMaskInsideArea[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -669,7 +670,7 @@ const char* const kTool24330[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24340[] = {
+const char* const kPictureMaskPolygon[] = {
     "16 15 4 1",
     ". c #000000",
     "R c #800000",
@@ -691,7 +692,7 @@ const char* const kTool24340[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24820[] = {
+const char* const kPictureMaskSymmetrizeImagePriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -712,7 +713,7 @@ const char* const kTool24820[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24810[] = {
+const char* const kPictureMaskSymmetrizeMaskPriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -733,7 +734,7 @@ const char* const kTool24810[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24620[] = {
+const char* const kPictureMaskMirrorHImagePriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -754,7 +755,7 @@ const char* const kTool24620[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24610[] = {
+const char* const kPictureMaskMirrorHMaskPriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -775,7 +776,7 @@ const char* const kTool24610[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24720[] = {
+const char* const kPictureMaskMirrorVImagePriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -796,7 +797,7 @@ const char* const kTool24720[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool24710[] = {
+const char* const kPictureMaskMirrorVMaskPriority[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -817,7 +818,7 @@ const char* const kTool24710[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool10110[] = {
+const char* const kPictureInfoLineData[] = {
     "16 15 5 1",
     "  c None",
     ". c #000000",
@@ -840,7 +841,7 @@ const char* const kTool10110[] = {
     "................",
     "                ",
 };
-const char* const kTool10120[] = {
+const char* const kPictureInfoLineGraph[] = {
     "16 15 3 1",
     "  c None",
     ". c #000000",
@@ -861,7 +862,7 @@ const char* const kTool10120[] = {
     " ...............",
     "                ",
 };
-const char* const kTool17100[] = {
+const char* const kPictureGnuplot[] = {
     "16 15 3 1",
     ". c #000000",
     "r c #E00000",
@@ -882,7 +883,7 @@ const char* const kTool17100[] = {
     ".wwwwwwwwwwwwww.",
     "................",
 };
-const char* const kTool10300[] = {
+const char* const kPictureInfoExtremeValues[] = {
     "16 15 3 1",
     "  c None",
     "G c #00A000",
@@ -913,47 +914,47 @@ const char* const* ToolPicture(int id) {
     const char* const* xpm;
   };
   static const Picture pictures[] = {
-      {1200, kTool1200},
-      {1400, kTool1400},
-      {2010, kTool2010},
-      {2020, kTool2020},
-      {1110, kTool1110},
-      {13100, kTool13100},
-      {13200, kTool13200},
-      {13400, kTool13400},
-      {3600, kTool3600},
-      {2610, kTool2610},
-      {2620, kTool2620},
-      {2625, kTool2625},
-      {2627, kTool2627},
-      {2630, kTool2630},
-      {2700, kTool2700},
-      {2551, kTool2551},
-      {2552, kTool2552},
-      {2640, kTool2640},
-      {3510, kTool3510},
-      {3520, kTool3520},
-      {3530, kTool3530},
-      {3540, kTool3540},
-      {24105, kTool24105},
-      {24110, kTool24110},
-      {24120, kTool24120},
-      {24130, kTool24130},
-      {24140, kTool24140},
-      {24310, kTool24310},
-      {24320, kTool24320},
-      {24330, kTool24330},
-      {24340, kTool24340},
-      {24820, kTool24820},
-      {24810, kTool24810},
-      {24620, kTool24620},
-      {24610, kTool24610},
-      {24720, kTool24720},
-      {24710, kTool24710},
-      {10110, kTool10110},
-      {10120, kTool10120},
-      {17100, kTool17100},
-      {10300, kTool10300},
+      {kCmdFileOpen, kPictureFileOpen},
+      {kCmdFileSave, kPictureFileSave},
+      {kCmdEditCopy, kPictureEditCopy},
+      {kCmdEditPaste, kPictureEditPaste},
+      {kCmdNewFilePool, kPictureNewFilePool},
+      {kCmdToolAdd, kPictureToolAdd},
+      {kCmdToolRemove, kPictureToolRemove},
+      {kCmdToolSort, kPictureToolSort},
+      {kCmdViewRefresh, kPictureViewRefresh},
+      {kCmdEditDrawLine, kPictureEditDrawLine},
+      {kCmdEditDrawRectangle, kPictureEditDrawRectangle},
+      {kCmdEditDrawPolygon, kPictureEditDrawPolygon},
+      {kCmdEditSelectMultiplePoints, kPictureEditSelectMultiplePoints},
+      {kCmdEditDrawCrosshairs, kPictureEditDrawCrosshairs},
+      {kCmdEditClip, kPictureEditClip},
+      {kCmdEditSubtractImage2DData, kPictureEditSubtractImage2DData},
+      {kCmdEditInsertImagePicture2DData, kPictureEditInsertImagePicture2DData},
+      {kCmdEditCopySelection, kPictureEditCopySelection},
+      {kCmdViewChangeColourPalette, kPictureViewChangeColourPalette},
+      {kCmdViewExtendPalette, kPictureViewExtendPalette},
+      {kCmdViewCopyPalette, kPictureViewCopyPalette},
+      {kCmdViewInvertPalette, kPictureViewInvertPalette},
+      {kCmdMaskCopyMask, kPictureMaskCopyMask},
+      {kCmdMaskAddMaskFile, kPictureMaskAddMaskFile},
+      {kCmdMaskSaveMask, kPictureMaskSaveMask},
+      {kCmdMaskRemoveMask, kPictureMaskRemoveMask},
+      {kCmdMaskInvertMask, kPictureMaskInvertMask},
+      {kCmdMaskLine, kPictureMaskLine},
+      {kCmdMaskOutsideArea, kPictureMaskOutsideArea},
+      {kCmdMaskInsideArea, kPictureMaskInsideArea},
+      {kCmdMaskPolygon, kPictureMaskPolygon},
+      {kCmdMaskSymmetrizeImagePriority, kPictureMaskSymmetrizeImagePriority},
+      {kCmdMaskSymmetrizeMaskPriority, kPictureMaskSymmetrizeMaskPriority},
+      {kCmdMaskMirrorHImagePriority, kPictureMaskMirrorHImagePriority},
+      {kCmdMaskMirrorHMaskPriority, kPictureMaskMirrorHMaskPriority},
+      {kCmdMaskMirrorVImagePriority, kPictureMaskMirrorVImagePriority},
+      {kCmdMaskMirrorVMaskPriority, kPictureMaskMirrorVMaskPriority},
+      {kCmdInfoLineData, kPictureInfoLineData},
+      {kCmdInfoLineGraph, kPictureInfoLineGraph},
+      {kCmdGnuplot, kPictureGnuplot},
+      {kCmdInfoExtremeValues, kPictureInfoExtremeValues},
   };
   for (const Picture& picture : pictures)
     if (picture.id == id) return picture.xpm;

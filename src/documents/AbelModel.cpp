@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/CommandIds.h"
 #include "data/FileTypes.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -73,15 +74,15 @@ std::string AbelResultSuffix(const char* methodWord, AbelResult result) {
 
 const char* AbelMethodWord(int id) {
   switch (id) {
-    case kCmdAbelFInterpolation:
+    case kCmdAbelInversionFInterpolation:
       return "fint";
-    case kCmdAbelFourier:
+    case kCmdAbelInversionFourierMethod:
       return "four";
-    case kCmdAbelBackusGilbert:
+    case kCmdAbelInversionBackusGilbertMethod:
       return "Backus";
-    case kCmdAbelRadialConvolution:
+    case kCmdAbelRadialDataConvolution:
       return "Convolution";
-    case kCmdAbelRadialArt:
+    case kCmdAbelRadialDataArt:
       return "ART";
     default:
       return "";
@@ -90,11 +91,11 @@ const char* AbelMethodWord(int id) {
 
 bool AbelCommandAdvancesCounter(int id) {
   switch (id) {
-    case kCmdAbelFInterpolation:
-    case kCmdAbelFourier:
-    case kCmdAbelAnalysis:
-    case kCmdAbelRadialConvolution:
-    case kCmdAbelRadialArt:
+    case kCmdAbelInversionFInterpolation:
+    case kCmdAbelInversionFourierMethod:
+    case kCmdAbelInversionProblemAnalysis:
+    case kCmdAbelRadialDataConvolution:
+    case kCmdAbelRadialDataArt:
       return true;
     default:
       return false;

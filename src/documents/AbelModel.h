@@ -14,17 +14,6 @@
 
 class wxWindow;
 
-// The commands of the Abel-Inversion menu.
-enum AbelCommandId : int {
-  kCmdAbelFInterpolation = 7210,
-  kCmdAbelFourier = 7220,
-  kCmdAbelBackusGilbert = 7230,
-  kCmdAbelAnalysis = 7300,
-  kCmdAbelRadialConvolution = 7400,
-  kCmdAbelRadialArt = 7500,
-  kCmdAbelRadialField = 7600,
-};
-
 // --- The input check -------------------------------------------------------------------
 
 // What the check of a profile leads to: go on, stop with an error box, or

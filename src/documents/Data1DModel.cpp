@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/CommandIds.h"
 #include "data/DataFileIO.h"
 #include "data/NumberFormat.h"
 #include "data/Numbers.h"
@@ -53,13 +54,13 @@ Data1DOutcome SubstituteFixed1D(DoubleArray& data, bool newWindow, double forPlu
 Data1DOutcome Shift1D(DoubleArray& data, bool newWindow, int command) {
   double shift = InvalidValuePositive;
   switch (command) {
-    case kCmd1DShiftMinimum:
+    case kCmdData1DShiftMinimumTo0:
       shift = data.GetMinimum();
       break;
-    case kCmd1DShiftMaximum:
+    case kCmdData1DShiftMaximumTo0:
       shift = data.GetMaximum();
       break;
-    case kCmd1DShiftAverage:
+    case kCmdData1DShiftAverageTo0:
       // The middle of the range, not the mean of the values.
       shift = (data.GetMinimum() + data.GetMaximum()) * 0.5;
       break;
@@ -111,9 +112,18 @@ std::string SumText(const char* caption, double sum) {
 
 int ZoomFactorOfCommand(int id) {
   switch (id) {
-    case 3101: case 3102: case 3103: case 3104: case 3105: case 3106:
-    case 3107: case 3108: case 3109: case 3110: case 3112: case 3116: case 3120:
-      return id - 3100;
+    case kCmdZoom1To1:
+    case kCmdZoom2To1:
+    case kCmdZoom3To1:
+    case kCmdZoom4To1:
+    case kCmdZoom5To1:
+    case kCmdZoom6To1:
+    case kCmdZoom8To1:
+    case kCmdZoom10To1:
+    case kCmdZoom12To1:
+    case kCmdZoom16To1:
+    case kCmdZoom20To1:
+      return id - kMenuZoom;
     default:
       return 0;
   }
@@ -158,11 +168,11 @@ bool IsAbelKind(std::uint32_t kind) {
 
 std::uint32_t KindOfChangeCommand(int id) {
   switch (id) {
-    case kCmd1DChangeToProjection:
+    case kCmdType1DIntegralDataTomography:
       return Kind1DProjection;
-    case kCmd1DChangeToAbelIntegral:
+    case kCmdType1DIntegralDataAbelTransform:
       return Kind1DAbelIntegral;
-    case kCmd1DChangeToAbelReconstruction:
+    case kCmdType1DAbelReconstruction:
       return Kind1DAbelReconstruction;
     default:
       return 0;

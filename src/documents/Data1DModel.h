@@ -11,44 +11,6 @@
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
 
-// --- Command ids ------------------------------------------------------------------------
-
-enum Data1DCommandId : int {
-  kCmd1DChangeToProjection = 1706,
-  kCmd1DChangeToAbelIntegral = 1707,
-  kCmd1DChangeToAbelReconstruction = 1708,
-  kCmd1DCopy = 2010,
-  kCmd1DPaste = 2020,
-  kCmd1DAddConstant = 2310,
-  kCmd1DMultiplyConstant = 2320,
-  kCmd1DSubstituteInvalid = 2330,
-  kCmd1DShiftMinimum = 2341,
-  kCmd1DShiftMaximum = 2342,
-  kCmd1DShiftAverage = 2343,
-  kCmd1DMirror = 2350,
-  kCmd1DRemoveTilt = 2360,
-  kCmd1DRemoveFittedTilt = 2363,
-  kCmd1DClip = 2364,
-  kCmd1DRescale = 2365,
-  kCmd1DLeftSide = 2371,
-  kCmd1DRightSide = 2372,
-  kCmd1DAverageSides = 2381,
-  kCmd1DDetermineCentre = 2382,
-  kCmd1DSubtract = 2385,
-  kCmd1DEditValues = 2390,
-  kCmd1DMeanValue = 2395,
-  kCmd1DSubtractImage = 2551,
-  kCmd1DClipEdit = 2700,
-  kCmd1DRefresh = 3600,
-  kCmd1DLineData = 10110,
-  kCmd1DLineGraph = 10120,
-  kCmd1DAddToMultiLine = 10211,
-  kCmd1DSum = 10400,
-  kCmd1DAddToTomoInput = 2415,
-  // Sent to the frame of a 1D window whose data changed: rebuild the display.
-  kCmd1DDataChanged = 13000,
-};
-
 // --- The shared 1D data commands ---------------------------------------------------------
 
 // What a 1D command left: its result (empty when it produced none) and
@@ -69,9 +31,9 @@ Data1DOutcome MultiplyByConstant1D(DoubleArray& data, bool newWindow, double fac
 // minimum and maximum of the valid values); always ok.
 Data1DOutcome SubstituteFixed1D(DoubleArray& data, bool newWindow, double forPlusInfinity,
                                 double forMinusInfinity, double forNaN);
-// The shifts 2341 (minimum to 0), 2342 (maximum to 0) and 2343 (the middle
-// of the range, (minimum + maximum) / 2, to 0), and the mirror 2350. Data
-// without a valid value refuse the shifts.
+// The shifts kCmdData1DShiftMinimumTo0 (minimum to 0), kCmdData1DShiftMaximumTo0 (maximum to 0) and
+// kCmdData1DShiftAverageTo0 (the middle of the range, (minimum + maximum) / 2, to 0), and the
+// mirror kCmdData1DMirror. Data without a valid value refuse the shifts.
 Data1DOutcome Shift1D(DoubleArray& data, bool newWindow, int command);
 Data1DOutcome Mirror1D(DoubleArray& data, bool newWindow);
 
@@ -79,7 +41,7 @@ Data1DOutcome Mirror1D(DoubleArray& data, bool newWindow);
 // The spline through the valid values at the data's own sample positions
 // (invalid values replaced by interpolated ones).
 Data1DOutcome SplineSubstitution1D(const DoubleArray& data);
-// 2365 of the shared commands: |the integer at the start of the text|
+// kCmdData1DRescale of the shared commands: |the integer at the start of the text|
 // points by cubic resampling; no result for 0 points.
 Data1DOutcome Resample1D(const DoubleArray& data, const char* lengthText);
 
@@ -101,8 +63,8 @@ std::string SumText(const char* caption, double sum);
 
 // --- Zoom of the line graph ------------------------------------------------------------------
 
-// The stretch factor k of a zoom command (3101 .. 3110, 3112, 3116, 3120
-// stand for k:1), 0 for any other id.
+// The stretch factor k of a zoom command (kCmdZoom1To1 .. kCmdZoom10To1, kCmdZoom12To1,
+// kCmdZoom16To1, kCmdZoom20To1 stand for k:1), 0 for any other id.
 int ZoomFactorOfCommand(int id);
 // Data shown at fromZoom:1 brought to toZoom:1: the blocks of fromZoom
 // samples are averaged back, then every sample is repeated toZoom times.
@@ -123,8 +85,8 @@ struct ProfileKindInfo {
 const ProfileKindInfo& ProfileKindOf(std::uint32_t kind);
 // True for the two Abel kinds, whose markers may move one at a time.
 bool IsAbelKind(std::uint32_t kind);
-// The kind a Change Filetype command (1706, 1707, 1708) gives, 0 for other
-// ids.
+// The kind a Change Filetype command (kCmdType1DIntegralDataTomography,
+// kCmdType1DIntegralDataAbelTransform, kCmdType1DAbelReconstruction) gives, 0 for other ids.
 std::uint32_t KindOfChangeCommand(int id);
 // After a change of kind a window keeps its name when the name's extension
 // (in lower case) is one of the kind-neutral ones, "dat", "asc" and "b1d";

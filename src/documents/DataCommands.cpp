@@ -1,4 +1,5 @@
 #include "documents/DataCommands.h"
+#include "commands/CommandIds.h"
 
 namespace {
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -65,10 +66,10 @@ std::map<int, bool> DataCommandStates(const DataWindowState& state) {
 }
 
 std::map<int, bool> DataCheckStates(const DataWindowChecks& checks) {
-  std::map<int, bool> states{{24210, checks.squarePen},
-                             {24220, !checks.squarePen},
-                             {9310, checks.subScan2D},
-                             {9320, !checks.subScan2D}};
+  std::map<int, bool> states{{kCmdMaskSquarePenEnabled, checks.squarePen},
+                             {kCmdMaskCircularPenEnabled, !checks.squarePen},
+                             {kCmdPhaseSubScan2DEnabled, checks.subScan2D},
+                             {kCmdPhaseSubScanSpiralEnabled, !checks.subScan2D}};
   for (int id : checks.armed) states[id] = true;
   return states;
 }

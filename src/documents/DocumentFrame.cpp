@@ -1,5 +1,6 @@
 #include "documents/DocumentFrame.h"
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "data/Services.h"
 #include "documents/ChildWindow.h"
@@ -119,10 +120,10 @@ struct DocumentCommandRow {
 };
 
 const DocumentCommandRow kDocumentCommands[] = {
-    {kCommandClose, [](DocumentFrame& frame, ChildWindow&) { frame.Close(); }},
-    {kCommandSave, SaveDocument},
-    {kCommandSaveAs, SaveDocumentAs},
-    {kCommandRetitle, Retitle},
+    {kCmdFileClose, [](DocumentFrame& frame, ChildWindow&) { frame.Close(); }},
+    {kCmdFileSave, SaveDocument},
+    {kCmdFileSaveAs, SaveDocumentAs},
+    {kCmdRetitle, Retitle},
 };
 
 }  // namespace

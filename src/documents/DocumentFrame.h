@@ -32,9 +32,9 @@ class DocumentFrame {
   // the close road is scheduled to run after the current event and the
   // request is refused (false); once closing, the request is let through.
   bool RequestClose();
-  // 1300 Close, 1400 Save (Save As while the document is not named), 1500
-  // Save As, 13050 apply the file name again (re-titles the frame; nothing
-  // for a document without a name); other ids are ignored.
+  // kCmdFileClose Close, kCmdFileSave Save (Save As while the document is not named),
+  // kCmdFileSaveAs Save As, kCmdRetitle apply the file name again (re-titles the frame; nothing for
+  // a document without a name); other ids are ignored.
   void HandleCommand(int id);
   // True for the ids HandleCommand runs.
   static bool RunsCommand(int id);
@@ -68,12 +68,4 @@ class DocumentFrame {
   ChildWindow* owner_;
   bool closing_ = false;
   bool enabled_ = true;
-};
-
-// The command ids the document frames handle.
-enum DocumentCommand : int {
-  kCommandClose = 1300,
-  kCommandSave = 1400,
-  kCommandSaveAs = 1500,
-  kCommandRetitle = 13050,
 };

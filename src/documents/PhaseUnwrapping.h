@@ -10,6 +10,7 @@
 // first that the point is a pixel of the field and its value is valid.
 #pragma once
 
+#include "commands/CommandIds.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "commands/CommandIds.h"
 #include "data/Bases.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -29,11 +30,11 @@ int FlipFileCountFromEntry(const char* entry) {
 
 std::vector<int> FlipDisabledCommands(int count, const FlipTiming& timing) {
   if (count == 0)
-    return {kFlipRemovePicture, kFlipClearAll, kFlipStartForward, kFlipStartBackward, kFlipStop,
-            kFlipRefresh};
-  if (!timing.running) return {kFlipStop};
-  if (timing.step == 1) return {kFlipStartForward};
-  if (timing.step == -1) return {kFlipStartBackward};
+    return {kCmdSlideRemovePicture,          kCmdSlideClearAll,      kCmdSlideStartSlideShowForward,
+            kCmdSlideStartSlideShowBackward, kCmdSlideStopSlideShow, kCmdViewRefresh};
+  if (!timing.running) return {kCmdSlideStopSlideShow};
+  if (timing.step == 1) return {kCmdSlideStartSlideShowForward};
+  if (timing.step == -1) return {kCmdSlideStartSlideShowBackward};
   return {};
 }
 

@@ -20,21 +20,6 @@ constexpr int kDefaultSlideInterval = 100;
 // "Add n File(s)" takes 1 to this many files.
 constexpr int kMaxSlideFilesAtOnce = 25;
 
-// The slide-show commands whose enabling follows the show's state.
-enum FlipCommand : int {
-  kFlipRefresh = 3600,
-  kFlipGroup = 3700,
-  kFlipAddPicture = 3701,
-  kFlipAddFiles = 3702,
-  kFlipAddNFiles = 3703,
-  kFlipRemovePicture = 3704,
-  kFlipClearAll = 3705,
-  kFlipStartForward = 3710,
-  kFlipStartBackward = 3720,
-  kFlipStop = 3730,
-  kFlipTimerInterval = 3740,
-};
-
 // The pictures in show order and the index of the one shown. Picture is a
 // movable record with Width() and Height(). While there are pictures the
 // shown index lies in 0..count - 1; it is 0 otherwise.

@@ -1,4 +1,5 @@
 #include "documents/TwoWindowOperations.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
@@ -16,28 +17,28 @@ struct OperationRow {
 
 // clang-format off
 const OperationRow kRows[] = {
-    {2551, "Left Click on another Image/2D-Data you want to subtract",
+    {kCmdEditSubtractImage2DData, "Left Click on another Image/2D-Data you want to subtract",
      "Left Click on Image/2D-Data to Subtract",
      "Cannot Subtract this Image/2D-Data because of Different Type",
      "Cannot Subtract this Image/2D-Data because of Different Size"},
-    {2251, "Left Click on another 2D-Data you want to Add",
+    {kCmdData2DAdd2DData, "Left Click on another 2D-Data you want to Add",
      "Left Click on 2D-Data to Add",
      "Invalid Window Selected for Add",
      "Cannot Add this 2D-Data because of Different Size"},
-    {2252, "Left Click on another 2D-Data you want to Multiply",
+    {kCmdData2DMultiplyBy2DData, "Left Click on another 2D-Data you want to Multiply",
      "Left Click on 2D-Data to Multiply",
      "Invalid Window Selected for Multiply",
      "Cannot Multiply this 2D-Data because of Different Size"},
-    {2253, "Left Click on another 2D-Data you want to Divide",
+    {kCmdData2DDivideBy2DData, "Left Click on another 2D-Data you want to Divide",
      "Click on 2D-Data to Divide",
      "Invalid Window Selected for Divide",
      "Cannot Divide this 2D-Data because of Different Size"},
-    {2552, "Left Click on another Image/Picture/2D-Data you want to Insert",
+    {kCmdEditInsertImagePicture2DData, "Left Click on another Image/Picture/2D-Data you want to Insert",
      "Left Click on Image/Picture/2D-Data to Insert",
      "Cannot Insert this Image/Picture/2D-Data because of Different Type", nullptr},
-    {24105, "Left Click on another Image/2D-Data from which to Copy Mask",
+    {kCmdMaskCopyMask, "Left Click on another Image/2D-Data from which to Copy Mask",
      "Left Click on Image/2D-Data to Copy Mask", nullptr, nullptr},
-    {3530, "Left Click on another Window from which to Copy Palette",
+    {kCmdViewCopyPalette, "Left Click on another Window from which to Copy Palette",
      "Left Click on Window to Copy Palette", nullptr, nullptr},
 };
 // clang-format on

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
@@ -51,7 +52,7 @@ auto On1D(Change change) {
 std::string& LastConstantText(int id) {
   static std::string add = "0";
   static std::string multiply = "1";
-  return id == 2310 ? add : multiply;
+  return id == kCmdData1DAddConstant ? add : multiply;
 }
 
 // Asks for the constant once for every file; MAX and MIN stand for each
@@ -258,25 +259,27 @@ void ShowCurves(BatchRun& run) {
 std::vector<BatchOperation> Batch1DOperations() {
   std::vector<BatchOperation> rows;
 
-  BatchOperation add = Row1D(2310, "Add Constant", "1D-Add-Constant", "Add");
-  add.askParameters = AskConstant(2310, "Please Enter Constant to Add to all Files",
-                                  "Filepool Input: Add Constant");
+  BatchOperation add = Row1D(kCmdData1DAddConstant, "Add Constant", "1D-Add-Constant", "Add");
+  add.askParameters =
+      AskConstant(kCmdData1DAddConstant, "Please Enter Constant to Add to all Files",
+                  "Filepool Input: Add Constant");
   add.kernel = On1D([](BatchRun& run, DoubleArray& data) {
     return AddConstant1D(data, false, std::any_cast<double>(run.parameters)).result;
   });
   rows.push_back(std::move(add));
 
-  BatchOperation multiply =
-      Row1D(2320, "Multiply With Constant", "1D-Multiplied-Constant", "Mul");
-  multiply.askParameters = AskConstant(2320, "Please Enter Constant to Multiply with all Files",
-                                       "Filepool Input: Multiply Constant");
+  BatchOperation multiply = Row1D(kCmdData1DMultiplyByConstant, "Multiply With Constant",
+                                  "1D-Multiplied-Constant", "Mul");
+  multiply.askParameters =
+      AskConstant(kCmdData1DMultiplyByConstant, "Please Enter Constant to Multiply with all Files",
+                  "Filepool Input: Multiply Constant");
   multiply.kernel = On1D([](BatchRun& run, DoubleArray& data) {
     return MultiplyByConstant1D(data, false, std::any_cast<double>(run.parameters)).result;
   });
   rows.push_back(std::move(multiply));
 
-  BatchOperation substitute =
-      Row1D(2330, "Substitute Invalid Values", "1D-Data-Substituted", "Subst");
+  BatchOperation substitute = Row1D(kCmdData1DSubstituteInvalidValues, "Substitute Invalid Values",
+                                    "1D-Data-Substituted", "Subst");
   substitute.askParameters = AskSubstitution;
   substitute.kernel = On1D(Substitute);
   rows.push_back(std::move(substitute));
@@ -288,9 +291,9 @@ std::vector<BatchOperation> Batch1DOperations() {
     const char* stem;
     const char* token;
   } shifts[] = {
-      {2341, "Shift Minimum to Zero", "1D-Data-Minimum-Zero", "Min0"},
-      {2342, "Shift Maximum to Zero", "1D-Data-Maximum-Zero", "Max0"},
-      {2343, "Shift Average to Zero", "1D-Data-Average-Zero", "Avg0"},
+      {kCmdData1DShiftMinimumTo0, "Shift Minimum to Zero", "1D-Data-Minimum-Zero", "Min0"},
+      {kCmdData1DShiftMaximumTo0, "Shift Maximum to Zero", "1D-Data-Maximum-Zero", "Max0"},
+      {kCmdData1DShiftAverageTo0, "Shift Average to Zero", "1D-Data-Average-Zero", "Avg0"},
   };
   for (const auto& s : shifts) {
     BatchOperation shift = Row1D(s.id, s.title, s.stem, s.token);
@@ -300,51 +303,54 @@ std::vector<BatchOperation> Batch1DOperations() {
     rows.push_back(std::move(shift));
   }
 
-  BatchOperation mirror = Row1D(2350, "Mirror", "1D-Mirror", "Mirror");
+  BatchOperation mirror = Row1D(kCmdData1DMirror, "Mirror", "1D-Mirror", "Mirror");
   mirror.kernel = On1D([](BatchRun&, DoubleArray& data) { return Mirror1D(data, false).result; });
   rows.push_back(std::move(mirror));
 
-  BatchOperation rescale = Row1D(2365, "Rescale", "1D-Rescaled", "Scale");
+  BatchOperation rescale = Row1D(kCmdData1DRescale, "Rescale", "1D-Rescaled", "Scale");
   rescale.askParameters = AskScaling;
   rescale.kernel = On1D(Rescale);
   rows.push_back(std::move(rescale));
 
   // The coordinate operations: the coordinates asked once, inside the
   // shortest file.
-  BatchOperation clip = Row1D(2364, "Clip", "Clip", "Clip");
+  BatchOperation clip = Row1D(kCmdData1DClip, "Clip", "Clip", "Clip");
   clip.askParameters = AskCoordinates("File Pool: Clip", true, false, true);
   clip.kernel = WithCoordinates(
       [](const DoubleArray& data, const Coordinates& c) { return data.Clip(c.left, c.right); });
   rows.push_back(std::move(clip));
 
-  BatchOperation tilt = Row1D(2360, "Remove Linear Tilt", "Removed-Tilt", "Tilt");
+  BatchOperation tilt =
+      Row1D(kCmdData1DRemoveLinearTilt, "Remove Linear Tilt", "Removed-Tilt", "Tilt");
   tilt.askParameters = AskCoordinates("File Pool: Remove Linear Tilt", true, false, true);
   tilt.kernel = WithCoordinates([](const DoubleArray& data, const Coordinates& c) {
     return data.RemoveLinearTilt(c.left, c.right);
   });
   rows.push_back(std::move(tilt));
 
-  BatchOperation fitted =
-      Row1D(2363, "Remove Fitted Linear Tilt", "Removed-Fitted-Tilt", "FitTilt");
+  BatchOperation fitted = Row1D(kCmdData1DRemoveFittedLinearTilt, "Remove Fitted Linear Tilt",
+                                "Removed-Fitted-Tilt", "FitTilt");
   fitted.askParameters = AskCoordinates("File Pool: Remove Linear Tilt", true, false, true);
   fitted.kernel = WithCoordinates(RemoveFittedTilt);
   rows.push_back(std::move(fitted));
 
-  BatchOperation left = Row1D(2371, "Left Side Only", "Left-Side-Only", "Left");
+  BatchOperation left = Row1D(kCmdData1DLeftSideOnly, "Left Side Only", "Left-Side-Only", "Left");
   left.askParameters = AskCoordinates("File Pool: Left Side Only", true, true, false);
   left.kernel = WithCoordinates([](const DoubleArray& data, const Coordinates& c) {
     return data.LeftSideOnly(c.left, c.centre);
   });
   rows.push_back(std::move(left));
 
-  BatchOperation right = Row1D(2372, "Right Side Only", "Right-Side-Only", "Right");
+  BatchOperation right =
+      Row1D(kCmdData1DRightSideOnly, "Right Side Only", "Right-Side-Only", "Right");
   right.askParameters = AskCoordinates("File Pool: Right Side Only", false, true, true);
   right.kernel = WithCoordinates([](const DoubleArray& data, const Coordinates& c) {
     return data.RightSideOnly(c.centre, c.right);
   });
   rows.push_back(std::move(right));
 
-  BatchOperation average = Row1D(2381, "Average Left and Right", "Average-Left-Right", "Avg");
+  BatchOperation average =
+      Row1D(kCmdData1DAverageLeftAndRight, "Average Left and Right", "Average-Left-Right", "Avg");
   average.askParameters = AskCoordinates("File Pool: Average Left and Right", true, true, true);
   average.kernel = WithCoordinates([](const DoubleArray& data, const Coordinates& c) {
     return data.AverageLeftAndRight(c.left, c.centre, c.right);
@@ -352,7 +358,7 @@ std::vector<BatchOperation> Batch1DOperations() {
   rows.push_back(std::move(average));
 
   // Mean and standard deviation of files of one length, shown, not written.
-  BatchOperation mean = Row1D(2395, "Mean Value", "", "");
+  BatchOperation mean = Row1D(kCmdData1DMeanValue, "Mean Value", "", "");
   mean.asksSaving = false;
   mean.writes = false;
   mean.check = [](BatchRun& run) {
@@ -364,16 +370,19 @@ std::vector<BatchOperation> Batch1DOperations() {
   mean.finish = ShowMean;
   rows.push_back(std::move(mean));
 
-  BatchOperation subtract = Row1D(2385, "Subtract 1D-Data", "Subtract", "Sub");
+  BatchOperation subtract =
+      Row1D(kCmdData1DSubtractDistribution, "Subtract 1D-Data", "Subtract", "Sub");
   subtract.runTitle = "Subtract 1D Data Array";
   // A check item in the windows, where it arms a two-window subtraction;
   // the pool asks for a file instead and leaves it unchecked.
-  subtract.prepare = [](BatchRun& run) { run.Host().CheckMenuItem(2385, false); };
+  subtract.prepare = [](BatchRun& run) {
+    run.Host().CheckMenuItem(kCmdData1DSubtractDistribution, false);
+  };
   subtract.check = ChooseSubtrahend;
   subtract.kernel = On1D(SubtractChosen);
   rows.push_back(std::move(subtract));
 
-  BatchOperation graph = Row1D(10212, "Add to Multiline Window", "", "");
+  BatchOperation graph = Row1D(kCmdMultiLineAdd1DDataFiles, "Add to Multiline Window", "", "");
   graph.kernel = AddCurve;
   graph.whole = ShowCurves;
   rows.push_back(std::move(graph));

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "rules/ServiceRules.h"
 #include "data/ByteArray.h"
@@ -133,7 +134,8 @@ BatchOperation ShiftRow(int id, const char* title, const char* stem, const char*
 // A value refused in the fixed-value mode leaves the file as loaded; a
 // neighbourhood that fails is reported as invalid data.
 BatchOperation SubstitutionRow() {
-  BatchOperation row = Row2D(2213, "Substitute Invalid Values", "2D-Data-Substituted", "Subst");
+  BatchOperation row = Row2D(kCmdData2DSubstituteInvalidValues, "Substitute Invalid Values",
+                             "2D-Data-Substituted", "Subst");
   row.askParameters = [](BatchRun& run) {
     InvalidSubstitution p;
     if (!SubstituteInvalidValuesDialog(run.Parent(), &p.plus, &p.minus, &p.nan, &p.width,
@@ -155,7 +157,8 @@ BatchOperation SubstitutionRow() {
 // --- Tilts ----------------------------------------------------------------------------------
 
 BatchOperation LinearTiltRow() {
-  BatchOperation row = Row2D(2231, "Remove Linear Tilt", "Removed-Tilt", "Tilt");
+  BatchOperation row =
+      Row2D(kCmdData2DRemoveLinearTilt, "Remove Linear Tilt", "Removed-Tilt", "Tilt");
   // Every coordinate proposed below its range: the dialog offers the points
   // it remembers, valid for the smallest file of the pool.
   row.askParameters = [](BatchRun& run) {
@@ -181,7 +184,8 @@ struct FitMask {
 };
 
 BatchOperation FittedTiltRow() {
-  BatchOperation row = Row2D(2232, "Remove Fitted Linear Tilt", "Removed-Fitted-Tilt", "FTilt");
+  BatchOperation row = Row2D(kCmdData2DRemoveFittedLinearTilt, "Remove Fitted Linear Tilt",
+                             "Removed-Fitted-Tilt", "FTilt");
   row.askParameters = [](BatchRun& run) {
     FitMask fit;
     std::tie(fit.width, fit.height) = SmallestSize(run);
@@ -207,7 +211,7 @@ BatchOperation FittedTiltRow() {
 // --- Resize -------------------------------------------------------------------------------------
 
 BatchOperation ResizeRow() {
-  BatchOperation row = Row2D(2240, "Rescale 2D-Data", "Rescaled-2D-Data", "Scale");
+  BatchOperation row = Row2D(kCmdData2DResize, "Rescale 2D-Data", "Rescaled-2D-Data", "Scale");
   row.askParameters = [](BatchRun& run) {
     std::pair<int, int> factors;
     if (!Resize2DDataDialog(run.Parent(), &factors.first, &factors.second)) return false;
@@ -240,7 +244,7 @@ void ShowMeanWindow(BatchRun& run, DoubleField&& field, const std::string& name,
 }
 
 BatchOperation MeanValueRow() {
-  BatchOperation row = Row2D(2260, "Mean Value", "", "");
+  BatchOperation row = Row2D(kCmdData2DMeanValue, "Mean Value", "", "");
   row.asksSaving = false;
   row.writes = false;
   row.check = [](BatchRun& run) {
@@ -292,7 +296,8 @@ struct SelectiveParameters {
 };
 
 BatchOperation SelectiveMedianRow() {
-  BatchOperation row = Row2D(14500, "Selective Median Filter", "Selective-Median", "Filter");
+  BatchOperation row =
+      Row2D(kCmdFilterSelectiveMedian, "Selective Median Filter", "Selective-Median", "Filter");
   row.askParameters = [](BatchRun& run) {
     SelectiveParameters p;
     if (!FilterOptionsDialog(run.Parent(), &p.size, &p.repeat, &p.limit, &p.relative))
@@ -308,8 +313,8 @@ BatchOperation SelectiveMedianRow() {
 }
 
 BatchOperation SelectiveSmoothingRow() {
-  BatchOperation row =
-      Row2D(14600, "Selective Smoothing Filter", "Selective-Smoothing", "Filter");
+  BatchOperation row = Row2D(kCmdFilterSelectiveSmoothing, "Selective Smoothing Filter",
+                             "Selective-Smoothing", "Filter");
   row.askParameters = [](BatchRun& run) {
     SelectiveParameters p;
     if (!FilterOptionsDialog(run.Parent(), &p.size, nullptr, &p.limit, &p.relative, &p.strict))
@@ -330,7 +335,8 @@ struct AdaptiveParameters {
 };
 
 BatchOperation AdaptiveMedianRow() {
-  BatchOperation row = Row2D(14550, "Adaptive Median Filter", "Adaptive Median", "Filter");
+  BatchOperation row =
+      Row2D(kCmdFilterAdaptiveMedian, "Adaptive Median Filter", "Adaptive Median", "Filter");
   row.askParameters = [](BatchRun& run) {
     AdaptiveParameters p;
     if (!AdaptiveMedianFilterDialog(run.Parent(), &p.size, &p.repeat, &p.centreWidth, &p.beta,
@@ -358,7 +364,8 @@ struct TrigonometricParameters {
 };
 
 BatchOperation TrigonometricRow() {
-  BatchOperation row = Row2D(14560, "Trigonometric Filter", "Trigonometric Filter", "Filter");
+  BatchOperation row = Row2D(kCmdFilterTrigonometricFilter, "Trigonometric Filter",
+                             "Trigonometric Filter", "Filter");
   // The kernel is made once for the run.
   row.askParameters = [](BatchRun& run) {
     int selection = 0, width = 0, height = 0, treatment = 0, always = 0, lastOnly = 0;
@@ -444,36 +451,39 @@ BatchOperation CombinationRow(const Combination& c) {
 
 std::vector<BatchOperation> Batch2DOperations() {
   std::vector<BatchOperation> rows;
-  rows.push_back(ConstantRow(2211, "Add Constant", "2D-Add-Constant", "Add",
-                             {"0", "Please Enter Constant to Add to all Files",
-                              "Filepool Input: Add Constant"},
-                             &DoubleField::AddConstant));
-  rows.push_back(ConstantRow(2212, "Multiply With Constant", "2D-Multiplied-Constant", "Mul",
+  rows.push_back(ConstantRow(
+      kCmdData2DAddConstant, "Add Constant", "2D-Add-Constant", "Add",
+      {"0", "Please Enter Constant to Add to all Files", "Filepool Input: Add Constant"},
+      &DoubleField::AddConstant));
+  rows.push_back(ConstantRow(kCmdData2DMultiplyByConstant, "Multiply With Constant",
+                             "2D-Multiplied-Constant", "Mul",
                              {"1", "Please Enter Constant to Multiply with all Files",
                               "Filepool Input: Multiply Constant"},
                              &DoubleField::MultiplyByConstant));
   rows.push_back(SubstitutionRow());
-  BatchOperation modulus = Row2D(2214, "Modulus", "Modulus", "Mod");
+  BatchOperation modulus = Row2D(kCmdData2DModulus, "Modulus", "Modulus", "Mod");
   modulus.kernel = InPlace2D([](BatchRun&, DoubleField& field) { field.Modulus(); });
   rows.push_back(std::move(modulus));
-  rows.push_back(ShiftRow(2221, "Shift Minimum to Zero", "2D-Data-Minimum-Zero", "Min0",
-                          ZeroShift::Minimum));
-  rows.push_back(ShiftRow(2222, "Shift Maximum to Zero", "2D-Data-Maximum-Zero", "Max0",
-                          ZeroShift::Maximum));
-  rows.push_back(ShiftRow(2223, "Shift Average to Zero", "2D-Data-Average-Zero", "Avg0",
-                          ZeroShift::Average));
+  rows.push_back(ShiftRow(kCmdData2DShiftMinimumTo0, "Shift Minimum to Zero",
+                          "2D-Data-Minimum-Zero", "Min0", ZeroShift::Minimum));
+  rows.push_back(ShiftRow(kCmdData2DShiftMaximumTo0, "Shift Maximum to Zero",
+                          "2D-Data-Maximum-Zero", "Max0", ZeroShift::Maximum));
+  rows.push_back(ShiftRow(kCmdData2DShiftAverageTo0, "Shift Average to Zero",
+                          "2D-Data-Average-Zero", "Avg0", ZeroShift::Average));
   rows.push_back(LinearTiltRow());
-  rows.push_back(SameOperation(rows.back(), 9800));
+  rows.push_back(SameOperation(rows.back(), kCmdPhaseRemoveLinearPhaseShift));
   rows.push_back(FittedTiltRow());
-  rows.push_back(SameOperation(rows.back(), 9900));
+  rows.push_back(SameOperation(rows.back(), kCmdPhaseRemoveFittedLinearPhaseShift));
   rows.push_back(ResizeRow());
   const Combination combinations[] = {
-      {2251, "Add 2D-Data", "Add", "Add", "Choose a 2D-Data File to Add",
+      {kCmdData2DAdd2DData, "Add 2D-Data", "Add", "Add", "Choose a 2D-Data File to Add",
        "The 2D-Data to Add is not Valid or does not have the Same Size", &DoubleField::Add},
-      {2252, "Multiply 2D-Data", "Multiply", "Mul", "Choose a 2D-Data File to Multiply",
+      {kCmdData2DMultiplyBy2DData, "Multiply 2D-Data", "Multiply", "Mul",
+       "Choose a 2D-Data File to Multiply",
        "The 2D-Data to Multiply is not Valid or does not have the Same Size",
        &DoubleField::Multiply},
-      {2253, "Divide 2D-Data", "Divide", "Div", "Choose a 2D-Data File to Divide",
+      {kCmdData2DDivideBy2DData, "Divide 2D-Data", "Divide", "Div",
+       "Choose a 2D-Data File to Divide",
        "The 2D-Data to Divide is not Valid or does not have the Same Size", &DoubleField::Divide},
   };
   for (const Combination& c : combinations) rows.push_back(CombinationRow(c));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/AbelDialogs.h"
@@ -377,46 +378,46 @@ std::vector<BatchOperation> AbelBatchOperations() {
     Invert invert;
   };
   const Inversion inversions[] = {
-      {{7210,
+      {{kCmdAbelInversionFInterpolation,
         "Abel Inversion using f-Interpolation",
         "Abel Inversion - f-Interpolation",
         {"Abel-Inversion-fint", "Abel-Integral-fint", "Abel-Deviation-fint", "Abel-2D-Data-fint"},
-        7210},
+        kCmdAbelInversionFInterpolation},
        [](BatchRun& run) { return AskSeries(run, false); },
        [](BatchRun& run, int index, BatchData&& loaded) {
          InvertBySeries(run, index, std::move(loaded), false);
        }},
-      {{7220,
+      {{kCmdAbelInversionFourierMethod,
         "Abel Inversion using Fourier-Method",
         "Abel Inversion - Fourier-Method",
         {"Abel-Inversion-four", "Abel-Integral-four", "Abel-Deviation-four", "Abel-2D-Data-four"},
-        7210},
+        kCmdAbelInversionFInterpolation},
        [](BatchRun& run) { return AskSeries(run, true); },
        [](BatchRun& run, int index, BatchData&& loaded) {
          InvertBySeries(run, index, std::move(loaded), true);
        }},
-      {{7230,
+      {{kCmdAbelInversionBackusGilbertMethod,
         "Abel Inversion using Backus-Gilbert Method",
         "Abel Inversion - Backus-Gilbert Method",
         {"Abel-Inversion-Backus", "Abel-Integral-Backus", "Abel-Deviation-Backus",
          "Abel-2D-Data-Backus"},
-        7230},
+        kCmdAbelInversionBackusGilbertMethod},
        AskBackusGilbert,
        [](BatchRun& run, int index, BatchData&&) { InvertByBackusGilbert(run, index); }},
-      {{7400,
+      {{kCmdAbelRadialDataConvolution,
         "Radial Data - Convolution",
         "Radial Data - Convolution",
         {"Abel-Inversion-Conv", "Abel-Integral-Conv", "Abel-Deviation-Conv", "Abel-2D-Data-Conv"},
-        7400},
+        kCmdAbelRadialDataConvolution},
        [](BatchRun& run) { return AskRadial(run, false); },
        [](BatchRun& run, int index, BatchData&& loaded) {
          InvertRadially(run, index, std::move(loaded), false);
        }},
-      {{7500,
+      {{kCmdAbelRadialDataArt,
         "Radial Data - ART",
         "Radial Data - ART",
         {"Abel-Inversion-ART", "Abel-Integral-ART", "Abel-Deviation-ART", "Abel-2D-Data-ART"},
-        7400},
+        kCmdAbelRadialDataConvolution},
        [](BatchRun& run) { return AskRadial(run, true); },
        [](BatchRun& run, int index, BatchData&& loaded) {
          InvertRadially(run, index, std::move(loaded), true);
@@ -425,7 +426,7 @@ std::vector<BatchOperation> AbelBatchOperations() {
 
   std::vector<BatchOperation> rows;
   BatchOperation integral;
-  integral.commandId = 7100;
+  integral.commandId = kCmdAbelGetIntegralData;
   integral.errorTitle = "Get Integral Abel Data";
   integral.stem = "Integral-Abel";
   integral.refused = FileCode::Data1D | FileCode::TomoInput;
@@ -453,7 +454,7 @@ std::vector<BatchOperation> AbelBatchOperations() {
     };
     // Backus-Gilbert with errors constant reads the whole pool before the
     // files are written; each path reads its files itself.
-    if (inversion.texts.id == 7230) {
+    if (inversion.texts.id == kCmdAbelInversionBackusGilbertMethod) {
       row.loadsItself = true;
       row.beforeFiles = EstimateAllFiles;
     }

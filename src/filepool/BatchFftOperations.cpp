@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
-#include "commands/FftCommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/FftDialogs.h"
@@ -276,13 +276,13 @@ struct ChainRow {
   BatchData (*kernel)(BatchRun&, int, BatchData&&);
 };
 const ChainRow kChain[] = {
-    {kRecalculateImage, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT", kOfferImage,
-     FileCode::Image, FftBackToRealValues, false, BackToImageKernel},
-    {kRecalculate2DData, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT", kOfferData,
-     Kind2DGeneral, FftBackToRealValues, false, BackTo2DDataKernel},
-    {kCalculateMod2Pi, "2D FFT and Back Transformation to M2P", "FFT Back to Mod 2Pi",
+    {kCmdFftRecalculateImage, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT",
+     kOfferImage, FileCode::Image, FftBackToRealValues, false, BackToImageKernel},
+    {kCmdFftRecalculate2DData, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT",
+     kOfferData, Kind2DGeneral, FftBackToRealValues, false, BackTo2DDataKernel},
+    {kCmdFftCalculate2DMod2PiData, "2D FFT and Back Transformation to M2P", "FFT Back to Mod 2Pi",
      "2D-FFT-M2P", "M2P", kOfferData, Kind2DPhaseMod2Pi, FftBackToPhase, false, BackToMod2PiKernel},
-    {kCalculatePhase, "2D FFT and Back Transformation to Phase", "FFT Back to Phase",
+    {kCmdFftCalculate2DPhaseData, "2D FFT and Back Transformation to Phase", "FFT Back to Phase",
      "2D-FFT-Phase", "Phase", kOfferData, Kind2DPhase, FftBackToPhase, true, BackToPhaseKernel},
 };
 
@@ -292,13 +292,14 @@ std::vector<BatchOperation> BatchFftOperations() {
   std::vector<BatchOperation> rows;
 
   BatchOperation pad =
-      FftRow(kZeroPadding, "Zero Padding", nullptr, "Zero-Pad", "Pad", kOfferAll, 0);
+      FftRow(kCmdFftZeroPadding, "Zero Padding", nullptr, "Zero-Pad", "Pad", kOfferAll, 0);
   pad.askParameters = AskPadMode;
   pad.kernel = ZeroPadKernel;
   rows.push_back(std::move(pad));
 
-  BatchOperation gerchberg = FftRow(kGerchberg, "Gerchberg Fringe Extrapolation", nullptr,
-                                    "Gerchberg", "Gerchberg", kOfferAll, 0);
+  BatchOperation gerchberg =
+      FftRow(kCmdFftGerchbergFringeExtrapolation, "Gerchberg Fringe Extrapolation", nullptr,
+             "Gerchberg", "Gerchberg", kOfferAll, 0);
   gerchberg.refused = kRefuseFft | FileCode::Data2D;
   gerchberg.needed = FileCode::Image;
   gerchberg.check = SameSizeAsFirst;

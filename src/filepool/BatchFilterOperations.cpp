@@ -7,6 +7,7 @@
 // the first file, when the pool holds 2D data.
 #include <memory>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "data/FilterKernel.h"
 #include "forms/FilterDialogs.h"
@@ -14,10 +15,6 @@
 #include "filepool/BatchOperations.h"
 
 namespace {
-
-constexpr int kHighPass = 14200;
-constexpr int kUserKernel = 14300;
-constexpr int kMedian = 14400;
 
 // What a filter run asked, for every file.
 struct FilterRun {
@@ -113,20 +110,25 @@ std::vector<BatchOperation> FilterBatchOperations() {
     int entry;  // of the predefined kernels; -1 the user's kernel
   };
   static const KernelRow kKernelRows[] = {
-      {14110, "Lowpass 3x3", 0},     {14120, "Lowpass 5x5", 3},     {14130, "Lowpass 7x7", 4},
-      {14140, "Lowpass Gauss", 5},   {14150, "Lowpass PillBox", 6}, {kHighPass, "Highpass 3x3", 7},
-      {kUserKernel, "Convolution Filter", -1},
+      {kCmdLowPass3x3, "Lowpass 3x3", 0},
+      {kCmdLowPass5x5Blur, "Lowpass 5x5", 3},
+      {kCmdLowPass7x7, "Lowpass 7x7", 4},
+      {kCmdLowPassGauss3x3, "Lowpass Gauss", 5},
+      {kCmdLowPassPillbox5x5, "Lowpass PillBox", 6},
+      {kCmdFilterHighPass3x3, "Highpass 3x3", 7},
+      {kCmdFilterUserKernel, "Convolution Filter", -1},
   };
   std::vector<BatchOperation> rows;
   for (const KernelRow& k : kKernelRows) {
     BatchOperation row = FilterRow(k.id, k.title, "Convolution Filter", "Convolution-Filter");
-    row.tokenOf = kUserKernel;
+    row.tokenOf = kCmdFilterUserKernel;
     const int entry = k.entry;
     row.askParameters = [entry](BatchRun& run) { return AskConvolution(run, entry); };
     row.kernel = Convolve;
     rows.push_back(std::move(row));
   }
-  BatchOperation median = FilterRow(kMedian, "Median Filter", "Median Filter", "Median-Filter");
+  BatchOperation median =
+      FilterRow(kCmdFilterMedian, "Median Filter", "Median Filter", "Median-Filter");
   median.askParameters = AskMedian;
   median.kernel = Median;
   rows.push_back(std::move(median));

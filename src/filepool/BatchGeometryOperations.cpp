@@ -5,6 +5,7 @@
 // kept). A pool of 1D data or tomographic input is refused.
 #include <memory>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "commands/GeometryTurns.h"
 #include "data/ByteArray.h"
@@ -13,9 +14,6 @@
 #include "filepool/BatchOperations.h"
 
 namespace {
-
-constexpr int kClip = 2700;
-constexpr int kSubstitute = 24520;
 
 // A kernel that changes an image or 2D data in place; a method that fails
 // leaves nothing to write (the file is reported invalid).
@@ -106,11 +104,11 @@ std::vector<BatchOperation> GeometryBatchOperations() {
     const char *title, *stem, *token;
   };
   static const TurnRow kTurnRows[] = {
-      {3310, "Rotate Left", "Rotate-Left", "Rotate"},
-      {3320, "Rotate Right", "Rotate-Right", "Rotate"},
-      {3330, "Rotate 180", "Rotate-180", "Rotate"},
-      {3410, "Mirror Horizontal", "Mirror-Horizontal", "Mirror"},
-      {3420, "Mirror Vertical", "Mirror-Vertical", "Mirror"},
+      {kCmdRotate90DegLeft, "Rotate Left", "Rotate-Left", "Rotate"},
+      {kCmdRotate90DegRight, "Rotate Right", "Rotate-Right", "Rotate"},
+      {kCmdRotate180Deg, "Rotate 180", "Rotate-180", "Rotate"},
+      {kCmdMirrorHorizontal, "Mirror Horizontal", "Mirror-Horizontal", "Mirror"},
+      {kCmdMirrorVertical, "Mirror Vertical", "Mirror-Vertical", "Mirror"},
   };
   std::vector<BatchOperation> rows;
   for (const TurnRow& t : kTurnRows) {
@@ -124,12 +122,12 @@ std::vector<BatchOperation> GeometryBatchOperations() {
     });
     rows.push_back(std::move(row));
   }
-  BatchOperation clip = ImageAndDataRow(kClip, "Clip", "Clip", "Clip");
+  BatchOperation clip = ImageAndDataRow(kCmdEditClip, "Clip", "Clip", "Clip");
   clip.askParameters = AskClip;
   clip.kernel = ClipFile;
   rows.push_back(std::move(clip));
-  BatchOperation substitute =
-      ImageAndDataRow(kSubstitute, "Substitute Masked Values", "Substituted-Mask", "Subst");
+  BatchOperation substitute = ImageAndDataRow(
+      kCmdMaskSubstituteMaskedValues, "Substitute Masked Values", "Substituted-Mask", "Subst");
   // The mask is one for all files: they must have one size.
   substitute.check = [](BatchRun& run) {
     return EntriesOfTheFirstSize(run, "The Images/2D-Data do not have all the Same Size");

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "forms/FilterDialogs.h"
 #include "forms/ScalingDialogs.h"
 #include "forms/IntensityPreview.h"
@@ -78,7 +79,8 @@ BatchOperation PreviewRow(int id, const char* title, const char* stem, const cha
 // --- Rescaling --------------------------------------------------------------------------------
 
 BatchOperation RescaleRow() {
-  BatchOperation row = RowImage(2553, "Rescale Image", "Rescaled-Images", "Scale");
+  BatchOperation row =
+      RowImage(kCmdEditRescaleImagePicture, "Rescale Image", "Rescaled-Images", "Scale");
   row.askParameters = [](BatchRun& run) {
     Scaling s;
     int interpolate = 1;
@@ -98,7 +100,8 @@ BatchOperation RescaleRow() {
 // --- Remapping and local enhancement ------------------------------------------------------
 
 BatchOperation RemapRow() {
-  BatchOperation row = RowImage(2140, "Remap Intensity", "Remap-Intensity", "Remap");
+  BatchOperation row =
+      RowImage(kCmdImageRemapIntensity, "Remap Intensity", "Remap-Intensity", "Remap");
   row.askParameters = [](BatchRun& run) {
     return AskRemapRange(run.Parent(), &batchRemap, "File Pool: Remap Intensity");
   };
@@ -118,7 +121,8 @@ struct Enhancement {
 };
 
 BatchOperation LocalEnhancementRow() {
-  BatchOperation row = RowImage(14700, "Local Enhance Filter", "Local-Enhance", "Filter");
+  BatchOperation row =
+      RowImage(kCmdFilterLocalEnhancement, "Local Enhance Filter", "Local-Enhance", "Filter");
   row.askParameters = [](BatchRun& run) {
     Enhancement e;
     if (!FilterOptionsDialog(run.Parent(), &e.size, nullptr, &e.factor)) return false;
@@ -137,27 +141,29 @@ BatchOperation LocalEnhancementRow() {
 std::vector<BatchOperation> BatchImageOperations() {
   std::vector<BatchOperation> rows;
   rows.push_back(RescaleRow());
-  rows.push_back(PreviewRow(2110, "Brightness", "Brightness", "Brightness",
+  rows.push_back(PreviewRow(kCmdImageBrightness, "Brightness", "Brightness", "Brightness",
                             IntensityPreviewKind::Brightness));
-  rows.push_back(PreviewRow(2121, "Contrast Manually", "Contrast-Manually", "Contrast",
-                            IntensityPreviewKind::ContrastManually));
-  rows.push_back(PreviewRow(2122, "Contrast Threshold", "Contrast-Threshold", "Contrast",
-                            IntensityPreviewKind::ContrastThreshold));
+  rows.push_back(PreviewRow(kCmdImageContrastManually, "Contrast Manually", "Contrast-Manually",
+                            "Contrast", IntensityPreviewKind::ContrastManually));
+  rows.push_back(PreviewRow(kCmdImageContrastThreshold, "Contrast Threshold", "Contrast-Threshold",
+                            "Contrast", IntensityPreviewKind::ContrastThreshold));
 
-  BatchOperation equalise =
-      RowImage(2123, "Contrast Histogram Equivalisation", "Contrast", "Contrast");
+  BatchOperation equalise = RowImage(kCmdImageHistogramEquivalisation,
+                                     "Contrast Histogram Equivalisation", "Contrast", "Contrast");
   equalise.kernel =
       OnImage([](BatchRun&, ByteField& image) { return image.HistogramEquivalisation(); });
   rows.push_back(std::move(equalise));
 
   rows.push_back(RemapRow());
 
-  BatchOperation invert = RowImage(2130, "Invert Intensity", "Invert", "Invert");
+  BatchOperation invert =
+      RowImage(kCmdImageInvertIntensity, "Invert Intensity", "Invert", "Invert");
   invert.kernel = OnImage([](BatchRun&, ByteField& image) { return image.InvertIntensity(); });
   rows.push_back(std::move(invert));
 
   // General 2D data, in a new file of a 2D-data format.
-  BatchOperation square = RowImage(2160, "Square Intensity", "Square", "Square");
+  BatchOperation square =
+      RowImage(kCmdImageSquareIntensity, "Square Intensity", "Square", "Square");
   square.offer = OfferSameFormat | OfferAscii | OfferRawBinary;
   square.forcedType = Kind2DGeneral;
   square.kernel = OnImage([](BatchRun&, ByteField& image) { return image.SquareIntensity(); });
@@ -165,11 +171,13 @@ std::vector<BatchOperation> BatchImageOperations() {
 
   rows.push_back(MeanIntensityOperation());
 
-  BatchOperation field1 = RowImage(2170, "Interlace Field_1", "Interlace1", "Itl1");
+  BatchOperation field1 =
+      RowImage(kCmdImageExtractInterlaceField1, "Interlace Field_1", "Interlace1", "Itl1");
   field1.runTitle = "Extract Interlace Field_1";
   field1.kernel = OnImage([](BatchRun&, ByteField& image) { return image.ExtractInterlaceField1(); });
   rows.push_back(std::move(field1));
-  BatchOperation field2 = RowImage(2180, "Interlace Field_2", "Interlace2", "Itl2");
+  BatchOperation field2 =
+      RowImage(kCmdImageExtractInterlaceField2, "Interlace Field_2", "Interlace2", "Itl2");
   field2.runTitle = "Extract Interlace Field_2";
   field2.kernel = OnImage([](BatchRun&, ByteField& image) { return image.ExtractInterlaceField2(); });
   rows.push_back(std::move(field2));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
@@ -51,7 +52,7 @@ void ShowMeanAndSigma(BatchRun& run) {
 
 BatchOperation MeanIntensityOperation() {
   BatchOperation row;
-  row.commandId = 2150;
+  row.commandId = kCmdImageMeanIntensity;
   row.errorTitle = "Mean Intensity";
   row.refused = FileCode::Data2D | FileCode::Data1D | FileCode::TomoInput;
   row.needed = FileCode::Image;

@@ -350,8 +350,8 @@ BatchData SpeckleUnit(BatchRun& run, int entry, BatchData&&) {
 BatchOperation SpeckleRow(PhaseShiftMethod command) {
   BatchOperation row = PhaseRow(command, "Phase Shift", "\nPhase Shift", "PSI-SPECKLE-M2P", "PSI",
                                 kPhaseSpeckleOfDifference);
-  // The filter of 8800 and 8810 decides the frames of a set and the layout
-  // of the pool, which the pool's tests need.
+  // The filter of kCmdPhaseShiftSpecklePhaseOfDifference and kCmdPhaseShiftSpeckle4Frame decides
+  // the frames of a set and the layout of the pool, which the pool's tests need.
   row.prepare = [command](BatchRun& run) {
     PhaseRun& s = StateOf(run);
     s.speckle.command = command;

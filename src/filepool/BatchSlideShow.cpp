@@ -2,11 +2,12 @@
 // pool, in pool order, in one new slide show. It writes no file: after the
 // kind tests the pool window builds the show from the absolute names.
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "filepool/BatchOperations.h"
 
 std::vector<BatchOperation> BatchSlideShowOperations() {
   BatchOperation row;
-  row.commandId = 3702;
+  row.commandId = kCmdSlideAddFiles;
   row.errorTitle = "Add to Flipping Window";
   row.refused = FileCode::Data1D | FileCode::TomoInput;
   row.needed = FileCode::Image | FileCode::Data2D;

@@ -6,6 +6,7 @@
 // reduced into -pi..pi) in the kind of the pool's file.
 #include <memory>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "rules/FileChecks.h"
 #include "data/Paths.h"
@@ -14,9 +15,6 @@
 #include "filepool/BatchOperations.h"
 
 namespace {
-
-constexpr int kSubtractFile = 2551;
-constexpr int kSubtractInGroups = 25621;
 
 constexpr unsigned kOfferData =
     OfferOverwrite | OfferSameFormat | OfferAscii | OfferRawBinary;
@@ -181,13 +179,13 @@ BatchData SubtractArgument(BatchRun& run, int index, BatchData&& loaded) {
 
 std::vector<BatchOperation> SubtractionBatchOperations() {
   std::vector<BatchOperation> rows;
-  BatchOperation one = SubtractionRow(kSubtractFile, "Subtract", "Sub");
+  BatchOperation one = SubtractionRow(kCmdEditSubtractImage2DData, "Subtract", "Sub");
   // The data windows' check item that arms a click does not stay checked.
-  one.prepare = [](BatchRun& run) { run.Host().CheckMenuItem(kSubtractFile, false); };
+  one.prepare = [](BatchRun& run) { run.Host().CheckMenuItem(kCmdEditSubtractImage2DData, false); };
   one.check = AskFileToSubtract;
   one.kernel = SubtractChosenFile;
   rows.push_back(std::move(one));
-  BatchOperation groups = SubtractionRow(kSubtractInGroups, "GroupSubtract", "Subi");
+  BatchOperation groups = SubtractionRow(kCmdPoolSubtractEveryIthFile, "GroupSubtract", "Subi");
   groups.check = AskGroups;
   groups.takes = TakesPart;
   groups.kernel = SubtractArgument;

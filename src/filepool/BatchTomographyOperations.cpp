@@ -10,6 +10,7 @@
 
 #include "commands/CommandTable.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -232,7 +233,7 @@ std::vector<BatchOperation> TomographyBatchOperations() {
   std::vector<BatchOperation> rows;
 
   BatchOperation build =
-      TomoRow(5200, "Build Tomographic Input File", "Get Multiple Projections",
+      TomoRow(kCmdTomoBuildInputFile, "Build Tomographic Input File", "Get Multiple Projections",
               "Tomographic-Input", "Tomo", 0, FileCode::Data1D | FileCode::TomoInput,
               FileCode::Image | FileCode::Data2D, FileCode::TomoInputFile);
   build.kernelWrites = true;
@@ -245,9 +246,9 @@ std::vector<BatchOperation> TomographyBatchOperations() {
   rows.push_back(std::move(build));
 
   BatchOperation interpolate =
-      TomoRow(5300, "Tomography Interpolation", "Filepool Tomography Interpolation",
-              "Interpolate", "Interpolated", OfferOverwrite, kRefuseTomo, FileCode::TomoInput,
-              FileCode::TomoInputFile);
+      TomoRow(kCmdTomoInterpolateProjections, "Tomography Interpolation",
+              "Filepool Tomography Interpolation", "Interpolate", "Interpolated", OfferOverwrite,
+              kRefuseTomo, FileCode::TomoInput, FileCode::TomoInputFile);
   interpolate.askParameters = AskProjectionCount;
   interpolate.kernel = [](BatchRun& run, int, BatchData&& loaded) -> BatchData {
     const TomoData* projections = std::get_if<TomoData>(&loaded);
@@ -256,23 +257,22 @@ std::vector<BatchOperation> TomographyBatchOperations() {
   };
   rows.push_back(std::move(interpolate));
 
-  BatchOperation convolution =
-      TomoRow(5400, "Convolution", "Filepool Convolution", "Tomo-Convolution", "Conv",
-              OfferAscii | OfferRawBinary, kRefuseTomo, FileCode::TomoInput,
-              Kind2DTomoReconstruction);
+  BatchOperation convolution = TomoRow(kCmdTomoConvolution, "Convolution", "Filepool Convolution",
+                                       "Tomo-Convolution", "Conv", OfferAscii | OfferRawBinary,
+                                       kRefuseTomo, FileCode::TomoInput, Kind2DTomoReconstruction);
   convolution.askParameters = AskConvolutionOnce;
   convolution.kernel = ReconstructTomoInput<ConvolutionChoice>;
   rows.push_back(std::move(convolution));
 
-  BatchOperation art = TomoRow(5500, "ART", "ART", "ART", "ART", OfferAscii | OfferRawBinary,
+  BatchOperation art = TomoRow(kCmdTomoArt, "ART", "ART", "ART", "ART", OfferAscii | OfferRawBinary,
                                kRefuseTomo, FileCode::TomoInput, Kind2DTomoReconstruction);
   art.askParameters = AskArtOnce;
   art.kernel = ReconstructTomoInput<ArtChoice>;
   rows.push_back(std::move(art));
 
   BatchOperation projections =
-      TomoRow(5600, "Process", "Process", "Tomo-Process", "Proc", 0, kRefuseProjections,
-              FileCode::Data2D, FileCode::TomoInputFile);
+      TomoRow(kCmdTomoCalculateProjectionData, "Process", "Process", "Tomo-Process", "Proc", 0,
+              kRefuseProjections, FileCode::Data2D, FileCode::TomoInputFile);
   projections.check = AllSquare;
   projections.askParameters = AskProjections;
   projections.kernel = ProjectField;

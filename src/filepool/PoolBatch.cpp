@@ -1,12 +1,13 @@
 // The pool's own batch operation: Convert Files writes every file unchanged
 // in the chosen format and under a new name.
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "filepool/BatchOperations.h"
 
 std::vector<BatchOperation> PoolBatchOperations() {
   std::vector<BatchOperation> rows;
   BatchOperation convert;
-  convert.commandId = 25700;
+  convert.commandId = kCmdPoolConvertFiles;
   convert.errorTitle = "Convert Files";
   convert.runTitle = "Convert";
   convert.stem = "Convert";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "rules/ServiceRules.h"
 #include "data/Paths.h"
@@ -99,7 +100,7 @@ void ShowExtractedPool(BatchHost& host, const char* stem, PoolEntries& copies) {
 
 void ChangeFileCounters(BatchHost& host, int delta) {
   BatchOperation op;
-  op.commandId = 25625;
+  op.commandId = kCmdPoolChangeFileCounters;
   op.stem = "NewCounter";
   op.family = PoolFamily::Pool;
   if (!*host.OutputFolder() &&

@@ -2,13 +2,15 @@
 // for them: the dialogs fill it, the unwrapping steps run it.
 #pragma once
 
+#include "commands/CommandIds.h"
+
 // The one-step unwrapping methods, by the command that runs them.
 enum UnwrapMethod : int {
-  UnwrapSpiralInOneStep = 9130,
-  UnwrapNearestNeighbour = 9610,
-  UnwrapMinimumCostMatching = 9620,
-  UnwrapLocalMinimumCostMatching = 9630,
-  UnwrapLeastSquaresDct = 9700,
+  UnwrapSpiralInOneStep = kCmdPhaseOneStepUnwrappingBySpiralScan,
+  UnwrapNearestNeighbour = kCmdBranchCutNearestNeighbourBranchcuts,
+  UnwrapMinimumCostMatching = kCmdBranchCutMinimumCostMatchingBranchcuts,
+  UnwrapLocalMinimumCostMatching = kCmdBranchCutLocalMinimumCostMatchingBranchcuts,
+  UnwrapLeastSquaresDct = kCmdPhaseUnwrapWithDct,
 };
 
 // What the branch-cut dialogs chose.

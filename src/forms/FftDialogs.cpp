@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "data/FileTypes.h"
 #include "data/Numbers.h"
@@ -280,12 +281,12 @@ struct PhaseMethod {
   int command;
 };
 const PhaseMethod kPhaseMethods[] = {
-    {" Spiral Scan Method", 9130},
-    {" Branchcut Nearest Neighbour", 9610},
-    {" Branchcut Minimum Cost Matching", 9620},
-    {" Branchcut Local Minimum Cost Matching", 9630},
-    {" Discrete Cosine Transform Without Mask", 9700},
-    {" Discrete Cosine Transform With Mask", 9700},
+    {" Spiral Scan Method", kCmdPhaseOneStepUnwrappingBySpiralScan},
+    {" Branchcut Nearest Neighbour", kCmdBranchCutNearestNeighbourBranchcuts},
+    {" Branchcut Minimum Cost Matching", kCmdBranchCutMinimumCostMatchingBranchcuts},
+    {" Branchcut Local Minimum Cost Matching", kCmdBranchCutLocalMinimumCostMatchingBranchcuts},
+    {" Discrete Cosine Transform Without Mask", kCmdPhaseUnwrapWithDct},
+    {" Discrete Cosine Transform With Mask", kCmdPhaseUnwrapWithDct},
 };
 constexpr int kPhaseDctWithoutMask = 4;
 constexpr int kPhaseMethodCount = static_cast<int>(sizeof kPhaseMethods / sizeof kPhaseMethods[0]);

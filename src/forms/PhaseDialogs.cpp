@@ -1,5 +1,6 @@
 #include "forms/PhaseDialogs.h"
 
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "forms/FilterDialogs.h"
 #include "forms/FormSeam.h"
@@ -126,8 +127,6 @@ std::vector<std::string> TemporalMethodLabels() {
 
 namespace {
 
-constexpr int kReferenceField = 8810;
-
 bool IsCarre(const std::vector<std::string>& labels, int index) {
   return index >= 0 && index < static_cast<int>(labels.size()) &&
          labels[index].find("Carre") != std::string::npos;
@@ -141,7 +140,7 @@ constexpr int kFilterItems[] = {DifferenceWidth, DifferenceHeight, DifferenceRep
 }  // namespace
 
 DialogTable PhaseOfDifferenceTable(PhaseOfDifferenceRecord& r, int mode, bool inFilePool) {
-  const bool referenceField = mode == kReferenceField;
+  const bool referenceField = mode == kCmdPhaseShiftSpeckle4Frame;
   const std::vector<std::string> methods = TemporalMethodLabels();
   constexpr int kWidth = 340;
   constexpr int kHalf = kWidth / 2 - kSpacing;
@@ -221,7 +220,7 @@ int PhaseOfDifferenceFilterDialog(wxWindow* parent, bool inFilePool, int* mode, 
   const int command = mode ? *mode : 0;
   if (!ShowDialog(parent, PhaseOfDifferenceTable(PHOD, command, inFilePool))) return 0;
   const PhaseOfDifferenceRecord& r = PHOD;
-  if (command != kReferenceField) Hand(mode, r.chosenMode);
+  if (command != kCmdPhaseShiftSpeckle4Frame) Hand(mode, r.chosenMode);
   Hand(repeats, r.repeats);
   Hand(filterWidth, r.filterWidth);
   Hand(filterHeight, r.filterHeight);

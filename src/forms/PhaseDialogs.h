@@ -95,13 +95,13 @@ enum PhaseOfDifferenceItem : int {
 // shows them, without their "&", in menu order.
 std::vector<std::string> TemporalMethodLabels();
 
-// mode: the command (8800, or 8810 for the reference phase field, whose
-// method cannot be chosen).
+// mode: the command (kCmdPhaseShiftSpecklePhaseOfDifference, or kCmdPhaseShiftSpeckle4Frame for the
+// reference phase field, whose method cannot be chosen).
 dialogkit::DialogTable PhaseOfDifferenceTable(PhaseOfDifferenceRecord& record, int mode,
                                               bool inFilePool);
 // 1 for "Continue ->" with the outputs written, 0 otherwise. *mode is the
-// command on entry; for 8800 it receives the chosen method's index in the
-// temporal methods. The file-pool mode is written only in a file-pool run.
+// command on entry; for kCmdPhaseShiftSpecklePhaseOfDifference it receives the chosen method's
+// index in the temporal methods. The file-pool mode is written only in a file-pool run.
 int PhaseOfDifferenceFilterDialog(wxWindow* parent, bool inFilePool, int* mode, int* repeats,
                                   int* filterWidth, int* filterHeight, int* filterMode,
                                   int* iterations, int* filePoolMode);

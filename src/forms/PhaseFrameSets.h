@@ -4,8 +4,10 @@
 
 #include <vector>
 
-// The row labels of a command (8100 to 8700, or the speckle commands 8800,
-// 8810, 8820). For 8800 the frames are those of the temporal method it is
-// given (8100 to 8700) followed by the object frame. Empty for any other
-// command or method.
+// The row labels of a command (kCmdPhaseShiftThreeFrame90 to kCmdPhaseShiftSixFrameNonlinearity, or
+// the speckle commands kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftSpeckle4Frame,
+// kCmdPhaseShiftSpeckle4Plus1Frame). For kCmdPhaseShiftSpecklePhaseOfDifference the frames are
+// those of the temporal method it is given (kCmdPhaseShiftThreeFrame90 to
+// kCmdPhaseShiftSixFrameNonlinearity) followed by the object frame. Empty for any other command or
+// method.
 std::vector<const char*> PhaseFrameLabels(int command, int method = 0);

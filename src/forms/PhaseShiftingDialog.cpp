@@ -44,7 +44,8 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount, const char
   const bool inPool = n == 1;
   const bool speckle = method != PhaseTemporal;
   const bool split = speckle && n > 1;
-  // 8800 and 8810 may leave out the object frame (the last row).
+  // kCmdPhaseShiftSpecklePhaseOfDifference and kCmdPhaseShiftSpeckle4Frame may leave out the object
+  // frame (the last row).
   const bool optionalObject =
       !inPool && (method == PhaseSpeckleDifference || method == PhaseSpeckleSubtraction);
   auto label = [rowLabels](int row) { return std::string(rowLabels[row] ? rowLabels[row] : ""); };

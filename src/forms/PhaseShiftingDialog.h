@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "data/OwnedTypes.h"
 #include "forms/FormKit.h"
 
@@ -18,9 +19,9 @@ constexpr int kMaxPhaseFrames = 8;
 // that work with an object frame.
 enum PhaseShiftingMethod : int {
   PhaseTemporal = 0,
-  PhaseSpeckleDifference = 8800,
-  PhaseSpeckleSubtraction = 8810,
-  PhaseSpeckleFourPlusOne = 8820,
+  PhaseSpeckleDifference = kCmdPhaseShiftSpecklePhaseOfDifference,
+  PhaseSpeckleSubtraction = kCmdPhaseShiftSpeckle4Frame,
+  PhaseSpeckleFourPlusOne = kCmdPhaseShiftSpeckle4Plus1Frame,
 };
 
 struct PhaseShiftingRecord {
@@ -76,8 +77,8 @@ dialogkit::DialogTable PhaseShiftingTable(PhaseShiftingRecord& record, int fileC
 // labels, or no name array for frames). On OK every output that is given is
 // written: the mask file name (the dialog's own text, valid until it next
 // changes), apply mask, the masked-pixel value (the invalid value), the two
-// thresholds; for 8820 the neighbourhood and the minimum of valid phases
-// (and in a file-pool run its mode), for the other methods the subtraction.
+// thresholds; for kCmdPhaseShiftSpeckle4Plus1Frame the neighbourhood and the minimum of valid
+// phases (and in a file-pool run its mode), for the other methods the subtraction.
 int PhaseShiftingDialog(wxWindow* parent, int fileCount, const char* const* rowLabels,
                         NewString* names, const char** maskFileName, int* applyMask,
                         double* maskedValue, double* minVisibility, int* minImaxImin, int method,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPrefAbelStrictSymmetry = 1925;
 constexpr int kJet = 5;
 constexpr int kSpectrum = 8;
 
@@ -79,7 +79,7 @@ void InvertBySeries(ProjectionFrame& frame, int id) {
   ShowFlags show;
   int lower = 0, upper = centre - left, minOrder = 0, maxOrder = 0, search = 0;
   const bool accepted =
-      id == kCmdAbelFInterpolation
+      id == kCmdAbelInversionFInterpolation
           ? AbelFInterpolationDialog(&frame, &lower, &upper, &show.integral, &show.deviation,
                                      &show.field2D, nullptr, nullptr)
           : AbelFourierMethodDialog(&frame, &minOrder, &maxOrder, &search, &show.integral,
@@ -91,14 +91,13 @@ void InvertBySeries(ProjectionFrame& frame, int id) {
     FrameDisabled disabled(frame);
     int best = 0, bestMin = 0, bestMax = 0;
     double bestQuality = 0, finalQuality = 0;
-    reconstruction = id == kCmdAbelFInterpolation
-                         ? data.AbelInversionFInterpolation(left, centre, lower, upper, nullptr,
-                                                            fitted, deviation, &best,
-                                                            &bestQuality, &finalQuality)
-                         : data.AbelInversionFourierMethod(left, centre, minOrder, maxOrder,
-                                                           search != 0, nullptr, fitted, deviation,
-                                                           &bestMin, &bestMax, &bestQuality,
-                                                           &finalQuality);
+    reconstruction =
+        id == kCmdAbelInversionFInterpolation
+            ? data.AbelInversionFInterpolation(left, centre, lower, upper, nullptr, fitted,
+                                               deviation, &best, &bestQuality, &finalQuality)
+            : data.AbelInversionFourierMethod(left, centre, minOrder, maxOrder, search != 0,
+                                              nullptr, fitted, deviation, &bestMin, &bestMax,
+                                              &bestQuality, &finalQuality);
   }
   if (reconstruction.IsEmpty()) return;
   if (show.integral)
@@ -166,7 +165,7 @@ void ReconstructRadially(ProjectionFrame& frame, int id) {
     return;
   // The size follows from the markers; the second dialog shows it fixed.
   const int size = 2 * (centre - left) + 1;
-  const bool convolution = id == kCmdAbelRadialConvolution;
+  const bool convolution = id == kCmdAbelRadialDataConvolution;
   ConvolutionChoice convolutionChoice;
   ArtChoice artChoice;
   if (convolution ? !AskConvolution(&frame, size, false, &convolutionChoice)
@@ -274,33 +273,33 @@ void MakeRadialField(ProjectionFrame& frame, int) {
   Open2DResultWindow(window, std::move(field), std::move(image), "", JetPalette(), false);
 }
 
-// Runs a method on Abel integral data only (7600 on reconstructions too).
+// Runs a method on Abel integral data only (kCmdAbelCreateRadial2DData on reconstructions too).
 void RunAbelCommand(ProjectionFrame& frame, int id) {
   ProjectionWindow* window = frame.Window();
   if (!window) return;
   const std::uint32_t kind = window->Kind();
   const bool reconstruction = kind == Kind1DAbelReconstruction;
-  if (kind != Kind1DAbelIntegral && !(id == kCmdAbelRadialField && reconstruction)) return;
+  if (kind != Kind1DAbelIntegral && !(id == kCmdAbelCreateRadial2DData && reconstruction)) return;
   // Every method but the radial 2D data checks the profile first.
-  if (id != kCmdAbelRadialField &&
+  if (id != kCmdAbelCreateRadial2DData &&
       !CheckAbelInput(&frame, window->Data(), frame.Left(), frame.Centre(), IsAbelStrictSymmetry()))
     return;
   switch (id) {
-    case kCmdAbelFInterpolation:
-    case kCmdAbelFourier:
+    case kCmdAbelInversionFInterpolation:
+    case kCmdAbelInversionFourierMethod:
       InvertBySeries(frame, id);
       break;
-    case kCmdAbelBackusGilbert:
+    case kCmdAbelInversionBackusGilbertMethod:
       InvertByBackusGilbert(frame, id);
       break;
-    case kCmdAbelRadialConvolution:
-    case kCmdAbelRadialArt:
+    case kCmdAbelRadialDataConvolution:
+    case kCmdAbelRadialDataArt:
       ReconstructRadially(frame, id);
       break;
-    case kCmdAbelAnalysis:
+    case kCmdAbelInversionProblemAnalysis:
       AnalyseInversions(frame, id);
       break;
-    case kCmdAbelRadialField:
+    case kCmdAbelCreateRadial2DData:
       MakeRadialField(frame, id);
       break;
     default:
@@ -311,12 +310,13 @@ void RunAbelCommand(ProjectionFrame& frame, int id) {
 }  // namespace
 
 void RegisterAbelMethods() {
-  for (int id : {kCmdAbelFInterpolation, kCmdAbelFourier, kCmdAbelBackusGilbert, kCmdAbelAnalysis,
-                 kCmdAbelRadialConvolution, kCmdAbelRadialArt, kCmdAbelRadialField})
+  for (int id : {kCmdAbelInversionFInterpolation, kCmdAbelInversionFourierMethod,
+                 kCmdAbelInversionBackusGilbertMethod, kCmdAbelInversionProblemAnalysis,
+                 kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt, kCmdAbelCreateRadial2DData})
     RegisterProjectionCommand(id, RunAbelCommand);
 }
 
-bool IsAbelStrictSymmetry() { return IsMenuItemChecked(kPrefAbelStrictSymmetry); }
+bool IsAbelStrictSymmetry() { return IsMenuItemChecked(kCmdPrefAbelStrictSymmetry); }
 
 const Palette& JetPalette() { return *PredefinedPalettes()[kJet]; }
 const Palette& SpectrumPalette() { return *PredefinedPalettes()[kSpectrum]; }

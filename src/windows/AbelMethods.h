@@ -17,11 +17,13 @@
 class ChildWindow;
 class ProjectionWindow;
 
-// Registers 7210, 7220, 7230, 7300, 7400, 7500 and 7600 with the projection
-// window.
+// Registers kCmdAbelInversionFInterpolation, kCmdAbelInversionFourierMethod,
+// kCmdAbelInversionBackusGilbertMethod, kCmdAbelInversionProblemAnalysis,
+// kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt and kCmdAbelCreateRadial2DData with the
+// projection window.
 void RegisterAbelMethods();
 
-// The preference "Abel Inversion:  Strict Symmetry Checking" (1925).
+// The preference "Abel Inversion:  Strict Symmetry Checking" (kCmdPrefAbelStrictSymmetry).
 bool IsAbelStrictSymmetry();
 
 // --- The result windows ----------------------------------------------------------------

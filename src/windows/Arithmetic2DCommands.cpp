@@ -12,6 +12,7 @@
 #include <string>
 
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/Data2DDialogs.h"
@@ -27,21 +28,6 @@
 
 namespace {
 
-enum : int {
-  kAddConstant = 2211,
-  kMultiplyByConstant = 2212,
-  kSubstituteInvalid = 2213,
-  kModulus = 2214,
-  kShiftMinimum = 2221,
-  kShiftMaximum = 2222,
-  kShiftAverage = 2223,
-  kRemoveTilt = 2231,
-  kRemoveFittedTilt = 2232,
-  kResize = 2240,
-  kRemovePhaseShift = 9800,
-  kRemoveFittedPhaseShift = 9900,
-};
-
 // --- Constants -----------------------------------------------------------------------------
 
 // The texts last accepted in the entry boxes, as typed, for the program run.
@@ -52,7 +38,7 @@ void WithConstant(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   AreaCorners a;
   if (!AskOperationArea(window, &a)) return;
-  const bool add = id == kAddConstant;
+  const bool add = id == kCmdData2DAddConstant;
   std::string& remembered = add ? AddendText : FactorText;
   const std::string title = window.DisplayTitle();
   const NewString text =
@@ -169,18 +155,18 @@ void OnData(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kAddConstant,            OnData<WithConstant>},
-    {kMultiplyByConstant,     OnData<WithConstant>},
-    {kSubstituteInvalid,      OnData<SubstituteInvalid>},
-    {kModulus,                OnData<Modulus>},
-    {kShiftMinimum,           OnData<ShiftToZero<ZeroShift::Minimum>>},
-    {kShiftMaximum,           OnData<ShiftToZero<ZeroShift::Maximum>>},
-    {kShiftAverage,           OnData<ShiftToZero<ZeroShift::Average>>},
-    {kResize,                 OnData<Resize>},
-    {kRemoveTilt,             OnData<RemoveTilt>},
-    {kRemovePhaseShift,       OnData<RemoveTilt>},
-    {kRemoveFittedTilt,       OnData<RemoveFittedTilt>},
-    {kRemoveFittedPhaseShift, OnData<RemoveFittedTilt>},
+    {kCmdData2DAddConstant,            OnData<WithConstant>},
+    {kCmdData2DMultiplyByConstant,     OnData<WithConstant>},
+    {kCmdData2DSubstituteInvalidValues,      OnData<SubstituteInvalid>},
+    {kCmdData2DModulus,                OnData<Modulus>},
+    {kCmdData2DShiftMinimumTo0,           OnData<ShiftToZero<ZeroShift::Minimum>>},
+    {kCmdData2DShiftMaximumTo0,           OnData<ShiftToZero<ZeroShift::Maximum>>},
+    {kCmdData2DShiftAverageTo0,           OnData<ShiftToZero<ZeroShift::Average>>},
+    {kCmdData2DResize,                 OnData<Resize>},
+    {kCmdData2DRemoveLinearTilt,             OnData<RemoveTilt>},
+    {kCmdPhaseRemoveLinearPhaseShift,       OnData<RemoveTilt>},
+    {kCmdData2DRemoveFittedLinearTilt,       OnData<RemoveFittedTilt>},
+    {kCmdPhaseRemoveFittedLinearPhaseShift, OnData<RemoveFittedTilt>},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 
 #include "wxkit/Shell.h"
 #include "wxkit/SharedObjects.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"
@@ -410,7 +411,7 @@ void BitmapCanvas::GiveSelectionTo(BitmapWindow* target) {
     canvas->UpdateStatusLine(std::nullopt);
   }
   if (BitmapFrame* frame = target->PictureFrame()) {
-    frame->OnMenuCommand(kCommandCopySelection);  // disarms the request
+    frame->OnMenuCommand(kCmdEditCopySelection);  // disarms the request
     frame->Show(true);
     frame->ActivateAsChild();
     frame->Raise();
@@ -420,6 +421,6 @@ void BitmapCanvas::GiveSelectionTo(BitmapWindow* target) {
 void BitmapCanvas::OnChar(wxKeyEvent& event) {
   ProtocolPrintf("\n in");
   const int key = event.GetKeyCode();
-  if ((key == 'r' || key == 'R') && frame_) frame_->OnMenuCommand(kCommandRefresh);
+  if ((key == 'r' || key == 'R') && frame_) frame_->OnMenuCommand(kCmdViewRefresh);
   event.Skip();
 }

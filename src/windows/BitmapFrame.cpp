@@ -6,6 +6,7 @@
 #include <wx/imagpng.h>
 
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "windows/BitmapCanvas.h"
@@ -31,11 +32,11 @@ void Refresh(BitmapWindow& window) {
 void ToggleSelectionRequest(BitmapWindow& window) {
   if (PendingSelectionTarget == &window) {
     PendingSelectionTarget = nullptr;
-    CheckMenuItem(kCommandCopySelection, false);
+    CheckMenuItem(kCmdEditCopySelection, false);
     window.SetStatusText("", 0);
   } else {
     PendingSelectionTarget = &window;
-    CheckMenuItem(kCommandCopySelection, true);
+    CheckMenuItem(kCmdEditCopySelection, true);
     window.SetStatusText("Click on Window from which to get the Selection", 0);
   }
 }
@@ -46,9 +47,9 @@ struct PictureCommandRow {
 };
 
 const PictureCommandRow kPictureCommands[] = {
-    {kCommandCopy, CopyPictureToClipboard},
-    {kCommandRefresh, Refresh},
-    {kCommandCopySelection, ToggleSelectionRequest},
+    {kCmdEditCopy, CopyPictureToClipboard},
+    {kCmdViewRefresh, Refresh},
+    {kCmdEditCopySelection, ToggleSelectionRequest},
 };
 
 }  // namespace
@@ -78,10 +79,12 @@ void BitmapFrame::OnActivate(bool active) {
   }
   MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
-  if (PendingSelectionTarget == window) bar->Check(kCommandCopySelection, true);
-  DisableMenuGroup(*bar, 2000);  // Edit
-  const int groups[] = {kCommandCopy, 2635, 2700, kCommandCopySelection};  // 2635 by coordinates, 2700 Clip
+  if (PendingSelectionTarget == window) bar->Check(kCmdEditCopySelection, true);
+  DisableMenuGroup(*bar, kMenuEdit);  // Edit
+  const int groups[] = {kCmdEditCopy, kCmdEditDrawSelectionByCoordinates, kCmdEditClip,
+                        kCmdEditCopySelection};  // kCmdEditDrawSelectionByCoordinates by
+                                                 // coordinates, kCmdEditClip Clip
   for (int group : groups) EnableMenuGroup(*bar, group);
-  DisableMenuGroup(*bar, 3000);  // View
-  EnableMenuGroup(*bar, kCommandRefresh);
+  DisableMenuGroup(*bar, kMenuView);  // View
+  EnableMenuGroup(*bar, kCmdViewRefresh);
 }

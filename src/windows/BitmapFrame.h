@@ -1,7 +1,7 @@
 // The frame of every picture window, with the commands all picture windows
-// share: Copy (2010) puts the picture with its marks on the clipboard,
-// Refresh (3600) repaints it, Copy Selection (2640) arms (or disarms) this
-// window to take over the selection of the next picture window clicked.
+// share: Copy (kCmdEditCopy) puts the picture with its marks on the clipboard,
+// Refresh (kCmdViewRefresh) repaints it, Copy Selection (kCmdEditCopySelection) arms (or disarms)
+// this window to take over the selection of the next picture window clicked.
 #pragma once
 
 #include "windows/ChildFrame.h"
@@ -21,10 +21,4 @@ class BitmapFrame : public ChildFrame {
   void OnActivate(bool active) override;
 
   BitmapWindow* PictureOwner() const;
-};
-
-enum PictureCommand : int {
-  kCommandCopy = 2010,
-  kCommandCopySelection = 2640,
-  kCommandRefresh = 3600,
 };

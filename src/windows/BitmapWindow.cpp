@@ -7,6 +7,7 @@
 
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapFrame.h"
@@ -16,11 +17,11 @@
 BitmapWindow* PendingSelectionTarget = nullptr;
 int MaskModeChoice = 0;
 
-namespace {
-constexpr int kPrefMaskSelectedArea = 1926;
-}  // namespace
+namespace {}  // namespace
 
-bool PrefMaskSelectedAreaChecked() { return IsMenuItemChecked(kPrefMaskSelectedArea); }
+bool PrefMaskSelectedAreaChecked() {
+  return IsMenuItemChecked(kCmdPrefMaskOperationsInSelectedArea);
+}
 
 BitmapWindow::BitmapWindow(ByteField&& display, const Palette& palette, ChildWindow* parent)
     : ChildWindow(parent), display_(std::move(display)), palette_(palette) {

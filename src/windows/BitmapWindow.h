@@ -107,5 +107,5 @@ extern BitmapWindow* PendingSelectionTarget;
 // The last choice of the mask-area question (0 selected area, 1 whole
 // picture).
 extern int MaskModeChoice;
-// The preference "Mask: Enable Operations in Selected Area" (1926).
+// The preference "Mask: Enable Operations in Selected Area" (kCmdPrefMaskOperationsInSelectedArea).
 bool PrefMaskSelectedAreaChecked();

@@ -5,6 +5,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/WxText.h"
@@ -15,8 +16,6 @@
 #include "documents/PictureFitting.h"
 
 namespace {
-
-constexpr int kExit = 666;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ ChildFrame::ChildFrame(ChildWindow* owner, int width, int height)
   maxClientHeight_ = MaxClientExtent(display.GetHeight());
   SetIcon(ProgramIcon());
   // Alt+F4 ends the program from a document frame too.
-  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kExit);
+  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kCmdFileExit);
   SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
   Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnCloseEvent, this);
   Bind(wxEVT_TIMER, &ChildFrame::OnCloseTimer, this);
@@ -66,7 +65,7 @@ void ChildFrame::OnActivate(bool active) {
   if (bar) ResetMenus(*bar);
   if (active) {
     SetActiveChildFrame(this);
-    if (bar) EnableMenuGroup(*bar, kCommandClose);
+    if (bar) EnableMenuGroup(*bar, kCmdFileClose);
     return;
   }
   if (ActiveChildFrame() == this) SetActiveChildFrame(nullptr);

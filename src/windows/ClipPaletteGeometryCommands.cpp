@@ -7,6 +7,7 @@
 // the zoom window.
 #include <wx/utils.h>
 
+#include "commands/CommandIds.h"
 #include "commands/GeometryTurns.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
@@ -20,14 +21,6 @@
 #include "documents/Data1DModel.h"
 
 namespace {
-
-enum : int {
-  kClip = 2700,
-  kChangePalette = 3510,
-  kExtendPalette = 3520,
-  kInvertPalette = 3540,
-  kShowPalette = 13000,
-};
 
 // --- Clip ----------------------------------------------------------------------------
 
@@ -124,10 +117,10 @@ void SettleImageRange(const ByteField& image, double* low, double* high) {
   }
 }
 
-// 3510 asks for the palette (and the display range); 13000, which the canvas
-// sends after a copied palette, only shows it.
+// kCmdViewChangeColourPalette asks for the palette (and the display range); kCmdRedraw, which
+// the canvas sends after a copied palette, only shows it.
 void ChangePalette(CommandOutcome& outcome, int id) {
-  const bool ask = id == kChangePalette;
+  const bool ask = id == kCmdViewChangeColourPalette;
   DataBitmapWindow& window = outcome.window;
   DataWindowSettings& settings = window.Settings();
   double low = settings.displayLow;
@@ -195,7 +188,7 @@ void TurnWindow(CommandOutcome& outcome, int id) {
   const GeometryTurn& row = *FindGeometryTurn(id);
   DataBitmapWindow& window = outcome.window;
   if (window.Kind() == WindowKind::Frequency) return;
-  if (row.commandId == 3310) ProtocolPrintf("\n Rotating");
+  if (row.commandId == kCmdRotate90DegLeft) ProtocolPrintf("\n Rotating");
   wxBusyCursor busy;
   DoubleField data = window.Data().Copy();
   ByteField image = window.ImageData().Copy();
@@ -218,11 +211,11 @@ void ChooseZoom(CommandOutcome& outcome, int id) { outcome.zoomFactor = ZoomFact
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kClip,          Clip},
-    {kChangePalette, ChangePalette},
-    {kShowPalette,   ChangePalette},
-    {kExtendPalette, ExtendPalette},
-    {kInvertPalette, InvertPalette},
+    {kCmdEditClip,          Clip},
+    {kCmdViewChangeColourPalette, ChangePalette},
+    {kCmdRedraw,   ChangePalette},
+    {kCmdViewExtendPalette, ExtendPalette},
+    {kCmdViewInvertPalette, InvertPalette},
 };
 // clang-format on
 

@@ -9,6 +9,8 @@
 
 #include "commands/MenuModel.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/Palette.h"
 #include "data/Paths.h"
 #include "forms/GreyscaleConverterDialog.h"
@@ -16,9 +18,6 @@
 #include "documents/RgbRows.h"
 
 namespace {
-
-constexpr int kConvertToImage = 1610;
-constexpr int kClip = 2700;
 
 // The red, green and blue values of every pixel of a rendered picture.
 unsigned char** RowsOfBitmap(const wxBitmap& bitmap) {
@@ -144,18 +143,35 @@ ColourBitmapWindow* ColourBitmapFrame::ColourOwner() const {
 void ColourBitmapFrame::OnActivate(bool active) {
   BitmapFrame::OnActivate(active);
   if (!active || !ColourOwner()) return;
-  if (MenuSwitch* bar = ShellMenuBar()) bar->Enable(kConvertToImage, true);
+  if (MenuSwitch* bar = ShellMenuBar()) bar->Enable(kCmdFileConvertCopyToImage, true);
 }
+
+namespace {
+
+// The colour window's own commands; the rest are the picture window's.
+struct ColourCommandRow {
+  int id;
+  void (ColourBitmapWindow::*run)();
+};
+
+const ColourCommandRow kColourCommands[] = {
+    {kCmdFileConvertCopyToImage, &ColourBitmapWindow::ConvertToImage},
+    {kCmdEditClip, &ColourBitmapWindow::ClipArea},
+};
+
+}  // namespace
 
 void ColourBitmapFrame::OnMenuCommand(int id) {
   ColourBitmapWindow* window = ColourOwner();
-  if (window && id == kConvertToImage) {
-    window->ConvertToImage();
-  } else if (window && id == kClip) {
-    window->ClipArea();
-  } else {
+  const ColourCommandRow* row = FindRow(kColourCommands, id);
+  if (window && row)
+    (window->*row->run)();
+  else
     BitmapFrame::OnMenuCommand(id);
-  }
+}
+
+bool ColourBitmapFrame::RunsCommand(int id) {
+  return FindRow(kColourCommands, id) != nullptr || BitmapFrame::RunsCommand(id);
 }
 
 // --- The canvas ----------------------------------------------------------------------------------

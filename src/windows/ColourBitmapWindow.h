@@ -51,8 +51,11 @@ class ColourBitmapWindow : public BitmapWindow {
 class ColourBitmapFrame : public BitmapFrame {
  public:
   explicit ColourBitmapFrame(ColourBitmapWindow* window);
-  // Convert/Copy to Image (1610) and Clip (2700); the rest goes to the base.
+  // Convert/Copy to Image (kCmdFileConvertCopyToImage) and Clip (kCmdEditClip); the rest goes to
+  // the base.
   void OnMenuCommand(int id) override;
+  // Whether OnMenuCommand runs the id here or in the picture window's frame.
+  static bool RunsCommand(int id);
   // The base's commands and Convert/Copy to Image.
   void OnActivate(bool active) override;
   ColourBitmapWindow* ColourOwner() const;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "commands/CommandIds.h"
 #include "data/FileTypes.h"
 #include "data/GreyConversion.h"
 #include "data/Numbers.h"
@@ -19,13 +20,6 @@
 #include "windows/HistogramWindow.h"
 
 namespace {
-
-enum : int {
-  kToImage = 1610,
-  kToPicture = 1620,
-  kTo2DData = 1630,
-  kHistogram = 10600,
-};
 
 // Names whose extension says nothing about the kind keep it.
 bool KeepsExtension(const char* fileName) {
@@ -133,15 +127,15 @@ void OpenHistogram(CommandOutcome& outcome, int) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kToImage,   ConvertToImage},
-    {kToPicture, ConvertToPicture},
-    {kTo2DData,  ConvertTo2DData},
+    {kCmdFileConvertCopyToImage,   ConvertToImage},
+    {kCmdFileConvertCopyToPicture, ConvertToPicture},
+    {kCmdFileConvertCopyTo2DData,  ConvertTo2DData},
     // Change Filetype: each item gives its kind.
-    {1701,       ChangeKind<Kind2DPhase>},
-    {1702,       ChangeKind<Kind2DPhaseMod2Pi>},
-    {1703,       ChangeKind<Kind2DTomoReconstruction>},
-    {1704,       ChangeKind<Kind2DGeneral>},
-    {kHistogram, OpenHistogram},
+    {kCmdType2DPhaseData,       ChangeKind<Kind2DPhase>},
+    {kCmdType2DMod2PiData,       ChangeKind<Kind2DPhaseMod2Pi>},
+    {kCmdType2DReconstruction,       ChangeKind<Kind2DTomoReconstruction>},
+    {kCmdType2DGeneralData,       ChangeKind<Kind2DGeneral>},
+    {kCmdInfoHistogram, OpenHistogram},
 };
 // clang-format on
 

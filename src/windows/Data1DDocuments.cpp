@@ -5,6 +5,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -17,11 +18,11 @@ namespace {
 // The kind New makes for each command.
 std::uint32_t KindOfNewCommand(int id) {
   switch (id) {
-    case 1131:
+    case kCmdNew1DIntegralDataTomography:
       return Kind1DProjection;
-    case 1132:
+    case kCmdNew1DIntegralDataAbelTransform:
       return Kind1DAbelIntegral;
-    case 1133:
+    case kCmdNew1DAbelReconstruction:
       return Kind1DAbelReconstruction;
     default:
       return 0;

@@ -7,6 +7,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "windows/DataBitmapCanvas.h"
@@ -22,16 +23,22 @@ DataBitmapWindow* PendingCopyMaskSource = nullptr;
 DataBitmapWindow* PendingCopyPaletteSource = nullptr;
 
 const PendingSource kPendingSources[7] = {
-    {&PendingSubtractSource, 2551}, {&PendingAddSource, 2251},      {&PendingMultiplySource, 2252},
-    {&PendingDivideSource, 2253},   {&PendingInsertSource, 2552},   {&PendingCopyMaskSource, 24105},
-    {&PendingCopyPaletteSource, 3530},
+    {&PendingSubtractSource, kCmdEditSubtractImage2DData},
+    {&PendingAddSource, kCmdData2DAdd2DData},
+    {&PendingMultiplySource, kCmdData2DMultiplyBy2DData},
+    {&PendingDivideSource, kCmdData2DDivideBy2DData},
+    {&PendingInsertSource, kCmdEditInsertImagePicture2DData},
+    {&PendingCopyMaskSource, kCmdMaskCopyMask},
+    {&PendingCopyPaletteSource, kCmdViewCopyPalette},
 };
 
 int OperationAreaChoice = 0;
 
-bool PrefImageNewWindowChecked() { return IsMenuItemChecked(1920); }
-bool Pref2DDataNewWindowChecked() { return IsMenuItemChecked(1921); }
-bool PrefDataSelectedAreaChecked() { return IsMenuItemChecked(1927); }
+bool PrefImageNewWindowChecked() { return IsMenuItemChecked(kCmdPrefImageCreateNewWindow); }
+bool Pref2DDataNewWindowChecked() { return IsMenuItemChecked(kCmdPref2DDataCreateNewWindow); }
+bool PrefDataSelectedAreaChecked() {
+  return IsMenuItemChecked(kCmdPrefDataOperationsInSelectedArea);
+}
 
 namespace {
 

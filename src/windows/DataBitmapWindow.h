@@ -178,9 +178,9 @@ extern const PendingSource kPendingSources[7];
 // titles (0 selected area, 1 whole picture).
 extern int OperationAreaChoice;
 
-// The preferences "Image: Create New Window" (1920), "2D-Data: Create New
-// Window" (1921) and "Image/2D-Data: Enable Operations in Selected Area"
-// (1927).
+// The preferences "Image: Create New Window" (kCmdPrefImageCreateNewWindow), "2D-Data: Create New
+// Window" (kCmdPref2DDataCreateNewWindow) and "Image/2D-Data: Enable Operations in Selected Area"
+// (kCmdPrefDataOperationsInSelectedArea).
 bool PrefImageNewWindowChecked();
 bool Pref2DDataNewWindowChecked();
 bool PrefDataSelectedAreaChecked();

@@ -59,24 +59,24 @@ DataCommandRun SpatialPhaseShiftingCommand(int id);
 DataCommandRun TwoWindowArmingCommand(int id);
 DataCommandRun UnwrappingCommand(int id);
 
-// The line-data commands (5100 single projection, 7100 Abel integral data,
-// 10110 table, 10120 line graph), shared with the zoom window: the field
-// whose values lie along a line (2D data, image data, or the display
-// picture of pictures and step functions), and the window of the id for
-// the values (tomographic projection kind), named after the source.
+// The line-data commands (kCmdTomoGetSingleProjection single projection, kCmdAbelGetIntegralData
+// Abel integral data, kCmdInfoLineData table, kCmdInfoLineGraph line graph), shared with the zoom
+// window: the field whose values lie along a line (2D data, image data, or the display picture of
+// pictures and step functions), and the window of the id for the values (tomographic projection
+// kind), named after the source.
 const BaseField& LineValuesOf(const DataBitmapWindow& window);
 ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name);
 
 // The bits of a mask by value over the ordered area (x1, y1)-(x2, y2) of an
-// image or 2D-data window, shared with the zoom window: 24410 the area's
-// smallest and 24420 its largest values, 24430 the non-finite values the
-// user chooses, 24440 the values inside or outside the limits the user
+// image or 2D-data window, shared with the zoom window: kCmdMaskMinimalValues the area's
+// smallest and kCmdMaskMaximalValues its largest values, kCmdMaskInvalidValues the non-finite
+// values the user chooses, kCmdMaskInterval the values inside or outside the limits the user
 // enters. False, with nothing written, on Cancel or for another id.
 bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int x1, int y1,
                    int x2, int y2, ByteArray* bits);
 
-// The points of the canvas's selection that the point commands (10650
-// values at the points, 2560 editing them) work on: the four corners of a
+// The points of the canvas's selection that the point commands (kCmdInfoDataAtPoints
+// values at the points, kCmdEditDataAtPoints editing them) work on: the four corners of a
 // rectangle ((x1, y1), (x2, y1), (x1, y2), (x2, y2)), else the two ends of
 // a line, else the crosshair point, else the polygon or the multiple
 // points, which the user enters when there are none (empty on Cancel).

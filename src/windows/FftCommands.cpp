@@ -9,7 +9,7 @@
 // Mode.
 #include <wx/utils.h>
 
-#include "commands/FftCommandIds.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -36,12 +36,12 @@ struct BackTransformRow {
   bool fromSpectrumWindow;
 };
 const BackTransformRow kBackTransforms[] = {
-    {kBackToImage, BackTo::Image, true},
-    {kBackTo2DData, BackTo::RealData, true},
-    {kBackToMod2Pi, BackTo::Mod2Pi, true},
-    {kRecalculateImage, BackTo::Image, false},
-    {kRecalculate2DData, BackTo::RealData, false},
-    {kCalculateMod2Pi, BackTo::Mod2Pi, false},
+    {kCmdFftBackToImage, BackTo::Image, true},
+    {kCmdFftBackTo2DRealData, BackTo::RealData, true},
+    {kCmdFftBackTo2DMod2PiData, BackTo::Mod2Pi, true},
+    {kCmdFftRecalculateImage, BackTo::Image, false},
+    {kCmdFftRecalculate2DData, BackTo::RealData, false},
+    {kCmdFftCalculate2DMod2PiData, BackTo::Mod2Pi, false},
 };
 
 struct ComponentRow {
@@ -50,10 +50,10 @@ struct ComponentRow {
   const char* namePart;
 };
 const ComponentRow kComponents[] = {
-    {kShowAmplitude, 1, "-Abs"},
-    {kShowRealPart, 2, "-Real"},
-    {kShowImaginaryPart, 3, "-Imag"},
-    {kShowPhase, 4, "-Pha"},
+    {kCmdFftShowAmplitude, 1, "-Abs"},
+    {kCmdFftShowRealPartOnly, 2, "-Real"},
+    {kCmdFftShowImaginaryPartOnly, 3, "-Imag"},
+    {kCmdFftShowPhase, 4, "-Pha"},
 };
 
 int CheckMode(BackTo to) {
@@ -106,7 +106,8 @@ bool AnyBitSet(const ByteArray& mask) {
   return false;
 }
 
-// 6210, 6220, 6300: the spectrum of the window through the window's mask.
+// kCmdFftBackToImage, kCmdFftBackTo2DRealData, kCmdFftBackTo2DMod2PiData: the spectrum of the
+// window through the window's mask.
 void BackTransformOfSpectrum(CommandOutcome& o, const BackTransformRow& row) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() != WindowKind::Frequency) return;
@@ -143,8 +144,8 @@ DoubleField PaddedSpectrum(const DataBitmapWindow& window) {
   return copy.ZeroPad() ? copy.ForwardFft() : DoubleField();
 }
 
-// 6410, 6440, 6420: transformed, filtered through a mask file and
-// transformed back in one step.
+// kCmdFftRecalculateImage, kCmdFftRecalculate2DData, kCmdFftCalculate2DMod2PiData: transformed,
+// filtered through a mask file and transformed back in one step.
 void RecalculateWithMaskFile(CommandOutcome& o, const BackTransformRow& row) {
   DataBitmapWindow& window = o.window;
   if (!IsValuesKind(window.Kind())) return;
@@ -159,7 +160,7 @@ void RecalculateWithMaskFile(CommandOutcome& o, const BackTransformRow& row) {
   TransformBack(o, spectrum, filter, row, undefined);
 }
 
-// 6430: the wrapped phase of one sideband of a padded copy of the image,
+// kCmdFftCalculate2DPhaseData: the wrapped phase of one sideband of a padded copy of the image,
 // unwrapped at once by the method the dialog names. The back transform
 // hands back the unwrap mask (a clear one of the field's size when the
 // method takes none), which the driver then uses; it takes the phase
@@ -293,11 +294,11 @@ void ShowComponentOf(CommandOutcome& o, int id) { ShowComponent(o, *FindRow(kCom
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kForwardFft,     ForwardFft},
-    {kZeroPadding,    ZeroPadding},
-    {kDisplayMode,    DisplayMode},
-    {kGerchberg,      GerchbergFringeExtrapolation},
-    {kCalculatePhase, CalculatePhase},
+    {kCmdFftForward,     ForwardFft},
+    {kCmdFftZeroPadding,    ZeroPadding},
+    {kCmdViewDisplayMode,    DisplayMode},
+    {kCmdFftGerchbergFringeExtrapolation,      GerchbergFringeExtrapolation},
+    {kCmdFftCalculate2DPhaseData, CalculatePhase},
 };
 // clang-format on
 

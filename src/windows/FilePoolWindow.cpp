@@ -12,6 +12,7 @@
 #include "wxkit/SharedObjects.h"
 #include "wxkit/ValueDialogs.h"
 #include "wxkit/WxText.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "rules/FileChecks.h"
 #include "rules/ServiceRules.h"
@@ -34,33 +35,6 @@
 
 namespace {
 
-enum PoolCommand : int {
-  kAddFiles = 25110,
-  kAddNFiles = 25120,
-  kAddFolder = 25130,
-  kRemoveMarked = 25200,
-  kClearAll = 25310,
-  kDeleteFiles = 25320,
-  kOpenMarked = 25400,
-  kSort = 25500,
-  kExtractFiles = 25610,
-  kExtractEveryIth = 25620,
-  kChangeCounters = 25625,
-  kExtractImages = 25630,
-  kExtract2D = 25640,
-  kExtractMod2Pi = 25650,
-  kExtract1D = 25660,
-  kExtractTomo = 25670,
-  kConvert = 25700,
-  kUpdate = 25810,
-  kOutputFolder = 25900,
-  kRefresh = 3600,
-  kToolAdd = 13100,
-  kToolRemove = 13200,
-  kToolSort = 13400,
-  kPrefAutoUpdate = 1923,
-};
-
 // The extract commands: the result pool's stem and the kinds they copy (0:
 // every kind).
 struct ExtractRow {
@@ -69,12 +43,12 @@ struct ExtractRow {
   FileTypeCode mask;
 };
 constexpr ExtractRow kExtractRows[] = {
-    {kExtractFiles, "Marked Files", 0},
-    {kExtractImages, "Images", FileCode::Image},
-    {kExtract2D, "2D-Data", FileCode::Data2D},
-    {kExtractMod2Pi, "2D M2P Data", 0x1000},
-    {kExtract1D, "1D-Data", FileCode::Data1D},
-    {kExtractTomo, "Tomography-Input", FileCode::TomoInput},
+    {kCmdPoolExtractMarkedFiles, "Marked Files", 0},
+    {kCmdPoolExtractMarkedImages, "Images", FileCode::Image},
+    {kCmdPoolExtractMarked2DData, "2D-Data", FileCode::Data2D},
+    {kCmdPoolExtractMarkedModulo2PiData, "2D M2P Data", 0x1000},
+    {kCmdPoolExtractMarked1DData, "1D-Data", FileCode::Data1D},
+    {kCmdPoolExtractMarkedTomographicInput, "Tomography-Input", FileCode::TomoInput},
 };
 
 constexpr const char* kTitlePrefix = "File Pool:  ";
@@ -117,7 +91,7 @@ class PoolRunPaused {
 
 }  // namespace
 
-bool IsPoolAutoUpdate() { return IsMenuItemChecked(kPrefAutoUpdate); }
+bool IsPoolAutoUpdate() { return IsMenuItemChecked(kCmdPrefFilePoolAutoUpdate); }
 
 FilePoolFrame* ActivePoolFrame() { return dynamic_cast<FilePoolFrame*>(ActiveChildFrame()); }
 
@@ -436,59 +410,59 @@ void FilePoolFrame::OnMenuCommand(int id) {
 void FilePoolFrame::OnPoolCommand(int id) {
   FilePoolWindow* window = Window();
   switch (id) {
-    case kAddFiles:
-    case kToolAdd:
-      if (MenuSwitch* bar = ShellMenuBar()) bar->Check(kToolAdd, false);
+    case kCmdPoolAddFiles:
+    case kCmdToolAdd:
+      if (MenuSwitch* bar = ShellMenuBar()) bar->Check(kCmdToolAdd, false);
       window->AddFiles(0);
       break;
-    case kAddNFiles:
+    case kCmdPoolAddNFiles:
       window->AddFiles(1);
       break;
-    case kAddFolder:
+    case kCmdPoolAddFilesInFolder:
       window->AddFiles(2);
       break;
-    case kRemoveMarked:
-    case kToolRemove:
+    case kCmdPoolRemoveMarkedFiles:
+    case kCmdToolRemove:
       window->RemoveMarked();
       break;
-    case kClearAll:
+    case kCmdPoolClearAll:
       window->Clear();
       break;
-    case kDeleteFiles:
+    case kCmdPoolDeleteMarkedFilesFromDisk:
       DeleteFiles();
       break;
-    case kOpenMarked:
+    case kCmdPoolOpenMarkedFiles:
       OpenMarked();
       break;
-    case kSort:
-    case kToolSort:
+    case kCmdPoolSortAlphabetically:
+    case kCmdToolSort:
       SortPoolEntries(window->Pool(), window->Selection());
       window->RefreshList();
       break;
-    case kExtractFiles:
-    case kExtractImages:
-    case kExtract2D:
-    case kExtractMod2Pi:
-    case kExtract1D:
-    case kExtractTomo:
+    case kCmdPoolExtractMarkedFiles:
+    case kCmdPoolExtractMarkedImages:
+    case kCmdPoolExtractMarked2DData:
+    case kCmdPoolExtractMarkedModulo2PiData:
+    case kCmdPoolExtractMarked1DData:
+    case kCmdPoolExtractMarkedTomographicInput:
       for (const ExtractRow& row : kExtractRows)
         if (row.id == id) Extract(row.stem, row.mask);
       break;
-    case kExtractEveryIth:
+    case kCmdPoolExtractEveryIthFile:
       ExtractEveryIth();
       break;
-    case kChangeCounters:
+    case kCmdPoolChangeFileCounters:
       ChangeCounters();
       break;
-    case kConvert:
-      RunBatchOperation(*window, *FindBatchOperation(kConvert));
+    case kCmdPoolConvertFiles:
+      RunBatchOperation(*window, *FindBatchOperation(kCmdPoolConvertFiles));
       break;
-    case kUpdate:
-    case kRefresh:
+    case kCmdPoolUpdate:
+    case kCmdViewRefresh:
       if (!IsPoolAutoUpdate()) window->Update();
       OnActivate(true);
       break;
-    case kOutputFolder:
+    case kCmdPoolSetOutputFolder:
       AskOutputFolder();
       break;
     default:
@@ -524,7 +498,7 @@ void FilePoolFrame::DeleteFiles() {
       window->SetStatusText(path.CStr(), 0);
     }
   }
-  OnMenuCommand(kUpdate);
+  OnMenuCommand(kCmdPoolUpdate);
 }
 
 void FilePoolFrame::OpenMarked() {
@@ -592,7 +566,8 @@ FilePoolPanel::~FilePoolPanel() {
 void FilePoolPanel::OnEntries(bool doubleClick) {
   if (!window_) return;
   window_->UpdateStatusLine();
-  if (doubleClick && window_->PoolFrame()) window_->PoolFrame()->OnMenuCommand(kOpenMarked);
+  if (doubleClick && window_->PoolFrame())
+    window_->PoolFrame()->OnMenuCommand(kCmdPoolOpenMarkedFiles);
 }
 
 void FilePoolPanel::OnKey(wxKeyEvent& event) {

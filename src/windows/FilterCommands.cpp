@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "commands/CommandIds.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -23,29 +24,18 @@
 
 namespace {
 
-enum : int {
-  kHighPass = 14200,
-  kUserKernel = 14300,
-  kMedian = 14400,
-  kSelectiveMedian = 14500,
-  kAdaptiveMedian = 14550,
-  kTrigonometric = 14560,
-  kSelectiveSmoothing = 14600,
-  kLocalEnhancement = 14700,
-};
-
 // The menu's predefined kernels by their place among the built-in ones.
 struct PredefinedKernelRow {
   int id;
   int tableIndex;
 };
 const PredefinedKernelRow kPredefinedKernels[] = {
-    {14110, 0},  // "Lowpass 1 (3x3)"
-    {14120, 3},  // "Lowpass (Blur) (5x5)"
-    {14130, 4},  // "Lowpass (7x7)"
-    {14140, 5},  // "Lowpass Gauss (3x3)"
-    {14150, 6},  // "Pillbox Blur (5x5)"
-    {kHighPass, 7},  // "Highpass 1 (3x3)"
+    {kCmdLowPass3x3, 0},         // "Lowpass 1 (3x3)"
+    {kCmdLowPass5x5Blur, 3},     // "Lowpass (Blur) (5x5)"
+    {kCmdLowPass7x7, 4},         // "Lowpass (7x7)"
+    {kCmdLowPassGauss3x3, 5},    // "Lowpass Gauss (3x3)"
+    {kCmdLowPassPillbox5x5, 6},  // "Pillbox Blur (5x5)"
+    {kCmdFilterHighPass3x3, 7},  // "Highpass 1 (3x3)"
 };
 
 // Which windows a filter takes.
@@ -122,7 +112,7 @@ void Convolution(CommandOutcome& o, int id, const FilterKernel* predefined) {
   const int shift = FilterOffset(offset);
   if (window.Kind() == WindowKind::Image) {
     // Edges of either sign show on an image only as their magnitude.
-    if (id == kHighPass) absolute = true;
+    if (id == kCmdFilterHighPass3x3) absolute = true;
     o.image = Filtered(window, "Convolution Filter", [&](ProgressFrame** progress) {
       return window.ImageData().ConvolutionFilter(kernel, a.x, a.y, a.width, a.height, shift,
                                                   absolute, repeat, progress);
@@ -273,13 +263,13 @@ void UserKernelConvolution(CommandOutcome& o, int id) { Convolution(o, id, nullp
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kUserKernel,         UserKernelConvolution},
-    {kMedian,             Median},
-    {kSelectiveMedian,    SelectiveMedian},
-    {kAdaptiveMedian,     AdaptiveMedian},
-    {kTrigonometric,      Trigonometric},
-    {kSelectiveSmoothing, SelectiveSmoothing},
-    {kLocalEnhancement,   LocalEnhancement},
+    {kCmdFilterUserKernel,         UserKernelConvolution},
+    {kCmdFilterMedian,             Median},
+    {kCmdFilterSelectiveMedian,    SelectiveMedian},
+    {kCmdFilterAdaptiveMedian,     AdaptiveMedian},
+    {kCmdFilterTrigonometricFilter,      Trigonometric},
+    {kCmdFilterSelectiveSmoothing, SelectiveSmoothing},
+    {kCmdFilterLocalEnhancement,   LocalEnhancement},
 };
 // clang-format on
 

@@ -14,6 +14,7 @@
 
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Paths.h"
@@ -24,14 +25,6 @@
 #include "wxkit/ThisBitmap.h"
 
 namespace {
-
-enum FlipFrameCommand : int {
-  kViewGroup = 3000,
-  kCopy = 2010,
-  kPaste = 2020,
-  kToolAdd = 13100,
-  kToolRemove = 13200,
-};
 
 constexpr const char* kClipboardName = "Taken From Clipboard";
 
@@ -163,7 +156,7 @@ void FlipWindow::AddPicture(const wxBitmap& picture, const char* name) {
 void FlipWindow::SetWaiting(bool wait) {
   // A show that waited before stops waiting.
   PendingSlideShowTarget = wait ? this : nullptr;
-  CheckMenuItem(kFlipAddPicture, wait);
+  CheckMenuItem(kCmdSlideAddPicture, wait);
   SetStatusText(wait ? "Click on Picture to Add to Slide Show" : "", 0);
 }
 
@@ -268,15 +261,15 @@ void FlipFrame::OnActivate(bool active) {
   MenuSwitch* bar = ShellMenuBar();
   // Deactivated, the show goes on as it was.
   if (!active || !bar) return;
-  DisableMenuGroup(*bar, kViewGroup);
-  EnableMenuGroup(*bar, kFlipGroup);
-  EnableMenuGroup(*bar, kFlipRefresh);
+  DisableMenuGroup(*bar, kMenuView);
+  EnableMenuGroup(*bar, kMenuSlide);
+  EnableMenuGroup(*bar, kCmdViewRefresh);
   if (window->Pictures().Empty()) window->StopTimer();
   for (int id : FlipDisabledCommands(window->Pictures().Count(), window->Timing()))
     DisableMenuGroup(*bar, id);
-  if (PendingSlideShowTarget == window) bar->Check(kFlipAddPicture, true);
-  EnableMenuGroup(*bar, kCopy);
-  EnableMenuGroup(*bar, kPaste);
+  if (PendingSlideShowTarget == window) bar->Check(kCmdSlideAddPicture, true);
+  EnableMenuGroup(*bar, kCmdEditCopy);
+  EnableMenuGroup(*bar, kCmdEditPaste);
   window->ShowCurrent();
 }
 
@@ -284,42 +277,42 @@ void FlipFrame::OnMenuCommand(int id) {
   FlipWindow* window = Window();
   if (!window) return;
   switch (id) {
-    case kFlipAddPicture:
-    case kToolAdd:
+    case kCmdSlideAddPicture:
+    case kCmdToolAdd:
       ToggleClickToAdd();
       break;
-    case kFlipAddFiles:
+    case kCmdSlideAddFiles:
       window->AddFiles(false);
       break;
-    case kFlipAddNFiles:
+    case kCmdSlideAddNFiles:
       window->AddFiles(true);
       break;
-    case kFlipRemovePicture:
-    case kToolRemove:
+    case kCmdSlideRemovePicture:
+    case kCmdToolRemove:
       window->RemovePicture();
       break;
-    case kFlipClearAll:
+    case kCmdSlideClearAll:
       window->ClearAll();
       break;
-    case kFlipStartForward:
-    case kFlipStartBackward:
-      window->StartTimer(id == kFlipStartForward ? 1 : -1);
+    case kCmdSlideStartSlideShowForward:
+    case kCmdSlideStartSlideShowBackward:
+      window->StartTimer(id == kCmdSlideStartSlideShowForward ? 1 : -1);
       OnActivate(true);
       break;
-    case kFlipStop:
+    case kCmdSlideStopSlideShow:
       window->StopTimer();
       OnActivate(true);
       break;
-    case kFlipTimerInterval:
+    case kCmdSlideTimerInterval:
       AskInterval();
       break;
-    case kCopy:
+    case kCmdEditCopy:
       CopyPicture();
       break;
-    case kPaste:
+    case kCmdEditPaste:
       PastePicture();
       break;
-    case kFlipRefresh:
+    case kCmdViewRefresh:
       if (window->Canvas()) {
         window->Canvas()->Refresh(true);
         window->Canvas()->Update();
@@ -422,7 +415,7 @@ void FlipCanvas::OnEvent(wxMouseEvent& event) {
 
 void FlipCanvas::OnChar(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
-  if ((key == 'r' || key == 'R') && frame_) frame_->OnMenuCommand(kFlipRefresh);
+  if ((key == 'r' || key == 'R') && frame_) frame_->OnMenuCommand(kCmdViewRefresh);
   event.Skip();
 }
 

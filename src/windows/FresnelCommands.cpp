@@ -5,6 +5,7 @@
 // as tomographic input.
 #include <wx/utils.h>
 
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -22,12 +23,6 @@
 #include "documents/ResultTail.h"
 
 namespace {
-
-enum : int {
-  kProjectionData = 5600,
-  kFresnelComplexAmplitude = 6930,
-  kFresnelHologram = 6940,
-};
 
 constexpr const char* kReconstructionPart = "-Rec";
 constexpr double kRadiansPerDegree = 0.017453292519943295;
@@ -50,11 +45,11 @@ void ShowReconstructedPhase(const DataBitmapWindow& source, const DoubleField& c
   window->Show(true);
 }
 
-// 6940 and 6930: the transform by the mode of the dialog, the pixel size
-// of its result in the protocol, then the phase window and the intensity
-// for the tail.
+// kCmdFftFresnelTransformationOfHologram and kCmdFftFresnelTransformationOfComplexAmplitude: the
+// transform by the mode of the dialog, the pixel size of its result in the protocol, then the phase
+// window and the intensity for the tail.
 void FresnelTransformation(CommandOutcome& o, int id) {
-  const bool complexAmplitude = id == kFresnelComplexAmplitude;
+  const bool complexAmplitude = id == kCmdFftFresnelTransformationOfComplexAmplitude;
   DataBitmapWindow& window = o.window;
   const WindowKind kind = window.Kind();
   if (complexAmplitude ? kind != WindowKind::PhaseMod2Pi && kind != WindowKind::Phase
@@ -112,7 +107,7 @@ ChildWindow* MakeTomoInputWindow(TomoData& projections, const DataBitmapWindow& 
   return window;
 }
 
-// 5600: the projections of a square field, as tomographic input.
+// kCmdTomoCalculateProjectionData: the projections of a square field, as tomographic input.
 void CalculateProjectionData(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
   if (!IsNonFrequencyData2DKind(window.Kind())) return;
@@ -140,9 +135,9 @@ void CalculateProjectionData(CommandOutcome& o, int) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kFresnelHologram,         FresnelTransformation},
-    {kFresnelComplexAmplitude, FresnelTransformation},
-    {kProjectionData,          CalculateProjectionData},
+    {kCmdFftFresnelTransformationOfHologram,         FresnelTransformation},
+    {kCmdFftFresnelTransformationOfComplexAmplitude, FresnelTransformation},
+    {kCmdTomoCalculateProjectionData,          CalculateProjectionData},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/Data1DDialogs.h"
@@ -21,19 +22,17 @@ CurveCollector* PendingTomoInputTarget = nullptr;
 
 namespace {
 
-constexpr int kPref1DNewWindow = 1922;
-
 // The texts last entered for Add Constant and Multiply by Constant, the
 // defaults of the next entry.
 NewString& LastConstantText(int id) {
   static NewString add = NewString::Copy("0");
   static NewString multiply = NewString::Copy("1");
-  return id == kCmd1DAddConstant ? add : multiply;
+  return id == kCmdData1DAddConstant ? add : multiply;
 }
 
 }  // namespace
 
-bool Is1DCreateNewWindow() { return IsMenuItemChecked(kPref1DNewWindow); }
+bool Is1DCreateNewWindow() { return IsMenuItemChecked(kCmdPref1DDataCreateNewWindow); }
 
 bool ToggleWaiting(CurveCollector*& pending, CurveCollector* collector, int checkItem) {
   pending = pending == collector ? nullptr : collector;
@@ -127,32 +126,32 @@ bool DataFrame::RunDataCommand(int id, bool newWindow) {
     resultOk_ = outcome.ok;
   };
   switch (id) {
-    case kCmd1DCopy: {
+    case kCmdEditCopy: {
       const NewString text = data.FormatAsText("%.8g");
       if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
       return true;
     }
-    case kCmd1DPaste:
+    case kCmdEditPaste:
       Paste();
       return true;
-    case kCmd1DAddConstant:
-    case kCmd1DMultiplyConstant:
+    case kCmdData1DAddConstant:
+    case kCmdData1DMultiplyByConstant:
       AskConstant(id, newWindow);
       return true;
-    case kCmd1DSubstituteInvalid:
+    case kCmdData1DSubstituteInvalidValues:
       SubstituteInvalid(newWindow);
       return true;
-    case kCmd1DShiftMinimum:
-    case kCmd1DShiftMaximum:
-    case kCmd1DShiftAverage: {
+    case kCmdData1DShiftMinimumTo0:
+    case kCmdData1DShiftMaximumTo0:
+    case kCmdData1DShiftAverageTo0: {
       wxBusyCursor busy;
       take(Shift1D(data, newWindow, id));
       return true;
     }
-    case kCmd1DMirror:
+    case kCmdData1DMirror:
       take(Mirror1D(data, newWindow));
       return true;
-    case kCmd1DRescale: {
+    case kCmdData1DRescale: {
       char length[32];
       std::snprintf(length, sizeof length, "%d", data.Length());
       const NewString text = ThisGetTextFromUser(
@@ -163,20 +162,20 @@ bool DataFrame::RunDataCommand(int id, bool newWindow) {
       take(Resample1D(data, text.CStr()));
       return true;
     }
-    case kCmd1DEditValues:
+    case kCmdData1DEditValuesManually:
       EditValues();
       return true;
-    case kCmd1DLineData: {
+    case kCmdInfoLineData: {
       DoubleArray copy = data.Copy();
       ShowOrDelete(new DataWindow1D(copy, window->FileName()));
       return true;
     }
-    case kCmd1DLineGraph: {
+    case kCmdInfoLineGraph: {
       DoubleArray copy = data.Copy();
       ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
       return true;
     }
-    case kCmd1DSum:
+    case kCmdInfoSum:
       ShowSum();
       return true;
     default:
@@ -190,13 +189,13 @@ void DataFrame::Paste() {
   if (pasted.IsEmpty()) return;
   window->Data() = std::move(pasted);
   window->SetFileName(GetCopied1DDataName(), false);
-  OnMenuCommand(kCmd1DDataChanged);
+  OnMenuCommand(kCmdRedraw);
 }
 
 void DataFrame::AskConstant(int id, bool newWindow) {
   DataWindow* window = DataOwner();
   const char* prompt =
-      id == kCmd1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
+      id == kCmdData1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
   NewString& last = LastConstantText(id);
   NewString text =
       ThisGetTextFromUser(this, prompt, window->DisplayTitle().c_str(), last.CStr(), 3);
@@ -206,7 +205,7 @@ void DataFrame::AskConstant(int id, bool newWindow) {
   last = std::move(text);
   const double value = vmAtod(last.CStr());
   wxBusyCursor busy;
-  if (id == kCmd1DAddConstant) {
+  if (id == kCmdData1DAddConstant) {
     Data1DOutcome outcome = AddConstant1D(window->Data(), newWindow, value);
     result_ = std::move(outcome.result);
     resultOk_ = outcome.ok;
@@ -257,7 +256,7 @@ void DataFrame::FinishResult(bool newWindow) {
       window->Data() = std::move(result_);
       // Changed data are not closed away without a question.
       window->SetSaved(false);
-      OnMenuCommand(kCmd1DDataChanged);
+      OnMenuCommand(kCmdRedraw);
       return;
   }
 }

@@ -79,7 +79,7 @@ class DataFrame : public ChildFrame {
   bool RunDataCommand(int id, bool newWindow);
   // Puts the result where it belongs: a new window of the frame's kind
   // (OpenResultWindow), nowhere, or back into the window, which is then
-  // rebuilt (13000) and counts as changed.
+  // rebuilt (kCmdRedraw) and counts as changed.
   void FinishResult(bool newWindow);
   virtual void OpenResultWindow(DoubleArray&& result) = 0;
 
@@ -94,7 +94,8 @@ class DataFrame : public ChildFrame {
   void ShowSum();
 };
 
-// True while the preference "1D-Data:  Create New Window" (1922) is checked.
+// True while the preference "1D-Data:  Create New Window" (kCmdPref1DDataCreateNewWindow) is
+// checked.
 bool Is1DCreateNewWindow();
 
 // A window that waits for the data of the next 1D window clicked: the

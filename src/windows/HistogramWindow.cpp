@@ -8,6 +8,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "data/NumberFormat.h"
@@ -196,13 +197,13 @@ void HistogramFrame::OnActivate(bool active) {
   }
   MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
-  for (int id : {1400, 1500}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, 2000);
-  EnableMenuGroup(*bar, kCmd1DCopy);
-  DisableMenuGroup(*bar, 3000);
-  EnableMenuGroup(*bar, kCmd1DRefresh);
-  DisableMenuGroup(*bar, 10000);
-  for (int id : {kCmd1DLineData, kCmd1DLineGraph}) EnableMenuGroup(*bar, id);
+  for (int id : {kCmdFileSave, kCmdFileSaveAs}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuEdit);
+  EnableMenuGroup(*bar, kCmdEditCopy);
+  DisableMenuGroup(*bar, kMenuView);
+  EnableMenuGroup(*bar, kCmdViewRefresh);
+  DisableMenuGroup(*bar, kMenuInfo);
+  for (int id : {kCmdInfoLineData, kCmdInfoLineGraph}) EnableMenuGroup(*bar, id);
 }
 
 void HistogramFrame::OnMenuCommand(int id) {
@@ -210,20 +211,20 @@ void HistogramFrame::OnMenuCommand(int id) {
   HistogramPanel* panel = window ? window->Panel() : nullptr;
   if (!panel) return;
   switch (id) {
-    case kCmd1DCopy: {
+    case kCmdEditCopy: {
       const NewString text = panel->Data().FormatAsText("%.8g");
       if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
       return;
     }
-    case kCmd1DRefresh:
+    case kCmdViewRefresh:
       if (panel->Canvas()) panel->Canvas()->Repaint();
       return;
-    case kCmd1DLineData: {
+    case kCmdInfoLineData: {
       DoubleArray copy = panel->GetData();
       ShowOrDelete(new DataWindow1D(copy, window->FileName()));
       return;
     }
-    case kCmd1DLineGraph: {
+    case kCmdInfoLineGraph: {
       DoubleArray copy = panel->GetData();
       ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
       return;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "data/HooksSpectralLineData.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -27,13 +28,6 @@
 
 namespace {
 
-enum : int {
-  kDetermineLineCenters = 16100,
-  kLoadLineCenterFile = 16200,
-  kSellmeierLineFit = 16300,
-  kSellmeierAreaFit = 16400,
-};
-
 bool IsImageWindow(const DataBitmapWindow& w) {
   return w.ImageData().IsOk() && !w.Data().IsOk() && w.DisplayPicture().IsOk();
 }
@@ -45,7 +39,7 @@ bool IsFittable2DWindow(const DataBitmapWindow& w) {
 
 void OpenHooksWindow(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  if (id == kDetermineLineCenters) {
+  if (id == kCmdHooksDetermineLineCenters) {
     int lines = 0, nodes = 0;
     if (!DetermineLineCenterDialog(window.DataFrame(), &lines, &nodes)) return;
     o.openedWindow = new HooksWindow(&window, lines, nodes);
@@ -233,10 +227,10 @@ void UnlessHooksOpen(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kDetermineLineCenters, UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
-    {kLoadLineCenterFile,   UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
-    {kSellmeierLineFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierLineFitCommand>},
-    {kSellmeierAreaFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierAreaFitCommand>},
+    {kCmdHooksDetermineLineCenters, UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
+    {kCmdHooksLoadLineCenterFile,   UnlessHooksOpen<IsImageWindow, OpenHooksWindow>},
+    {kCmdHooksSellmeierLineFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierLineFitCommand>},
+    {kCmdHooksSellmeierAreaFit,     UnlessHooksOpen<IsFittable2DWindow, SellmeierAreaFitCommand>},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "wxkit/SharedObjects.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/FormKit.h"
@@ -23,9 +24,6 @@
 namespace {
 
 constexpr int kMinHooksNodes = 4;
-constexpr int kCloseCommand = 1300;
-constexpr int kSaveAsCommand = 1500;
-constexpr int kRefreshCommand = 3600;
 
 wxString Text(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -273,7 +271,7 @@ void HooksFrame::OnActivate(bool active) {
 
 void HooksFrame::OnMenuCommand(int id) {
   if (!Window() || !Window()->DataWindow()) return;
-  if (id != kRefreshCommand) {
+  if (id != kCmdViewRefresh) {
     ChildFrame::OnMenuCommand(id);
     return;
   }
@@ -386,10 +384,10 @@ wxButton* HooksPanel::Button(int code) const {
 void HooksPanel::Press(int code) {
   switch (code) {
     case HooksButtonClose:
-      if (owner_->HooksFrameWindow()) owner_->HooksFrameWindow()->OnMenuCommand(kCloseCommand);
+      if (owner_->HooksFrameWindow()) owner_->HooksFrameWindow()->OnMenuCommand(kCmdFileClose);
       return;
     case HooksButtonSave:
-      if (owner_->HooksFrameWindow()) owner_->HooksFrameWindow()->OnMenuCommand(kSaveAsCommand);
+      if (owner_->HooksFrameWindow()) owner_->HooksFrameWindow()->OnMenuCommand(kCmdFileSaveAs);
       return;
     case HooksButtonShow:
       owner_->ShowLines();

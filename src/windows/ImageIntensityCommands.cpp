@@ -8,6 +8,8 @@
 
 #include "windows/IntensityDialogs.h"
 #include "forms/IntensityPreview.h"
+#include "commands/CommandIds.h"
+#include "forms/TwoValuesDialog.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
@@ -15,18 +17,6 @@
 #include "windows/FamilyCommands.h"
 
 namespace {
-
-enum : int {
-  kBrightness = 2110,
-  kContrastManually = 2121,
-  kContrastThreshold = 2122,
-  kEqualisation = 2123,
-  kInvert = 2130,
-  kRemap = 2140,
-  kSquare = 2160,
-  kInterlaceField1 = 2170,
-  kInterlaceField2 = 2180,
-};
 
 // The new range of the remapping, kept for the whole run.
 RemapRange windowRemap;
@@ -37,8 +27,8 @@ bool ImageArea(DataBitmapWindow& window, AreaCorners* c) {
   return window.Kind() == WindowKind::Image && AskOperationArea(window, c);
 }
 
-// 2110, 2121, 2122: the value chosen with the preview, applied to the area
-// of the outcome's image.
+// kCmdImageBrightness, kCmdImageContrastManually, kCmdImageContrastThreshold: the value chosen with
+// the preview, applied to the area of the outcome's image.
 template <IntensityPreviewKind kind>
 void WithPreview(CommandOutcome& o, int) {
   DataBitmapWindow& window = o.window;
@@ -55,13 +45,13 @@ void WithPreview(CommandOutcome& o, int) {
   ApplyIntensityChoice(o.StartFromWindowImage(), kind, choice, c.x1, c.y1, c.x2, c.y2);
 }
 
-// 2123, 2130.
+// kCmdImageHistogramEquivalisation, kCmdImageInvertIntensity.
 void ChangeInPlace(CommandOutcome& o, int id) {
   AreaCorners c;
   if (!ImageArea(o.window, &c)) return;
   wxBusyCursor busy;
   ByteField& image = o.StartFromWindowImage();
-  if (id == kEqualisation)
+  if (id == kCmdImageHistogramEquivalisation)
     image.HistogramEquivalisation(c.x1, c.y1, c.x2, c.y2);
   else
     image.InvertIntensity(c.x1, c.y1, c.x2, c.y2);
@@ -104,22 +94,22 @@ void InterlaceField(CommandOutcome& o, int id) {
   AreaCorners c;
   if (!ImageArea(window, &c)) return;
   wxBusyCursor busy;
-  o.image = id == kInterlaceField1 ? window.ImageData().ExtractInterlaceField1()
-                                   : window.ImageData().ExtractInterlaceField2();
+  o.image = id == kCmdImageExtractInterlaceField1 ? window.ImageData().ExtractInterlaceField1()
+                                                  : window.ImageData().ExtractInterlaceField2();
   o.refit = true;
 }
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kBrightness,        WithPreview<IntensityPreviewKind::Brightness>},
-    {kContrastManually,  WithPreview<IntensityPreviewKind::ContrastManually>},
-    {kContrastThreshold, WithPreview<IntensityPreviewKind::ContrastThreshold>},
-    {kEqualisation,      ChangeInPlace},
-    {kInvert,            ChangeInPlace},
-    {kRemap,             Remap},
-    {kSquare,            Square},
-    {kInterlaceField1,   InterlaceField},
-    {kInterlaceField2,   InterlaceField},
+    {kCmdImageBrightness,        WithPreview<IntensityPreviewKind::Brightness>},
+    {kCmdImageContrastManually,  WithPreview<IntensityPreviewKind::ContrastManually>},
+    {kCmdImageContrastThreshold, WithPreview<IntensityPreviewKind::ContrastThreshold>},
+    {kCmdImageHistogramEquivalisation,      ChangeInPlace},
+    {kCmdImageInvertIntensity,            ChangeInPlace},
+    {kCmdImageRemapIntensity,             Remap},
+    {kCmdImageSquareIntensity,            Square},
+    {kCmdImageExtractInterlaceField1,   InterlaceField},
+    {kCmdImageExtractInterlaceField2,   InterlaceField},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "data/DoubleArray.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
@@ -23,23 +24,12 @@
 
 namespace {
 
-enum : int {
-  kExtremeValues = 10300,
-  kSum = 10400,
-  kSumOfColumns = 10410,
-  kSumOfRows = 10420,
-  kAverage = 10500,
-  kPointData = 10650,
-  kMaskedPoints = 10700,
-  kResidues = 10800,
-};
-
 bool ServesWindow(int id, WindowKind kind) {
   switch (id) {
-    case kMaskedPoints:
-    case kExtremeValues:
+    case kCmdInfoNumberOfMaskedPoints:
+    case kCmdInfoExtremeValues:
       return kind == WindowKind::Image || IsData2DKind(kind);
-    case kResidues:
+    case kCmdInfoNumberOfResidues:
       return kind == WindowKind::PhaseMod2Pi;
     default:
       return IsValuesKind(kind);
@@ -144,7 +134,7 @@ void ShowPointData(CommandOutcome& o, int) {
 
 void OpenSums(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  const bool columns = id == kSumOfColumns;
+  const bool columns = id == kCmdInfoSumOfColumns;
   DoubleArray sums;
   if (window.Kind() == WindowKind::Image)
     sums = columns ? window.ImageData().SumOfColumns() : window.ImageData().SumOfRows();
@@ -165,7 +155,7 @@ void ReportResidues(CommandOutcome& o, int) {
 }
 
 void ReportSumOrAverage(CommandOutcome& o, int id) {
-  const bool average = id == kAverage;
+  const bool average = id == kCmdInfoAverageValue;
   const std::string label = average ? "Average" : "Sum";
   Report(o.window, SumReport(SourceOf(o), average), label + " of Points", label.c_str());
 }
@@ -184,14 +174,14 @@ void Served(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kPointData,     Served<ShowPointData>},
-    {kSumOfColumns,  Served<OpenSums>},
-    {kSumOfRows,     Served<OpenSums>},
-    {kMaskedPoints,  Served<ReportMaskedPoints>},
-    {kResidues,      Served<ReportResidues>},
-    {kSum,           Served<ReportSumOrAverage>},
-    {kAverage,       Served<ReportSumOrAverage>},
-    {kExtremeValues, Served<ReportExtremeValues>},
+    {kCmdInfoDataAtPoints,     Served<ShowPointData>},
+    {kCmdInfoSumOfColumns,  Served<OpenSums>},
+    {kCmdInfoSumOfRows,     Served<OpenSums>},
+    {kCmdInfoNumberOfMaskedPoints,  Served<ReportMaskedPoints>},
+    {kCmdInfoNumberOfResidues,      Served<ReportResidues>},
+    {kCmdInfoSum,           Served<ReportSumOrAverage>},
+    {kCmdInfoAverageValue,       Served<ReportSumOrAverage>},
+    {kCmdInfoExtremeValues, Served<ReportExtremeValues>},
 };
 // clang-format on
 

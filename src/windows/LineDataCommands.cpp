@@ -4,6 +4,7 @@
 // or (pictures and step functions) the indices of its display picture.
 #include <wx/utils.h>
 
+#include "commands/CommandIds.h"
 #include "data/DoubleArray.h"
 #include "data/Services.h"
 #include "windows/CommandOutcome.h"
@@ -16,13 +17,6 @@
 #include "windows/Table1DWindow.h"
 
 namespace {
-
-enum : int {
-  kSingleProjection = 5100,
-  kIntegralData = 7100,
-  kLineTable = 10110,
-  kLineGraph = 10120,
-};
 
 }  // namespace
 
@@ -40,11 +34,11 @@ const BaseField& LineValuesOf(const DataBitmapWindow& window) {
 
 ChildWindow* LineDataWindow(int id, DoubleArray& values, const char* name) {
   switch (id) {
-    case kLineTable:
+    case kCmdInfoLineData:
       return new DataWindow1D(values, name);
-    case kLineGraph:
+    case kCmdInfoLineGraph:
       return new LineInfoWindow(values, name);
-    case kSingleProjection:
+    case kCmdTomoGetSingleProjection:
       return new ProjectionWindow(values, name, nullptr);
     default:
       values.SetKind(Kind1DAbelIntegral);
@@ -81,10 +75,10 @@ void LineData(CommandOutcome& o, int id) {
 
 DataCommandRun LineDataCommand(int id) {
   switch (id) {
-    case kSingleProjection:
-    case kIntegralData:
-    case kLineTable:
-    case kLineGraph:
+    case kCmdTomoGetSingleProjection:
+    case kCmdAbelGetIntegralData:
+    case kCmdInfoLineData:
+    case kCmdInfoLineGraph:
       return LineData;
     default:
       return nullptr;

@@ -6,6 +6,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/OwnedFrame.h"
 #include "wxkit/SharedObjects.h"
@@ -101,15 +102,20 @@ void LineInfoFrame::OnActivate(bool active) {
   LineInfoWindow* window = Window();
   MenuSwitch* bar = ShellMenuBar();
   if (!active || !window || !bar) return;
-  for (int id : {1400, 1500, 1700}) EnableMenuGroup(*bar, id);
-  for (int id : {1701, 1702, 1703, 1704, 1705, 2000}) DisableMenuGroup(*bar, id);
-  for (int id : {2010, 2020, 2300}) EnableMenuGroup(*bar, id);
-  // Clip needs the markers of a profile: the line graph has none.
-  for (int id : {2371, 2372, 2381, 2382, 2360, 2363, 2364, 2365, 2385, 2395, 3000})
+  for (int id : {kCmdFileSave, kCmdFileSaveAs, kMenuType}) EnableMenuGroup(*bar, id);
+  for (int id : {kCmdType2DPhaseData, kCmdType2DMod2PiData, kCmdType2DReconstruction,
+                 kCmdType2DGeneralData, kMenuEdit})
     DisableMenuGroup(*bar, id);
-  for (int id : {3600, 3100}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, 10000);
-  for (int id : {10110, 10120, 10400}) EnableMenuGroup(*bar, id);
+  for (int id : {kCmdEditCopy, kCmdEditPaste, kMenuData1D}) EnableMenuGroup(*bar, id);
+  // Clip needs the markers of a profile: the line graph has none.
+  for (int id : {kCmdData1DLeftSideOnly, kCmdData1DRightSideOnly, kCmdData1DAverageLeftAndRight,
+                 kCmdData1DDetermineCenter, kCmdData1DRemoveLinearTilt,
+                 kCmdData1DRemoveFittedLinearTilt, kCmdData1DClip, kCmdData1DRescale,
+                 kCmdData1DSubtractDistribution, kCmdData1DMeanValue, kMenuView})
+    DisableMenuGroup(*bar, id);
+  for (int id : {kCmdViewRefresh, kMenuZoom}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuInfo);
+  for (int id : {kCmdInfoLineData, kCmdInfoLineGraph, kCmdInfoSum}) EnableMenuGroup(*bar, id);
   window->UpdateStatus();
 }
 
@@ -122,9 +128,9 @@ void LineInfoFrame::OnMenuCommand(int id) {
     ChangeToProfile(id);
   } else if (ZoomFactorOfCommand(id) != 0) {
     ApplyZoom(ZoomFactorOfCommand(id));
-  } else if (id == kCmd1DDataChanged) {
+  } else if (id == kCmdRedraw) {
     window->Rebuild();
-  } else if (id == kCmd1DRefresh) {
+  } else if (id == kCmdViewRefresh) {
     if (window->Canvas()) window->Canvas()->Repaint();
   } else if (!RunDataCommand(id, newWindow)) {
     ChildFrame::OnMenuCommand(id);
@@ -145,7 +151,7 @@ void LineInfoFrame::ApplyZoom(int factor) {
   window->SetZoom(factor);
   const NewString name = NewString::Copy(window->FileName());
   window->SetFileName(name.IsEmptyText() ? nullptr : name.CStr(), false);
-  OnMenuCommand(kCmd1DDataChanged);
+  OnMenuCommand(kCmdRedraw);
 }
 
 void LineInfoFrame::OpenResultWindow(DoubleArray&& result) {
@@ -170,7 +176,7 @@ LineInfoPanelCanvas::LineInfoPanelCanvas(wxWindow* frame, LineInfoWindow* window
   if (LabelFont) SetFont(*LabelFont);
   SetPlot(LabelledPlot());
   SetRefreshCommand([this] {
-    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmd1DRefresh);
+    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmdViewRefresh);
   });
 }
 

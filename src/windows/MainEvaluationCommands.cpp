@@ -11,6 +11,7 @@
 #include "wxkit/Shell.h"
 #include "wxkit/ProgressWindow.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "rules/ServiceRules.h"
 #include "data/ByteArray.h"
@@ -59,8 +60,9 @@ struct PhaseShiftChoice {
   int subtraction = 0;
 };
 
-// The speckle filter options of 8800 and 8810 (the method of 8800 among
-// them) and the kernel they ask for; false on Cancel.
+// The speckle filter options of kCmdPhaseShiftSpecklePhaseOfDifference and
+// kCmdPhaseShiftSpeckle4Frame (the method of kCmdPhaseShiftSpecklePhaseOfDifference among them) and
+// the kernel they ask for; false on Cancel.
 bool AskSpeckleFilter(wxWindow* parent, PhaseShiftChoice& c) {
   c.speckle.command = c.command;
   if (!SpeckleFilterDialogs(parent, false, c.speckle, nullptr)) return false;
@@ -83,8 +85,8 @@ bool AskFrames(wxWindow* parent, PhaseShiftChoice& c) {
   return true;
 }
 
-// The frames the method reads: 8800 and 8810 leave the object frame out
-// without the preliminary subtraction.
+// The frames the method reads: kCmdPhaseShiftSpecklePhaseOfDifference and
+// kCmdPhaseShiftSpeckle4Frame leave the object frame out without the preliminary subtraction.
 int FramesRead(const PhaseShiftChoice& c) {
   const int rows = static_cast<int>(c.labels.size());
   const bool optionalObject =
@@ -236,10 +238,10 @@ void FitPreferences(ShellFrame* frame) {
 
 void RunEvaluationCommand(ShellFrame* frame, int id) {
   switch (id) {
-    case 16500:
+    case kCmdHooksCombineAndAverage1DData:
       CombineAndAverage(frame);
       break;
-    case 16600:
+    case kCmdHooksFitPreferences:
       FitPreferences(frame);
       break;
     default:

@@ -5,6 +5,8 @@
 // settings of the Hooks fits.
 #pragma once
 
-// Registers the commands with the main frame: 8100 to 8700, 8800, 8810,
-// 8820, 16500 and 16600.
+// Registers the commands with the main frame: kCmdPhaseShiftThreeFrame90 to
+// kCmdPhaseShiftSixFrameNonlinearity, kCmdPhaseShiftSpecklePhaseOfDifference,
+// kCmdPhaseShiftSpeckle4Frame, kCmdPhaseShiftSpeckle4Plus1Frame, kCmdHooksCombineAndAverage1DData
+// and kCmdHooksFitPreferences.
 void RegisterEvaluationCommands();

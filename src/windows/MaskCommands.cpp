@@ -15,6 +15,7 @@
 
 #include "commands/MenuModel.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "wxkit/ValueDialogs.h"
 #include "data/Numbers.h"
@@ -28,11 +29,9 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
-#include "windows/MaskCommandIds.h"
 #include "documents/MaskModel.h"
 
 namespace {
-
 
 constexpr const char* kWrongMaskSize = "Cannot set Mask File. Mask File has wrong size.";
 constexpr const char* kNoMaskFile = "Cannot set Mask File. The File is not a Valid Mask File.";
@@ -126,8 +125,8 @@ void RemoveOrInvert(CommandOutcome& o, int id) {
   if (!window.GetMaskArea(&x1, &y1, &x2, &y2)) return;
   wxBusyCursor busy;
   ByteArray bits = window.CurrentMask();
-  const bool done = id == kRemoveMask ? bits.ClearRect(x1, y1, x2, y2, window.Width())
-                                      : bits.InvertRect(x1, y1, x2, y2, window.Width());
+  const bool done = id == kCmdMaskRemoveMask ? bits.ClearRect(x1, y1, x2, y2, window.Width())
+                                             : bits.InvertRect(x1, y1, x2, y2, window.Width());
   if (done) ReplaceMask(o, std::move(bits));
 }
 
@@ -138,11 +137,11 @@ void ShowPenSettings(CommandOutcome& o) {
 }
 
 void ChoosePenShape(CommandOutcome& o, int id) {
-  const bool square = id == kSquarePen;
+  const bool square = id == kCmdMaskSquarePenEnabled;
   o.window.Settings().pen.square = square;
   if (MenuSwitch* bar = ShellMenuBar()) {
-    bar->Check(kSquarePen, square);
-    bar->Check(kCircularPen, !square);
+    bar->Check(kCmdMaskSquarePenEnabled, square);
+    bar->Check(kCmdMaskCircularPenEnabled, !square);
   }
   ShowPenSettings(o);
 }
@@ -190,7 +189,7 @@ void MaskSelectedPoints(CommandOutcome& o, int) {
 void MaskArea(CommandOutcome& o, int id) {
   int x1, y1, x2, y2;
   if (!o.canvas || !o.canvas->GetRectangleOrAsk(&x1, &y1, &x2, &y2)) return;
-  if (id == kMaskInside) {
+  if (id == kCmdMaskInsideArea) {
     o.canvas->MaskSquare(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     return;
   }
@@ -308,12 +307,12 @@ struct MirrorRow {
 };
 
 const MirrorRow kMirrors[] = {
-    {kMirrorRowsMask, &ByteArray::MirrorMaskHorizontally, true},
-    {kMirrorRowsImage, &ByteArray::MirrorMaskHorizontally, false},
-    {kMirrorColumnsMask, &ByteArray::MirrorMaskVertically, true},
-    {kMirrorColumnsImage, &ByteArray::MirrorMaskVertically, false},
-    {kSymmetrizeMask, &ByteArray::SymmetrizeMask, true},
-    {kSymmetrizeImage, &ByteArray::SymmetrizeMask, false},
+    {kCmdMaskMirrorHMaskPriority, &ByteArray::MirrorMaskHorizontally, true},
+    {kCmdMaskMirrorHImagePriority, &ByteArray::MirrorMaskHorizontally, false},
+    {kCmdMaskMirrorVMaskPriority, &ByteArray::MirrorMaskVertically, true},
+    {kCmdMaskMirrorVImagePriority, &ByteArray::MirrorMaskVertically, false},
+    {kCmdMaskSymmetrizeMaskPriority, &ByteArray::SymmetrizeMask, true},
+    {kCmdMaskSymmetrizeImagePriority, &ByteArray::SymmetrizeMask, false},
 };
 
 void MirrorMask(CommandOutcome& o, int id) {
@@ -345,32 +344,32 @@ struct MaskRow {
 
 // clang-format off
 const MaskRow kRows[] = {
-    {kAddMaskFile,        MaskWindows::ImagesAndData,    AddMaskFile},
-    {kSaveMask,           MaskWindows::ImagesAndData,    SaveMask},
-    {kRemoveMask,         MaskWindows::ImagesAndData,    RemoveOrInvert},
-    {kInvertMask,         MaskWindows::ImagesAndData,    RemoveOrInvert},
-    {kSquarePen,          MaskWindows::ImagesAndData,    ChoosePenShape},
-    {kCircularPen,        MaskWindows::ImagesAndData,    ChoosePenShape},
-    {kPenWidth,           MaskWindows::ImagesAndData,    ChoosePenWidth},
-    {kMaskLine,           MaskWindows::ImagesAndData,    MaskLine},
-    {kMaskPoints,         MaskWindows::ImagesAndData,    MaskSelectedPoints},
-    {kMaskOutside,        MaskWindows::ImagesAndData,    MaskArea},
-    {kMaskInside,         MaskWindows::ImagesAndData,    MaskArea},
-    {kMaskPolygon,        MaskWindows::ImagesAndData,    MaskPolygon},
-    {kMaskCircle,         MaskWindows::ImagesAndData,    MaskCircle},
-    {kMaskMinimal,        MaskWindows::Values,           MaskByValue},
-    {kMaskMaximal,        MaskWindows::Values,           MaskByValue},
-    {kMaskInvalid,        MaskWindows::NonFrequencyData, MaskByValue},
-    {kMaskInterval,       MaskWindows::Values,           MaskByValue},
-    {kMaskZeroFrequency,  MaskWindows::FrequencyData,    MaskZeroFrequency},
-    {kMaskNyquist,        MaskWindows::FrequencyData,    MaskNyquistFrequencies},
-    {kSubstitute,         MaskWindows::Values,           SubstituteMaskedValues},
-    {kMirrorRowsMask,     MaskWindows::ImagesAndData,    MirrorMask},
-    {kMirrorRowsImage,    MaskWindows::ImagesAndData,    MirrorMask},
-    {kMirrorColumnsMask,  MaskWindows::ImagesAndData,    MirrorMask},
-    {kMirrorColumnsImage, MaskWindows::ImagesAndData,    MirrorMask},
-    {kSymmetrizeMask,     MaskWindows::ImagesAndData,    MirrorMask},
-    {kSymmetrizeImage,    MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskAddMaskFile,        MaskWindows::ImagesAndData,    AddMaskFile},
+    {kCmdMaskSaveMask,           MaskWindows::ImagesAndData,    SaveMask},
+    {kCmdMaskRemoveMask,         MaskWindows::ImagesAndData,    RemoveOrInvert},
+    {kCmdMaskInvertMask,         MaskWindows::ImagesAndData,    RemoveOrInvert},
+    {kCmdMaskSquarePenEnabled,          MaskWindows::ImagesAndData,    ChoosePenShape},
+    {kCmdMaskCircularPenEnabled,        MaskWindows::ImagesAndData,    ChoosePenShape},
+    {kCmdMaskPenWidth,           MaskWindows::ImagesAndData,    ChoosePenWidth},
+    {kCmdMaskLine,           MaskWindows::ImagesAndData,    MaskLine},
+    {kCmdMaskSelectedPoints,         MaskWindows::ImagesAndData,    MaskSelectedPoints},
+    {kCmdMaskOutsideArea,        MaskWindows::ImagesAndData,    MaskArea},
+    {kCmdMaskInsideArea,         MaskWindows::ImagesAndData,    MaskArea},
+    {kCmdMaskPolygon,        MaskWindows::ImagesAndData,    MaskPolygon},
+    {kCmdMaskCircle,         MaskWindows::ImagesAndData,    MaskCircle},
+    {kCmdMaskMinimalValues,        MaskWindows::Values,           MaskByValue},
+    {kCmdMaskMaximalValues,        MaskWindows::Values,           MaskByValue},
+    {kCmdMaskInvalidValues,        MaskWindows::NonFrequencyData, MaskByValue},
+    {kCmdMaskInterval,       MaskWindows::Values,           MaskByValue},
+    {kCmdMaskZeroFrequency,  MaskWindows::FrequencyData,    MaskZeroFrequency},
+    {kCmdMaskNyquistFrequencies,        MaskWindows::FrequencyData,    MaskNyquistFrequencies},
+    {kCmdMaskSubstituteMaskedValues,         MaskWindows::Values,           SubstituteMaskedValues},
+    {kCmdMaskMirrorHMaskPriority,     MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskMirrorHImagePriority,    MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskMirrorVMaskPriority,  MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskMirrorVImagePriority, MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskSymmetrizeMaskPriority,     MaskWindows::ImagesAndData,    MirrorMask},
+    {kCmdMaskSymmetrizeImagePriority,    MaskWindows::ImagesAndData,    MirrorMask},
 };
 // clang-format on
 
@@ -379,15 +378,15 @@ const MaskRow kRows[] = {
 bool ValueMaskBits(wxWindow* parent, const DataBitmapWindow& window, int id, int x1, int y1,
                    int x2, int y2, ByteArray* bits) {
   const ByteField* image = ImageOf(window);
-  if (id == kMaskMinimal || id == kMaskMaximal) {
+  if (id == kCmdMaskMinimalValues || id == kCmdMaskMaximalValues) {
     wxBusyCursor busy;
-    *bits = ExtremeValueMask(image, &window.Data(), x1, y1, x2, y2, id == kMaskMaximal);
-  } else if (id == kMaskInvalid) {
+    *bits = ExtremeValueMask(image, &window.Data(), x1, y1, x2, y2, id == kCmdMaskMaximalValues);
+  } else if (id == kCmdMaskInvalidValues) {
     int plus = 0, minus = 0, nan = 0;
     if (!MaskInvalidValuesDialog(parent, &plus, &minus, &nan)) return false;
     wxBusyCursor busy;
     *bits = window.Data().MaskInvalidValues(x1, y1, x2, y2, plus != 0, minus != 0, nan != 0);
-  } else if (id == kMaskInterval) {
+  } else if (id == kCmdMaskInterval) {
     double first = 0.0, second = 0.0;
     int mode = 0;
     const double low = image ? 0.0 : -DBL_MAX;

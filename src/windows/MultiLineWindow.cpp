@@ -16,6 +16,7 @@
 #include "wxkit/SharedObjects.h"
 #include "wxkit/ValueDialogs.h"
 #include "wxkit/WxText.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Numbers.h"
@@ -31,10 +32,6 @@
 namespace {
 
 constexpr const char* kTitlePrefix = "Multiline Graph:  ";
-constexpr int kCmdSave = 1400;
-constexpr int kCmdSaveAs = 1500;
-constexpr int kViewGroup = 3000;
-constexpr int kInformationGroup = 10000;
 
 // The plot's fill.
 const wxColour kPlotWhite(255, 255, 255);
@@ -360,14 +357,14 @@ void MultiLineFrame::OnActivate(bool active) {
   }
   MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
-  for (int id : {kCmdSave, kCmdSaveAs}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, kViewGroup);
-  EnableMenuGroup(*bar, kCmd1DRefresh);
-  DisableMenuGroup(*bar, kInformationGroup);
-  EnableMenuGroup(*bar, kCmdMultiLineEdit);
+  for (int id : {kCmdFileSave, kCmdFileSaveAs}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuView);
+  EnableMenuGroup(*bar, kCmdViewRefresh);
+  DisableMenuGroup(*bar, kMenuInfo);
+  EnableMenuGroup(*bar, kMenuMultiLine);
   const bool room = !window->Graph().IsFull();
-  for (int id : std::initializer_list<int>{kCmdMultiLineAddSingle, kCmdMultiLineAddFiles,
-                                           kCmdMultiLineAddNFiles, kCmd1DPaste})
+  for (int id : std::initializer_list<int>{kCmdMultiLineAddSingle, kCmdMultiLineAdd1DDataFiles,
+                                           kCmdMultiLineAddN1DDataFiles, kCmdEditPaste})
     SetMenuGroupEnabled(*bar, id, room);
   if (PendingMultiLineTarget == window) {
     // A full graph stops waiting.
@@ -387,19 +384,19 @@ void MultiLineFrame::OnMenuCommand(int id) {
     case kCmdToolAdd:
       ToggleClickToAdd();
       break;
-    case kCmdMultiLineAddFiles:
+    case kCmdMultiLineAdd1DDataFiles:
       window->AddFiles(false);
       break;
-    case kCmdMultiLineAddNFiles:
+    case kCmdMultiLineAddN1DDataFiles:
       window->AddFiles(true);
       break;
     case kCmdMultiLineClearAll:
       window->ClearAll();
       break;
-    case kCmd1DPaste:
+    case kCmdEditPaste:
       window->Paste();
       break;
-    case kCmd1DRefresh:
+    case kCmdViewRefresh:
       if (window->Canvas()) window->Canvas()->Repaint();
       break;
     default:
@@ -424,7 +421,7 @@ MultiLineCanvas::MultiLineCanvas(wxWindow* frame, MultiLineWindow* window)
   marker_.MoveTo(0);
   if (LabelFont) SetFont(*LabelFont);
   SetRefreshCommand([this] {
-    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmd1DRefresh);
+    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmdViewRefresh);
   });
 }
 

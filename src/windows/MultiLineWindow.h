@@ -29,17 +29,6 @@ class MultiLineFrame;
 class MultiLinePopup;
 class wxColourData;
 
-// The commands of the multi-line graph.
-enum MultiLineCommand : int {
-  kCmdMultiLineNew = 1150,
-  kCmdMultiLineEdit = 10200,
-  kCmdMultiLineAddSingle = 10211,
-  kCmdMultiLineAddFiles = 10212,
-  kCmdMultiLineAddNFiles = 10213,
-  kCmdMultiLineClearAll = 10220,
-  kCmdToolAdd = 13100,
-};
-
 // The legend's popup menu items.
 enum MultiLinePopupItem : int { kPopupDelete = 1, kPopupExtract = 2, kPopupColour = 3 };
 

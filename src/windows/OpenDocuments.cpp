@@ -6,6 +6,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -27,27 +28,6 @@
 
 namespace {
 
-enum DocumentCommand : int {
-  kOpen = 1200,
-  kOpenImage = 1210,
-  kOpen2DData = 1220,
-  kOpen1DData = 1230,
-  kOpenTomographicInput = 1240,
-  kOpenFilePool = 1250,
-  kOpenGraphicFile = 1260,
-  kNewFilePool = 1110,
-  kNewTomographicInput = 1120,
-  kNewMultilineGraph = 1150,
-  kNewSlideShow = 1140,
-  kNew1DProjection = 1131,
-  kNew1DAbelIntegral = 1132,
-  kNew1DAbelReconstruction = 1133,
-  kNewScaleBar = 1160,
-  kNewInterferogram = 1170,
-  kFirstRecentFile = 1951,
-  kLastRecentFile = 1954,
-};
-
 // The 1-based filters of Open's selector.
 enum OpenFilter : int { FilterAll = 1, FilterImage = 2, Filter2DData = 3, Filter1DData = 4 };
 
@@ -60,7 +40,6 @@ NewString currentFileName;
 // The filter chosen last in Open's selector (1-based).
 int openFilterIndex = FilterAll;
 int graphicFilterIndex = 0;
-
 
 // --- What the main frame does with a window a command produced ----------------------
 
@@ -108,24 +87,24 @@ ChildWindow* Open2DDataFile(NewString name) {
 void RunOpener(int id) {
   NewString name = std::move(currentFileName);
   switch (id) {
-    case kOpenImage:
+    case kCmdOpenImage:
       ShowOpenedDocument(OpenImageFile(std::move(name)));
       break;
-    case kOpen2DData:
+    case kCmdOpen2DData:
       ShowOpenedDocument(Open2DDataFile(std::move(name)));
       break;
-    case kOpenGraphicFile: {
+    case kCmdOpenGraphicFile: {
       wxBusyCursor busy;
       ShowOpenedDocument(OpenGraphicFile(name.CStr()));
       break;
     }
-    case kOpen1DData:
+    case kCmdOpen1DData:
       ShowOpenedDocument(OpenDataArrayDocument(name.CStr()));
       break;
-    case kOpenTomographicInput:
+    case kCmdOpenTomographicInput:
       ShowOpenedDocument(OpenTomoInputDocument(name.CStr()));
       break;
-    case kOpenFilePool:
+    case kCmdOpenFilePool:
       ShowOpenedDocument(OpenFilePool(name.CStr()));
       break;
     default:
@@ -136,12 +115,12 @@ void RunOpener(int id) {
 // The opener of the file's kind, as its tag says; 0 when the tag names no
 // kind Open handles.
 int OpenerOfCode(FileTypeCode code) {
-  if (code & (FileCode::Bmp | FileCode::ColourPicture)) return kOpenGraphicFile;
-  if (code & FileCode::Image) return kOpenImage;
-  if (code & FileCode::Data2D) return kOpen2DData;
-  if (code & FileCode::TomoInput) return kOpenTomographicInput;
-  if (code & FileCode::Data1D) return kOpen1DData;
-  if (code & kFilePoolBit) return kOpenFilePool;
+  if (code & (FileCode::Bmp | FileCode::ColourPicture)) return kCmdOpenGraphicFile;
+  if (code & FileCode::Image) return kCmdOpenImage;
+  if (code & FileCode::Data2D) return kCmdOpen2DData;
+  if (code & FileCode::TomoInput) return kCmdOpenTomographicInput;
+  if (code & FileCode::Data1D) return kCmdOpen1DData;
+  if (code & kFilePoolBit) return kCmdOpenFilePool;
   return 0;
 }
 
@@ -255,22 +234,22 @@ const struct DocumentCommandRow {
   int id;
   void (*run)(ShellFrame* frame, int id);
 } kDocumentCommands[] = {
-    {kOpen,                    [](ShellFrame* frame, int) { Open(frame); }},
-    {kOpenImage,               [](ShellFrame*, int id) { RunOpener(id); }},
-    {kOpen2DData,              [](ShellFrame*, int id) { RunOpener(id); }},
-    {kOpen1DData,              [](ShellFrame*, int id) { RunOpener(id); }},
-    {kOpenTomographicInput,    [](ShellFrame*, int id) { RunOpener(id); }},
-    {kOpenFilePool,            [](ShellFrame*, int id) { RunOpener(id); }},
-    {kOpenGraphicFile,         [](ShellFrame*, int id) { RunOpener(id); }},
-    {kNew1DProjection,         NewDataArray},
-    {kNew1DAbelIntegral,       NewDataArray},
-    {kNew1DAbelReconstruction, NewDataArray},
-    {kNewFilePool,             New<NewWindow<FilePoolWindow>>},
-    {kNewTomographicInput,     New<NewWindow<TomoInputWindow>>},
-    {kNewMultilineGraph,       New<NewWindow<MultiLineWindow>>},
-    {kNewSlideShow,            New<NewSlideShowDocument>},
-    {kNewScaleBar,             New<NewScaleBar>},
-    {kNewInterferogram,        [](ShellFrame* frame, int) { ShowNewDocument(NewInterferogram(frame)); }},
+    {kCmdFileOpen,                    [](ShellFrame* frame, int) { Open(frame); }},
+    {kCmdOpenImage,               [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdOpen2DData,              [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdOpen1DData,              [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdOpenTomographicInput,    [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdOpenFilePool,            [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdOpenGraphicFile,         [](ShellFrame*, int id) { RunOpener(id); }},
+    {kCmdNew1DIntegralDataTomography,         NewDataArray},
+    {kCmdNew1DIntegralDataAbelTransform,       NewDataArray},
+    {kCmdNew1DAbelReconstruction, NewDataArray},
+    {kCmdNewFilePool,             New<NewWindow<FilePoolWindow>>},
+    {kCmdNewTomographicInputFile,     New<NewWindow<TomoInputWindow>>},
+    {kCmdNewMultilineGraph,       New<NewWindow<MultiLineWindow>>},
+    {kCmdNewSlideShow,            New<NewSlideShowDocument>},
+    {kCmdNewScaleBar,             New<NewScaleBar>},
+    {kCmdNewSimulatedInterferogram,        [](ShellFrame* frame, int) { ShowNewDocument(NewInterferogram(frame)); }},
 };
 // clang-format on
 
@@ -359,5 +338,6 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
 
 void RegisterDocumentCommands() {
   for (const DocumentCommandRow& row : kDocumentCommands) RegisterMainCommand(row.id, row.run);
-  for (int id = kFirstRecentFile; id <= kLastRecentFile; ++id) RegisterMainCommand(id, OpenRecentFile);
+  for (int id = kCmdRecentFile1; id <= kCmdRecentFile4; ++id)
+    RegisterMainCommand(id, OpenRecentFile);
 }

@@ -8,12 +8,13 @@
 class ChildWindow;
 
 // Registers the document commands of the command table with the main
-// frame: Open (1200), the openers by kind (1210 image, 1220 2D data, 1230
-// 1D data, 1240 tomographic input, 1250 file pool, 1260 picture files), the
-// recent files (1951 to 1954), New File Pool (1110), New Tomographic Input
-// (1120), New Slide Show (1140), New Multiline Graph (1150), New 1D data
-// (1131 to 1133), New Scale Bar (1160) and New Simulated Interferogram
-// (1170).
+// frame: Open (kCmdFileOpen), the openers by kind (kCmdOpenImage image, kCmdOpen2DData 2D data,
+// kCmdOpen1DData 1D data, kCmdOpenTomographicInput tomographic input, kCmdOpenFilePool file pool,
+// kCmdOpenGraphicFile picture files), the recent files (kCmdRecentFile1 to kCmdRecentFile4), New
+// File Pool (kCmdNewFilePool), New Tomographic Input (kCmdNewTomographicInputFile), New Slide Show
+// (kCmdNewSlideShow), New Multiline Graph (kCmdNewMultilineGraph), New 1D data
+// (kCmdNew1DIntegralDataTomography to kCmdNew1DAbelReconstruction), New Scale Bar (kCmdNewScaleBar)
+// and New Simulated Interferogram (kCmdNewSimulatedInterferogram).
 void RegisterDocumentCommands();
 
 // Opens a BMP, XPM or GIF file (the user is asked when the name is empty):

@@ -11,6 +11,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "data/Numbers.h"
@@ -165,25 +166,27 @@ void ProjectionFrame::OnActivate(bool active) {
   ProjectionWindow* window = Window();
   MenuSwitch* bar = ShellMenuBar();
   if (!active || !window || !bar) return;
-  if (PendingSubtract1DSource == window) bar->Check(kCmd1DSubtract, true);
-  for (int id : {1400, 1500, 1700}) EnableMenuGroup(*bar, id);
-  for (int id : {1701, 1702, 1703, 1704, 1705, 2000}) DisableMenuGroup(*bar, id);
-  for (int id : {2010, 2020, 2300}) EnableMenuGroup(*bar, id);
-  for (int id : {2395, 3000}) DisableMenuGroup(*bar, id);
-  EnableMenuGroup(*bar, 3600);
-  DisableMenuGroup(*bar, 10000);
-  for (int id : {10400, 10110, 10120}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, 7000);
+  if (PendingSubtract1DSource == window) bar->Check(kCmdData1DSubtractDistribution, true);
+  for (int id : {kCmdFileSave, kCmdFileSaveAs, kMenuType}) EnableMenuGroup(*bar, id);
+  for (int id : {kCmdType2DPhaseData, kCmdType2DMod2PiData, kCmdType2DReconstruction,
+                 kCmdType2DGeneralData, kMenuEdit})
+    DisableMenuGroup(*bar, id);
+  for (int id : {kCmdEditCopy, kCmdEditPaste, kMenuData1D}) EnableMenuGroup(*bar, id);
+  for (int id : {kCmdData1DMeanValue, kMenuView}) DisableMenuGroup(*bar, id);
+  EnableMenuGroup(*bar, kCmdViewRefresh);
+  DisableMenuGroup(*bar, kMenuInfo);
+  for (int id : {kCmdInfoSum, kCmdInfoLineData, kCmdInfoLineGraph}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuAbel);
   switch (window->Kind()) {
     case Kind1DProjection:
-      DisableMenuGroup(*bar, kCmd1DDetermineCentre);
+      DisableMenuGroup(*bar, kCmdData1DDetermineCenter);
       break;
     case Kind1DAbelIntegral:
-      EnableMenuGroup(*bar, 7000);
-      DisableMenuGroup(*bar, 7100);
+      EnableMenuGroup(*bar, kMenuAbel);
+      DisableMenuGroup(*bar, kCmdAbelGetIntegralData);
       break;
     case Kind1DAbelReconstruction:
-      EnableMenuGroup(*bar, 7600);
+      EnableMenuGroup(*bar, kCmdAbelCreateRadial2DData);
       break;
     default:
       break;
@@ -207,18 +210,18 @@ void ProjectionFrame::OnMenuCommand(int id) {
     result_ = std::move(array);
   };
   switch (id) {
-    case kCmd1DChangeToProjection:
-    case kCmd1DChangeToAbelIntegral:
-    case kCmd1DChangeToAbelReconstruction:
+    case kCmdType1DIntegralDataTomography:
+    case kCmdType1DIntegralDataAbelTransform:
+    case kCmdType1DAbelReconstruction:
       ChangeKind(id);
       break;
-    case kCmd1DPaste:
+    case kCmdEditPaste:
       Paste();
       break;
-    case kCmd1DRemoveTilt:
+    case kCmdData1DRemoveLinearTilt:
       result(data.RemoveLinearTilt(left_, right_));
       break;
-    case kCmd1DRemoveFittedTilt: {
+    case kCmdData1DRemoveFittedLinearTilt: {
       double a = 0, errorA = 0, b = 0, errorB = 0;
       result(data.RemoveFittedLinearTilt(left_, right_, &a, &errorA, &b, &errorB));
       if (result_.IsOk())
@@ -226,36 +229,36 @@ void ProjectionFrame::OnMenuCommand(int id) {
                        errorB);
       break;
     }
-    case kCmd1DClip:
-    case kCmd1DClipEdit:
+    case kCmdData1DClip:
+    case kCmdEditClip:
       created = Clip();
       break;
-    case kCmd1DRescale:
+    case kCmdData1DRescale:
       Rescale();
       break;
-    case kCmd1DLeftSide:
+    case kCmdData1DLeftSideOnly:
       result(data.LeftSideOnly(left_, centre_));
       break;
-    case kCmd1DRightSide:
+    case kCmdData1DRightSideOnly:
       result(data.RightSideOnly(centre_, right_));
       break;
-    case kCmd1DAverageSides:
+    case kCmdData1DAverageLeftAndRight:
       result(data.AverageLeftAndRight(left_, centre_, right_));
       break;
-    case kCmd1DDetermineCentre:
+    case kCmdData1DDetermineCenter:
       DetermineCentre();
       break;
-    case kCmd1DSubtract:
-    case kCmd1DSubtractImage:
+    case kCmdData1DSubtractDistribution:
+    case kCmdEditSubtractImage2DData:
       ToggleSubtraction();
       break;
-    case kCmd1DRefresh:
+    case kCmdViewRefresh:
       window->Canvas()->Repaint();
       break;
-    case kCmd1DLineGraph:
+    case kCmdInfoLineGraph:
       LineGraphOfRange();
       break;
-    case kCmd1DDataChanged:
+    case kCmdRedraw:
       window->DataChanged();
       break;
     default: {
@@ -285,7 +288,7 @@ void ProjectionFrame::ChangeKind(int id) {
   window->SetFileName(name.IsEmptyText() ? nullptr : name.CStr(),
                       !KeepsExtensionOnKindChange(name.CStr()));
   window->Canvas()->SetKindColour();
-  OnMenuCommand(kCmd1DRefresh);
+  OnMenuCommand(kCmdViewRefresh);
   OnActivate(true);
   window->SetNamed(false);
   window->SetSaved(false);
@@ -303,7 +306,7 @@ void ProjectionFrame::Paste() {
   canvas->SetLeftMarker(0);
   canvas->SetCentreMarker((n - 1) / 2);
   canvas->SetRightMarker(n - 1);
-  OnMenuCommand(kCmd1DDataChanged);
+  OnMenuCommand(kCmdRedraw);
   window->UpdateMarkerTexts();
 }
 
@@ -344,12 +347,12 @@ void ProjectionFrame::ToggleSubtraction() {
   ProjectionWindow* window = Window();
   if (PendingSubtract1DSource == window) {
     PendingSubtract1DSource = nullptr;
-    CheckMenuItem(kCmd1DSubtract, false);
+    CheckMenuItem(kCmdData1DSubtractDistribution, false);
     window->SetStatusText("", 0);
     return;
   }
   PendingSubtract1DSource = window;
-  CheckMenuItem(kCmd1DSubtract, true);
+  CheckMenuItem(kCmdData1DSubtractDistribution, true);
   window->SetStatusText("Click on 1D-Data to Subtract", 0);
 }
 
@@ -372,7 +375,7 @@ ProjectionCanvas::ProjectionCanvas(wxWindow* frame, ProjectionWindow* window,
   if (LabelFont) SetFont(*LabelFont);
   SetKindColour();
   SetRefreshCommand([this] {
-    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmd1DRefresh);
+    if (window_ && window_->GraphFrame()) window_->GraphFrame()->OnMenuCommand(kCmdViewRefresh);
   });
 }
 
@@ -498,7 +501,7 @@ bool ProjectionCanvas::HandlePendingClick(wxMouseEvent& event, bool* handleMarke
     DoubleArray difference = source->Data().Copy();
     if (difference.Subtract(window_->Data())) {
       if (ProjectionFrame* sourceFrame = source->GraphFrame())
-        sourceFrame->OnMenuCommand(kCmd1DSubtract);  // disarms the mode
+        sourceFrame->OnMenuCommand(kCmdData1DSubtractDistribution);  // disarms the mode
       ProjectionWindow* result = NewProjectionInFolderOf(difference, window_->FileName());
       ReleasePressCapture();
       ShowOrDelete(result);

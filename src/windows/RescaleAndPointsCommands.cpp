@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandIds.h"
 #include "data/Paths.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/ScalingDialogs.h"
@@ -19,12 +20,6 @@
 #include "documents/EditOperations.h"
 
 namespace {
-
-enum : int {
-  kRescale = 2553,
-  kEditPointData = 2560,
-  kDrawSelectionByCoordinates = 2635,
-};
 
 // --- Rescale Image/Picture ------------------------------------------------------------------
 
@@ -96,9 +91,9 @@ void DrawSelection(CommandOutcome& o, int) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kRescale,                    Rescale},
-    {kEditPointData,              EditPointData},
-    {kDrawSelectionByCoordinates, DrawSelection},
+    {kCmdEditRescaleImagePicture,                    Rescale},
+    {kCmdEditDataAtPoints,              EditPointData},
+    {kCmdEditDrawSelectionByCoordinates, DrawSelection},
 };
 // clang-format on
 

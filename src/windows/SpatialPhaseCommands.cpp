@@ -5,6 +5,7 @@
 
 #include "data/MathConstants.h"
 #include "data/Numbers.h"
+#include "commands/CommandIds.h"
 #include "forms/PhaseDialogs.h"
 #include "phase/PhaseShifting.h"
 #include "windows/CommandOutcome.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-enum : int { kSpatial120 = 8900, kSpatial90 = 8910 };
+enum : int { kSpatial120 = kCmdPhaseShiftSpatial120, kSpatial90 = kCmdPhaseShiftSpatial90 };
+
 void SpatialPhaseShifting(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
   if (window.Kind() != WindowKind::Image) return;

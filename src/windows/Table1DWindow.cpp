@@ -11,6 +11,7 @@
 #include "wxkit/Blocking.h"
 #include "wxkit/DialogBox.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/WxText.h"
@@ -176,11 +177,11 @@ void DataFrame1D::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
   MenuSwitch* bar = ShellMenuBar();
   if (!active || !Window() || !bar) return;
-  for (int id : {1400, 1500}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, 2000);
-  for (int id : {2010, 2020}) EnableMenuGroup(*bar, id);
-  DisableMenuGroup(*bar, 10000);
-  EnableMenuGroup(*bar, kCmd1DLineGraph);
+  for (int id : {kCmdFileSave, kCmdFileSaveAs}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuEdit);
+  for (int id : {kCmdEditCopy, kCmdEditPaste}) EnableMenuGroup(*bar, id);
+  DisableMenuGroup(*bar, kMenuInfo);
+  EnableMenuGroup(*bar, kCmdInfoLineGraph);
 }
 
 void DataFrame1D::OnMenuCommand(int id) {
@@ -188,20 +189,20 @@ void DataFrame1D::OnMenuCommand(int id) {
   GridPanel* panel = window ? window->Panel() : nullptr;
   if (!panel) return;
   switch (id) {
-    case kCmd1DCopy: {
+    case kCmdEditCopy: {
       if (panel->RowCount() < 1) return;
       const std::string text = ColumnCopyText(panel->ColumnTexts());
       if (CopyTextToClipboard(text.c_str())) SetCopied1DDataName(window->FileName());
       return;
     }
-    case kCmd1DPaste: {
+    case kCmdEditPaste: {
       const DoubleArray values = PastedValues(ClipboardText().Get());
       if (!panel->PasteValues(values)) return;
       if (window->GetMode() == DataWindow1D::DataTable)
         window->SetFileName(GetCopied1DDataName(), false);
       return;
     }
-    case kCmd1DLineGraph: {
+    case kCmdInfoLineGraph: {
       DoubleArray values = panel->GetValues();
       if (values.IsEmpty()) return;
       ShowOrDelete(new LineInfoWindow(values, window->FileName()));
@@ -395,7 +396,7 @@ void GridPanel::Ok() {
       // The projections were sorted: the parent and the cells show the new
       // order before the order is checked.
       if (ChildFrame* parent = FrameOf(owner_ ? owner_->Parent() : nullptr))
-        parent->OnMenuCommand(kCmd1DDataChanged);
+        parent->OnMenuCommand(kCmdRedraw);
       FillAngles();
       if (check.status == AngleCheck::NotAscending) {
         Refuse(check);
@@ -411,7 +412,7 @@ void GridPanel::Ok() {
   // The edited window's data changed: it counts as unsaved and redisplays.
   if (ChildWindow* parent = owner_ ? owner_->Parent() : nullptr) {
     parent->SetSaved(false);
-    if (ChildFrame* frame = FrameOf(parent)) frame->OnMenuCommand(kCmd1DDataChanged);
+    if (ChildFrame* frame = FrameOf(parent)) frame->OnMenuCommand(kCmdRedraw);
   }
   CloseTable();
 }

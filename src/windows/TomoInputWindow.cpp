@@ -11,6 +11,7 @@
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/ValueDialogs.h"
@@ -29,26 +30,6 @@
 #include "documents/TomoInputModel.h"
 
 namespace {
-
-enum TomoInputCommand : int {
-  kEditGroup = 2000,
-  kTomoEditGroup = 2400,
-  kAddFiles = 2410,
-  kAddNFiles = 2411,
-  kAddSingle = 2415,
-  kRemoveMarked = 2420,
-  kClearAll = 2430,
-  kSortByName = 2440,
-  kEditAngles = 2450,
-  kEditMarked = 2460,
-  kOpenMarked = 2470,
-  kInterpolate = 5300,
-  kConvolution = 5400,
-  kArt = 5500,
-  kToolAdd = 13100,
-  kToolRemove = 13200,
-  kToolSort = 13400,
-};
 
 constexpr const char* kTitlePrefix = "Tomographic Input:  ";
 constexpr int kMaxFilesAtOnce = 25;
@@ -235,7 +216,7 @@ void TomoInputWindow::AddCurve(const DoubleArray& data, const char* name) {
 
 void TomoInputWindow::FinishAdding() {
   if (!frame_) return;
-  if (PendingTomoInputTarget == this) frame_->OnMenuCommand(kAddSingle);
+  if (PendingTomoInputTarget == this) frame_->OnMenuCommand(kCmdTomoInputAddSingleProjection);
   Show(true);
 }
 
@@ -248,66 +229,68 @@ void TomoInputFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
   MenuSwitch* bar = ShellMenuBar();
   if (!active || !bar) return;
-  DisableMenuGroup(*bar, kEditGroup);
-  DisableMenuGroup(*bar, kTomoEditGroup);
-  for (int id : std::initializer_list<int>{kTomoEditGroup, kAddFiles, kAddNFiles, kAddSingle,
-                                           kCommandSave, kCommandSaveAs})
+  DisableMenuGroup(*bar, kMenuEdit);
+  DisableMenuGroup(*bar, kMenuTomoInput);
+  for (int id : std::initializer_list<int>{
+           kMenuTomoInput, kCmdTomoInputAddProjectionFiles, kCmdTomoInputAddNProjectionFiles,
+           kCmdTomoInputAddSingleProjection, kCmdFileSave, kCmdFileSaveAs})
     bar->Enable(id, true);
   if (Window()->Data().GetUsedCount() > 0) {
-    for (int id : std::initializer_list<int>{kCmd1DLineData, kCmd1DLineGraph, kInterpolate, kArt,
-                                             kConvolution})
+    for (int id : std::initializer_list<int>{kCmdInfoLineData, kCmdInfoLineGraph,
+                                             kCmdTomoInterpolateProjections, kCmdTomoArt,
+                                             kCmdTomoConvolution})
       EnableMenuGroup(*bar, id);
-    EnableMenuGroup(*bar, kTomoEditGroup);
+    EnableMenuGroup(*bar, kMenuTomoInput);
   }
-  if (PendingTomoInputTarget == Window()) bar->Check(kAddSingle, true);
+  if (PendingTomoInputTarget == Window()) bar->Check(kCmdTomoInputAddSingleProjection, true);
 }
 
 void TomoInputFrame::OnMenuCommand(int id) {
   TomoInputWindow* window = Window();
   if (!window) return;
   switch (id) {
-    case kAddFiles:
+    case kCmdTomoInputAddProjectionFiles:
       window->AddFiles(false);
       break;
-    case kAddNFiles:
+    case kCmdTomoInputAddNProjectionFiles:
       window->AddFiles(true);
       break;
-    case kAddSingle:
-    case kToolAdd:
+    case kCmdTomoInputAddSingleProjection:
+    case kCmdToolAdd:
       ToggleClickToAdd();
       break;
-    case kRemoveMarked:
-    case kToolRemove:
+    case kCmdTomoInputRemoveMarkedProjections:
+    case kCmdToolRemove:
       window->RemoveMarked();
       break;
-    case kClearAll:
+    case kCmdTomoInputClearAll:
       ClearAll();
       break;
-    case kSortByName:
-    case kToolSort:
+    case kCmdTomoInputSortAlphabetically:
+    case kCmdToolSort:
       SortByName();
       break;
-    case kEditAngles:
+    case kCmdTomoInputEditProjectionAngles:
       EditAngles();
       break;
-    case kEditMarked:
-    case kCmd1DLineData:
+    case kCmdTomoInputEditMarkedProjections:
+    case kCmdInfoLineData:
       EditMarked();
       break;
-    case kOpenMarked:
-    case kCmd1DLineGraph:
+    case kCmdTomoInputOpenMarkedProjections:
+    case kCmdInfoLineGraph:
       OpenMarked();
       break;
-    case kInterpolate:
+    case kCmdTomoInterpolateProjections:
       Interpolate();
       break;
-    case kConvolution:
+    case kCmdTomoConvolution:
       Convolution();
       break;
-    case kArt:
+    case kCmdTomoArt:
       Art();
       break;
-    case kCmd1DDataChanged:
+    case kCmdRedraw:
       window->RefreshList();
       break;
     default:
@@ -318,7 +301,7 @@ void TomoInputFrame::OnMenuCommand(int id) {
 
 void TomoInputFrame::ToggleClickToAdd() {
   TomoInputWindow* window = Window();
-  if (ToggleWaiting(PendingTomoInputTarget, window, kAddSingle))
+  if (ToggleWaiting(PendingTomoInputTarget, window, kCmdTomoInputAddSingleProjection))
     window->SetStatusText("Click on 1D-Projection to Add to Tomography Input File", 0);
   else
     window->SetStatusText(nullptr, 0);
@@ -465,7 +448,8 @@ TomoInputPanel::~TomoInputPanel() {
 void TomoInputPanel::OnEntries(bool doubleClick) {
   if (!window_) return;
   window_->UpdateStatusLine();
-  if (doubleClick && window_->InputFrame()) window_->InputFrame()->OnMenuCommand(kEditMarked);
+  if (doubleClick && window_->InputFrame())
+    window_->InputFrame()->OnMenuCommand(kCmdTomoInputEditMarkedProjections);
 }
 
 // --- The main frame's commands -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // line); the next left click into another data window completes the
 // operation there. The same command in the armed window disarms it.
 #include "wxkit/Shell.h"
+#include "commands/CommandIds.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
@@ -27,14 +28,14 @@ struct ArmingRow {
 
 // clang-format off
 const ArmingRow kArmingRows[] = {
-    {2551,  &PendingSubtractSource,    ImageOrData,        "Click on Image/2D-Data to Subtract"},
-    {2251,  &PendingAddSource,         Data,               "Click on 2D-Data to Add"},
-    {2252,  &PendingMultiplySource,    Data,               "Click on 2D-Data to Multiply"},
-    {2253,  &PendingDivideSource,      Data,               "Click on 2D-Data to Divide"},
-    {2552,  &PendingInsertSource,      ImagePictureOrData, "Click on Image/Picture/2D-Data to Insert"},
-    {24105, &PendingCopyMaskSource,    ImageOrAnyData,
+    {kCmdEditSubtractImage2DData,  &PendingSubtractSource,    ImageOrData,        "Click on Image/2D-Data to Subtract"},
+    {kCmdData2DAdd2DData,  &PendingAddSource,         Data,               "Click on 2D-Data to Add"},
+    {kCmdData2DMultiplyBy2DData,  &PendingMultiplySource,    Data,               "Click on 2D-Data to Multiply"},
+    {kCmdData2DDivideBy2DData,  &PendingDivideSource,      Data,               "Click on 2D-Data to Divide"},
+    {kCmdEditInsertImagePicture2DData,  &PendingInsertSource,      ImagePictureOrData, "Click on Image/Picture/2D-Data to Insert"},
+    {kCmdMaskCopyMask, &PendingCopyMaskSource,    ImageOrAnyData,
      "Click on Image/2D-Data from which to Copy the Mask"},
-    {3530,  &PendingCopyPaletteSource, EveryWindow,
+    {kCmdViewCopyPalette,  &PendingCopyPaletteSource, EveryWindow,
      "Click on Window from which to Copy the Palette"},
 };
 // clang-format on

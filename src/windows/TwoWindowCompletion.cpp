@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "forms/PointDialogs.h"
@@ -18,9 +19,6 @@
 namespace {
 
 using Op = TwoWindowOperation;
-
-// Draws a window anew with its palette and display range, asking nothing.
-constexpr int kCommandShowPalette = 13000;
 
 DataBitmapWindow* ArmedWindowOf(Op operation) {
   return *kPendingSources[static_cast<int>(operation)].source;
@@ -231,7 +229,7 @@ bool CopyPalette(CommandOutcome& o, const DataBitmapWindow& clicked) {
   armed.DisplayPalette() = clicked.DisplayPalette();
   SetDisplayRange(armed, clicked.Settings().displayLow, clicked.Settings().displayHigh);
   Disarm(armed, Op::CopyPalette);
-  armed.DataFrame()->OnMenuCommand(kCommandShowPalette);
+  armed.DataFrame()->OnMenuCommand(kCmdRedraw);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/FileTypes.h"
 #include "data/ImageFiles.h"
 #include "data/MathConstants.h"
@@ -28,19 +29,6 @@
 
 namespace {
 
-enum : int {
-  kScan2D = 9110,
-  kScanSpiral = 9120,
-  kJumpValue = 9200,
-  kSubScan2D = 9310,
-  kSubScanSpiral = 9320,
-  kAddStepFunction = 9410,
-  kRemoveStepFunction = 9420,
-  kInterferogramFromMod2Pi = 9500,
-  kInterferogramFromPhase = 9510,
-  kMod2PiFromPhase = 9520,
-  kUnwrapWithStepFunction = 9530,
-};
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // --- The window's kind changes ------------------------------------------------------
@@ -73,7 +61,7 @@ void ShowFringeOrders(DataBitmapWindow& window, ByteField&& orders, const ByteAr
 
 void ScanFringeOrdersCommand(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  const bool spiral = id == kScanSpiral;
+  const bool spiral = id == kCmdPhaseSpiralScanMethod;
   const PointList points = window.GetScanStartPoints();
   if (PointCount(points) == 0) return;
   wxBusyCursor busy;
@@ -148,10 +136,10 @@ void SetJumpValue(CommandOutcome& o, int) {
 
 void ChooseSubScan(CommandOutcome& o, int id) {
   DataBitmapWindow& window = o.window;
-  const bool scan2D = id == kSubScan2D;
+  const bool scan2D = id == kCmdPhaseSubScan2DEnabled;
   window.Settings().subScan2D = scan2D;
-  CheckMenuItem(kSubScan2D, scan2D);
-  CheckMenuItem(kSubScanSpiral, !scan2D);
+  CheckMenuItem(kCmdPhaseSubScan2DEnabled, scan2D);
+  CheckMenuItem(kCmdPhaseSubScanSpiralEnabled, !scan2D);
   window.DataCanvas()->RefreshStatus();
 }
 
@@ -252,22 +240,22 @@ constexpr WindowKind kPhase = WindowKind::Phase;
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kScan2D,                        In<kMod2Pi, ScanFringeOrdersCommand>},
-    {kScanSpiral,                    In<kMod2Pi, ScanFringeOrdersCommand>},
+    {kCmdPhase2DScanMethod,                        In<kMod2Pi, ScanFringeOrdersCommand>},
+    {kCmdPhaseSpiralScanMethod,                    In<kMod2Pi, ScanFringeOrdersCommand>},
     {UnwrapSpiralInOneStep,          UnwrapInOneStep},
-    {kJumpValue,                     In<kSteps, SetJumpValue>},
-    {kSubScan2D,                     ChooseSubScan},
-    {kSubScanSpiral,                 ChooseSubScan},
-    {kAddStepFunction,               In<kMod2Pi, AddStepFunction>},
-    {kRemoveStepFunction,            In<kSteps, RemoveStepFunction>},
-    {kUnwrapWithStepFunction,        In<kSteps, UnwrapWithStepFunction>},
+    {kCmdPhaseSetPhaseJumpValueForScanMethods,                     In<kSteps, SetJumpValue>},
+    {kCmdPhaseSubScan2DEnabled,                     ChooseSubScan},
+    {kCmdPhaseSubScanSpiralEnabled,                 ChooseSubScan},
+    {kCmdPhaseAddStepFunction,               In<kMod2Pi, AddStepFunction>},
+    {kCmdPhaseRemoveStepFunction,            In<kSteps, RemoveStepFunction>},
+    {kCmdPhaseUnwrapWithStepFunction,        In<kSteps, UnwrapWithStepFunction>},
     {UnwrapNearestNeighbour,         UnwrapInOneStep},
     {UnwrapMinimumCostMatching,      UnwrapInOneStep},
     {UnwrapLocalMinimumCostMatching, UnwrapInOneStep},
     {UnwrapLeastSquaresDct,          UnwrapInOneStep},
-    {kInterferogramFromMod2Pi,       In<kMod2Pi, InterferogramFromMod2Pi>},
-    {kInterferogramFromPhase,        In<kPhase, InterferogramFromPhase>},
-    {kMod2PiFromPhase,               In<kPhase, Mod2PiFromPhase>},
+    {kCmdPhaseInterferogramFrom2DMod2PiData,       In<kMod2Pi, InterferogramFromMod2Pi>},
+    {kCmdPhaseInterferogramFrom2DPhaseData,        In<kPhase, InterferogramFromPhase>},
+    {kCmdPhaseMod2PiFrom2DPhaseData,               In<kPhase, Mod2PiFromPhase>},
 };
 // clang-format on
 

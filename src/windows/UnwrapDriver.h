@@ -20,10 +20,12 @@ class DataBitmapWindow;
 
 // Unwraps `wrapped` (phase modulo 2 pi of the window's picture size, or of
 // a copy of the picture padded for a Fourier transform, the picture in its
-// centre) by the method (9130, 9610, 9620, 9630 or 9700; UnwrapMethod of
+// centre) by the method (kCmdPhaseOneStepUnwrappingBySpiralScan,
+// kCmdBranchCutNearestNeighbourBranchcuts, kCmdBranchCutMinimumCostMatchingBranchcuts,
+// kCmdBranchCutLocalMinimumCostMatchingBranchcuts or kCmdPhaseUnwrapWithDct; UnwrapMethod of
 // documents/PhaseUnwrapping.h) from the start points the window asks
-// for, which are moved by the padding's margins. The unwrap mask is `mask` when it is not empty (the caller's mask is
-// never changed), else the window's mask with useWindowMask, else a clear
+// for, which are moved by the padding's margins. The unwrap mask is `mask` when it is not empty
+// (the caller's mask is never changed), else the window's mask with useWindowMask, else a clear
 // one. On success `result` receives the phase (kind 0x848), `display` its
 // picture over its own range and `palette` the palette "Phax"; a branch-cut
 // method asked to show residues has opened their window. False on Cancel

@@ -12,6 +12,7 @@
 
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
+#include "commands/CommandIds.h"
 #include "data/DoubleArray.h"
 #include "data/MathConstants.h"
 #include "data/Numbers.h"
@@ -22,25 +23,13 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
-#include "windows/MaskCommandIds.h"
 #include "windows/ZoomWindow.h"
 #include "documents/MaskModel.h"
 
 namespace {
 
-enum : int {
-  kCopyToPicture = 1620,
-  kRefresh = 3600,
-  kSingleProjection = 5100,
-  kIntegralData = 7100,
-  kJumpValue = 9200,
-  kSubScan2D = 9310,
-  kSubScanSpiral = 9320,
-  kLineTable = 10110,
-  kLineGraph = 10120,
-};
 
-constexpr int kPrefZoomAutoUpdate = 1924;
+// What one command works with.
 struct ZoomCall {
   ZoomFrame& frame;
   ZoomWindow& zoom;
@@ -89,7 +78,7 @@ void Refresh(ZoomCall& c, int id) {
   c.frame.BitmapFrame::OnMenuCommand(id);
   c.frame.refresh = true;
   c.frame.OnActivate(true);
-  if (!IsMenuItemChecked(kPrefZoomAutoUpdate)) {
+  if (!IsMenuItemChecked(kCmdPrefZoomWindowAutoUpdate)) {
     c.frame.refresh = true;
     c.canvas.RefreshFromSource(true);
   }
@@ -128,16 +117,16 @@ void SetJumpValue(ZoomCall& c, int) {
 }
 
 void ChooseSubScan(ZoomCall& c, int id) {
-  c.zoom.subScan2D = id == kSubScan2D;
-  CheckMenuItem(kSubScan2D, c.zoom.subScan2D);
-  CheckMenuItem(kSubScanSpiral, !c.zoom.subScan2D);
+  c.zoom.subScan2D = id == kCmdPhaseSubScan2DEnabled;
+  CheckMenuItem(kCmdPhaseSubScan2DEnabled, c.zoom.subScan2D);
+  CheckMenuItem(kCmdPhaseSubScanSpiralEnabled, !c.zoom.subScan2D);
   c.canvas.RefreshStatus();
 }
 
 void ChoosePenShape(ZoomCall& c, int id) {
-  c.zoom.squarePen = id == kSquarePen;
-  CheckMenuItem(kSquarePen, c.zoom.squarePen);
-  CheckMenuItem(kCircularPen, !c.zoom.squarePen);
+  c.zoom.squarePen = id == kCmdMaskSquarePenEnabled;
+  CheckMenuItem(kCmdMaskSquarePenEnabled, c.zoom.squarePen);
+  CheckMenuItem(kCmdMaskCircularPenEnabled, !c.zoom.squarePen);
   c.canvas.RefreshStatus();
 }
 
@@ -169,8 +158,8 @@ void RemoveOrInvert(ZoomCall& c, int id) {
   wxBusyCursor busy;
   ByteArray bits = c.source.CurrentMask();
   const int width = c.source.Width();
-  const bool done = id == kRemoveMask ? bits.ClearRect(x1, y1, x2, y2, width)
-                                      : bits.InvertRect(x1, y1, x2, y2, width);
+  const bool done = id == kCmdMaskRemoveMask ? bits.ClearRect(x1, y1, x2, y2, width)
+                                             : bits.InvertRect(x1, y1, x2, y2, width);
   if (done) c.zoom.ApplyMaskToSource(bits, true, x1, y1, x2, y2);
 }
 
@@ -220,7 +209,7 @@ void MaskArea(ZoomCall& c, int id) {
   // The far corner lies on the first pixel after the enclosed blocks.
   const int f = c.geometry.factor;
   const int w = x2 - x1 - f, h = y2 - y1 - f;
-  if (id == kMaskInside) {
+  if (id == kCmdMaskInsideArea) {
     c.canvas.MaskSquare(x1, y1, w, h);
     return;
   }
@@ -273,30 +262,30 @@ struct ZoomRow {
 
 // clang-format off
 const ZoomRow kRows[] = {
-    {kCopyToPicture,    Sources::Any,              CopyToPicture},
-    {kRefresh,          Sources::Any,              Refresh},
-    {kSingleProjection, Sources::NotFrequency,     LineData},
-    {kIntegralData,     Sources::NotFrequency,     LineData},
-    {kLineTable,        Sources::NotFrequency,     LineData},
-    {kLineGraph,        Sources::NotFrequency,     LineData},
-    {kJumpValue,        Sources::StepFunction,     SetJumpValue},
-    {kSubScan2D,        Sources::Any,              ChooseSubScan},
-    {kSubScanSpiral,    Sources::Any,              ChooseSubScan},
-    {kRemoveMask,       Sources::ImagesAndData,    RemoveOrInvert},
-    {kInvertMask,       Sources::ImagesAndData,    RemoveOrInvert},
-    {kSquarePen,        Sources::Any,              ChoosePenShape},
-    {kCircularPen,      Sources::Any,              ChoosePenShape},
-    {kPenWidth,         Sources::ImagesAndData,    ChoosePenWidth},
-    {kMaskLine,         Sources::ImagesAndData,    MaskLine},
-    {kMaskPoints,       Sources::ImagesAndData,    MaskSelectedPoints},
-    {kMaskOutside,      Sources::ImagesAndData,    MaskArea},
-    {kMaskInside,       Sources::ImagesAndData,    MaskArea},
-    {kMaskPolygon,      Sources::ImagesAndData,    MaskPolygon},
-    {kMaskCircle,       Sources::ImagesAndData,    MaskCircle},
-    {kMaskMinimal,      Sources::Values,           MaskByValue},
-    {kMaskMaximal,      Sources::Values,           MaskByValue},
-    {kMaskInvalid,      Sources::NonFrequencyData, MaskByValue},
-    {kMaskInterval,     Sources::Values,           MaskByValue},
+    {kCmdFileConvertCopyToPicture,    Sources::Any,              CopyToPicture},
+    {kCmdViewRefresh,          Sources::Any,              Refresh},
+    {kCmdTomoGetSingleProjection, Sources::NotFrequency,     LineData},
+    {kCmdAbelGetIntegralData,     Sources::NotFrequency,     LineData},
+    {kCmdInfoLineData,        Sources::NotFrequency,     LineData},
+    {kCmdInfoLineGraph,        Sources::NotFrequency,     LineData},
+    {kCmdPhaseSetPhaseJumpValueForScanMethods,        Sources::StepFunction,     SetJumpValue},
+    {kCmdPhaseSubScan2DEnabled,        Sources::Any,              ChooseSubScan},
+    {kCmdPhaseSubScanSpiralEnabled,    Sources::Any,              ChooseSubScan},
+    {kCmdMaskRemoveMask,       Sources::ImagesAndData,    RemoveOrInvert},
+    {kCmdMaskInvertMask,       Sources::ImagesAndData,    RemoveOrInvert},
+    {kCmdMaskSquarePenEnabled,        Sources::Any,              ChoosePenShape},
+    {kCmdMaskCircularPenEnabled,      Sources::Any,              ChoosePenShape},
+    {kCmdMaskPenWidth,         Sources::ImagesAndData,    ChoosePenWidth},
+    {kCmdMaskLine,         Sources::ImagesAndData,    MaskLine},
+    {kCmdMaskSelectedPoints,       Sources::ImagesAndData,    MaskSelectedPoints},
+    {kCmdMaskOutsideArea,      Sources::ImagesAndData,    MaskArea},
+    {kCmdMaskInsideArea,       Sources::ImagesAndData,    MaskArea},
+    {kCmdMaskPolygon,      Sources::ImagesAndData,    MaskPolygon},
+    {kCmdMaskCircle,       Sources::ImagesAndData,    MaskCircle},
+    {kCmdMaskMinimalValues,      Sources::Values,           MaskByValue},
+    {kCmdMaskMaximalValues,      Sources::Values,           MaskByValue},
+    {kCmdMaskInvalidValues,      Sources::NonFrequencyData, MaskByValue},
+    {kCmdMaskInterval,     Sources::Values,           MaskByValue},
 };
 // clang-format on
 

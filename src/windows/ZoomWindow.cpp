@@ -8,6 +8,7 @@
 #include "wxkit/Shell.h"
 #include "wxkit/OwnedFrame.h"
 #include "wxkit/SharedObjects.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "data/Services.h"
 #include "wxkit/OrderPickerDialog.h"
@@ -20,8 +21,6 @@
 int ZoomPenWidth = 1;
 
 namespace {
-
-constexpr int kPrefZoomAutoUpdate = 1924;
 
 // The source's rectangle (x, y, w, h) of its display picture, every pixel a
 // factor x factor block; empty when it does not lie inside.
@@ -136,33 +135,39 @@ void ZoomFrame::OnActivate(bool active) {
     // The title follows a source saved under a new name.
     const NewString name = NewString::Copy(source->FileName());
     zoom->SetFileName(name.CStr(), false);
-    if (IsMenuItemChecked(kPrefZoomAutoUpdate)) canvas->RefreshFromSource(true);
+    if (IsMenuItemChecked(kCmdPrefZoomWindowAutoUpdate)) canvas->RefreshFromSource(true);
     refresh = !refresh;
   }
   zoom->penWidth = ZoomPenWidth;
   MenuSwitch* bar = ShellMenuBar();
   if (!bar) return;
-  bar->Check(24210, true);
-  bar->Check(24220, false);
-  bar->Check(9310, zoom->subScan2D);
-  bar->Check(9320, !zoom->subScan2D);
-  EnableMenuGroup(*bar, 1620);
-  DisableMenuGroup(*bar, 2700);
-  DisableMenuGroup(*bar, 3510);
-  DisableMenuGroup(*bar, 24000);
-  DisableMenuGroup(*bar, 9000);
+  bar->Check(kCmdMaskSquarePenEnabled, true);
+  bar->Check(kCmdMaskCircularPenEnabled, false);
+  bar->Check(kCmdPhaseSubScan2DEnabled, zoom->subScan2D);
+  bar->Check(kCmdPhaseSubScanSpiralEnabled, !zoom->subScan2D);
+  EnableMenuGroup(*bar, kCmdFileConvertCopyToPicture);
+  DisableMenuGroup(*bar, kCmdEditClip);
+  DisableMenuGroup(*bar, kCmdViewChangeColourPalette);
+  DisableMenuGroup(*bar, kMenuMask);
+  DisableMenuGroup(*bar, kMenuPhase);
   const WindowKind kind = source->Kind();
   std::vector<int> enabled;
   if (kind == WindowKind::StepFunction) {
-    enabled = {9200, 9310, 9320, 10110, 10120};
+    enabled = {kCmdPhaseSetPhaseJumpValueForScanMethods, kCmdPhaseSubScan2DEnabled,
+               kCmdPhaseSubScanSpiralEnabled, kCmdInfoLineData, kCmdInfoLineGraph};
   } else if (kind == WindowKind::Picture) {
-    enabled = {10110, 10120};
+    enabled = {kCmdInfoLineData, kCmdInfoLineGraph};
   } else if (KeepsCrosshairHistory(kind)) {
     if (kind == WindowKind::Image && source->HooksWindow()) return;
-    enabled = {24130, 24210, 24230, 24310, 24315, 24320, 24330, 24340, 24350, 24140};
-    if (IsNonFrequencyData2DKind(kind)) enabled.push_back(24430);
+    enabled = {kCmdMaskRemoveMask, kCmdMaskSquarePenEnabled, kCmdMaskPenWidth,
+               kCmdMaskLine,       kCmdMaskSelectedPoints,   kCmdMaskOutsideArea,
+               kCmdMaskInsideArea, kCmdMaskPolygon,          kCmdMaskCircle,
+               kCmdMaskInvertMask};
+    if (IsNonFrequencyData2DKind(kind)) enabled.push_back(kCmdMaskInvalidValues);
     if (kind != WindowKind::Frequency)
-      enabled.insert(enabled.end(), {24410, 24420, 24440, 10110, 10120, 5100, 7100});
+      enabled.insert(enabled.end(), {kCmdMaskMinimalValues, kCmdMaskMaximalValues, kCmdMaskInterval,
+                                     kCmdInfoLineData, kCmdInfoLineGraph,
+                                     kCmdTomoGetSingleProjection, kCmdAbelGetIntegralData});
   }
   for (int id : enabled) EnableMenuGroup(*bar, id);
 }

@@ -15,11 +15,11 @@
 #include "wxkit/Shell.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/WxText.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 
 namespace {
 
-constexpr int kExit = 666;
 int progressFrames = 0;
 int abortedCalculations = 0;
 
@@ -38,7 +38,7 @@ ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
   ++progressFrames;
   blocked_ = MainFrameOrNull();
   BlockWindow(blocked_);
-  EnableMenuItem(kExit, false);
+  EnableMenuItem(kCmdFileExit, false);
 
   SetIcon(ProgramIcon());
   auto* panel = new wxPanel(this);
@@ -113,7 +113,7 @@ void ProgressFrame::FitToContent() {
 
 ProgressFrame::~ProgressFrame() {
   UnblockWindow(blocked_);
-  if (--progressFrames == 0) EnableMenuItem(kExit, true);
+  if (--progressFrames == 0) EnableMenuItem(kCmdFileExit, true);
 }
 
 wxString ProgressFrame::LineText(int i) const {

@@ -55,8 +55,8 @@ void EnableMenuItem(int id, bool enable);
 // Adds a saved file at the top of the recent files of the main frame's bar
 // (nothing without one, for a file that does not exist or is listed already).
 void AddRecentFile(const char* path);
-// The path behind a recent-file item 1951 to 1954 of the main frame's bar,
-// null when the item is empty or there is no bar.
+// The path behind a recent-file item kCmdRecentFile1 to kCmdRecentFile4 of the main
+// frame's bar, null when the item is empty or there is no bar.
 const char* RecentFilePath(int id);
 
 // 1 while Exit closes the windows, 0 otherwise.

@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "wxkit/ProgressWindow.h"
 #include "app/ProtocolWindow.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 
 namespace {
@@ -32,22 +33,22 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
   document->Show();
   document->ActivateAsChild();
   ASSERT_EQ(ActiveChildFrame(), document);
-  SendCommand(2010);
-  SendCommand(1400);
+  SendCommand(kCmdEditCopy);
+  SendCommand(kCmdFileSave);
   // The main frame's own ids never reach the child. (Open asks for a file,
   // phase shifting for its frames: both cancelled.)
   {
     guitest::ModalScript script;
     script.CancelFile();
-    SendCommand(1200);
+    SendCommand(kCmdFileOpen);
     script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
-    SendCommand(8100);
+    SendCommand(kCmdPhaseShiftThreeFrame90);
   }
   // (A closed dialog gives the activation back to a top window of its
   // choice.)
   document->ActivateAsChild();
-  SendCommand(2620);
-  EXPECT_EQ(document->commands, (std::vector<int>{2010, 1400}));
+  SendCommand(kCmdEditDrawRectangle);
+  EXPECT_EQ(document->commands, (std::vector<int>{kCmdEditCopy, kCmdFileSave}));
 
   // Working in the main frame keeps the child active; another owned frame
   // takes over.
@@ -58,27 +59,27 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveChildFrameExceptTheMainFramesOwn) {
   EXPECT_EQ(ActiveChildFrame(), document);
   ProtocolWindow->GetEventHandler()->ProcessEvent(on);
   EXPECT_EQ(ActiveChildFrame(), ProtocolWindow);
-  SendCommand(2010);
+  SendCommand(kCmdEditCopy);
   EXPECT_EQ(document->commands.size(), 2u);
 }
 
 TEST_F(MainFrameTest, CommandsWithoutActiveChildAreDroppedAndRegisteredOnesRun) {
   ASSERT_EQ(ActiveChildFrame(), nullptr);
-  SendCommand(2010);  // nobody takes it, nothing happens
+  SendCommand(kCmdEditCopy);  // nobody takes it, nothing happens
   std::vector<int> seen;
-  RegisterMainCommand(1200, [&](ShellFrame*, int id) { seen.push_back(id); });
-  SendCommand(1200);
-  RegisterMainCommand(1200, nullptr);
-  EXPECT_EQ(seen, (std::vector<int>{1200}));
+  RegisterMainCommand(kCmdFileOpen, [&](ShellFrame*, int id) { seen.push_back(id); });
+  SendCommand(kCmdFileOpen);
+  RegisterMainCommand(kCmdFileOpen, nullptr);
+  EXPECT_EQ(seen, (std::vector<int>{kCmdFileOpen}));
 }
 
 TEST_F(MainFrameTest, DrawModesBehaveAsOneRadioGroup) {
   EXPECT_EQ(DrawModeRectangle, 1);
-  SendCommand(2625);
-  SendCommand(2625);
+  SendCommand(kCmdEditDrawPolygon);
+  SendCommand(kCmdEditDrawPolygon);
   EXPECT_EQ(DrawModePolygon, 1);
   EXPECT_EQ(DrawModeLine + DrawModeRectangle + DrawModeCrosshairs + DrawModeMultiplePoints, 0);
-  SendCommand(2620);
+  SendCommand(kCmdEditDrawRectangle);
   EXPECT_EQ(DrawModeRectangle, 1);
   EXPECT_EQ(DrawModePolygon, 0);
 }
@@ -88,7 +89,7 @@ TEST_F(MainFrameTest, BlockedMainFrameSwallowsCommandsAndRefusesToClose) {
   document->ActivateAsChild();
   {
     WindowBlock block(MainFrameOrNull());
-    SendCommand(2010);
+    SendCommand(kCmdEditCopy);
     MainFrameOrNull()->Close();
     guitest::Settle();
     EXPECT_FALSE(ProgramEnded());
@@ -97,8 +98,8 @@ TEST_F(MainFrameTest, BlockedMainFrameSwallowsCommandsAndRefusesToClose) {
   EXPECT_NE(guitest::ProtocolContents().find("\nCannot Close Inactive Window"),
             std::string::npos);
   document->ActivateAsChild();  // the window system may have activated another frame
-  SendCommand(2010);
-  EXPECT_EQ(document->commands, (std::vector<int>{2010}));
+  SendCommand(kCmdEditCopy);
+  EXPECT_EQ(document->commands, (std::vector<int>{kCmdEditCopy}));
 }
 
 TEST_F(MainFrameTest, ExitClosesDocumentsThenProtocolThenMainFrame) {
@@ -106,7 +107,7 @@ TEST_F(MainFrameTest, ExitClosesDocumentsThenProtocolThenMainFrame) {
   auto* second = new TestDocumentFrame(true);
   wxWeakRef<TestDocumentFrame> a(first), b(second);
   // The protocol is unsaved: the question is answered No.
-  auto exit = [] { SendCommand(666); };
+  auto exit = [] { SendCommand(kCmdFileExit); };
   wxTEST_DIALOG(exit(), wxExpectModal<wxMessageDialog>(wxID_NO));
   EXPECT_EQ(first->closeRequests, 1);
   EXPECT_EQ(second->closeRequests, 1);
@@ -133,7 +134,7 @@ TEST_F(MainFrameTest, ADocumentThatRefusesStopsTheExit) {
   auto* refusing = new TestDocumentFrame(false);
   auto* third = new TestDocumentFrame(true);
   wxWeakRef<TestDocumentFrame> a(first);
-  SendCommand(666);
+  SendCommand(kCmdFileExit);
   EXPECT_EQ(first->closeRequests, 1);
   EXPECT_EQ(refusing->closeRequests, 1);
   EXPECT_EQ(third->closeRequests, 0);
@@ -147,7 +148,7 @@ TEST_F(MainFrameTest, ADocumentThatRefusesStopsTheExit) {
 
 TEST_F(MainFrameTest, CancelOnTheProtocolQuestionStopsTheExit) {
   ProtocolPrintf("\nunsaved");
-  auto exit = [] { SendCommand(666); };
+  auto exit = [] { SendCommand(kCmdFileExit); };
   wxTEST_DIALOG(exit(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
   EXPECT_EQ(ExitInProgress, 0);
   guitest::Settle();
@@ -163,9 +164,9 @@ TEST_F(MainFrameTest, TheProtocolWindowCannotBeClosedByTheUser) {
 }
 
 TEST_F(MainFrameTest, UserEditModeOverwritesAtTheCaretButNeverPastTheEnd) {
-  CheckMenuItem(1830, false);
-  ProtocolCommand(1830);
-  ProtocolCommand(1850);
+  CheckMenuItem(kCmdProtocolUserEditModeDisabled, false);
+  ProtocolCommand(kCmdProtocolUserEditModeDisabled);
+  ProtocolCommand(kCmdProtocolClearAll);
   ProtocolPrintf("abcdef");
   ProtocolText->SetInsertionPoint(3);
   ProtocolPrintf("XYZ");

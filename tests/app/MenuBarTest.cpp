@@ -12,6 +12,7 @@
 #include "app/ButtonBar.h"
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "wxkit/ProgressWindow.h"
 #include "app/ThisMenuBar.h"
@@ -73,9 +74,9 @@ TEST_F(MenuBarTest, BuiltBarParsesBackToTheTable) {
       // The File menu ends with Exit and the separator of the recent files,
       // which the table does not hold.
       ASSERT_FALSE(built.empty());
-      EXPECT_EQ(built.back(), Row(MenuEntryKind::Separator, 0, 1000, ""));
+      EXPECT_EQ(built.back(), Row(MenuEntryKind::Separator, 0, kMenuFile, ""));
       built.pop_back();
-      EXPECT_EQ(std::get<1>(built.back()), 666);
+      EXPECT_EQ(std::get<1>(built.back()), kCmdFileExit);
     }
   }
   std::vector<Row> table;
@@ -106,19 +107,22 @@ TEST_F(MenuBarTest, LabelsAndHelpTextsAreTheProgramsOwn) {
     const char* help;
   };
   const Case cases[] = {
-      {1703, "2D Re&construction ", "Change Type to Tomographic Reconstruction"},
-      {7500, "Radial Data - &ART ",
+      {kCmdType2DReconstruction, "2D Re&construction ",
+       "Change Type to Tomographic Reconstruction"},
+      {kCmdAbelRadialDataArt, "Radial Data - &ART ",
        "Algebraic Reconstrucion Technique for Radially Symmetric Data"},
-      {10212, "Add 1D Data &Files ", "Add 1D Data Files"},
-      {2232, "Remove &Fitted Linear &Tilt",
+      {kCmdMultiLineAdd1DDataFiles, "Add 1D Data &Files ", "Add 1D Data Files"},
+      {kCmdData2DRemoveFittedLinearTilt, "Remove &Fitted Linear &Tilt",
        "Remove Linear Tilt Defined by Fit through Masked Points"},
-      {1920, "&Image:  Create New Window", "Create New Window after each Image Operation"},
-      {3310, "90\u00B0 &Left", "90\u00B0 Left"},
-      {8100, "Three Frame Technique &90\u00B0",
+      {kCmdPrefImageCreateNewWindow, "&Image:  Create New Window",
+       "Create New Window after each Image Operation"},
+      {kCmdRotate90DegLeft, "90\u00B0 &Left", "90\u00B0 Left"},
+      {kCmdPhaseShiftThreeFrame90, "Three Frame Technique &90\u00B0",
        "Phase mod. 2pi from 3 Images with pi/2 Phase Shift"},
-      {1830, "&User Edit Mode Disabled", "Check/Unchek to Disable/Enable User Edit Mode"},
-      {25310, "&Clear All", "Clear All"},
-      {12200, "&About PHAX", "About PHAX"},
+      {kCmdProtocolUserEditModeDisabled, "&User Edit Mode Disabled",
+       "Check/Unchek to Disable/Enable User Edit Mode"},
+      {kCmdPoolClearAll, "&Clear All", "Clear All"},
+      {kCmdHelpAbout, "&About PHAX", "About PHAX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -127,7 +131,11 @@ TEST_F(MenuBarTest, LabelsAndHelpTextsAreTheProgramsOwn) {
     EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(c.label));
     EXPECT_EQ(item->GetHelp(), wxString::FromUTF8(c.help));
   }
-  EXPECT_EQ(PhaseShiftMethodList(), (std::vector<int>{8100, 8200, 8300, 8400, 8500, 8600, 8700}));
+  EXPECT_EQ(PhaseShiftMethodList(),
+            (std::vector<int>{kCmdPhaseShiftThreeFrame90, kCmdPhaseShiftThreeFrame120,
+                              kCmdPhaseShiftFourFrame, kCmdPhaseShiftFourPlusOneFrame,
+                              kCmdPhaseShiftSixPlusOneFrame, kCmdPhaseShiftCarre,
+                              kCmdPhaseShiftSixFrameNonlinearity}));
   EXPECT_EQ(Bar().AppendMenu(4000)->GetMenuItemCount(), 0u);
   EXPECT_EQ(Bar().GetMenuLabel(16), "MENU ERROR!");
 }
@@ -142,9 +150,11 @@ TEST_F(MenuBarTest, StartUpStateIsTheNeutralStateOnMenusAndTools) {
       EXPECT_EQ(Bar().FindItem(entry.id)->IsChecked(), model.IsChecked(entry.id));
     }
   }
-  EXPECT_TRUE(Bar().FindItem(666)->IsEnabled());
-  EXPECT_FALSE(Bar().FindItem(1300)->IsEnabled());
-  for (int id : {1830, 1840, 2620}) EXPECT_TRUE(Bar().FindItem(id)->IsChecked()) << id;
+  EXPECT_TRUE(Bar().FindItem(kCmdFileExit)->IsEnabled());
+  EXPECT_FALSE(Bar().FindItem(kCmdFileClose)->IsEnabled());
+  for (int id :
+       {kCmdProtocolUserEditModeDisabled, kCmdProtocolWindowVisible, kCmdEditDrawRectangle})
+    EXPECT_TRUE(Bar().FindItem(id)->IsChecked()) << id;
   // A display 1280 pixels wide shows all 41 tools.
   EXPECT_EQ(ToolIdsOnBar(), MainButtonBarToolIds(1280));
   EXPECT_EQ(ToolIdsOnBar().size(), 41u);
@@ -153,9 +163,11 @@ TEST_F(MenuBarTest, StartUpStateIsTheNeutralStateOnMenusAndTools) {
   std::set<int> enabledTools;
   for (int id : ToolIdsOnBar()) {
     if (Tools().GetToolEnabled(id)) enabledTools.insert(id);
-    EXPECT_EQ(Tools().GetToolState(id), id == 2620) << id;
+    EXPECT_EQ(Tools().GetToolState(id), id == kCmdEditDrawRectangle) << id;
   }
-  EXPECT_EQ(enabledTools, (std::set<int>{1200, 1110, 2610, 2620, 2625, 2627, 2630}));
+  EXPECT_EQ(enabledTools, (std::set<int>{kCmdFileOpen, kCmdNewFilePool, kCmdEditDrawLine,
+                                         kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+                                         kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs}));
 }
 
 TEST_F(MenuBarTest, EveryToolIsNamedInTheOverflowMenu) {
@@ -171,39 +183,39 @@ TEST_F(MenuBarTest, EveryToolIsNamedInTheOverflowMenu) {
 
 TEST_F(MenuBarTest, ByteOrderPreferencesDecideTheSwapping) {
   // The defaults keep this little-endian host's order.
-  EXPECT_TRUE(Bar().IsChecked(1928));
-  EXPECT_TRUE(Bar().IsChecked(1929));
+  EXPECT_TRUE(Bar().IsChecked(kCmdPrefOpenLittleEndian));
+  EXPECT_TRUE(Bar().IsChecked(kCmdPrefSaveLittleEndian));
   EXPECT_FALSE(MustSwapBytesOnRead());
   EXPECT_FALSE(MustSwapBytesOnSave());
-  Bar().Check(1928, false);
+  Bar().Check(kCmdPrefOpenLittleEndian, false);
   EXPECT_TRUE(MustSwapBytesOnRead());
   EXPECT_FALSE(MustSwapBytesOnSave());
-  Bar().Check(1929, false);
+  Bar().Check(kCmdPrefSaveLittleEndian, false);
   EXPECT_TRUE(MustSwapBytesOnSave());
 }
 
 TEST_F(MenuBarTest, ToolClickShowsTheMenusStateNeverItsOwn) {
   // Draw Polygon by its tool: pressed, the others released, the item checked.
-  Tools().ToggleTool(2625, true);  // what the click does to the button
-  Send(2625, &Tools());
-  EXPECT_TRUE(Tools().GetToolState(2625));
-  EXPECT_FALSE(Tools().GetToolState(2620));
-  EXPECT_TRUE(Bar().IsChecked(2625));
-  EXPECT_FALSE(Bar().IsChecked(2620));
+  Tools().ToggleTool(kCmdEditDrawPolygon, true);  // what the click does to the button
+  Send(kCmdEditDrawPolygon, &Tools());
+  EXPECT_TRUE(Tools().GetToolState(kCmdEditDrawPolygon));
+  EXPECT_FALSE(Tools().GetToolState(kCmdEditDrawRectangle));
+  EXPECT_TRUE(Bar().IsChecked(kCmdEditDrawPolygon));
+  EXPECT_FALSE(Bar().IsChecked(kCmdEditDrawRectangle));
   EXPECT_EQ(DrawModePolygon, 1);
 
   // A toggle tool whose command sets no check state keeps its state.
-  Bar().Enable(25110, true);  // Add follows the file pool's Add Files
-  Tools().ToggleTool(13100, true);
-  Send(13100, &Tools());
-  EXPECT_FALSE(Tools().GetToolState(13100));
+  Bar().Enable(kCmdPoolAddFiles, true);  // Add follows the file pool's Add Files
+  Tools().ToggleTool(kCmdToolAdd, true);
+  Send(kCmdToolAdd, &Tools());
+  EXPECT_FALSE(Tools().GetToolState(kCmdToolAdd));
 
   // A menu click on a check item: the library toggled it; the tool follows.
-  Bar().Enable(2640, true);
-  Bar().FindItem(2640)->Check(true);
-  Send(2640, Bar().GetMenu(2));
-  EXPECT_TRUE(Tools().GetToolState(2640));
-  EXPECT_TRUE(Bar().Model().IsChecked(2640));
+  Bar().Enable(kCmdEditCopySelection, true);
+  Bar().FindItem(kCmdEditCopySelection)->Check(true);
+  Send(kCmdEditCopySelection, Bar().GetMenu(2));
+  EXPECT_TRUE(Tools().GetToolState(kCmdEditCopySelection));
+  EXPECT_TRUE(Bar().Model().IsChecked(kCmdEditCopySelection));
 }
 
 TEST_F(MenuBarTest, ToolClicksAreBlockedWithTheMainFrame) {
@@ -211,12 +223,12 @@ TEST_F(MenuBarTest, ToolClicksAreBlockedWithTheMainFrame) {
   document->ActivateAsChild();
   {
     WindowBlock block(MainFrameOrNull());
-    Send(1200, &Tools());
-    Send(10300, &Tools());
+    Send(kCmdFileOpen, &Tools());
+    Send(kCmdInfoExtremeValues, &Tools());
   }
   EXPECT_TRUE(document->commands.empty());
-  Send(10300, &Tools());
-  EXPECT_EQ(document->commands, (std::vector<int>{10300}));
+  Send(kCmdInfoExtremeValues, &Tools());
+  EXPECT_EQ(document->commands, (std::vector<int>{kCmdInfoExtremeValues}));
 }
 
 TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
@@ -232,15 +244,18 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
     guitest::ModalScript script;
     const auto cancel = [](guitest::DialogDriver& d) { d.Press(DialogCancel); };
     script.Dialog(cancel).Dialog(cancel).Dialog(cancel).Dialog(cancel);
-    for (int id : {1951, 8100, 8800, 16500, 1910}) Send(id, Bar().GetMenu(0));
+    for (int id :
+         {kCmdRecentFile1, kCmdPhaseShiftThreeFrame90, kCmdPhaseShiftSpecklePhaseOfDifference,
+          kCmdHooksCombineAndAverage1DData, kCmdPrefSetWorkingFolder})
+      Send(id, Bar().GetMenu(0));
   }
   // (A closed dialog gives the activation back to a top window of its
   // choice.)
   document->ActivateAsChild();
   // Window commands go to the active frame (which decides; GnuPlot never
   // does anything).
-  Send(17100, &Tools());
-  EXPECT_EQ(document->commands, (std::vector<int>{17100}));
+  Send(kCmdGnuplot, &Tools());
+  EXPECT_EQ(document->commands, (std::vector<int>{kCmdGnuplot}));
   guitest::Settle();
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(Bar().Model().CheckedItems(), checked);
@@ -249,10 +264,10 @@ TEST_F(MenuBarTest, CommandsWhoseTargetsAreNotBuiltDoNothing) {
 TEST_F(MenuBarTest, ProgressWindowGreysExitUntilItIsDeleted) {
   ProgressFrame* progress = nullptr;
   ShowProgress(&progress, "T", 0, 0, 0);
-  EXPECT_FALSE(Bar().FindItem(666)->IsEnabled());
+  EXPECT_FALSE(Bar().FindItem(kCmdFileExit)->IsEnabled());
   ShowProgress(&progress, "", 2, 100, 0);
-  EXPECT_FALSE(Bar().FindItem(666)->IsEnabled());  // until the deletion
-  EXPECT_TRUE(guitest::PumpUntil([] { return TheMenuBar()->FindItem(666)->IsEnabled(); }));
+  EXPECT_FALSE(Bar().FindItem(kCmdFileExit)->IsEnabled());  // until the deletion
+  EXPECT_TRUE(guitest::PumpUntil([] { return TheMenuBar()->FindItem(kCmdFileExit)->IsEnabled(); }));
 }
 
 // Run by its own test entry under an 800 x 600 display.
@@ -260,7 +275,9 @@ TEST_F(MenuBarTest, NarrowDisplayLeavesOutTheMirrorMaskTools) {
   const wxSize display = wxGetDisplaySize();
   if (!IsNarrowDisplay(display.GetWidth())) GTEST_SKIP() << "needs a display below 1024 pixels";
   EXPECT_EQ(ToolIdsOnBar().size(), 37u);
-  for (int id : {24620, 24610, 24720, 24710}) EXPECT_EQ(Tools().FindById(id), nullptr);
+  for (int id : {kCmdMaskMirrorHImagePriority, kCmdMaskMirrorHMaskPriority,
+                 kCmdMaskMirrorVImagePriority, kCmdMaskMirrorVMaskPriority})
+    EXPECT_EQ(Tools().FindById(id), nullptr);
   EXPECT_EQ(Tools().GetToolsCount(), 37u + 9u);
   const std::string line =
       "\nDetected Monitor with Size 800x600\n4 Mask Buttons in Button Bar are not shown";
@@ -269,7 +286,7 @@ TEST_F(MenuBarTest, NarrowDisplayLeavesOutTheMirrorMaskTools) {
   ASSERT_NE(head, std::string::npos);
   EXPECT_EQ(protocol.substr(head + 3, line.size()), line);
   // Hiding tools changes nothing else: their menu items are still there.
-  EXPECT_NE(Bar().FindItem(24610), nullptr);
+  EXPECT_NE(Bar().FindItem(kCmdMaskMirrorHMaskPriority), nullptr);
 }
 
 }  // namespace

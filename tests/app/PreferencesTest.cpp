@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/Preferences.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/DoubleField.h"
 #include "data/Services.h"
@@ -28,10 +29,12 @@ using testfiles::ReadText;
 using testfiles::TempDir;
 using testfiles::WriteText;
 
-// The states of the preference items 1920 to 1931, in id order, as 0/1.
+// The states of the preference items kCmdPrefImageCreateNewWindow to kCmdPrefAsciiTabDelimiter, in
+// id order, as 0/1.
 std::string States() {
   std::string states;
-  for (int id = 1920; id <= 1931; ++id) states += IsMenuItemChecked(id) ? '1' : '0';
+  for (int id = kCmdPrefImageCreateNewWindow; id <= kCmdPrefAsciiTabDelimiter; ++id)
+    states += IsMenuItemChecked(id) ? '1' : '0';
   return states;
 }
 
@@ -76,32 +79,32 @@ class PreferencesTest : public guitest::StartedProgram {
 };
 
 TEST_F(PreferencesTest, DefaultPatternAtStartUpPutsTheByteOrderIntoTheHostsOrder) {
-  //         1920 ... 1931
+  //         kCmdPrefImageCreateNewWindow ... kCmdPrefAsciiTabDelimiter
   EXPECT_EQ(States(), "111111001100");
   EXPECT_FALSE(MustSwapBytesOnRead());
   EXPECT_FALSE(MustSwapBytesOnSave());
-  Click(1928);  // files read as big endian from now on
+  Click(kCmdPrefOpenLittleEndian);  // files read as big endian from now on
   EXPECT_TRUE(MustSwapBytesOnRead());
   EXPECT_FALSE(MustSwapBytesOnSave());
 }
 
 TEST_F(PreferencesTest, PatternsLeaveTheByteOrderAndTheDelimiterAlone) {
-  Click(1928);
-  Click(1931);
+  Click(kCmdPrefOpenLittleEndian);
+  Click(kCmdPrefAsciiTabDelimiter);
   EXPECT_EQ(AsciiDelimiter, '\t');
-  const guitest::Shown fast = CommandWithOneMessage(1935);
+  const guitest::Shown fast = CommandWithOneMessage(kCmdPrefFastWorking);
   EXPECT_EQ(fast.text, "Preferences for Fast Working have been Successfully Set");
   EXPECT_EQ(fast.title, "Set Fast Preferences");
   EXPECT_EQ(fast.type, MessageWarning);
   EXPECT_EQ(States(), "000010110101");
-  const guitest::Shown byDefault = CommandWithOneMessage(1934);
+  const guitest::Shown byDefault = CommandWithOneMessage(kCmdPrefDefaults);
   EXPECT_EQ(byDefault.text, "Default Preferences have been Successfully Set");
   EXPECT_EQ(byDefault.title, "Set Default Preferences");
-  // Not the first default pattern: 1928 keeps the user's choice.
+  // Not the first default pattern: kCmdPrefOpenLittleEndian keeps the user's choice.
   EXPECT_EQ(States(), "111111000101");
   EXPECT_TRUE(MustSwapBytesOnRead());
   EXPECT_EQ(AsciiDelimiter, '\t');
-  Click(1931);
+  Click(kCmdPrefAsciiTabDelimiter);
   EXPECT_EQ(AsciiDelimiter, ' ');
 }
 
@@ -110,7 +113,7 @@ TEST_F(PreferencesTest, SavePreferencesWritesTheTenLinesAndProposesTheLastFile) 
   {
     ModalScript script;
     script.File(target).Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(1933);
+    MainFrameOrNull()->OnMenuCommand(kCmdPrefSave);
     const FileDialogRequest& asked = script.Seen()[0].request;
     EXPECT_EQ(asked.title, "Please Specify a Filename to Save");
     EXPECT_EQ(asked.folder, ProgramFolderPath());
@@ -123,11 +126,11 @@ TEST_F(PreferencesTest, SavePreferencesWritesTheTenLinesAndProposesTheLastFile) 
   }
   EXPECT_EQ(ReadText(target), kDefaultFile);
   // The next save proposes that file, and asks before replacing it.
-  Click(1926);
+  Click(kCmdPrefMaskOperationsInSelectedArea);
   {
     ModalScript script;
     script.File(target).Message(AnswerNo);
-    MainFrameOrNull()->OnMenuCommand(1933);
+    MainFrameOrNull()->OnMenuCommand(kCmdPrefSave);
     EXPECT_EQ(script.Seen()[0].request.folder, dir_.Path());
     EXPECT_EQ(script.Seen()[0].request.defaultName, dir_.File("mine"));
   }
@@ -143,7 +146,7 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileChangesOnlyTheItemsItNames) {
                       "&Image:  Create New Window  maybe\n");
   ModalScript script;
   script.File(file).Message(AnswerOk);
-  MainFrameOrNull()->OnMenuCommand(1932);
+  MainFrameOrNull()->OnMenuCommand(kCmdPrefLoad);
   EXPECT_EQ(States(), "111101101100");
   const FileDialogRequest& asked = script.Seen()[0].request;
   EXPECT_EQ(asked.title, "Please Specify a File to Open");
@@ -157,7 +160,7 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileChangesOnlyTheItemsItNames) {
   // The loaded file is the next proposal of Load.
   ModalScript again;
   again.CancelFile();
-  MainFrameOrNull()->OnMenuCommand(1932);
+  MainFrameOrNull()->OnMenuCommand(kCmdPrefLoad);
   EXPECT_EQ(again.Seen()[0].request.folder, dir_.Path());
   EXPECT_EQ(again.Seen()[0].request.defaultName, dir_.File("damaged"));
 }
@@ -185,11 +188,11 @@ std::function<void(guitest::DialogDriver&)> Substitution(std::string text,
   };
 }
 
-// Checks or unchecks item 1930 with the dialog (if any) answered.
+// Checks or unchecks item kCmdPrefAsciiInvalidSubstitute with the dialog (if any) answered.
 void ClickSubstitution(std::function<void(guitest::DialogDriver&)> answer) {
   ModalScript script;
   if (answer) script.Dialog(std::move(answer));
-  Click(1930);
+  Click(kCmdPrefAsciiInvalidSubstitute);
 }
 
 TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
@@ -206,7 +209,7 @@ TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
       d.Press(DialogOk);
     });
     script.Message(AnswerOk);
-    Click(1930);
+    Click(kCmdPrefAsciiInvalidSubstitute);
     const std::vector<guitest::Shown> messages = script.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "String must not exit only of Spaces.");
@@ -214,34 +217,34 @@ TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
     EXPECT_EQ(messages[0].type, MessageError);
     EXPECT_EQ(messages[0].parent, MainFrameOrNull());
   }
-  EXPECT_TRUE(IsMenuItemChecked(1930));
+  EXPECT_TRUE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, "n/a");
   // Unchecking drops the text without a question.
   ClickSubstitution(nullptr);
-  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, "");
 
   // The patterns take only the check mark: the text stays in use.
   ClickSubstitution(Substitution("-999"));
-  CommandWithOneMessage(1935);
-  EXPECT_FALSE(IsMenuItemChecked(1930));
+  CommandWithOneMessage(kCmdPrefFastWorking);
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, "-999");
-  CommandWithOneMessage(1934);
+  CommandWithOneMessage(kCmdPrefDefaults);
   EXPECT_EQ(InvalidSubstitutionText, "-999");
   // Cancel, the close button and OK on an empty text take the check back
   // and leave the text as it is.
   ClickSubstitution(Substitution("cancelled", DialogCancel));
-  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   ClickSubstitution([](guitest::DialogDriver& d) {
     EXPECT_EQ(guitest::Text(d, "Substitution String"), "-999");  // the last accepted
     d.CloseBox();
   });
-  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   ClickSubstitution(Substitution(""));
-  EXPECT_FALSE(IsMenuItemChecked(1930));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, "-999");
   ClickSubstitution(Substitution(" x"));
-  EXPECT_TRUE(IsMenuItemChecked(1930));
+  EXPECT_TRUE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, " x");
 }
 
@@ -282,7 +285,7 @@ TEST_F(SubstitutionExportTest, InvalidValuesAreWrittenAsTheTextAndReadBackAsInva
             "(2, 3) (array([0, 1]), array([1, 2])) 1.5 0.001\n");
 
   // A pattern unchecks the item, and the export still substitutes.
-  CommandWithOneMessage(1935);
+  CommandWithOneMessage(kCmdPrefFastWorking);
   const std::string again = File("again.asc");
   SaveAs(window, again);
   EXPECT_EQ(ReadText(again), " 1.5 NaN -2\n 0.25 0.001 NaN\n");
@@ -311,10 +314,10 @@ class RecentFilesTest : public PreferencesTest {
     bool below = false;
     for (const wxMenuItem* item : items) {
       if (below && !item->IsSeparator()) {
-        EXPECT_EQ(item->GetId(), 1951 + static_cast<int>(labels.size()));
+        EXPECT_EQ(item->GetId(), kCmdRecentFile1 + static_cast<int>(labels.size()));
         labels.emplace_back(item->GetItemLabel().utf8_str());
       }
-      if (item->GetId() == 666) below = true;
+      if (item->GetId() == kCmdFileExit) below = true;
     }
     return labels;
   }
@@ -326,7 +329,7 @@ TEST_F(RecentFilesTest, TheMenuListsTheFourNewestPaths) {
   for (const std::string* p : {&a, &b, &c, &d}) AddRecentFile(Bar(), p->c_str());
   AddRecentFile(Bar(), b.c_str());  // listed already: stays where it is
   EXPECT_EQ(MenuLabels(), (std::vector<std::string>{d, c, dir_.File("R&&D data.pha"), a}));
-  EXPECT_EQ(std::string(RecentFilePath(1953)), b);  // the path, not the label
+  EXPECT_EQ(std::string(RecentFilePath(kCmdRecentFile3)), b);  // the path, not the label
   AddRecentFile(Bar(), e.c_str());
   EXPECT_EQ(MenuLabels(), (std::vector<std::string>{e, d, c, dir_.File("R&&D data.pha")}));
   EXPECT_EQ(RecentFilePath(1955), nullptr);

@@ -12,6 +12,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "wxkit/OwnedFrame.h"
+#include "commands/CommandIds.h"
 #include "rules/ServiceRules.h"
 #include "data/DoubleField.h"
 #include "data/Services.h"
@@ -22,8 +23,6 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-
-constexpr int kSetWorkingFolder = 1910;
 
 // The titles of the document frames in creation order.
 std::vector<std::string> DocumentTitles() {
@@ -64,8 +63,8 @@ TEST_F(WorkingFolderTest, EveryDocumentIsTitledRelativeToTheNewFolder) {
   phase.SetKind(Kind2DPhase);
   ASSERT_TRUE(testfiles::WriteFile(File("sub/a.pha"), [&](FILE* f) { return phase.WriteBinary(f); }));
   ASSERT_NE(OpenFile(File("sub/a.pha")), nullptr);
-  MainFrameOrNull()->OnMenuCommand(1110);  // New File Pool, named in the working folder
-  MainFrameOrNull()->OnMenuCommand(1140);  // New Slide Show, without a name
+  MainFrameOrNull()->OnMenuCommand(kCmdNewFilePool);   // New File Pool, named in the working folder
+  MainFrameOrNull()->OnMenuCommand(kCmdNewSlideShow);  // New Slide Show, without a name
   const std::vector<std::string> before = DocumentTitles();
   ASSERT_EQ(before.size(), 3u);
   EXPECT_EQ(before[0], "Phase:  sub/a.pha");
@@ -78,7 +77,7 @@ TEST_F(WorkingFolderTest, EveryDocumentIsTitledRelativeToTheNewFolder) {
   {
     ModalScript script;
     script.Dialog(ChooseFolder(dir_.Path(), sub + "/")).Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(kSetWorkingFolder);
+    MainFrameOrNull()->OnMenuCommand(kCmdPrefSetWorkingFolder);
     const std::vector<guitest::Shown> messages = script.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Working Folder set to \"" + sub + "\"");
@@ -97,7 +96,7 @@ TEST_F(WorkingFolderTest, EveryDocumentIsTitledRelativeToTheNewFolder) {
   {
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-    MainFrameOrNull()->OnMenuCommand(kSetWorkingFolder);
+    MainFrameOrNull()->OnMenuCommand(kCmdPrefSetWorkingFolder);
     EXPECT_TRUE(script.Messages().empty());
   }
   EXPECT_EQ(WorkingFolder, sub);
@@ -130,7 +129,7 @@ TEST_F(WorkingFolderTest, AFolderGoneSinceTheDialogGivesWayToItsParentOrIsRefuse
       }
     }));
     script.Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(kSetWorkingFolder);
+    MainFrameOrNull()->OnMenuCommand(kCmdPrefSetWorkingFolder);
     const std::vector<guitest::Shown> messages = script.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Set Working Folder");

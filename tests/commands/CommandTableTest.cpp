@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "commands/MenuModel.h"
 #include "phase/PhaseShifting.h"
 
@@ -32,38 +33,95 @@ TEST(CommandTable, GroupsAreTheShellsGroups) {
   // The groups with the command items they switch, nested groups included,
   // as the shell lists them.
   const std::map<int, std::set<int>> groups = {
-      {1100, Ids({1110, 1120, 1131, 1132, 1133, 1140, 1150, 1160, 1170})},
-      {1200, Ids({1200})},
-      {1700, Ids({1701, 1702, 1703, 1704, 1706, 1707, 1708})},
-      {1800, Ids({1810, 1820, 1830, 1840, 1850})},
-      {2100, Ids({2110, 2121, 2122, 2123, 2160, 2130, 2140, 2170, 2180, 2150})},
-      {3300, Ids({3310, 3320, 3330})},
-      {3400, Ids({3410, 3420})},
-      {6000, Ids({6100, 6210, 6300, 6220, 6410, 6420, 6430, 6440, 6605, 6700, 6810, 6815, 6820,
-                  6830, 6930, 6940})},
-      {7000, Ids({7100, 7210, 7220, 7230, 7300, 7400, 7500, 7600})},
-      {8000, Ids({8100, 8200, 8300, 8400, 8500, 8600, 8700, 8900, 8910, 8800, 8810, 8820})},
-      {9000, Ids({9110, 9120, 9130, 9200, 9310, 9320, 9410, 9420, 9500, 9510, 9520, 9900, 9530,
-                  9700, 9610, 9620, 9630, 9800})},
-      {12000, Ids({12200})},
-      {16000, Ids({16100, 16200, 16300, 16400})},
-      {17000, Ids({17100})},
-      {24000, Ids({24105, 24110, 24120, 24130, 24140, 24210, 24220, 24230, 24315, 24310, 24320,
-                   24330, 24340, 24350, 24410, 24420, 24430, 24440, 24450, 24460, 24520, 24610,
-                   24620, 24710, 24720, 24810, 24820})},
-      {26000, Ids({26100, 26200})},
+      {kMenuNew,
+       Ids({kCmdNewFilePool, kCmdNewTomographicInputFile, kCmdNew1DIntegralDataTomography,
+            kCmdNew1DIntegralDataAbelTransform, kCmdNew1DAbelReconstruction, kCmdNewSlideShow,
+            kCmdNewMultilineGraph, kCmdNewScaleBar, kCmdNewSimulatedInterferogram})},
+      {kCmdFileOpen, Ids({kCmdFileOpen})},
+      {kMenuType, Ids({kCmdType2DPhaseData, kCmdType2DMod2PiData, kCmdType2DReconstruction,
+                       kCmdType2DGeneralData, kCmdType1DIntegralDataTomography,
+                       kCmdType1DIntegralDataAbelTransform, kCmdType1DAbelReconstruction})},
+      {kMenuProtocol, Ids({kCmdProtocolLoad, kCmdProtocolSaveAs, kCmdProtocolUserEditModeDisabled,
+                           kCmdProtocolWindowVisible, kCmdProtocolClearAll})},
+      {kMenuImage,
+       Ids({kCmdImageBrightness, kCmdImageContrastManually, kCmdImageContrastThreshold,
+            kCmdImageHistogramEquivalisation, kCmdImageSquareIntensity, kCmdImageInvertIntensity,
+            kCmdImageRemapIntensity, kCmdImageExtractInterlaceField1,
+            kCmdImageExtractInterlaceField2, kCmdImageMeanIntensity})},
+      {kMenuRotate, Ids({kCmdRotate90DegLeft, kCmdRotate90DegRight, kCmdRotate180Deg})},
+      {kMenuMirror, Ids({kCmdMirrorHorizontal, kCmdMirrorVertical})},
+      {kMenuFft,
+       Ids({kCmdFftForward, kCmdFftBackToImage, kCmdFftBackTo2DMod2PiData, kCmdFftBackTo2DRealData,
+            kCmdFftRecalculateImage, kCmdFftCalculate2DMod2PiData, kCmdFftCalculate2DPhaseData,
+            kCmdFftRecalculate2DData, kCmdFftGerchbergFringeExtrapolation, kCmdFftZeroPadding,
+            kCmdFftShowAmplitude, kCmdFftShowPhase, kCmdFftShowRealPartOnly,
+            kCmdFftShowImaginaryPartOnly, kCmdFftFresnelTransformationOfComplexAmplitude,
+            kCmdFftFresnelTransformationOfHologram})},
+      {kMenuAbel, Ids({kCmdAbelGetIntegralData, kCmdAbelInversionFInterpolation,
+                       kCmdAbelInversionFourierMethod, kCmdAbelInversionBackusGilbertMethod,
+                       kCmdAbelInversionProblemAnalysis, kCmdAbelRadialDataConvolution,
+                       kCmdAbelRadialDataArt, kCmdAbelCreateRadial2DData})},
+      {kMenuPhaseShift,
+       Ids({kCmdPhaseShiftThreeFrame90, kCmdPhaseShiftThreeFrame120, kCmdPhaseShiftFourFrame,
+            kCmdPhaseShiftFourPlusOneFrame, kCmdPhaseShiftSixPlusOneFrame, kCmdPhaseShiftCarre,
+            kCmdPhaseShiftSixFrameNonlinearity, kCmdPhaseShiftSpatial120, kCmdPhaseShiftSpatial90,
+            kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftSpeckle4Frame,
+            kCmdPhaseShiftSpeckle4Plus1Frame})},
+      {kMenuPhase,
+       Ids({kCmdPhase2DScanMethod, kCmdPhaseSpiralScanMethod,
+            kCmdPhaseOneStepUnwrappingBySpiralScan, kCmdPhaseSetPhaseJumpValueForScanMethods,
+            kCmdPhaseSubScan2DEnabled, kCmdPhaseSubScanSpiralEnabled, kCmdPhaseAddStepFunction,
+            kCmdPhaseRemoveStepFunction, kCmdPhaseInterferogramFrom2DMod2PiData,
+            kCmdPhaseInterferogramFrom2DPhaseData, kCmdPhaseMod2PiFrom2DPhaseData,
+            kCmdPhaseRemoveFittedLinearPhaseShift, kCmdPhaseUnwrapWithStepFunction,
+            kCmdPhaseUnwrapWithDct, kCmdBranchCutNearestNeighbourBranchcuts,
+            kCmdBranchCutMinimumCostMatchingBranchcuts,
+            kCmdBranchCutLocalMinimumCostMatchingBranchcuts, kCmdPhaseRemoveLinearPhaseShift})},
+      {kMenuHelp, Ids({kCmdHelpAbout})},
+      {kMenuHooks, Ids({kCmdHooksDetermineLineCenters, kCmdHooksLoadLineCenterFile,
+                        kCmdHooksSellmeierLineFit, kCmdHooksSellmeierAreaFit})},
+      {kMenuGnuplot, Ids({kCmdGnuplot})},
+      {kMenuMask, Ids({kCmdMaskCopyMask,
+                       kCmdMaskAddMaskFile,
+                       kCmdMaskSaveMask,
+                       kCmdMaskRemoveMask,
+                       kCmdMaskInvertMask,
+                       kCmdMaskSquarePenEnabled,
+                       kCmdMaskCircularPenEnabled,
+                       kCmdMaskPenWidth,
+                       kCmdMaskSelectedPoints,
+                       kCmdMaskLine,
+                       kCmdMaskOutsideArea,
+                       kCmdMaskInsideArea,
+                       kCmdMaskPolygon,
+                       kCmdMaskCircle,
+                       kCmdMaskMinimalValues,
+                       kCmdMaskMaximalValues,
+                       kCmdMaskInvalidValues,
+                       kCmdMaskInterval,
+                       kCmdMaskZeroFrequency,
+                       kCmdMaskNyquistFrequencies,
+                       kCmdMaskSubstituteMaskedValues,
+                       kCmdMaskMirrorHMaskPriority,
+                       kCmdMaskMirrorHImagePriority,
+                       kCmdMaskMirrorVMaskPriority,
+                       kCmdMaskMirrorVImagePriority,
+                       kCmdMaskSymmetrizeMaskPriority,
+                       kCmdMaskSymmetrizeImagePriority})},
+      {kMenuVoigt, Ids({kCmdVoigtFitPreferences, kCmdVoigtStartFit})},
   };
   for (const auto& [group, items] : groups) {
     EXPECT_TRUE(IsCommandGroup(group)) << group;
     EXPECT_EQ(SwitchedItems(group), items) << group;
   }
   // File holds its submenus and Open, but not Exit.
-  std::set<int> file = Ids({1300, 1400, 1500, 1610, 1620, 1630});
-  for (int nested : {1100, 1200, 1700, 1800, 1900})
+  std::set<int> file = Ids({kCmdFileClose, kCmdFileSave, kCmdFileSaveAs, kCmdFileConvertCopyToImage,
+                            kCmdFileConvertCopyToPicture, kCmdFileConvertCopyTo2DData});
+  for (int nested : {kMenuNew, kCmdFileOpen, kMenuType, kMenuProtocol, kMenuPref})
     for (int id : SwitchedItems(nested)) file.insert(id);
-  EXPECT_EQ(SwitchedItems(1000), file);
-  EXPECT_FALSE(IsCommandGroup(9600)) << "the branch-cut items stand in the Phase group";
-  EXPECT_FALSE(IsCommandGroup(1300));
+  EXPECT_EQ(SwitchedItems(kMenuFile), file);
+  EXPECT_FALSE(IsCommandGroup(kMenuBranchCut)) << "the branch-cut items stand in the Phase group";
+  EXPECT_FALSE(IsCommandGroup(kCmdFileClose));
 }
 
 TEST(CommandTable, TheMainFrameRunsItsOwnCommandsAndPassesTheRest) {
@@ -71,17 +129,60 @@ TEST(CommandTable, TheMainFrameRunsItsOwnCommandsAndPassesTheRest) {
   for (const CommandEntry& entry : CommandEntries())
     if (entry.kind != MenuEntryKind::Separator && entry.target == CommandTarget::MainFrame)
       mainFrame.insert(entry.id);
-  std::set<int> expected = Ids({666,  1110, 1120, 1131, 1132, 1133, 1140, 1150, 1160, 1170,
-                                1200, 1210, 1220, 1230, 1240, 1250, 1260, 1810, 1820, 1830,
-                                1840, 1850, 1910, 1951, 1952, 1953, 1954, 2610, 2620, 2625,
-                                2627, 2630, 8100, 8200, 8300, 8400, 8500, 8600, 8700, 8800,
-                                8810, 8820, 12200, 16500, 16600});
-  // The preferences: items 1920 to 1929 only carry their check mark.
-  for (int id = 1920; id <= 1935; ++id) expected.insert(id);
+  std::set<int> expected = Ids({kCmdFileExit,
+                                kCmdNewFilePool,
+                                kCmdNewTomographicInputFile,
+                                kCmdNew1DIntegralDataTomography,
+                                kCmdNew1DIntegralDataAbelTransform,
+                                kCmdNew1DAbelReconstruction,
+                                kCmdNewSlideShow,
+                                kCmdNewMultilineGraph,
+                                kCmdNewScaleBar,
+                                kCmdNewSimulatedInterferogram,
+                                kCmdFileOpen,
+                                kCmdOpenImage,
+                                kCmdOpen2DData,
+                                kCmdOpen1DData,
+                                kCmdOpenTomographicInput,
+                                kCmdOpenFilePool,
+                                kCmdOpenGraphicFile,
+                                kCmdProtocolLoad,
+                                kCmdProtocolSaveAs,
+                                kCmdProtocolUserEditModeDisabled,
+                                kCmdProtocolWindowVisible,
+                                kCmdProtocolClearAll,
+                                kCmdPrefSetWorkingFolder,
+                                kCmdRecentFile1,
+                                kCmdRecentFile2,
+                                kCmdRecentFile3,
+                                kCmdRecentFile4,
+                                kCmdEditDrawLine,
+                                kCmdEditDrawRectangle,
+                                kCmdEditDrawPolygon,
+                                kCmdEditSelectMultiplePoints,
+                                kCmdEditDrawCrosshairs,
+                                kCmdPhaseShiftThreeFrame90,
+                                kCmdPhaseShiftThreeFrame120,
+                                kCmdPhaseShiftFourFrame,
+                                kCmdPhaseShiftFourPlusOneFrame,
+                                kCmdPhaseShiftSixPlusOneFrame,
+                                kCmdPhaseShiftCarre,
+                                kCmdPhaseShiftSixFrameNonlinearity,
+                                kCmdPhaseShiftSpecklePhaseOfDifference,
+                                kCmdPhaseShiftSpeckle4Frame,
+                                kCmdPhaseShiftSpeckle4Plus1Frame,
+                                kCmdHelpAbout,
+                                kCmdHooksCombineAndAverage1DData,
+                                kCmdHooksFitPreferences});
+  // The preferences: items kCmdPrefImageCreateNewWindow to kCmdPrefSaveLittleEndian only carry
+  // their check mark.
+  for (int id = kCmdPrefImageCreateNewWindow; id <= kCmdPrefFastWorking; ++id) expected.insert(id);
   EXPECT_EQ(mainFrame, expected);
-  for (int id = 1920; id <= 1929; ++id) EXPECT_EQ(FindCommand(id)->main, MainFamily::CheckOnly);
+  for (int id = kCmdPrefImageCreateNewWindow; id <= kCmdPrefSaveLittleEndian; ++id)
+    EXPECT_EQ(FindCommand(id)->main, MainFamily::CheckOnly);
   // GnuPlot and Voigt go to the active frame, which does nothing with them.
-  for (int id : {17100, 17200, 26100, 26200, 1400, 13000, 13100})
+  for (int id : {kCmdGnuplot, kCmdGnuplotPreferences, kCmdVoigtFitPreferences, kCmdVoigtStartFit,
+                 kCmdFileSave, kCmdRedraw, kCmdToolAdd})
     EXPECT_EQ(FindCommand(id)->target, CommandTarget::ActiveFrame) << id;
 }
 
@@ -92,34 +193,95 @@ TEST(CommandTable, TheToolsAndTheMenuIdsTheyFollow) {
     order.push_back(tool->id);
     if (tool->toggleTool) toggles.insert(tool->id);
   }
-  EXPECT_EQ(order, (std::vector<int>{1200,  1400,  2010,  2020,  1110,  13100, 13200, 13400, 3600,
-                                     2610,  2620,  2625,  2627,  2630,  2700,  2551,  2552,  2640,
-                                     3510,  3520,  3530,  3540,  24105, 24110, 24120, 24130, 24140,
-                                     24310, 24320, 24330, 24340, 24820, 24810, 24620, 24610, 24720,
-                                     24710, 10110, 10120, 17100, 10300}));
-  EXPECT_EQ(toggles, Ids({13100, 2610, 2620, 2625, 2627, 2630, 2551, 2552, 2640, 3530, 24105}));
+  EXPECT_EQ(order, (std::vector<int>{kCmdFileOpen,
+                                     kCmdFileSave,
+                                     kCmdEditCopy,
+                                     kCmdEditPaste,
+                                     kCmdNewFilePool,
+                                     kCmdToolAdd,
+                                     kCmdToolRemove,
+                                     kCmdToolSort,
+                                     kCmdViewRefresh,
+                                     kCmdEditDrawLine,
+                                     kCmdEditDrawRectangle,
+                                     kCmdEditDrawPolygon,
+                                     kCmdEditSelectMultiplePoints,
+                                     kCmdEditDrawCrosshairs,
+                                     kCmdEditClip,
+                                     kCmdEditSubtractImage2DData,
+                                     kCmdEditInsertImagePicture2DData,
+                                     kCmdEditCopySelection,
+                                     kCmdViewChangeColourPalette,
+                                     kCmdViewExtendPalette,
+                                     kCmdViewCopyPalette,
+                                     kCmdViewInvertPalette,
+                                     kCmdMaskCopyMask,
+                                     kCmdMaskAddMaskFile,
+                                     kCmdMaskSaveMask,
+                                     kCmdMaskRemoveMask,
+                                     kCmdMaskInvertMask,
+                                     kCmdMaskLine,
+                                     kCmdMaskOutsideArea,
+                                     kCmdMaskInsideArea,
+                                     kCmdMaskPolygon,
+                                     kCmdMaskSymmetrizeImagePriority,
+                                     kCmdMaskSymmetrizeMaskPriority,
+                                     kCmdMaskMirrorHImagePriority,
+                                     kCmdMaskMirrorHMaskPriority,
+                                     kCmdMaskMirrorVImagePriority,
+                                     kCmdMaskMirrorVMaskPriority,
+                                     kCmdInfoLineData,
+                                     kCmdInfoLineGraph,
+                                     kCmdGnuplot,
+                                     kCmdInfoExtremeValues}));
+  EXPECT_EQ(toggles, Ids({kCmdToolAdd, kCmdEditDrawLine, kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+                          kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs,
+                          kCmdEditSubtractImage2DData, kCmdEditInsertImagePicture2DData,
+                          kCmdEditCopySelection, kCmdViewCopyPalette, kCmdMaskCopyMask}));
   EXPECT_EQ(MainButtonBarToolIds(800).size(), 37u) << "the mirror-mask tools need 1024 pixels";
 
   // The tools that follow another menu id's enabled state, and those that
   // show another id's check mark.
-  const std::map<int, int> enabledWith = {{2385, 2551},  {2364, 2700},  {25810, 3600},
-                                          {25110, 13100}, {2415, 13100}, {3701, 13100},
-                                          {10211, 13100}, {25200, 13200}, {2420, 13200},
-                                          {3704, 13200},  {25500, 13400}, {2440, 13400}};
+  const std::map<int, int> enabledWith = {
+      {kCmdData1DSubtractDistribution, kCmdEditSubtractImage2DData},
+      {kCmdData1DClip, kCmdEditClip},
+      {kCmdPoolUpdate, kCmdViewRefresh},
+      {kCmdPoolAddFiles, kCmdToolAdd},
+      {kCmdTomoInputAddSingleProjection, kCmdToolAdd},
+      {kCmdSlideAddPicture, kCmdToolAdd},
+      {kCmdMultiLineAddSingle, kCmdToolAdd},
+      {kCmdPoolRemoveMarkedFiles, kCmdToolRemove},
+      {kCmdTomoInputRemoveMarkedProjections, kCmdToolRemove},
+      {kCmdSlideRemovePicture, kCmdToolRemove},
+      {kCmdPoolSortAlphabetically, kCmdToolSort},
+      {kCmdTomoInputSortAlphabetically, kCmdToolSort}};
   for (const auto& [id, tool] : enabledWith)
     EXPECT_EQ(ToolsEnabledWith(id), (std::vector<int>{id, tool})) << id;
-  EXPECT_EQ(ToolsEnabledWith(3510), (std::vector<int>{3510}));
-  for (int id : {2551, 2552, 2610, 2620, 2625, 2627, 2630, 2640, 3530, 24105, 13100})
+  EXPECT_EQ(ToolsEnabledWith(kCmdViewChangeColourPalette),
+            (std::vector<int>{kCmdViewChangeColourPalette}));
+  for (int id : {kCmdEditSubtractImage2DData, kCmdEditInsertImagePicture2DData, kCmdEditDrawLine,
+                 kCmdEditDrawRectangle, kCmdEditDrawPolygon, kCmdEditSelectMultiplePoints,
+                 kCmdEditDrawCrosshairs, kCmdEditCopySelection, kCmdViewCopyPalette,
+                 kCmdMaskCopyMask, kCmdToolAdd})
     EXPECT_EQ(ToolsCheckedWith(id), (std::vector<int>{id})) << id;
-  for (int id : {2415, 3701, 10211}) EXPECT_EQ(ToolsCheckedWith(id), (std::vector<int>{13100}));
-  EXPECT_EQ(ToolsCheckedWith(2385), (std::vector<int>{2551}));
-  for (int id : {1400, 25110, 2364, 9310}) EXPECT_TRUE(ToolsCheckedWith(id).empty()) << id;
+  for (int id : {kCmdTomoInputAddSingleProjection, kCmdSlideAddPicture, kCmdMultiLineAddSingle})
+    EXPECT_EQ(ToolsCheckedWith(id), (std::vector<int>{kCmdToolAdd}));
+  EXPECT_EQ(ToolsCheckedWith(kCmdData1DSubtractDistribution),
+            (std::vector<int>{kCmdEditSubtractImage2DData}));
+  for (int id : {kCmdFileSave, kCmdPoolAddFiles, kCmdData1DClip, kCmdPhaseSubScan2DEnabled})
+    EXPECT_TRUE(ToolsCheckedWith(id).empty()) << id;
 }
 
 TEST(CommandTable, PhaseShiftingItemsRunTheMethodsOfTheirLabels) {
   EXPECT_EQ(PhaseShiftMethodList(),
-            (std::vector<int>{8100, 8200, 8300, 8400, 8500, 8600, 8700}));
-  for (int id : {8100, 8200, 8300, 8400, 8500, 8600, 8700, 8900, 8910}) {
+            (std::vector<int>{kCmdPhaseShiftThreeFrame90, kCmdPhaseShiftThreeFrame120,
+                              kCmdPhaseShiftFourFrame, kCmdPhaseShiftFourPlusOneFrame,
+                              kCmdPhaseShiftSixPlusOneFrame, kCmdPhaseShiftCarre,
+                              kCmdPhaseShiftSixFrameNonlinearity}));
+  for (int id :
+       {kCmdPhaseShiftThreeFrame90, kCmdPhaseShiftThreeFrame120, kCmdPhaseShiftFourFrame,
+        kCmdPhaseShiftFourPlusOneFrame, kCmdPhaseShiftSixPlusOneFrame, kCmdPhaseShiftCarre,
+        kCmdPhaseShiftSixFrameNonlinearity, kCmdPhaseShiftSpatial120, kCmdPhaseShiftSpatial90}) {
     const CommandEntry* item = FindCommand(id);
     ASSERT_NE(item, nullptr);
     const PhaseShiftMethodInfo* method = FindPhaseShiftMethod(item->method);
@@ -127,7 +289,8 @@ TEST(CommandTable, PhaseShiftingItemsRunTheMethodsOfTheirLabels) {
     EXPECT_EQ(item->label, method->menuLabel);
     EXPECT_EQ(item->help, method->helpText);
   }
-  EXPECT_EQ(FindCommand(8800)->method, 0) << "the speckle items run no temporal method";
+  EXPECT_EQ(FindCommand(kCmdPhaseShiftSpecklePhaseOfDifference)->method, 0)
+      << "the speckle items run no temporal method";
   EXPECT_EQ(LabelWithoutMnemonics(FindCommand(PhaseShiftMethodList()[0])->label),
             "Three Frame Technique 90\u00B0");
 }

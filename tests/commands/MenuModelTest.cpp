@@ -5,6 +5,7 @@
 #include <set>
 
 #include "commands/MenuModel.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 
 namespace {
@@ -33,11 +34,31 @@ std::set<int> ItemsUnder(int menu) {
 // Hooks items of the main frame, the Voigt items, GnuPlot preferences, Help
 // and Exit.
 std::set<int> NeutralEnabledItems() {
-  std::set<int> ids = Union(ItemsUnder(1100), ItemsUnder(1800));
-  ids = Union(ids, ItemsUnder(1900));
-  ids = Union(ids,
-              Range({1200, 8100, 8200, 8300, 8400,  8500,  8600,  8700,  8800,  8810,  8820, 2610,
-                     2620, 2625, 2627, 2630, 16500, 16600, 26100, 26200, 17200, 12200, 666}));
+  std::set<int> ids = Union(ItemsUnder(kMenuNew), ItemsUnder(kMenuProtocol));
+  ids = Union(ids, ItemsUnder(kMenuPref));
+  ids = Union(ids, Range({kCmdFileOpen,
+                          kCmdPhaseShiftThreeFrame90,
+                          kCmdPhaseShiftThreeFrame120,
+                          kCmdPhaseShiftFourFrame,
+                          kCmdPhaseShiftFourPlusOneFrame,
+                          kCmdPhaseShiftSixPlusOneFrame,
+                          kCmdPhaseShiftCarre,
+                          kCmdPhaseShiftSixFrameNonlinearity,
+                          kCmdPhaseShiftSpecklePhaseOfDifference,
+                          kCmdPhaseShiftSpeckle4Frame,
+                          kCmdPhaseShiftSpeckle4Plus1Frame,
+                          kCmdEditDrawLine,
+                          kCmdEditDrawRectangle,
+                          kCmdEditDrawPolygon,
+                          kCmdEditSelectMultiplePoints,
+                          kCmdEditDrawCrosshairs,
+                          kCmdHooksCombineAndAverage1DData,
+                          kCmdHooksFitPreferences,
+                          kCmdVoigtFitPreferences,
+                          kCmdVoigtStartFit,
+                          kCmdGnuplotPreferences,
+                          kCmdHelpAbout,
+                          kCmdFileExit}));
   return ids;
 }
 
@@ -52,99 +73,114 @@ class MenuModelTest : public testing::Test {
 
 TEST_F(MenuModelTest, NeutralStateEnablesExactlyTheCommandsThatNeedNoDocument) {
   EXPECT_EQ(model.EnabledItems(), NeutralEnabledItems());
-  EXPECT_EQ(model.EnabledTools(), Range({1200, 1110, 2610, 2620, 2625, 2627, 2630}));
+  EXPECT_EQ(model.EnabledTools(),
+            Range({kCmdFileOpen, kCmdNewFilePool, kCmdEditDrawLine, kCmdEditDrawRectangle,
+                   kCmdEditDrawPolygon, kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs}));
   EXPECT_TRUE(model.CheckedItems().empty());
   EXPECT_TRUE(model.CheckedTools().empty());
 }
 
 TEST_F(MenuModelTest, NeutralStateUnchecksArmedItemsButKeepsPreferencesAndDrawModes) {
-  for (int id : {2551, 2385, 3701, 24105, 9310, 24210, 2640, 3530, 1830, 1840, 1928, 2620})
+  for (int id : {kCmdEditSubtractImage2DData, kCmdData1DSubtractDistribution, kCmdSlideAddPicture,
+                 kCmdMaskCopyMask, kCmdPhaseSubScan2DEnabled, kCmdMaskSquarePenEnabled,
+                 kCmdEditCopySelection, kCmdViewCopyPalette, kCmdProtocolUserEditModeDisabled,
+                 kCmdProtocolWindowVisible, kCmdPrefOpenLittleEndian, kCmdEditDrawRectangle})
     model.Check(id, true);
   ResetMenus(model);
-  EXPECT_EQ(model.CheckedItems(), Range({1830, 1840, 1928, 2620}));
-  EXPECT_EQ(model.CheckedTools(), Range({2620}));
+  EXPECT_EQ(model.CheckedItems(),
+            Range({kCmdProtocolUserEditModeDisabled, kCmdProtocolWindowVisible,
+                   kCmdPrefOpenLittleEndian, kCmdEditDrawRectangle}));
+  EXPECT_EQ(model.CheckedTools(), Range({kCmdEditDrawRectangle}));
 }
 
 TEST_F(MenuModelTest, ActivationEnablesExactlyTheFramesGroups) {
   // A frame of 2D data: close, the 2D data submenu, the FFT and the mask.
   ResetMenus(model);
-  EnableMenuGroup(model, 1300);
-  for (int group : {2200, 6000, 24000}) EnableMenuGroup(model, group);
-  DisableMenuGroup(model, 24450);
-  std::set<int> expected = Union(NeutralEnabledItems(), ItemsUnder(2200));
-  expected = Union(expected, ItemsUnder(6000));
-  expected = Union(expected, ItemsUnder(24000));
-  expected.insert(1300);
-  expected.erase(24450);
+  EnableMenuGroup(model, kCmdFileClose);
+  for (int group : {kMenuData2D, kMenuFft, kMenuMask}) EnableMenuGroup(model, group);
+  DisableMenuGroup(model, kCmdMaskZeroFrequency);
+  std::set<int> expected = Union(NeutralEnabledItems(), ItemsUnder(kMenuData2D));
+  expected = Union(expected, ItemsUnder(kMenuFft));
+  expected = Union(expected, ItemsUnder(kMenuMask));
+  expected.insert(kCmdFileClose);
+  expected.erase(kCmdMaskZeroFrequency);
   EXPECT_EQ(model.EnabledItems(), expected);
   // Tools follow their items: the mask tools, not the palette tools.
-  EXPECT_TRUE(model.IsToolEnabled(24340));
-  EXPECT_TRUE(model.IsToolEnabled(24710));
-  EXPECT_FALSE(model.IsToolEnabled(3510));
+  EXPECT_TRUE(model.IsToolEnabled(kCmdMaskPolygon));
+  EXPECT_TRUE(model.IsToolEnabled(kCmdMaskMirrorVMaskPriority));
+  EXPECT_FALSE(model.IsToolEnabled(kCmdViewChangeColourPalette));
   // The next activation starts from the neutral state again.
   ResetMenus(model);
   EXPECT_EQ(model.EnabledItems(), NeutralEnabledItems());
 }
 
 TEST_F(MenuModelTest, GroupsSwitchNestedGroupsButNeverTheDrawModesOrExit) {
-  EnableMenuGroup(model, 2000);
-  EXPECT_TRUE(model.IsEnabled(2110));  // the Image submenu, nested
-  EXPECT_TRUE(model.IsEnabled(2395));  // the 1D Data submenu, nested
-  DisableMenuGroup(model, 2000);
-  EXPECT_FALSE(model.IsEnabled(2110));
-  EXPECT_FALSE(model.IsEnabled(2212));
-  for (int drawMode : {2610, 2620, 2625, 2627, 2630}) EXPECT_TRUE(model.IsEnabled(drawMode));
-  DisableMenuGroup(model, 1000);
-  EXPECT_TRUE(model.IsEnabled(666));
-  DisableMenuGroup(model, 24000);
-  EXPECT_FALSE(model.IsEnabled(24350));
+  EnableMenuGroup(model, kMenuEdit);
+  EXPECT_TRUE(model.IsEnabled(kCmdImageBrightness));  // the Image submenu, nested
+  EXPECT_TRUE(model.IsEnabled(kCmdData1DMeanValue));  // the 1D Data submenu, nested
+  DisableMenuGroup(model, kMenuEdit);
+  EXPECT_FALSE(model.IsEnabled(kCmdImageBrightness));
+  EXPECT_FALSE(model.IsEnabled(kCmdData2DMultiplyByConstant));
+  for (int drawMode : {kCmdEditDrawLine, kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+                       kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs})
+    EXPECT_TRUE(model.IsEnabled(drawMode));
+  DisableMenuGroup(model, kMenuFile);
+  EXPECT_TRUE(model.IsEnabled(kCmdFileExit));
+  DisableMenuGroup(model, kMenuMask);
+  EXPECT_FALSE(model.IsEnabled(kCmdMaskCircle));
   // Submenu ids are members but switch nothing.
-  EXPECT_FALSE(model.IsEnabled(2100));
+  EXPECT_FALSE(model.IsEnabled(kMenuImage));
 }
 
 TEST_F(MenuModelTest, MirrorOntoTheTools) {
   // The 1D subtraction enables and presses the Subtract tool while the 2D
   // item stays grey and unchecked.
-  EnableMenuGroup(model, 2385);
-  EXPECT_TRUE(model.IsEnabled(2385));
-  EXPECT_FALSE(model.IsEnabled(2551));
-  EXPECT_TRUE(model.IsToolEnabled(2551));
-  model.Check(2551, true);
-  model.Check(2385, true);
-  EXPECT_FALSE(model.IsChecked(2551));
-  EXPECT_TRUE(model.IsToolChecked(2551));
+  EnableMenuGroup(model, kCmdData1DSubtractDistribution);
+  EXPECT_TRUE(model.IsEnabled(kCmdData1DSubtractDistribution));
+  EXPECT_FALSE(model.IsEnabled(kCmdEditSubtractImage2DData));
+  EXPECT_TRUE(model.IsToolEnabled(kCmdEditSubtractImage2DData));
+  model.Check(kCmdEditSubtractImage2DData, true);
+  model.Check(kCmdData1DSubtractDistribution, true);
+  EXPECT_FALSE(model.IsChecked(kCmdEditSubtractImage2DData));
+  EXPECT_TRUE(model.IsToolChecked(kCmdEditSubtractImage2DData));
 
   struct Case {
     int menuId;
     int tool;
   };
   for (const Case& c :
-       {Case{2364, 2700}, Case{25810, 3600}, Case{25110, 13100}, Case{2415, 13100},
-        Case{3701, 13100}, Case{10211, 13100}, Case{25200, 13200}, Case{2420, 13200},
-        Case{3704, 13200}, Case{25500, 13400}, Case{2440, 13400}}) {
+       {Case{kCmdData1DClip, kCmdEditClip}, Case{kCmdPoolUpdate, kCmdViewRefresh},
+        Case{kCmdPoolAddFiles, kCmdToolAdd}, Case{kCmdTomoInputAddSingleProjection, kCmdToolAdd},
+        Case{kCmdSlideAddPicture, kCmdToolAdd}, Case{kCmdMultiLineAddSingle, kCmdToolAdd},
+        Case{kCmdPoolRemoveMarkedFiles, kCmdToolRemove},
+        Case{kCmdTomoInputRemoveMarkedProjections, kCmdToolRemove},
+        Case{kCmdSlideRemovePicture, kCmdToolRemove},
+        Case{kCmdPoolSortAlphabetically, kCmdToolSort},
+        Case{kCmdTomoInputSortAlphabetically, kCmdToolSort}}) {
     SCOPED_TRACE(c.menuId);
     ResetMenus(model);
     EXPECT_FALSE(model.IsToolEnabled(c.tool));
     model.Enable(c.menuId, true);
     EXPECT_TRUE(model.IsToolEnabled(c.tool));
   }
-  for (int addMode : {2415, 3701, 10211}) {
+  for (int addMode :
+       {kCmdTomoInputAddSingleProjection, kCmdSlideAddPicture, kCmdMultiLineAddSingle}) {
     ResetMenus(model);
     model.Check(addMode, true);
-    EXPECT_TRUE(model.IsToolChecked(13100));
+    EXPECT_TRUE(model.IsToolChecked(kCmdToolAdd));
   }
   // Save is no check item and shows on no tool.
   const std::set<int> before = model.CheckedTools();
-  model.Check(1400, true);
-  EXPECT_FALSE(model.IsChecked(1400));
+  model.Check(kCmdFileSave, true);
+  EXPECT_FALSE(model.IsChecked(kCmdFileSave));
   EXPECT_EQ(model.CheckedTools(), before);
 }
 
 TEST(MenuModelWithoutButtonBar, ActsOnTheMenuAlone) {
   MenuModel model;
-  model.Check(2385, true);
-  model.Check(2551, true);
-  EXPECT_TRUE(model.IsChecked(2551));  // no button bar: no mirror at all
+  model.Check(kCmdData1DSubtractDistribution, true);
+  model.Check(kCmdEditSubtractImage2DData, true);
+  EXPECT_TRUE(model.IsChecked(kCmdEditSubtractImage2DData));  // no button bar: no mirror at all
   EXPECT_TRUE(model.CheckedTools().empty());
 }
 
@@ -174,8 +210,9 @@ TEST(MenuTable, EveryEntryHangsUnderAMenuBuiltBeforeIt) {
   }
   EXPECT_EQ(tops, TopMenuKinds());
   EXPECT_EQ(TopMenuKinds(),
-            (std::vector<int>{1000, 25000, 2000, 3000, 14000, 7000, 5000, 6000, 8000, 9000, 24000,
-                              10000, 16000, 26000, 17000, 12000}));
+            (std::vector<int>{kMenuFile, kMenuPool, kMenuEdit, kMenuView, kMenuFilter, kMenuAbel,
+                              kMenuTomo, kMenuFft, kMenuPhaseShift, kMenuPhase, kMenuMask,
+                              kMenuInfo, kMenuHooks, kMenuVoigt, kMenuGnuplot, kMenuHelp}));
 }
 
 // The items of a menu that its group leaves alone: Exit stays usable, the
@@ -183,14 +220,15 @@ TEST(MenuTable, EveryEntryHangsUnderAMenuBuiltBeforeIt) {
 // too.
 std::set<int> ItemsOutsideTheGroup(int menu) {
   switch (menu) {
-    case 1000:
-      return {666};
-    case 2000:
-      return {2610, 2620, 2625, 2627, 2630};
-    case 16000:
-      return {16500, 16600};
-    case 17000:
-      return {17200};
+    case kMenuFile:
+      return {kCmdFileExit};
+    case kMenuEdit:
+      return {kCmdEditDrawLine, kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+              kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs};
+    case kMenuHooks:
+      return {kCmdHooksCombineAndAverage1DData, kCmdHooksFitPreferences};
+    case kMenuGnuplot:
+      return {kCmdGnuplotPreferences};
     default:
       return {};
   }
@@ -203,8 +241,8 @@ TEST(MenuGroups, EachGroupSwitchesExactlyTheItemsOfItsMenu) {
     SCOPED_TRACE(entry.id);
     // The branch-cut submenu is the one menu without a group: the Phase
     // group lists its items directly.
-    if (entry.id == 9600) {
-      EXPECT_FALSE(IsCommandGroup(9600));
+    if (entry.id == kMenuBranchCut) {
+      EXPECT_FALSE(IsCommandGroup(kMenuBranchCut));
       continue;
     }
     ASSERT_TRUE(IsCommandGroup(entry.id));
@@ -223,25 +261,40 @@ TEST(MenuGroups, EachGroupSwitchesExactlyTheItemsOfItsMenu) {
   }
   EXPECT_GT(groups, 0);
   // Open is a group of its own item, so that File can switch it apart.
-  EXPECT_TRUE(IsCommandGroup(1200));
+  EXPECT_TRUE(IsCommandGroup(kCmdFileOpen));
   MenuModel model;
-  DisableMenuGroup(model, 1200);
-  EXPECT_EQ(Union(model.EnabledItems(), {1200}), MenuModel().EnabledItems());
+  DisableMenuGroup(model, kCmdFileOpen);
+  EXPECT_EQ(Union(model.EnabledItems(), {kCmdFileOpen}), MenuModel().EnabledItems());
 }
 
 TEST(MenuChecks, CheckItemsAreTheArmedCommandsTheSwitchesTheDrawModesAndThePreferences) {
-  const std::set<int> armed = {2251, 2252, 2253, 2385, 2551, 2552, 2415, 3530, 3701, 10211,
-                               24105, 2640};
-  const std::set<int> switches = {9310, 9320, 24210, 24220};
-  const std::set<int> drawModes = {2610, 2620, 2625, 2627, 2630};
-  const std::set<int> kept = Union(Union(drawModes, ItemsUnder(1900)), {1830, 1840});
+  const std::set<int> armed = {kCmdData2DAdd2DData,
+                               kCmdData2DMultiplyBy2DData,
+                               kCmdData2DDivideBy2DData,
+                               kCmdData1DSubtractDistribution,
+                               kCmdEditSubtractImage2DData,
+                               kCmdEditInsertImagePicture2DData,
+                               kCmdTomoInputAddSingleProjection,
+                               kCmdViewCopyPalette,
+                               kCmdSlideAddPicture,
+                               kCmdMultiLineAddSingle,
+                               kCmdMaskCopyMask,
+                               kCmdEditCopySelection};
+  const std::set<int> switches = {kCmdPhaseSubScan2DEnabled, kCmdPhaseSubScanSpiralEnabled,
+                                  kCmdMaskSquarePenEnabled, kCmdMaskCircularPenEnabled};
+  const std::set<int> drawModes = {kCmdEditDrawLine, kCmdEditDrawRectangle, kCmdEditDrawPolygon,
+                                   kCmdEditSelectMultiplePoints, kCmdEditDrawCrosshairs};
+  const std::set<int> kept = Union(Union(drawModes, ItemsUnder(kMenuPref)),
+                                   {kCmdProtocolUserEditModeDisabled, kCmdProtocolWindowVisible});
   std::set<int> checks;
   for (const CommandEntry& entry : CommandEntries())
     if (entry.kind == MenuEntryKind::Check) checks.insert(entry.id);
   // The preferences' commands (load, save, defaults, working folder) are
   // plain items.
   std::set<int> keptChecks = kept;
-  for (int id : {1910, 1932, 1933, 1934, 1935}) keptChecks.erase(id);
+  for (int id : {kCmdPrefSetWorkingFolder, kCmdPrefLoad, kCmdPrefSave, kCmdPrefDefaults,
+                 kCmdPrefFastWorking})
+    keptChecks.erase(id);
   EXPECT_EQ(checks, Union(Union(armed, switches), keptChecks));
 
   // The neutral state disarms every armed command and switch, and keeps the
@@ -252,10 +305,10 @@ TEST(MenuChecks, CheckItemsAreTheArmedCommandsTheSwitchesTheDrawModesAndThePrefe
   ResetMenus(model);
   EXPECT_EQ(model.CheckedItems(), keptChecks);
   // Plain items take no check mark.
-  model.Check(1400, true);
-  model.Check(1932, true);
-  EXPECT_FALSE(model.IsChecked(1400));
-  EXPECT_FALSE(model.IsChecked(1932));
+  model.Check(kCmdFileSave, true);
+  model.Check(kCmdPrefLoad, true);
+  EXPECT_FALSE(model.IsChecked(kCmdFileSave));
+  EXPECT_FALSE(model.IsChecked(kCmdPrefLoad));
 }
 
 TEST(MenuTable, LabelsAsMenuTextAndHelp) {
@@ -263,9 +316,10 @@ TEST(MenuTable, LabelsAsMenuTextAndHelp) {
   EXPECT_EQ(LabelWithoutMnemonics("Three Frame Technique &90°"), "Three Frame Technique 90°");
   EXPECT_EQ(PathAsMenuLabel("/data/A&B/x&&y.pha"), "/data/A&&B/x&&&&y.pha");
   EXPECT_EQ(LabelWithoutMnemonics(PathAsMenuLabel("/a&b").c_str()), "/a&b");
-  EXPECT_EQ(MenuHelpText(*FindCommand(1100)), "New");
-  EXPECT_EQ(MenuHelpText(*FindCommand(1703)), "Change Type to Tomographic Reconstruction");
-  EXPECT_EQ(MenuHelpText(*FindCommand(10220)), "Clear All");
+  EXPECT_EQ(MenuHelpText(*FindCommand(kMenuNew)), "New");
+  EXPECT_EQ(MenuHelpText(*FindCommand(kCmdType2DReconstruction)),
+            "Change Type to Tomographic Reconstruction");
+  EXPECT_EQ(MenuHelpText(*FindCommand(kCmdMultiLineClearAll)), "Clear All");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Services.h"
+#include "commands/CommandIds.h"
 #include "support/HeadlessServices.h"
 #include "documents/AbelModel.h"
 
@@ -125,7 +126,8 @@ TEST(AbelResults, NamesAndTheRunNumber) {
   // then 01 twice.
   AbelResultCounter = 0;
   std::vector<std::string> names;
-  for (int id : {kCmdAbelFInterpolation, kCmdAbelBackusGilbert, kCmdAbelFInterpolation}) {
+  for (int id : {kCmdAbelInversionFInterpolation, kCmdAbelInversionBackusGilbertMethod,
+                 kCmdAbelInversionFInterpolation}) {
     names.push_back(AbelResultName(
         "/p.abl", AbelResultSuffix(AbelMethodWord(id), AbelResult::Reconstruction), true, ".abr"));
     if (AbelCommandAdvancesCounter(id)) ++AbelResultCounter;
@@ -133,12 +135,13 @@ TEST(AbelResults, NamesAndTheRunNumber) {
   EXPECT_EQ(names, (std::vector<std::string>{"/p-fint-Abel-Reconstruction00.abr",
                                              "/p-Backus-Abel-Reconstruction01.abr",
                                              "/p-fint-Abel-Reconstruction01.abr"}));
-  for (int id : {kCmdAbelFourier, kCmdAbelAnalysis, kCmdAbelRadialConvolution, kCmdAbelRadialArt})
+  for (int id : {kCmdAbelInversionFourierMethod, kCmdAbelInversionProblemAnalysis,
+                 kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt})
     EXPECT_TRUE(AbelCommandAdvancesCounter(id)) << id;
-  for (int id : {kCmdAbelBackusGilbert, kCmdAbelRadialField})
+  for (int id : {kCmdAbelInversionBackusGilbertMethod, kCmdAbelCreateRadial2DData})
     EXPECT_FALSE(AbelCommandAdvancesCounter(id)) << id;
-  EXPECT_STREQ(AbelMethodWord(kCmdAbelFourier), "four");
-  EXPECT_STREQ(AbelMethodWord(kCmdAbelRadialConvolution), "Convolution");
+  EXPECT_STREQ(AbelMethodWord(kCmdAbelInversionFourierMethod), "four");
+  EXPECT_STREQ(AbelMethodWord(kCmdAbelRadialDataConvolution), "Convolution");
   AbelResultCounter = 0;
 }
 

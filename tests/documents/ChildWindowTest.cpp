@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/HeadlessServices.h"
+#include "commands/CommandIds.h"
 #include "support/TestFiles.h"
 #include "documents/ChildWindow.h"
 #include "documents/DocumentTestSupport.h"
@@ -123,7 +124,7 @@ TEST_F(ChildWindowTest, RetitleCommandFollowsAChangedWorkingFolder) {
   document->SetFileName("/work/a/b.txt", false);
   EXPECT_EQ(document->DisplayTitle(), "Text:  a/b.txt");
   doctest::SetWorkingFolder("/work/a");
-  FrameOf(document).HandleCommand(kCommandRetitle);
+  FrameOf(document).HandleCommand(kCmdRetitle);
   EXPECT_STREQ(document->FileName(), "/work/a/b.txt");
   EXPECT_EQ(document->DisplayTitle(), "Text:  b.txt");
 }
@@ -133,7 +134,7 @@ TEST_F(ChildWindowTest, RetitleCommandLeavesADocumentWithoutANameAsItWas) {
   TextDocument* document = NewDocument();
   FrameOf(document).SetFrameTitle("Caption");
   doctest::SetWorkingFolder("/work/a");
-  FrameOf(document).HandleCommand(kCommandRetitle);
+  FrameOf(document).HandleCommand(kCmdRetitle);
   EXPECT_STREQ(document->FileName(), "");
   EXPECT_TRUE(document->IsSaved()) << "closing it must not ask to save";
   EXPECT_EQ(FrameOf(document).title, "Caption");
@@ -146,7 +147,7 @@ TEST_F(ChildWindowTest, SaveOfANamedDocumentWritesDirectlyAndSaysSo) {
   TextDocument* document = NewDocument(nullptr, false);
   document->SetFileName(dir.File("doc.txt").c_str(), false);
   document->SetNamed(true);
-  FrameOf(document).HandleCommand(kCommandSave);
+  FrameOf(document).HandleCommand(kCmdFileSave);
   EXPECT_TRUE(doctest::SaveNameQuestions().empty());
   EXPECT_EQ(testfiles::ReadText(dir.File("doc.txt")), "contents\n");
   EXPECT_TRUE(document->IsSaved());
@@ -160,7 +161,7 @@ TEST_F(ChildWindowTest, SaveOfAnUnnamedDocumentAsksAndNamesIt) {
   document->SetFileName(dir.File("old.txt").c_str(), false);
   document->answer = 2;
   doctest::QueueSaveName(dir.File("new.txt").c_str());
-  FrameOf(document).HandleCommand(kCommandSave);
+  FrameOf(document).HandleCommand(kCmdFileSave);
   ASSERT_EQ(doctest::SaveNameQuestions().size(), 1u);
   EXPECT_EQ(doctest::SaveNameQuestions()[0], dir.File("old.txt"));
   EXPECT_TRUE(document->IsNamed());
@@ -177,7 +178,7 @@ TEST_F(ChildWindowTest, SaveAsLogsTitleAndNewName) {
   document->SetFileName(dir.File("old.txt").c_str(), false);
   document->SetNamed(true);
   doctest::QueueSaveName(dir.File("other.txt").c_str());
-  FrameOf(document).HandleCommand(kCommandSaveAs);
+  FrameOf(document).HandleCommand(kCmdFileSaveAs);
   EXPECT_EQ(headless::ProtocolText(),
             "\n" + document->DisplayTitle() + " saved as \"" + dir.File("other.txt") + "\"");
   EXPECT_TRUE(document->IsSaved());
@@ -191,7 +192,7 @@ TEST_F(ChildWindowTest, FailedOrCancelledSavesKeepTheOldFileAndTheFlags) {
   // Cancel of the name question: nothing happens.
   TextDocument* document = NewDocument(nullptr, false);
   document->SetFileName(path.c_str(), false);
-  FrameOf(document).HandleCommand(kCommandSaveAs);
+  FrameOf(document).HandleCommand(kCmdFileSaveAs);
   EXPECT_EQ(document->writes, 0);
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_FALSE(document->IsSaved());
@@ -199,7 +200,7 @@ TEST_F(ChildWindowTest, FailedOrCancelledSavesKeepTheOldFileAndTheFlags) {
   // A writer that fails halfway: the error box, the old file intact.
   document->SetNamed(true);
   document->failAfterWriting = true;
-  FrameOf(document).HandleCommand(kCommandSave);
+  FrameOf(document).HandleCommand(kCmdFileSave);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].text, "An Error Occurred While Saving the File!");
   EXPECT_EQ(headless::Messages()[0].type, MessageError);
@@ -211,7 +212,7 @@ TEST_F(ChildWindowTest, FailedOrCancelledSavesKeepTheOldFileAndTheFlags) {
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   document->failAfterWriting = false;
   doctest::QueueSaveName(folder.c_str());
-  FrameOf(document).HandleCommand(kCommandSaveAs);
+  FrameOf(document).HandleCommand(kCmdFileSaveAs);
   ASSERT_EQ(headless::Messages().size(), 2u);
   EXPECT_EQ(headless::Messages()[1].text, "Directory Specified: Cannot Save to a Directory");
   EXPECT_EQ(headless::Messages()[1].title, folder);
@@ -231,7 +232,7 @@ TEST_F(ChildWindowTest, ASaveAsThatFailsOnAFullDiskKeepsTheNameTitleAndUnsavedSt
   const std::string title = document->DisplayTitle();
   RecordingFrame& frame = FrameOf(document);
   doctest::QueueSaveName(disk.Target().c_str());
-  frame.HandleCommand(kCommandSaveAs);
+  frame.HandleCommand(kCmdFileSaveAs);
   EXPECT_EQ(document->lastWritten, disk.Target()) << "the writer ran";
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].text, "An Error Occurred While Saving the File!");
@@ -249,7 +250,7 @@ TEST_F(ChildWindowTest, ASaveAsThatFailsOnAFullDiskKeepsTheNameTitleAndUnsavedSt
   // With room on the disk the same Save As names and saves the document.
   disk.MakeRoom();
   doctest::QueueSaveName(disk.Target().c_str());
-  frame.HandleCommand(kCommandSaveAs);
+  frame.HandleCommand(kCmdFileSaveAs);
   EXPECT_EQ(testfiles::ReadText(disk.Target()), "contents\n");
   EXPECT_EQ(std::string(document->FileName()), disk.Target());
   EXPECT_NE(frame.title, title);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DoubleArray.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "documents/Data1DModel.h"
@@ -42,33 +43,61 @@ TEST(Data1DCommands, ResultsOfTheValueCommandsOnSmallArrays) {
     bool ok;
   };
   const Case cases[] = {
-      {"shift average: the middle of the range, not the mean", {0, 0, 0, 10},
-       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmd1DShiftAverage); },
-       {-5, -5, -5, 5}, true},
-      {"shift minimum over invalid values", {3, kNaN, 7, -kInf},
-       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmd1DShiftMinimum); },
-       {0, kNaN, 4, -kInf}, true},
-      {"shift maximum", {3, 5, -1},
-       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmd1DShiftMaximum); }, {-2, 0, -6},
+      {"shift average: the middle of the range, not the mean",
+       {0, 0, 0, 10},
+       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmdData1DShiftAverageTo0); },
+       {-5, -5, -5, 5},
        true},
-      {"shift without a valid value is refused", {kNaN, kInf},
-       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmd1DShiftMinimum); }, {kNaN, kInf},
+      {"shift minimum over invalid values",
+       {3, kNaN, 7, -kInf},
+       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmdData1DShiftMinimumTo0); },
+       {0, kNaN, 4, -kInf},
+       true},
+      {"shift maximum",
+       {3, 5, -1},
+       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmdData1DShiftMaximumTo0); },
+       {-2, 0, -6},
+       true},
+      {"shift without a valid value is refused",
+       {kNaN, kInf},
+       [](DoubleArray& d, bool w) { return Shift1D(d, w, kCmdData1DShiftMinimumTo0); },
+       {kNaN, kInf},
        false},
-      {"add constant", {1, 2, kNaN},
-       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, 0.5); }, {1.5, 2.5, kNaN}, true},
-      {"add the maximum marker adds the maximum", {1, 4},
-       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, MaxMarker); }, {5, 8}, true},
-      {"add NaN is refused", {1, 2},
-       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, kNaN); }, {1, 2}, false},
-      {"multiply", {1, -2, 3},
-       [](DoubleArray& d, bool w) { return MultiplyByConstant1D(d, w, -3); }, {-3, 6, -9}, true},
-      {"multiply by infinity is refused", {1, 2},
-       [](DoubleArray& d, bool w) { return MultiplyByConstant1D(d, w, kInf); }, {1, 2}, false},
-      {"mirror", {1, 2, 3, 4}, [](DoubleArray& d, bool w) { return Mirror1D(d, w); },
-       {4, 3, 2, 1}, true},
-      {"fixed substitution with markers", {kInf, 2, kNaN, -kInf, 5},
+      {"add constant",
+       {1, 2, kNaN},
+       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, 0.5); },
+       {1.5, 2.5, kNaN},
+       true},
+      {"add the maximum marker adds the maximum",
+       {1, 4},
+       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, MaxMarker); },
+       {5, 8},
+       true},
+      {"add NaN is refused",
+       {1, 2},
+       [](DoubleArray& d, bool w) { return AddConstant1D(d, w, kNaN); },
+       {1, 2},
+       false},
+      {"multiply",
+       {1, -2, 3},
+       [](DoubleArray& d, bool w) { return MultiplyByConstant1D(d, w, -3); },
+       {-3, 6, -9},
+       true},
+      {"multiply by infinity is refused",
+       {1, 2},
+       [](DoubleArray& d, bool w) { return MultiplyByConstant1D(d, w, kInf); },
+       {1, 2},
+       false},
+      {"mirror",
+       {1, 2, 3, 4},
+       [](DoubleArray& d, bool w) { return Mirror1D(d, w); },
+       {4, 3, 2, 1},
+       true},
+      {"fixed substitution with markers",
+       {kInf, 2, kNaN, -kInf, 5},
        [](DoubleArray& d, bool w) { return SubstituteFixed1D(d, w, MaxMarker, MinMarker, 0); },
-       {5, 2, 0, 2, 5}, true},
+       {5, 2, 0, 2, 5},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,10 +174,10 @@ TEST(Data1DCommands, SumText) {
 // --- Zoom -------------------------------------------------------------------------------------
 
 TEST(LineGraphZoom, ThreeToOneOnAHundredSamplesAndBack) {
-  EXPECT_EQ(ZoomFactorOfCommand(3103), 3);
-  EXPECT_EQ(ZoomFactorOfCommand(3120), 20);
+  EXPECT_EQ(ZoomFactorOfCommand(kCmdZoom3To1), 3);
+  EXPECT_EQ(ZoomFactorOfCommand(kCmdZoom20To1), 20);
   EXPECT_EQ(ZoomFactorOfCommand(3111), 0) << "11:1 has no item";
-  EXPECT_EQ(ZoomFactorOfCommand(3100), 0);
+  EXPECT_EQ(ZoomFactorOfCommand(kMenuZoom), 0);
   EXPECT_EQ(LineGraphTitlePrefix(1), "Line Graph:  ");
   EXPECT_EQ(LineGraphTitlePrefix(3), "Line Graph [3:1]:  ");
 
@@ -204,9 +233,12 @@ TEST(ProfileKinds, TitlesExtensionsAndPlotColours) {
   EXPECT_FALSE(IsAbelKind(Kind1DProjection));
   EXPECT_TRUE(IsAbelKind(Kind1DAbelIntegral));
   EXPECT_TRUE(IsAbelKind(Kind1DAbelReconstruction));
-  EXPECT_EQ(KindOfChangeCommand(1706), static_cast<std::uint32_t>(Kind1DProjection));
-  EXPECT_EQ(KindOfChangeCommand(1707), static_cast<std::uint32_t>(Kind1DAbelIntegral));
-  EXPECT_EQ(KindOfChangeCommand(1708), static_cast<std::uint32_t>(Kind1DAbelReconstruction));
+  EXPECT_EQ(KindOfChangeCommand(kCmdType1DIntegralDataTomography),
+            static_cast<std::uint32_t>(Kind1DProjection));
+  EXPECT_EQ(KindOfChangeCommand(kCmdType1DIntegralDataAbelTransform),
+            static_cast<std::uint32_t>(Kind1DAbelIntegral));
+  EXPECT_EQ(KindOfChangeCommand(kCmdType1DAbelReconstruction),
+            static_cast<std::uint32_t>(Kind1DAbelReconstruction));
   EXPECT_EQ(KindOfChangeCommand(1705), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DoubleArray.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "support/TestFiles.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DoubleArray.h"
+#include "commands/CommandIds.h"
 #include "data/Palette.h"
 #include "data/SlideShowFiles.h"
 #include "support/HeadlessServices.h"
@@ -147,12 +148,17 @@ TEST(FlipMenu, EachStateGreysItsCommands) {
   FlipTiming still;
   FlipTiming forward{1, true, 100};
   FlipTiming backward{-1, true, 100};
-  EXPECT_EQ(FlipDisabledCommands(0, still), (std::vector<int>{3704, 3705, 3710, 3720, 3730, 3600}));
-  EXPECT_EQ(FlipDisabledCommands(0, forward),
-            (std::vector<int>{3704, 3705, 3710, 3720, 3730, 3600}));
-  EXPECT_EQ(FlipDisabledCommands(2, still), (std::vector<int>{3730}));
-  EXPECT_EQ(FlipDisabledCommands(2, forward), (std::vector<int>{3710}));
-  EXPECT_EQ(FlipDisabledCommands(2, backward), (std::vector<int>{3720}));
+  EXPECT_EQ(
+      FlipDisabledCommands(0, still),
+      (std::vector<int>{kCmdSlideRemovePicture, kCmdSlideClearAll, kCmdSlideStartSlideShowForward,
+                        kCmdSlideStartSlideShowBackward, kCmdSlideStopSlideShow, kCmdViewRefresh}));
+  EXPECT_EQ(
+      FlipDisabledCommands(0, forward),
+      (std::vector<int>{kCmdSlideRemovePicture, kCmdSlideClearAll, kCmdSlideStartSlideShowForward,
+                        kCmdSlideStartSlideShowBackward, kCmdSlideStopSlideShow, kCmdViewRefresh}));
+  EXPECT_EQ(FlipDisabledCommands(2, still), (std::vector<int>{kCmdSlideStopSlideShow}));
+  EXPECT_EQ(FlipDisabledCommands(2, forward), (std::vector<int>{kCmdSlideStartSlideShowForward}));
+  EXPECT_EQ(FlipDisabledCommands(2, backward), (std::vector<int>{kCmdSlideStartSlideShowBackward}));
 }
 
 TEST(FlipStatus, Texts) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "documents/TwoWindowOperations.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
@@ -91,13 +92,18 @@ TEST(TwoWindowHover, NamesTheArmingCommandAndThePromptInTheArmedWindow) {
     int command;
     const char* prompt;
   } cases[] = {
-      {Op::Subtract, 2551, "Left Click on another Image/2D-Data you want to subtract"},
-      {Op::Add, 2251, "Left Click on another 2D-Data you want to Add"},
-      {Op::Multiply, 2252, "Left Click on another 2D-Data you want to Multiply"},
-      {Op::Divide, 2253, "Left Click on another 2D-Data you want to Divide"},
-      {Op::Insert, 2552, "Left Click on another Image/Picture/2D-Data you want to Insert"},
-      {Op::CopyMask, 24105, "Left Click on another Image/2D-Data from which to Copy Mask"},
-      {Op::CopyPalette, 3530, "Left Click on another Window from which to Copy Palette"},
+      {Op::Subtract, kCmdEditSubtractImage2DData,
+       "Left Click on another Image/2D-Data you want to subtract"},
+      {Op::Add, kCmdData2DAdd2DData, "Left Click on another 2D-Data you want to Add"},
+      {Op::Multiply, kCmdData2DMultiplyBy2DData,
+       "Left Click on another 2D-Data you want to Multiply"},
+      {Op::Divide, kCmdData2DDivideBy2DData, "Left Click on another 2D-Data you want to Divide"},
+      {Op::Insert, kCmdEditInsertImagePicture2DData,
+       "Left Click on another Image/Picture/2D-Data you want to Insert"},
+      {Op::CopyMask, kCmdMaskCopyMask,
+       "Left Click on another Image/2D-Data from which to Copy Mask"},
+      {Op::CopyPalette, kCmdViewCopyPalette,
+       "Left Click on another Window from which to Copy Palette"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ArmingCommandOf(c.op), c.command);

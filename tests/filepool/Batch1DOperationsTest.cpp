@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "filepool/Batch1DFixture.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(Batch1DTest, AddConstantWritesEachFileWithItsKindAndTheNumberedPool) {
   Script script;
   script.Then(NewFiles("Add"));
   script.Answer("2.5");
-  Run(pool, 2310);
+  Run(pool, kCmdData1DAddConstant);
 
   ASSERT_EQ(script.Questions().size(), 1u);
   EXPECT_EQ(script.Questions()[0].title, "Filepool Input: Add Constant");
@@ -51,14 +52,14 @@ TEST_F(Batch1DTest, AddConstantWritesEachFileWithItsKindAndTheNumberedPool) {
   // The accepted text is the next default; Multiply keeps its own.
   script.Then(NewFiles("Mul"));
   script.Answer("MAX");
-  Run(pool, 2310);
+  Run(pool, kCmdData1DAddConstant);
   EXPECT_EQ(script.Questions()[1].start, "2.5");
   // MAX is each file's own maximum.
   ExpectValues(Result(pool, 0, 1), {4, 5, 6});
   ExpectValues(Result(pool, 1, 1), {-0.5, 1.0});
   script.Then(NewFiles("Mul"));
   script.Answer("-2");
-  Run(pool, 2320);
+  Run(pool, kCmdData1DMultiplyByConstant);
   EXPECT_EQ(script.Questions()[2].start, "1");
   EXPECT_EQ(script.Questions()[2].title, "Filepool Input: Multiply Constant");
   EXPECT_EQ(script.Questions()[2].prompt, "Please Enter Constant to Multiply with all Files");
@@ -72,7 +73,7 @@ TEST_F(Batch1DTest, AConstantTheDataRefuseLeavesEveryFileAsItWas) {
   Script script;
   script.Then(NewFiles("Add"));
   script.Answer("INF");
-  Run(pool, 2310);
+  Run(pool, kCmdData1DAddConstant);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ExpectValues(Result(pool, 0), {1, 2, 3});
   EXPECT_TRUE(InProtocol("\n  Created File: \"" + dir.File("f0Add.pjn") + "\""));
@@ -87,12 +88,12 @@ TEST_F(Batch1DTest, ShiftsMirrorAndSubstitutionByHand) {
     const char* stem;
     Vec in, out;
   } cases[] = {
-      {2341, "1D-Data-Minimum-Zero", {3, 1, 2}, {2, 0, 1}},
-      {2342, "1D-Data-Maximum-Zero", {3, 1, 2}, {0, -2, -1}},
-      {2343, "1D-Data-Average-Zero", {0, 0, 0, 10}, {-5, -5, -5, 5}},
-      {2343, "1D-Data-Average-Zero", {1, kNaN, 5}, {-2, kNaN, 2}},
-      {2341, "1D-Data-Minimum-Zero", invalid, invalid},
-      {2350, "1D-Mirror", {1, 2, 3, kNaN}, {kNaN, 3, 2, 1}},
+      {kCmdData1DShiftMinimumTo0, "1D-Data-Minimum-Zero", {3, 1, 2}, {2, 0, 1}},
+      {kCmdData1DShiftMaximumTo0, "1D-Data-Maximum-Zero", {3, 1, 2}, {0, -2, -1}},
+      {kCmdData1DShiftAverageTo0, "1D-Data-Average-Zero", {0, 0, 0, 10}, {-5, -5, -5, 5}},
+      {kCmdData1DShiftAverageTo0, "1D-Data-Average-Zero", {1, kNaN, 5}, {-2, kNaN, 2}},
+      {kCmdData1DShiftMinimumTo0, "1D-Data-Minimum-Zero", invalid, invalid},
+      {kCmdData1DMirror, "1D-Mirror", {1, 2, 3, kNaN}, {kNaN, 3, 2, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -120,7 +121,7 @@ TEST_F(Batch1DTest, SubstituteByFixedValuesOrBySpline) {
     f.Type(SubstitutionNaNItem, "0.5");
     f.Press(1);
   });
-  Run(pool, 2330);
+  Run(pool, kCmdData1DSubstituteInvalidValues);
   ASSERT_EQ(pool.resultNames.size(), 1u);
   EXPECT_NE(pool.resultNames[0].find("1D-Data-Substituted"), std::string::npos);
   ExpectValues(Result(pool, 0), {1, 7, -7, 0.5});
@@ -133,7 +134,7 @@ TEST_F(Batch1DTest, SubstituteByFixedValuesOrBySpline) {
     f.Select(SubstitutionModeItem, 0);
     f.Press(1);
   });
-  Run(line, 2330);
+  Run(line, kCmdData1DSubstituteInvalidValues);
   ASSERT_EQ(line.resultPools.size(), 1u);
   const DoubleArray filled = Result(line, 0);
   ASSERT_EQ(filled.Length(), 6);
@@ -145,7 +146,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   Script script;
   script.Then(NewFiles("Scale"));
   script.Then(Scaling(0, "2"));
-  Run(pool, 2365);
+  Run(pool, kCmdData1DRescale);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   // 5 * 2 + 0.5 and 4 * 2 + 0.5, truncated; a line stays a line.
   const DoubleArray ten = Result(pool, 0);
@@ -161,7 +162,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   headless::Reset();
   script.Then(NewFiles("Scale"));
   script.Then(Scaling(0, "0.1"));
-  Run(pool, 2365);
+  Run(pool, kCmdData1DRescale);
   EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1.pjn") + "\""));
   EXPECT_EQ(Names(pool.resultPools.back()), std::vector<std::string>{"f0Scale.pjn"});
   EXPECT_EQ(Result(pool, 0, 1).Length(), 1);
@@ -169,7 +170,7 @@ TEST_F(Batch1DTest, RescaleByFactorOrToATotalWidth) {
   // A total width is truncated and the same for every file.
   script.Then(NewFiles("W"));
   script.Then(Scaling(1, "100.7"));
-  Run(pool, 2365);
+  Run(pool, kCmdData1DRescale);
   const PoolEntries& widths = pool.resultPools.back();
   ASSERT_EQ(widths.GetUsedCount(), 2);
   EXPECT_EQ(ReadArray(dir.File(widths[0].name.CStr())).Length(), 100);
@@ -198,7 +199,7 @@ TEST_F(Batch1DTest, FormatsNameTheResultsAndKeepTheKind) {
     if (c.format >= SaveRawBinary) headless::QueueMessageAnswer(AnswerYes);
     script.Then(NewFiles("Add", c.format));
     script.Answer("1");
-    Run(pool, 2310);
+    Run(pool, kCmdData1DAddConstant);
     const poolFile& written = pool.resultPools.back()[0];
     EXPECT_EQ(std::string(written.name.CStr()), c.name);
     EXPECT_EQ(written.type, c.type);
@@ -221,7 +222,7 @@ TEST_F(Batch1DTest, OverwritingReplacesTheInputsAndListsThemAgain) {
     f.Select(SavingModeBox, SaveOverwrite);
     f.Press(1);
   });
-  Run(pool, 2350);
+  Run(pool, kCmdData1DMirror);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"f0.pjn", "f1.pjn"}));
   ExpectValues(ReadArray(dir.File("f0.pjn")), {2, 1});
@@ -232,7 +233,7 @@ TEST_F(Batch1DTest, KindChecksFailingFilesCancelAndAbort) {
   // An empty pool: the need message, nothing else.
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
   Script script;
-  Run(empty, 2350);
+  Run(empty, kCmdData1DMirror);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mirror");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -243,7 +244,7 @@ TEST_F(Batch1DTest, KindChecksFailingFilesCancelAndAbort) {
   WriteData(dir.File("d.pha"), fieldtest::FromRows({{1.0}}, Kind2DPhase), 0x849);
   FakePool mixed(dir.File("pool.fpl"), PoolOf(dir.Path(), {"f0.pjn", "f1.pjn", "d.pha"}));
   headless::Reset();
-  Run(mixed, 2341);
+  Run(mixed, kCmdData1DShiftMinimumTo0);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Shift Minimum to Zero");
   EXPECT_NE(headless::Messages()[0].text.find("The 1st Invalid File is  \"d.pha\""),
@@ -256,7 +257,7 @@ TEST_F(Batch1DTest, KindChecksFailingFilesCancelAndAbort) {
   FakePool pool = Pool({{1, 2}, {3}, {4}, {5}, {6}});
   script.Then(NewFiles("Add"));
   script.CancelQuestion();
-  Run(pool, 2310);
+  Run(pool, kCmdData1DAddConstant);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_TRUE(testfiles::ReadAll(dir.File("f0Add.pjn")).empty());
@@ -267,7 +268,7 @@ TEST_F(Batch1DTest, KindChecksFailingFilesCancelAndAbort) {
   headless::Reset();
   headless::AbortAtUpdate(4);
   script.Then(NewFiles("Avg0"));
-  Run(pool, 2343);
+  Run(pool, kCmdData1DShiftAverageTo0);
   EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1.pjn") + "\""));
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"f0Avg0.pjn"});

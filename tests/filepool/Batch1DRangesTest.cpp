@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/CoordinatesDialog.h"
+#include "commands/CommandIds.h"
 #include "filepool/Batch1DFixture.h"
 #include "support/TestFiles.h"
 
@@ -44,7 +45,7 @@ TEST_F(Batch1DRangesTest, ClipProposesTheShortestFileAndCutsEveryFile) {
     f.Press(1);
   });
   const int counter = ResultPoolCounter;
-  Run(pool, 2364);
+  Run(pool, kCmdData1DClip);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Clip" + std::to_string(counter) + ".fpl"));
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"f0Clip.pjn", "f1Clip.pjn"}));
@@ -62,17 +63,32 @@ TEST_F(Batch1DRangesTest, SidesAndTiltByHand) {
     std::vector<std::pair<int, const char*>> typed;
     Vec in, out;
   } cases[] = {
-      {2371, "File Pool: Left Side Only", "Left-Side-Only",
-       {{LeftCoordinateItem, "0"}, {CentreCoordinateItem, "2"}}, {1, 2, 3, 4, 5}, {1, 2, 3, 2, 1}},
-      {2372, "File Pool: Right Side Only", "Right-Side-Only",
-       {{CentreCoordinateItem, "2"}, {RightCoordinateItem, "4"}}, {1, 2, 3, 4, 5}, {5, 4, 3, 4, 5}},
+      {kCmdData1DLeftSideOnly,
+       "File Pool: Left Side Only",
+       "Left-Side-Only",
+       {{LeftCoordinateItem, "0"}, {CentreCoordinateItem, "2"}},
+       {1, 2, 3, 4, 5},
+       {1, 2, 3, 2, 1}},
+      {kCmdData1DRightSideOnly,
+       "File Pool: Right Side Only",
+       "Right-Side-Only",
+       {{CentreCoordinateItem, "2"}, {RightCoordinateItem, "4"}},
+       {1, 2, 3, 4, 5},
+       {5, 4, 3, 4, 5}},
       // Each left value with its mirror partner about the centre.
-      {2381, "File Pool: Average Left and Right", "Average-Left-Right",
+      {kCmdData1DAverageLeftAndRight,
+       "File Pool: Average Left and Right",
+       "Average-Left-Right",
        {{LeftCoordinateItem, "0"}, {CentreCoordinateItem, "2"}, {RightCoordinateItem, "4"}},
-       {1, 2, 3, 8, 9}, {5, 5, 3, 5, 5}},
+       {1, 2, 3, 8, 9},
+       {5, 5, 3, 5, 5}},
       // Values 1..3 less the line through (1, 3) and (3, 7).
-      {2360, "File Pool: Remove Linear Tilt", "Removed-Tilt",
-       {{LeftCoordinateItem, "1"}, {RightCoordinateItem, "3"}}, {1, 3, 7, 7, 9}, {0, 2, 0}},
+      {kCmdData1DRemoveLinearTilt,
+       "File Pool: Remove Linear Tilt",
+       "Removed-Tilt",
+       {{LeftCoordinateItem, "1"}, {RightCoordinateItem, "3"}},
+       {1, 3, 7, 7, 9},
+       {0, 2, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -106,7 +122,7 @@ TEST_F(Batch1DRangesTest, FittedTiltStandsOnEachFilesProtocolLine) {
     f.Type(RightCoordinateItem, "7");
     f.Press(1);
   });
-  Run(pool, 2363);
+  Run(pool, kCmdData1DRemoveFittedLinearTilt);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_NE(pool.resultNames[0].find("Removed-Fitted-Tilt"), std::string::npos);
   for (int i = 0; i < 2; ++i) {
@@ -152,7 +168,7 @@ TEST_F(Batch1DRangesTest, AOneValueFileLetsOnlyCancelEndTheDialog) {
     EXPECT_FALSE(f.Ended());
     f.Press(4);
   });
-  Run(pool, 2381);
+  Run(pool, kCmdData1DAverageLeftAndRight);
   EXPECT_EQ(headless::Messages().size(), 1u);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
@@ -165,7 +181,7 @@ TEST_F(Batch1DRangesTest, MeanValueShowsMeanAndDeviationAndWritesNothing) {
   FakePool pool = Pool({{1, 2, 3}, {3, 4, 5}});
   const int counter = ResultPoolCounter;
   Script script;  // no saving options, no dialog
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   ASSERT_EQ(pool.windows.size(), 2u);
   EXPECT_EQ(pool.windows[0].name, dir.File("f0-Mean.bin"));
   EXPECT_FALSE(pool.windows[0].graph);
@@ -189,21 +205,21 @@ TEST_F(Batch1DRangesTest, MeanValueCountsOnlyTheFilesItCouldAdd) {
   // Sample deviation (k - 1): mean (3, 6) and deviation (2, 4) by hand.
   FakePool pool = Pool({{1, 2}, {3, 6}, {5, 10}});
   Script script;
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   ASSERT_EQ(pool.windows.size(), 2u);
   ExpectValues(pool.windows[0].data, {3, 6});
   ExpectValues(pool.windows[1].data, {2, 4});
 
   // Without the middle file: k = 2, deviations sqrt(8) and sqrt(32).
   std::remove(dir.File("f1.pjn").c_str());
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   ASSERT_EQ(pool.windows.size(), 4u);
   ExpectValues(pool.windows[2].data, {3, 6});
   ExpectValues(pool.windows[3].data, {std::sqrt(8.0), std::sqrt(32.0)});
 
   // One file left: the mean is that file, every deviation +INF.
   std::remove(dir.File("f0.pjn").c_str());
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   ASSERT_EQ(pool.windows.size(), 6u);
   ExpectValues(pool.windows[4].data, {5, 10});
   ExpectValues(pool.windows[5].data, {kInf, kInf});
@@ -214,17 +230,17 @@ TEST_F(Batch1DRangesTest, MeanValueCountsOnlyTheFilesItCouldAdd) {
   // which is a deviation of 0.
   const Vec values = {0.3, 0.7, 5.1};
   FakePool equal = Pool({values, values, values, values, values});
-  Run(equal, 2395);
+  Run(equal, kCmdData1DMeanValue);
   ASSERT_EQ(equal.windows.size(), 2u);
   ExpectValues(equal.windows[1].data, {0, 0, 0});
   for (int j = 0; j < 3; ++j) EXPECT_NEAR(equal.windows[0].data[j], values[j], 1e-15);
 
   // None: nothing shown. An invalid value makes its place invalid.
   std::remove(dir.File("f2.pjn").c_str());
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   EXPECT_EQ(pool.windows.size(), 6u);
   FakePool nan = Pool({{1, kNaN}, {3, 4}});
-  Run(nan, 2395);
+  Run(nan, kCmdData1DMeanValue);
   ASSERT_EQ(nan.windows.size(), 2u);
   ExpectValues(nan.windows[0].data, {2, kNaN});
   ExpectValues(nan.windows[1].data, {std::sqrt(2.0), kNaN});
@@ -233,7 +249,7 @@ TEST_F(Batch1DRangesTest, MeanValueCountsOnlyTheFilesItCouldAdd) {
 TEST_F(Batch1DRangesTest, MeanValueRefusesFilesOfAnotherSizeAndOpensNothingAfterAnAbort) {
   FakePool pool = Pool({Ramp(100), Ramp(100), Ramp(101)});
   Script script;
-  Run(pool, 2395);
+  Run(pool, kCmdData1DMeanValue);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mean Value");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -246,7 +262,7 @@ TEST_F(Batch1DRangesTest, MeanValueRefusesFilesOfAnotherSizeAndOpensNothingAfter
   FakePool same = Pool({{1}, {2}, {3}});
   headless::Reset();
   headless::AbortAtUpdate(3);
-  Run(same, 2395);
+  Run(same, kCmdData1DMeanValue);
   EXPECT_TRUE(same.windows.empty());
   EXPECT_EQ(headless::OpenProgressWindows(), 0);
   EXPECT_TRUE(same.enabled);
@@ -263,8 +279,9 @@ TEST_F(Batch1DRangesTest, SubtractTakesTheChosenFileFromEveryFile) {
   Script script;
   script.Then(NewFiles("Sub"));
   const int counter = ResultPoolCounter;
-  Run(pool, 2385);
-  EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{2385, false}}));
+  Run(pool, kCmdData1DSubtractDistribution);
+  EXPECT_EQ(pool.checks,
+            (std::vector<std::pair<int, bool>>{{kCmdData1DSubtractDistribution, false}}));
   ASSERT_EQ(headless::SelectorCalls().size(), 1u);
   EXPECT_EQ(headless::SelectorCalls()[0].title, "Choose a 1D-Data File to Subtract");
   EXPECT_EQ(headless::SelectorCalls()[0].wildcard,
@@ -286,7 +303,7 @@ TEST_F(Batch1DRangesTest, SubtractEndsAtItsChecksAndAlwaysClearsItsMark) {
   // Files of different sizes.
   FakePool mixed = Pool({{1, 2}, {1, 2, 3}});
   Script script;
-  Run(mixed, 2385);
+  Run(mixed, kCmdData1DSubtractDistribution);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Subtract");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -299,21 +316,22 @@ TEST_F(Batch1DRangesTest, SubtractEndsAtItsChecksAndAlwaysClearsItsMark) {
   WriteData(dir.File("d.pha"), fieldtest::FromRows({{1.0}}, Kind2DPhase), 0x849);
   FakePool refused(dir.File("pool.fpl"), PoolOf(dir.Path(), {"d.pha"}));
   headless::Reset();
-  Run(refused, 2385);
-  EXPECT_EQ(refused.checks, (std::vector<std::pair<int, bool>>{{2385, false}}));
+  Run(refused, kCmdData1DSubtractDistribution);
+  EXPECT_EQ(refused.checks,
+            (std::vector<std::pair<int, bool>>{{kCmdData1DSubtractDistribution, false}}));
   EXPECT_EQ(headless::Messages().at(0).title, "Filepool Error: Subtract 1D-Data");
 
   // Cancel in the selector: no message; a file of another length: its message.
   FakePool pool = Pool({{1, 2}, {3, 4}});
   headless::Reset();
-  Run(pool, 2385);
+  Run(pool, kCmdData1DSubtractDistribution);
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_EQ(pool.checks.size(), 1u);
   WriteData(dir.File("d.pjn"), FromValues({1, 2, 3}, Kind1DProjection), kProjectionBinary);
   for (const std::string& chosen : {dir.File("d.pjn"), dir.File("missing.pjn")}) {
     headless::Reset();
     headless::QueueOpenFileAnswer(chosen.c_str());
-    Run(pool, 2385);
+    Run(pool, kCmdData1DSubtractDistribution);
     // A file that does not open has the open check's box first.
     ASSERT_FALSE(headless::Messages().empty()) << chosen;
     EXPECT_EQ(headless::Messages().back().title, "Filepool Error: Subtract 1D-Data");
@@ -332,7 +350,7 @@ TEST_F(Batch1DRangesTest, TheFirstTwelveFilesBecomeTheCurvesOfOneGraph) {
   FakePool pool = Pool(files);
   const int counter = ResultPoolCounter;
   Script script;
-  Run(pool, 10212);
+  Run(pool, kCmdMultiLineAdd1DDataFiles);
   ASSERT_EQ(pool.graphs.size(), 1u);
   ASSERT_EQ(pool.graphs[0].size(), 12u);
   for (int i = 0; i < 12; ++i) {
@@ -347,14 +365,14 @@ TEST_F(Batch1DRangesTest, TheFirstTwelveFilesBecomeTheCurvesOfOneGraph) {
 
   // An unreadable third file: eleven curves, the thirteenth still unused.
   std::remove(dir.File("f2.pjn").c_str());
-  Run(pool, 10212);
+  Run(pool, kCmdMultiLineAdd1DDataFiles);
   ASSERT_EQ(pool.graphs.size(), 2u);
   ASSERT_EQ(pool.graphs[1].size(), 11u);
   EXPECT_EQ(pool.graphs[1][2].first, dir.File("f3.pjn"));
   EXPECT_EQ(pool.graphs[1][10].first, dir.File("f11.pjn"));
 
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
-  Run(empty, 10212);
+  Run(empty, kCmdMultiLineAdd1DDataFiles);
   EXPECT_EQ(headless::Messages().back().text,
             "No Files in Filepool on which  \"Add to Multiline Window\"  Can be Applied.");
   EXPECT_EQ(headless::Messages().back().title, "Filepool Error: Add to Multiline Window");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/FilterDialogs.h"
 #include "forms/FilterKernelDialog.h"
@@ -39,7 +40,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOpensTheMeanAndTheDeviationAndWritesNoth
   FakePool pool = PoolOfFiles({"one.bin", "two.bin"});
   const int counter = ResultPoolCounter;
   Script script;  // no saving options, no parameters
-  Run(pool, 2260);
+  Run(pool, kCmdData2DMeanValue);
   ASSERT_EQ(pool.shownWindows.size(), 2u);
   EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(pool.shownWindows[0].data)), (Grid{{2, 3, 4}}));
   const Grid sigma = fieldtest::Values(std::get<DoubleField>(pool.shownWindows[1].data));
@@ -84,7 +85,7 @@ TEST_F(Batch2DCombinationTest, MeanValueAgreesWithNumpyAndPassesOverAnUnreadable
   FakePool pool = PoolOfFiles(names);
   std::remove(dir.File("gone.bin").c_str());
   Script script;
-  Run(pool, 2260);
+  Run(pool, kCmdData2DMeanValue);
   ASSERT_EQ(pool.shownWindows.size(), 2u);
   const std::string out = testfiles::RunPython(
       "import numpy as np\nnan = float('nan')\nd = np.array(" + data +
@@ -117,14 +118,14 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   Write("c.bin", {{1, 2, 3}});
   FakePool single = PoolOfFiles({"a.bin"});
   Script script;
-  Run(single, 2260);
+  Run(single, kCmdData2DMeanValue);
   ASSERT_EQ(single.shownWindows.size(), 2u);
   EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(single.shownWindows[0].data)), (Grid{{1, 2}}));
   EXPECT_EQ(fieldtest::Values(std::get<DoubleField>(single.shownWindows[1].data)), (Grid{{kInf, kInf}}));
 
   headless::Reset();
   FakePool mixed = PoolOfFiles({"a.bin", "b.bin", "c.bin"});
-  Run(mixed, 2260);
+  Run(mixed, kCmdData2DMeanValue);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mean Value");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -138,7 +139,7 @@ TEST_F(Batch2DCombinationTest, MeanValueOfOneFileAndOfFilesOfOtherSizes) {
   headless::Reset();
   FakePool two = PoolOfFiles({"a.bin", "b.bin"});
   headless::AbortAtUpdate(3);
-  Run(two, 2260);
+  Run(two, kCmdData2DMeanValue);
   EXPECT_TRUE(two.shownWindows.empty());
   EXPECT_EQ(headless::OpenProgressWindows(), 0);
 }
@@ -165,7 +166,7 @@ TEST_F(Batch2DCombinationTest, EachFilterWritesTheWindowsOperationOfItsInput) {
     formscript::Action dialog;
     DoubleField expected;
   } cases[] = {
-      {14500, "Selective-Median",
+      {kCmdFilterSelectiveMedian, "Selective-Median",
        [](Form& f) {
          f.Select(FilterSize, 1);
          f.Type(FilterRepeat, "2");
@@ -173,7 +174,7 @@ TEST_F(Batch2DCombinationTest, EachFilterWritesTheWindowsOperationOfItsInput) {
          f.Press(1);
        },
        input.SelectiveMedianFilter(5, 0.5, true, 2)},
-      {14600, "Selective-Smoothing",
+      {kCmdFilterSelectiveSmoothing, "Selective-Smoothing",
        [](Form& f) {
          EXPECT_EQ(f.Title(), "Selective Smoothing Filter");
          f.Type(FilterLimit, "0.3");
@@ -183,14 +184,14 @@ TEST_F(Batch2DCombinationTest, EachFilterWritesTheWindowsOperationOfItsInput) {
        // The size chosen for the selective median is remembered.
        input.SelectiveSmoothingFilter(5, 0.3, true, false)},
       // The entered width of the centre interval, halved as in the window.
-      {14550, "Adaptive Median",
+      {kCmdFilterAdaptiveMedian, "Adaptive Median",
        [](Form& f) {
          f.Type(AdaptiveCentreWidth, "2");
          f.Type(AdaptiveMinimumValid, "4");
          f.Press(1);
        },
        input.AdaptiveMedianFilter(3, 1.0, 1.0, 0.7, 4, 0.0, 1)},
-      {14560, "Trigonometric Filter",
+      {kCmdFilterTrigonometricFilter, "Trigonometric Filter",
        [](Form& f) {
          f.Select(TrigSelection, TrigonometricMedian);
          f.Select(TrigWidth, 1);
@@ -217,7 +218,7 @@ TEST_F(Batch2DCombinationTest, EachFilterWritesTheWindowsOperationOfItsInput) {
 
 TEST_F(Batch2DCombinationTest, TheWrappedPhaseFiltersReportOtherDataAsInvalid) {
   Write("p.pha", Wrapped(), Kind2DPhase);
-  for (int id : {14550, 14560}) {
+  for (int id : {kCmdFilterAdaptiveMedian, kCmdFilterTrigonometricFilter}) {
     SCOPED_TRACE(id);
     headless::Reset();
     const int counter = ResultPoolCounter;
@@ -247,7 +248,7 @@ TEST_F(Batch2DCombinationTest, AUserKernelsRepeatCountIsTheNumberOfIterations) {
         f.Type(KernelRepeat, "3");
         f.Press(1);
       });
-  Run(pool, 14560);
+  Run(pool, kCmdFilterTrigonometricFilter);
   // The editor's first kernel is the 3 x 3 neighbourhood mean. The dialog
   // hands back no treatment for a user kernel: rigorous, invalid values
   // kept, as in the data window.
@@ -275,10 +276,14 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
     Grid a, b;
   };
   const Case cases[] = {
-      {2251, "Add", "Add", {{3, 2}, {2, 4.5}}, {{1, 0}, {kNaN, 8.5}}},
-      {2252, "Multiply", "Mul", {{2, 0}, {-3, 2}}, {{-2, 0}, {kNaN, 4}}},
+      {kCmdData2DAdd2DData, "Add", "Add", {{3, 2}, {2, 4.5}}, {{1, 0}, {kNaN, 8.5}}},
+      {kCmdData2DMultiplyBy2DData, "Multiply", "Mul", {{2, 0}, {-3, 2}}, {{-2, 0}, {kNaN, 4}}},
       // A zero of the operand gives an invalid quotient; every file is written.
-      {2253, "Divide", "Div", {{0.5, kInf}, {-3, 8}}, {{-0.5, kNaN}, {kNaN, 16}}},
+      {kCmdData2DDivideBy2DData,
+       "Divide",
+       "Div",
+       {{0.5, kInf}, {-3, 8}},
+       {{-0.5, kNaN}, {kNaN, 16}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -291,10 +296,11 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
     Run(pool, c.id);
     EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{c.id, false}}));
     ASSERT_EQ(headless::SelectorCalls().size(), 1u);
-    EXPECT_EQ(headless::SelectorCalls()[0].title, std::string("Choose a 2D-Data File to ") +
-                                                      (c.id == 2251   ? "Add"
-                                                       : c.id == 2252 ? "Multiply"
-                                                                      : "Divide"));
+    EXPECT_EQ(headless::SelectorCalls()[0].title,
+              std::string("Choose a 2D-Data File to ") + (c.id == kCmdData2DAdd2DData ? "Add"
+                                                          : c.id == kCmdData2DMultiplyBy2DData
+                                                              ? "Multiply"
+                                                              : "Divide"));
     EXPECT_EQ(headless::SelectorCalls()[0].wildcard, RealData2DFileFilter());
     ASSERT_EQ(pool.resultPools.size(), 1u);
     EXPECT_EQ(pool.resultNames[0], dir.File(c.stem + std::to_string(counter) + ".fpl"));
@@ -316,7 +322,7 @@ TEST_F(Batch2DCombinationTest, EveryFileIsCombinedWithTheChosenFile) {
   headless::Reset();
   FakePool pool = PoolOfFiles({"a.bin"});
   Script script;
-  Run(pool, 2251);  // the selector cancelled: no message, nothing asked
+  Run(pool, kCmdData2DAdd2DData);  // the selector cancelled: no message, nothing asked
   ASSERT_EQ(headless::SelectorCalls().size(), 1u);
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_TRUE(script.Titles().empty());
@@ -331,18 +337,18 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
   // An operand of another size: its message, the check mark cleared.
   FakePool pool = PoolOfFiles({"a.bin", "b.bin"});
   headless::QueueOpenFileAnswer(dir.File("wide.bin").c_str());
-  Run(pool, 2252);
+  Run(pool, kCmdData2DMultiplyBy2DData);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Multiply 2D-Data");
   EXPECT_EQ(headless::Messages()[0].text,
             "The 2D-Data to Multiply is not Valid or does not have the Same Size");
-  EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{2252, false}}));
+  EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{kCmdData2DMultiplyBy2DData, false}}));
   EXPECT_TRUE(headless::ProgressCalls().empty());
 
   // Pool files of two sizes: refused before the selector.
   headless::Reset();
   FakePool mixed = PoolOfFiles({"a.bin", "wide.bin"});
-  Run(mixed, 2251);
+  Run(mixed, kCmdData2DAdd2DData);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Add");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -357,7 +363,7 @@ TEST_F(Batch2DCombinationTest, TheOperandAndThePoolMustHaveOneSize) {
   Write("b.bin", {{1, 2, 3}});
   headless::QueueOpenFileAnswer(dir.File("a.bin").c_str());
   script.Then(NewFiles("Div"));
-  Run(changed, 2253);
+  Run(changed, kCmdData2DDivideBy2DData);
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("b.bin") + "\""),
             std::string::npos);
   ASSERT_EQ(changed.resultPools.size(), 1u);

@@ -11,6 +11,7 @@
 
 #include "commands/CommandTable.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/Data2DDialogs.h"
 #include "forms/FormScript.h"
@@ -41,7 +42,7 @@ TEST_F(Batch2DOperationsTest, AddConstantTakesEachFilesOwnMinimumAndRemembersThe
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Add")).Answer("MIN");
-  Run(pool, 2211);
+  Run(pool, kCmdData2DAddConstant);
   ASSERT_EQ(script.Questions().size(), 1u);
   EXPECT_EQ(script.Questions()[0].title, "Filepool Input: Add Constant");
   EXPECT_EQ(script.Questions()[0].prompt, "Please Enter Constant to Add to all Files");
@@ -56,7 +57,7 @@ TEST_F(Batch2DOperationsTest, AddConstantTakesEachFilesOwnMinimumAndRemembersThe
   // The next run offers the text entered; an invalid constant is refused by
   // the operation and every file is written unchanged, reported as created.
   script.Then(NewFiles("Add")).Answer("NAN");
-  Run(pool, 2211);
+  Run(pool, kCmdData2DAddConstant);
   EXPECT_EQ(script.Questions()[1].start, "MIN");
   EXPECT_EQ(Result("aAdd.bin"), (Grid{{2, 5, 7}}));
   EXPECT_NE(headless::ProtocolText().find("\n  Created File: \"" + dir.File("bAdd.bin") + "\""),
@@ -64,7 +65,7 @@ TEST_F(Batch2DOperationsTest, AddConstantTakesEachFilesOwnMinimumAndRemembersThe
 
   // Multiply keeps its own text, "1" until its first entry.
   script.Then(NewFiles("Mul")).Answer("-2.5");
-  Run(pool, 2212);
+  Run(pool, kCmdData2DMultiplyByConstant);
   EXPECT_EQ(script.Questions()[2].start, "1");
   EXPECT_EQ(script.Questions()[2].title, "Filepool Input: Multiply Constant");
   EXPECT_EQ(script.Questions()[2].prompt, "Please Enter Constant to Multiply with all Files");
@@ -77,7 +78,7 @@ TEST_F(Batch2DOperationsTest, AddConstantWrapsPhaseModuloTwoPi) {
   FakePool pool = Pool({{"w.m2p", {{3.0, -3.0}}, Kind2DPhaseMod2Pi}});
   Script script;
   script.Then(NewFiles("Add")).Answer("1");
-  Run(pool, 2211);
+  Run(pool, kCmdData2DAddConstant);
   ExpectNear(Result("wAdd.m2p"), Grid{{4.0 - 2 * kPi, -2.0}});
   EXPECT_EQ(pool.resultPools[0][0].type, Kind2DPhaseMod2Pi | FileCode::Binary);
 }
@@ -93,16 +94,45 @@ TEST_F(Batch2DOperationsTest, ShiftsUseTheExtremesOfTheValidValues) {
     std::uint32_t kind;
     Grid expected;
   } cases[] = {
-      {2221, "2D-Data-Minimum-Zero", "Min0", {{1, 2, 9, kInf}}, Kind2DGeneral, {{0, 1, 8, kInf}}},
-      {2222, "2D-Data-Maximum-Zero", "Max0", {{1, kNaN, 9}}, Kind2DGeneral, {{-8, kNaN, 0}}},
+      {kCmdData2DShiftMinimumTo0,
+       "2D-Data-Minimum-Zero",
+       "Min0",
+       {{1, 2, 9, kInf}},
+       Kind2DGeneral,
+       {{0, 1, 8, kInf}}},
+      {kCmdData2DShiftMaximumTo0,
+       "2D-Data-Maximum-Zero",
+       "Max0",
+       {{1, kNaN, 9}},
+       Kind2DGeneral,
+       {{-8, kNaN, 0}}},
       // The middle of the range (5), not the mean (4).
-      {2223, "2D-Data-Average-Zero", "Avg0", {{1, 2, 9}}, Kind2DGeneral, {{-4, -3, 4}}},
+      {kCmdData2DShiftAverageTo0,
+       "2D-Data-Average-Zero",
+       "Avg0",
+       {{1, 2, 9}},
+       Kind2DGeneral,
+       {{-4, -3, 4}}},
       // Modulo 2 pi: the shifted maximum wraps round.
-      {2221, "2D-Data-Minimum-Zero", "Min0", {{-3, 0, 3}}, Kind2DPhaseMod2Pi,
+      {kCmdData2DShiftMinimumTo0,
+       "2D-Data-Minimum-Zero",
+       "Min0",
+       {{-3, 0, 3}},
+       Kind2DPhaseMod2Pi,
        {{0, 3, 6 - 2 * kPi}}},
       // Without a valid value the file is written unchanged.
-      {2223, "2D-Data-Average-Zero", "Avg0", {{kNaN, kInf}}, Kind2DGeneral, {{kNaN, kInf}}},
-      {2214, "Modulus", "Mod", {{-1.5, 0, 2, -kInf}}, Kind2DGeneral, {{1.5, 0, 2, kInf}}},
+      {kCmdData2DShiftAverageTo0,
+       "2D-Data-Average-Zero",
+       "Avg0",
+       {{kNaN, kInf}},
+       Kind2DGeneral,
+       {{kNaN, kInf}}},
+      {kCmdData2DModulus,
+       "Modulus",
+       "Mod",
+       {{-1.5, 0, 2, -kInf}},
+       Kind2DGeneral,
+       {{1.5, 0, 2, kInf}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -146,7 +176,7 @@ TEST_F(Batch2DOperationsTest, SubstitutionByEachMode) {
       if (c.mode != SubstituteByFixedValues) f.Type(Substitution2DMinimum, "3");
       f.Press(1);
     });
-    Run(pool, 2213);
+    Run(pool, kCmdData2DSubstituteInvalidValues);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     ExpectNear(Result("nSubst.bin"), c.expected);
     EXPECT_NE(pool.resultNames[0].find("2D-Data-Substituted"), std::string::npos);
@@ -175,7 +205,7 @@ TEST_F(Batch2DOperationsTest, RemoveLinearTiltOffersTheRangeOfTheSmallestFile) {
   FakePool pool = Pool({{"wide.pha", Plane(6, 4), Kind2DPhase},
                         {"tall.pha", Plane(4, 5), Kind2DPhase},
                         {"holed.pha", holed, Kind2DPhase}});
-  for (int id : {2231, 9800}) {
+  for (int id : {kCmdData2DRemoveLinearTilt, kCmdPhaseRemoveLinearPhaseShift}) {
     SCOPED_TRACE(id);
     headless::Reset();
     const int counter = ResultPoolCounter;
@@ -207,10 +237,10 @@ TEST_F(Batch2DOperationsTest, RemoveLinearTiltOffersTheRangeOfTheSmallestFile) {
     pool.resultNames.clear();
   }
   // The Phase menu's command shares the token of the Edit menu's.
-  EXPECT_EQ(RememberedToken(*FindBatchOperation(9800)), "Tilt");
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kCmdPhaseRemoveLinearPhaseShift)), "Tilt");
   FilePoolSaving.nameMode = StarAfterName;
-  RememberedToken(*FindBatchOperation(2231)) = "T2";
-  EXPECT_EQ(RememberedToken(*FindBatchOperation(9800)), "T2");
+  RememberedToken(*FindBatchOperation(kCmdData2DRemoveLinearTilt)) = "T2";
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kCmdPhaseRemoveLinearPhaseShift)), "T2");
 }
 
 TEST_F(Batch2DOperationsTest, FittedTiltCutsTheMaskToEachFile) {
@@ -234,7 +264,7 @@ TEST_F(Batch2DOperationsTest, FittedTiltCutsTheMaskToEachFile) {
     f.Type(FittedRampMask, dir.File("fit.msk"));
     f.Press(1);
   });
-  Run(pool, 9900);
+  Run(pool, kCmdPhaseRemoveFittedLinearPhaseShift);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   for (const char* name : {"smallFTilt.bin", "bigFTilt.bin"}) {
     SCOPED_TRACE(name);
@@ -260,7 +290,7 @@ TEST_F(Batch2DOperationsTest, ResizeRecordsTheNewSizes) {
     f.Select(Resize2DVertical, 1);
     f.Press(1);
   });
-  Run(pool, 2240);
+  Run(pool, kCmdData2DResize);
   // 2 x 2 block means; the fifth column is dropped.
   EXPECT_EQ(Result("rScale.bin"), (Grid{{3.5, 5.5}}));
   ASSERT_EQ(pool.resultPools.size(), 1u);
@@ -273,7 +303,7 @@ TEST_F(Batch2DOperationsTest, ResizeRecordsTheNewSizes) {
     f.Select(Resize2DVertical, 2);
     f.Press(1);
   });
-  Run(pool, 2240);
+  Run(pool, kCmdData2DResize);
   EXPECT_EQ(Result("rScale.bin").size(), 6u);
   EXPECT_EQ(pool.resultPools[1][0].size1, 5);
   EXPECT_EQ(pool.resultPools[1][0].size2, 6);
@@ -288,19 +318,19 @@ TEST_F(Batch2DOperationsTest, ARefusedPoolAsksNothingAndACancelWritesNothing) {
   FakePool mixed(dir.File("pool.fpl"), PoolOf(dir.Path(), {"a.bin", "a.bin", "i.img"}));
   const int counter = ResultPoolCounter;
   Script script;
-  Run(mixed, 2211);
+  Run(mixed, kCmdData2DAddConstant);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Add Constant");
   EXPECT_EQ(mixed.selected, std::vector<int>{2});
   EXPECT_TRUE(script.Questions().empty());
 
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
-  Run(empty, 2222);
+  Run(empty, kCmdData2DShiftMaximumTo0);
   EXPECT_EQ(headless::Messages()[1].text,
             "No Files in Filepool on which  \"Shift Maximum to Zero\"  Can be Applied.");
 
   script.Then(NewFiles("Scale")).Then([](Form& f) { f.Press(4); });
-  Run(pool, 2240);
+  Run(pool, kCmdData2DResize);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_TRUE(testfiles::ReadAll(dir.File("aScale.bin")).empty());
@@ -313,7 +343,7 @@ TEST_F(Batch2DOperationsTest, AnAbortKeepsTheFilesWrittenBefore) {
   Script script;
   script.Then(NewFiles("Add")).Answer("10");
   headless::AbortAtUpdate(3);  // the window, a, then b finds the abort
-  Run(pool, 2211);
+  Run(pool, kCmdData2DAddConstant);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"aAdd.bin"});
   EXPECT_EQ(Result("aAdd.bin"), (Grid{{11}}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "forms/AbelDialogs.h"
 #include "forms/ArtDialog.h"
 #include "forms/ConvolutionDialog.h"
@@ -25,9 +26,6 @@ using formscript::Script;
 using pooltest::FakePool;
 using pooltest::Names;
 using pooltest::PoolOf;
-
-constexpr int kFInterpolation = 7210;
-constexpr int kFourier = 7220;
 
 // The dialog of the number of polynoms, or of the orders, with the
 // coordinates and the three check boxes.
@@ -54,7 +52,7 @@ TEST_F(AbelBatchTest, FInterpolationWritesEveryResultAsTheCoreMethodGivesIt) {
     EXPECT_EQ(f.State(AbelCentreItem).text, "50");
     Series("8", "", true)(f);
   });
-  Run(pool, kFInterpolation);
+  Run(pool, kCmdAbelInversionFInterpolation);
 
   // Four pools, side results first, all with the number of the run.
   const std::string n = std::to_string(counter);
@@ -118,7 +116,7 @@ TEST_F(AbelBatchTest, FourierMethodFitsTheOrdersAskedForAndWritesOnlyTheInversio
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Four")).Then(Series("1", "10", false));
-  Run(pool, kFourier);
+  Run(pool, kCmdAbelInversionFourierMethod);
   ASSERT_EQ(pool.resultNames.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Abel-Inversion-four" + std::to_string(counter) + ".fpl"));
   const DoubleArray input = ReadProfile("p0.abl");
@@ -132,8 +130,8 @@ TEST_F(AbelBatchTest, FourierMethodFitsTheOrdersAskedForAndWritesOnlyTheInversio
   EXPECT_NE(headless::ProtocolText().find("\"  Best Order of Model Functions:  1 - 10\n"),
             std::string::npos)
       << headless::ProtocolText();
-  // 7210 and 7220 share the '*' text.
-  EXPECT_EQ(RememberedToken(*FindBatchOperation(kFInterpolation)), "Four");
+  // kCmdAbelInversionFInterpolation and kCmdAbelInversionFourierMethod share the '*' text.
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kCmdAbelInversionFInterpolation)), "Four");
 }
 
 TEST_F(AbelBatchTest, ProfilesNotZeroAtTheEdgeOrUnreadableAreReportedAndSkipped) {
@@ -148,7 +146,7 @@ TEST_F(AbelBatchTest, ProfilesNotZeroAtTheEdgeOrUnreadableAreReportedAndSkipped)
   FakePool pool(dir.File("pool.fpl"), std::move(entries));
   Script script;
   script.Then(NewFiles()).Then(Series("4", "", false));
-  Run(pool, kFInterpolation);
+  Run(pool, kCmdAbelInversionFInterpolation);
   const std::string& protocol = headless::ProtocolText();
   for (const char* name : {"p1.abl", "gone.abl"})
     EXPECT_NE(protocol.find("\n  Error! File \"" + dir.File(name) +
@@ -174,7 +172,7 @@ TEST_F(AbelBatchTest, ACentreBeyondAFileReportsEveryResultInvalid) {
     EXPECT_EQ(f.State(AbelCentreItem).text, "30");
     Series("4", "", true, 0, 60)(f);
   });
-  Run(mixed, kFInterpolation);
+  Run(mixed, kCmdAbelInversionFInterpolation);
   const std::string& protocol = headless::ProtocolText();
   for (const char* line :
        {"\n  Invalid 1D-Data \"%s/shortAbel.abr\"", "\n  Invalid 2D-Data \"%s/shortAbel2D-Data.bin\"",
@@ -199,8 +197,8 @@ TEST_F(AbelBatchTest, KindTestsUseTheOperationsTitles) {
   FakePool refused(dir.File("pool.fpl"), PoolOf(dir.Path(), {"p0.abl", "r.abr"}));
   FakePool none(dir.File("pool.fpl"), PoolOf(dir.Path(), {"g.bin"}));
   Script script;
-  Run(refused, kFourier);
-  Run(none, kFInterpolation);
+  Run(refused, kCmdAbelInversionFourierMethod);
+  Run(none, kCmdAbelInversionFInterpolation);
   const auto& messages = headless::Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].title, "Filepool Error: Abel Inversion using Fourier-Method");
@@ -219,7 +217,7 @@ TEST_F(AbelBatchTest, AbortKeepsTheResultsWrittenInTheirPools) {
     Script script;
     script.Then(NewFiles()).Then(Series("4", "", false));
     headless::AbortAtUpdate(3);  // the window, file 1, then file 2 finds the abort
-    Run(pool, kFInterpolation);
+    Run(pool, kCmdAbelInversionFInterpolation);
   }
   EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (66%)"), std::string::npos);
   ASSERT_EQ(pool.resultPools.size(), 1u);
@@ -230,14 +228,11 @@ TEST_F(AbelBatchTest, AbortKeepsTheResultsWrittenInTheirPools) {
   headless::Reset();
   Script cancel;
   cancel.Then(NewFiles()).Then([](Form& f) { f.Press(4); });
-  Run(pool, kFInterpolation);
+  Run(pool, kCmdAbelInversionFInterpolation);
   EXPECT_EQ(pool.resultPools.size(), 1u);
   EXPECT_TRUE(headless::ProtocolText().empty());
   EXPECT_EQ(ResultPoolCounter, counter + 1);
 }
-
-constexpr int kRadialConvolution = 7400;
-constexpr int kRadialArt = 7500;
 
 // The number of radial projections with the coordinates and the check boxes.
 formscript::Action Radial(int projections, bool show, int left, int centre) {
@@ -284,7 +279,7 @@ TEST_F(AbelBatchTest, RadialConvolutionReconstructsFromMirroredProfilesAtEvenAng
         f.Type(ConvolutionLengthUnit, "1");
         f.Press(1);
       });
-  Run(both, kRadialConvolution);
+  Run(both, kCmdAbelRadialDataConvolution);
   const std::string n = std::to_string(counter);
   EXPECT_EQ(both.resultNames,
             (std::vector<std::string>{dir.File("Abel-Integral-Conv" + n + ".fpl"),
@@ -328,7 +323,7 @@ TEST_F(AbelBatchTest, RadialConvolutionOfAParabolasProjectionGivesTheParabola) {
     f.Type(ConvolutionLengthUnit, "1");
     f.Press(1);
   });
-  Run(pool, kRadialConvolution);
+  Run(pool, kCmdAbelRadialDataConvolution);
   const DoubleArray inversion = ReadProfile("p0Abel.abr");
   ASSERT_EQ(inversion.Length(), 41);
   ExpectParabola(inversion, 2.0, 0.05);  // the edge sample is the worst
@@ -348,7 +343,7 @@ TEST_F(AbelBatchTest, RadialArtStartsEveryFileFromTheDialogsValuesAndStartField)
     f.Type(ArtFileName, dir.File("start.tor"));
     f.Press(1);
   });
-  Run(pool, kRadialArt);
+  Run(pool, kCmdAbelRadialDataArt);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ASSERT_EQ(Names(pool.resultPools[0]).size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -376,7 +371,7 @@ TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
     Script script;
     script.Then(NewFiles()).Then(Radial(2, false, 0, 5)).Then(art);
     headless::QueueMessageAnswer(AnswerNo);
-    Run(pool, kRadialArt);
+    Run(pool, kCmdAbelRadialDataArt);
   }
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "ART Input Error");
@@ -392,7 +387,7 @@ TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
   Script script;
   script.Then(NewFiles()).Then(Radial(2, false, 0, 5)).Then(art);
   headless::QueueMessageAnswer(AnswerYes);
-  Run(pool, kRadialArt);
+  Run(pool, kCmdAbelRadialDataArt);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const DoubleArray symmetric = ReadProfile("p0.abl").LeftSideOnly(0, 5);
   int iterations = AID.maxIterations;
@@ -402,8 +397,6 @@ TEST_F(AbelBatchTest, RadialArtAsksAboutAStartFieldOfAnotherSize) {
       nullptr);
   ExpectSameValues(ReadProfile("p0Abel.abr"), expected.GetRowData(5));
 }
-
-constexpr int kBackusGilbert = 7230;
 
 formscript::Action BackusGilbert(bool relativeError, bool integral, bool deviation, bool field2D,
                                  int left, int centre, const char* tradeoff = "5e-07") {
@@ -434,7 +427,7 @@ TEST_F(AbelBatchTest, BackusGilbertWithConstantErrorsSolvesEachRadiusOnceForTheP
     EXPECT_EQ(f.State(AbelCentreItem).text, "20");
     BackusGilbert(false, true, true, true, 0, 20)(f);
   });
-  Run(pool, kBackusGilbert);
+  Run(pool, kCmdAbelInversionBackusGilbertMethod);
   const std::string n = std::to_string(counter);
   EXPECT_EQ(pool.resultNames,
             (std::vector<std::string>{dir.File("Abel-Integral-Backus" + n + ".fpl"),
@@ -479,7 +472,7 @@ TEST_F(AbelBatchTest, BackusGilbertWithRelativeErrorsInvertsEachFileByItself) {
   FakePool pool = ParabolaPool({1.0, 2.0}, 10);
   Script script;
   script.Then(NewFiles()).Then(BackusGilbert(true, false, true, false, 0, 10, "0.01"));
-  Run(pool, kBackusGilbert);
+  Run(pool, kCmdAbelInversionBackusGilbertMethod);
   // The deviation needs the integral, which is not written.
   ASSERT_EQ(pool.resultPools.size(), 2u);
   EXPECT_EQ(Names(pool.resultPools[0]),
@@ -502,7 +495,7 @@ TEST_F(AbelBatchTest, BackusGilbertOfTwoSamplesWritesInvalidValuesOnBothPaths) {
     pool.strictSymmetry = false;
     Script script;
     script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 1));
-    Run(pool, kBackusGilbert);
+    Run(pool, kCmdAbelInversionBackusGilbertMethod);
     const DoubleArray inversion = ReadProfile("p0Abel.abr");
     ASSERT_EQ(inversion.Length(), 3);
     for (int x = 0; x < 3; ++x) EXPECT_TRUE(std::isnan(inversion[x])) << x;
@@ -525,7 +518,7 @@ TEST_F(AbelBatchTest, BackusGilbertReportsFilesItCannotInvert) {
     mixed.strictSymmetry = false;
     Script script;
     script.Then(NewFiles()).Then(BackusGilbert(relative, false, false, false, 0, 16));
-    Run(mixed, kBackusGilbert);
+    Run(mixed, kCmdAbelInversionBackusGilbertMethod);
     const std::string& protocol = headless::ProtocolText();
     EXPECT_NE(protocol.find("\n  Error! File \"" + dir.File("raised.abl") +
                             "\" cannot be Abel-Inverted."),
@@ -546,7 +539,7 @@ TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
     Script script;
     script.Then(NewFiles()).Then(BackusGilbert(false, true, true, true, 0, 10));
     headless::AbortAtUpdate(5);
-    Run(pool, kBackusGilbert);
+    Run(pool, kCmdAbelInversionBackusGilbertMethod);
   }
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
@@ -559,7 +552,7 @@ TEST_F(AbelBatchTest, BackusGilbertAbortAmongTheRadiiWritesNothing) {
   Script script;
   script.Then(NewFiles()).Then(BackusGilbert(false, true, false, false, 0, 10));
   headless::AbortAtUpdate(1 + 11 + 2);
-  Run(pool, kBackusGilbert);
+  Run(pool, kCmdAbelInversionBackusGilbertMethod);
   ASSERT_EQ(pool.resultPools.size(), 2u);
   EXPECT_EQ(Names(pool.resultPools[1]), std::vector<std::string>{"p0Abel.abr"});
   EXPECT_EQ(ResultPoolCounter, counter + 1);
@@ -602,12 +595,12 @@ TEST_F(AbelBatchTest, EveryInversionRefusesAProfileThatIsNotSymmetricAboutItsCen
     std::vector<formscript::Action> dialogs;
   };
   const Case cases[] = {
-      {kFInterpolation, {Series("4", "", true, 0, 100)}},
-      {kFourier, {Series("2", "5", true, 0, 100)}},
-      {kBackusGilbert, {BackusGilbert(true, true, true, true, 0, 100)}},
-      {kBackusGilbert, {BackusGilbert(false, true, true, true, 0, 100)}},
-      {kRadialConvolution, {Radial(4, true, 0, 100), ConvolutionAnswer()}},
-      {kRadialArt, {Radial(4, true, 0, 100), ArtAnswer("1")}},
+      {kCmdAbelInversionFInterpolation, {Series("4", "", true, 0, 100)}},
+      {kCmdAbelInversionFourierMethod, {Series("2", "5", true, 0, 100)}},
+      {kCmdAbelInversionBackusGilbertMethod, {BackusGilbert(true, true, true, true, 0, 100)}},
+      {kCmdAbelInversionBackusGilbertMethod, {BackusGilbert(false, true, true, true, 0, 100)}},
+      {kCmdAbelRadialDataConvolution, {Radial(4, true, 0, 100), ConvolutionAnswer()}},
+      {kCmdAbelRadialDataArt, {Radial(4, true, 0, 100), ArtAnswer("1")}},
   };
   const std::string refusal = "\n  Error! File \"" + dir.File("disc.abl") +
                               "\" cannot be Abel-Inverted.\n  Abel Integral Data must be "
@@ -631,7 +624,7 @@ TEST_F(AbelBatchTest, EveryInversionRefusesAProfileThatIsNotSymmetricAboutItsCen
   pool.strictSymmetry = false;
   Script script;
   script.Then(NewFiles()).Then(Series("4", "", false, 0, 100));
-  Run(pool, kFInterpolation);
+  Run(pool, kCmdAbelInversionFInterpolation);
   EXPECT_EQ(headless::ProtocolText().find("cannot be Abel-Inverted"), std::string::npos);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"discAbel.abr"});
@@ -648,8 +641,11 @@ TEST_F(AbelBatchTest, AnAbortWithinAFilesInversionWritesNoneOfItsResults) {
     const char* stepLine;
   };
   const Case cases[] = {
-      {kRadialArt, {Radial(4, true, 0, 20), ArtAnswer("50")}, 2, "Iteration:"},
-      {kBackusGilbert, {BackusGilbert(true, true, true, true, 0, 20)}, 2, "Calculating Inversion"},
+      {kCmdAbelRadialDataArt, {Radial(4, true, 0, 20), ArtAnswer("50")}, 2, "Iteration:"},
+      {kCmdAbelInversionBackusGilbertMethod,
+       {BackusGilbert(true, true, true, true, 0, 20)},
+       2,
+       "Calculating Inversion"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

@@ -13,6 +13,7 @@
 
 #include "commands/CommandTable.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/FftDialogs.h"
 #include "forms/FormScript.h"
@@ -31,12 +32,6 @@ using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
 using testfiles::TempDir;
-constexpr int kRecalculateImage = 6410;
-constexpr int kCalculateMod2Pi = 6420;
-constexpr int kCalculatePhase = 6430;
-constexpr int kRecalculate2DData = 6440;
-constexpr int kGerchberg = 6605;
-constexpr int kZeroPadding = 6700;
 
 constexpr FileTypeCode kBinaryData = 0x49;
 
@@ -120,17 +115,17 @@ TEST_F(BatchFftTest, RowsCarryTheirTitlesStemsTokensKindsAndOffers) {
     unsigned offer;
     FileTypeCode forced;
   } rows[] = {
-      {6700, "Zero Padding", "Zero Padding", "Zero-Pad", "Pad", 0x180, 0x50, 0x1f, 0},
-      {6605, "Gerchberg Fringe Extrapolation", "Gerchberg Fringe Extrapolation", "Gerchberg",
-       "Gerchberg", 0x1c0, 0x10, 0x1f, 0},
-      {6410, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT", 0x180, 0x50, 0x1c,
-       0x10},
-      {6440, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT", 0x180, 0x50, 0x14,
-       0x48},
-      {6420, "2D FFT and Back Transformation to M2P", "FFT Back to Mod 2Pi", "2D-FFT-M2P", "M2P",
-       0x180, 0x50, 0x14, 0x1048},
-      {6430, "2D FFT and Back Transformation to Phase", "FFT Back to Phase", "2D-FFT-Phase",
-       "Phase", 0x180, 0x50, 0x14, 0x848},
+      {kCmdFftZeroPadding, "Zero Padding", "Zero Padding", "Zero-Pad", "Pad", 0x180, 0x50, 0x1f, 0},
+      {kCmdFftGerchbergFringeExtrapolation, "Gerchberg Fringe Extrapolation",
+       "Gerchberg Fringe Extrapolation", "Gerchberg", "Gerchberg", 0x1c0, 0x10, 0x1f, 0},
+      {kCmdFftRecalculateImage, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT",
+       0x180, 0x50, 0x1c, 0x10},
+      {kCmdFftRecalculate2DData, "2D FFT and Back Transformation", "Back FFT", "2D-FFT", "FFT",
+       0x180, 0x50, 0x14, 0x48},
+      {kCmdFftCalculate2DMod2PiData, "2D FFT and Back Transformation to M2P", "FFT Back to Mod 2Pi",
+       "2D-FFT-M2P", "M2P", 0x180, 0x50, 0x14, 0x1048},
+      {kCmdFftCalculate2DPhaseData, "2D FFT and Back Transformation to Phase", "FFT Back to Phase",
+       "2D-FFT-Phase", "Phase", 0x180, 0x50, 0x14, 0x848},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.id);
@@ -185,7 +180,7 @@ TEST_F(BatchFftTest, ZeroPaddingCentresEachFileInItsOwnOrTheCommonPowerOfTwoSize
       f.Press(1);
     });
     headless::Reset();
-    Run(pool, kZeroPadding);
+    Run(pool, kCmdFftZeroPadding);
     ASSERT_EQ(pool.resultNames.size(), c.mode + 1u);
     EXPECT_EQ(pool.resultNames.back(), dir.File("Zero-Pad" + std::to_string(counter) + ".fpl"));
     const PoolEntries& results = pool.resultPools.back();
@@ -234,7 +229,7 @@ TEST_F(BatchFftTest, CancelOfThePaddingModeWritesNothingAndAnAbortKeepsWhatWasWr
   {
     Script script;
     script.Then(NewFiles()).Then(Cancel);
-    Run(pool, kZeroPadding);
+    Run(pool, kCmdFftZeroPadding);
   }
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
@@ -245,7 +240,7 @@ TEST_F(BatchFftTest, CancelOfThePaddingModeWritesNothingAndAnAbortKeepsWhatWasWr
   Script script;
   script.Then(NewFiles()).Then([](Form& f) { f.Press(1); });
   headless::AbortAtUpdate(3);
-  Run(pool, kZeroPadding);
+  Run(pool, kCmdFftZeroPadding);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"aPad.bin"});
   EXPECT_EQ(ReadField(dir.File("aPad.bin")).Width(), 4);
@@ -257,12 +252,12 @@ TEST_F(BatchFftTest, KindTestsRefuseOneDimensionalDataAndNeedAPicture) {
   WriteData(dir.File("p.pjn"), fieldtest::FromValues({1, 2, 3}), 0x89);
   FakePool mixed = Pool({"a.bin", "p.pjn"});
   Script script;  // no dialog may open
-  Run(mixed, kCalculateMod2Pi);
+  Run(mixed, kCmdFftCalculate2DMod2PiData);
   FakePool empty(dir.File("empty.fpl"), PoolEntries());
-  Run(empty, kRecalculateImage);
+  Run(empty, kCmdFftRecalculateImage);
   // Gerchberg takes images only.
   FakePool data = Pool({"a.bin"});
-  Run(data, kGerchberg);
+  Run(data, kCmdFftGerchbergFringeExtrapolation);
   const auto& shown = headless::Messages();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].title, "Filepool Error: 2D FFT and Back Transformation to M2P");
@@ -285,7 +280,7 @@ TEST_F(BatchFftTest, GerchbergRefusesImagesOfDifferentSizesByTheFirstThatDiffers
   WriteData(dir.File("c.img"), fieldtest::Filled(16, 8, 9), FileCode::BinaryImage);
   FakePool pool = Pool({"a.img", "b.img", "c.img"});
   Script script;
-  Run(pool, kGerchberg);
+  Run(pool, kCmdFftGerchbergFringeExtrapolation);
   pooltest::ExpectRefusal(pool, "Filepool Error: Gerchberg Fringe Extrapolation",
                           "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
                           "Invalid File is  \"c.img\".\n\nThe Images/2D-Data do not have all the "
@@ -321,7 +316,7 @@ TEST_F(BatchFftTest, GerchbergFillsTheMaskedPixelsOfEveryImageAsTheImageMethodDo
     f.Type(FftFilterFile, filterFile);
     f.Press(1);
   });
-  Run(pool, kGerchberg);
+  Run(pool, kCmdFftGerchbergFringeExtrapolation);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ASSERT_EQ(Names(pool.resultPools[0]),
             (std::vector<std::string>{"g0Gerchberg.img", "g1Gerchberg.img"}));
@@ -360,7 +355,7 @@ TEST_F(BatchFftTest, GerchbergAbortStopsAtTheNextIterationAndWritesNothing) {
     });
     // Two updates of the run for the first file, then the iterations'.
     headless::AbortAtUpdate(2 + 3);
-    Run(pool, kGerchberg);
+    Run(pool, kCmdFftGerchbergFringeExtrapolation);
   }
   int iterations = 0;
   for (const headless::ProgressRecord& p : headless::ProgressCalls())
@@ -392,7 +387,7 @@ TEST_F(BatchFftTest, AnAllPassMaskGivesEveryFilePaddedToTheCommonSizeBack) {
   {  // Back to real 2D data: the values themselves.
     Script script;
     script.Then(NewFiles(SaveBinary)).Then(Filter(all));
-    Run(pool, kRecalculate2DData);
+    Run(pool, kCmdFftRecalculate2DData);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     const PoolEntries& results = pool.resultPools.back();
     ASSERT_EQ(Names(results), (std::vector<std::string>{"aFFT.bin", "bFFT.bin"}));
@@ -418,7 +413,7 @@ TEST_F(BatchFftTest, AnAllPassMaskGivesEveryFilePaddedToTheCommonSizeBack) {
     headless::Reset();
     Script script;
     script.Then(NewFiles(SaveBinary)).Then(Filter(all));
-    Run(pool, kRecalculateImage);
+    Run(pool, kCmdFftRecalculateImage);
     ASSERT_EQ(pool.resultPools.size(), 2u);
     ASSERT_EQ(Names(pool.resultPools.back()),
               (std::vector<std::string>{"aFFT.img", "bFFT.img"}));
@@ -448,7 +443,7 @@ TEST_F(BatchFftTest, TheSidebandOfCosineFringesIsTheirWrappedPhaseRamp) {
   FakePool pool = Pool({"f0.bin", "f1.bin"});
   Script script;
   script.Then(NewFiles(SaveAscii)).Then(Filter(sideband));
-  Run(pool, kCalculateMod2Pi);
+  Run(pool, kCmdFftCalculate2DMod2PiData);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const PoolEntries& results = pool.resultPools[0];
   ASSERT_EQ(Names(results), (std::vector<std::string>{"f0M2P.dat", "f1M2P.dat"}));
@@ -487,7 +482,7 @@ TEST_F(BatchFftTest, EveryUnwrapMethodGivesTheRampWithZeroPhaseAtTheChosenPoint)
       f.Type(FftZeroY, "3");
       f.Press(1);
     });
-    Run(pool, kCalculatePhase);
+    Run(pool, kCmdFftCalculate2DPhaseData);
     ASSERT_FALSE(pool.resultPools.empty());
     EXPECT_EQ(pool.resultPools.back()[0].type, kBinaryData | 0x800u);
     const DoubleField phase = ReadField(dir.File("fPhase.pha"));
@@ -539,7 +534,7 @@ TEST_F(BatchFftTest, AMaskedZeroPhasePointLeavesThePhaseUnshiftedAndAFailedScanW
   {
     Script script;
     script.Then(NewFiles()).Then(answer(3, "Pi"));
-    Run(pool, kCalculatePhase);
+    Run(pool, kCmdFftCalculate2DPhaseData);
   }
   const DoubleField phase = ReadField(dir.File("fPhase.pha"));
   ASSERT_EQ(phase.Width(), 16);
@@ -554,7 +549,7 @@ TEST_F(BatchFftTest, AMaskedZeroPhasePointLeavesThePhaseUnshiftedAndAFailedScanW
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles()).Then(answer(0, "NAN"));
-  Run(pool, kCalculatePhase);
+  Run(pool, kCmdFftCalculate2DPhaseData);
   const std::string& protocol = headless::ProtocolText();
   EXPECT_NE(protocol.find("\nFFT Back to Phase: Working on File \"" + dir.File("g.bin") +
                           "\"\n  2D-Data:  Zero Pad, Forward FFT, Back FFT to M2P, 2D Scan, "

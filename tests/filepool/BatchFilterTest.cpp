@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/FilterKernel.h"
+#include "commands/CommandIds.h"
 #include "forms/FilterDialogs.h"
 #include "forms/FilterKernelDialog.h"
 #include "forms/FormScript.h"
@@ -124,7 +125,7 @@ TEST_F(BatchFilterTest, HighPassTakesTheAbsoluteSumForImagesOnly) {
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Filter"));  // no treatment: the kernel is not a unit kernel
-  Run(pool, 14200);
+  Run(pool, kCmdFilterHighPass3x3);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Convolution-Filter" + std::to_string(counter) + ".fpl"));
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"iFilter.img", "dFilter.pha"}));
@@ -154,7 +155,7 @@ TEST_F(BatchFilterTest, LowPassAsksTheTreatmentOnceBeforeTheFirstFileAndKeepsThe
   Script script;
   script.Then(NewFiles("Filter"));
   script.Then(Treatment(true, 4));
-  Run(pool, 14110);
+  Run(pool, kCmdLowPass3x3);
   ASSERT_EQ(script.Titles().size(), 2u);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const FilterKernel& k = Predefined(0);
@@ -168,7 +169,7 @@ TEST_F(BatchFilterTest, LowPassAsksTheTreatmentOnceBeforeTheFirstFileAndKeepsThe
 }
 
 TEST_F(BatchFilterTest, KernelsThatAreNotUnitKernelsOrPoolsOfImagesAskNoTreatment) {
-  for (int id : {14140, 14150, 14200}) {
+  for (int id : {kCmdLowPassGauss3x3, kCmdLowPassPillbox5x5, kCmdFilterHighPass3x3}) {
     SCOPED_TRACE(id);
     FakePool pool = Mixed();
     Script script;
@@ -180,7 +181,7 @@ TEST_F(BatchFilterTest, KernelsThatAreNotUnitKernelsOrPoolsOfImagesAskNoTreatmen
   FakePool images(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img"}));
   Script script;
   script.Then(NewFiles("Filter"));
-  Run(images, 14120);
+  Run(images, kCmdLowPass5x5Blur);
   EXPECT_EQ(script.Titles().size(), 1u);
   EXPECT_EQ(fieldtest::PixelsOf(ReadImage(dir.File("iFilter.img"))),
             fieldtest::PixelsOf(fieldtest::Ramp(7, 6).ConvolutionFilter(Predefined(3), 0, true, 1)));
@@ -199,7 +200,7 @@ TEST_F(BatchFilterTest, UserKernelRunsWithTheDialogsKernelOffsetAndSwitch) {
     f.SetCheck(KernelAbsolute, false);
     f.Press(1);
   });
-  Run(pool, 14300);
+  Run(pool, kCmdFilterUserKernel);
   EXPECT_EQ(script.Titles().size(), 2u);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const FilterKernel& k = Predefined(5);
@@ -221,7 +222,7 @@ TEST_F(BatchFilterTest, MedianRigorousOrFlexibleForEveryDataFile) {
       f.Press(1);
     });
     script.Then(Treatment(flexible, 5));
-    Run(pool, 14400);
+    Run(pool, kCmdFilterMedian);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     EXPECT_NE(pool.resultNames[0].find("Median-Filter"), std::string::npos);
     EXPECT_EQ(fieldtest::PixelsOf(ReadImage(dir.File("iFilter.img"))),
@@ -240,13 +241,13 @@ TEST_F(BatchFilterTest, TitlesOfTheTestsAndTheSharedToken) {
   WriteData(dir.File("l.pjn"), fieldtest::FromValues({1, 2, 3}), 0x81);
   FakePool oneD(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img", "l.pjn"}));
   Script script;
-  Run(oneD, 14200);
+  Run(oneD, kCmdFilterHighPass3x3);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Highpass 3x3");
   EXPECT_EQ(oneD.selected, std::vector<int>{1});
   headless::Reset();
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
-  Run(empty, 14110);
+  Run(empty, kCmdLowPass3x3);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Lowpass 3x3");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -254,10 +255,11 @@ TEST_F(BatchFilterTest, TitlesOfTheTestsAndTheSharedToken) {
 
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"i.img"}));
   script.Then(NewFiles("Smooth"));
-  Run(pool, 14120);
-  for (int id : {14110, 14120, 14130, 14140, 14150, 14200, 14300})
+  Run(pool, kCmdLowPass5x5Blur);
+  for (int id : {kCmdLowPass3x3, kCmdLowPass5x5Blur, kCmdLowPass7x7, kCmdLowPassGauss3x3,
+                 kCmdLowPassPillbox5x5, kCmdFilterHighPass3x3, kCmdFilterUserKernel})
     EXPECT_EQ(RememberedToken(*FindBatchOperation(id)), "Smooth") << id;
-  EXPECT_EQ(RememberedToken(*FindBatchOperation(14400)), "Filter");
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kCmdFilterMedian)), "Filter");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/FormScript.h"
+#include "commands/CommandIds.h"
 #include "forms/MaskDialogs.h"
 #include "forms/PointDialogs.h"
 #include "filepool/BatchOperations.h"
@@ -69,11 +70,11 @@ TEST_F(BatchGeometryTest, TurnsAndMirrorsMoveEveryPixelOfImagesAndData) {
     Pixels expected;
   } cases[] = {
       // Counter-clockwise: the last column becomes the first row.
-      {3310, "Rotate-Left", "Rotate", {{3, 6}, {2, 5}, {1, 4}}},
-      {3320, "Rotate-Right", "Rotate", {{4, 1}, {5, 2}, {6, 3}}},
-      {3330, "Rotate-180", "Rotate", {{6, 5, 4}, {3, 2, 1}}},
-      {3410, "Mirror-Horizontal", "Mirror", {{4, 5, 6}, {1, 2, 3}}},
-      {3420, "Mirror-Vertical", "Mirror", {{3, 2, 1}, {6, 5, 4}}},
+      {kCmdRotate90DegLeft, "Rotate-Left", "Rotate", {{3, 6}, {2, 5}, {1, 4}}},
+      {kCmdRotate90DegRight, "Rotate-Right", "Rotate", {{4, 1}, {5, 2}, {6, 3}}},
+      {kCmdRotate180Deg, "Rotate-180", "Rotate", {{6, 5, 4}, {3, 2, 1}}},
+      {kCmdMirrorHorizontal, "Mirror-Horizontal", "Mirror", {{4, 5, 6}, {1, 2, 3}}},
+      {kCmdMirrorVertical, "Mirror-Vertical", "Mirror", {{3, 2, 1}, {6, 5, 4}}},
   };
   FakePool pool = ImageAndPhase();
   for (const auto& c : cases) {
@@ -112,11 +113,11 @@ TEST_F(BatchGeometryTest, RotatingBackGivesTheInput) {
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"q.dat"}));
   Script script;
   script.Then(NewFiles(nullptr));
-  Run(pool, 3310);
+  Run(pool, kCmdRotate90DegLeft);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   FakePool turned(dir.File("pool.fpl"), std::move(pool.resultPools[0]));
   script.Then(NewFiles(nullptr));
-  Run(turned, 3320);
+  Run(turned, kCmdRotate90DegRight);
   ASSERT_EQ(turned.resultPools.size(), 1u);
   EXPECT_EQ(fieldtest::Values(ReadField(dir.File(turned.resultPools[0][0].name.CStr()))),
             (Grid{{1.5, -2}, {3, 4}, {5, 6}}));
@@ -146,7 +147,7 @@ TEST_F(BatchGeometryTest, ClipTakesOneRectangleInsideTheSmallestSizes) {
     f.Type(PointX2, "19");
     f.Press(1);
   });
-  Run(pool, 2700);
+  Run(pool, kCmdEditClip);
   EXPECT_NE(bounds.find("[0:0] [59:49]"), std::string::npos) << bounds;
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const PoolEntries& results = pool.resultPools[0];
@@ -177,7 +178,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
     f.Type(PointY2, "2");
     f.Press(1);
   });
-  Run(pool, 2700);
+  Run(pool, kCmdEditClip);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("b.img") + "\""),
@@ -198,7 +199,7 @@ TEST_F(BatchGeometryTest, ClipOutOfOrderOrBeyondAFileIsReportedInvalid) {
     f.Type(PointY2, "6");
     f.Press(1);
   });
-  Run(liar, 2700);
+  Run(liar, kCmdEditClip);
   ASSERT_EQ(liar.resultPools.size(), 1u);
   EXPECT_EQ(Names(liar.resultPools[0]), std::vector<std::string>{"aClip.img"});
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid Image \"" + dir.File("b.img") + "\""),
@@ -230,7 +231,7 @@ TEST_F(BatchGeometryTest, SubstitutionPutsTheValueUnderTheMaskOfEveryFile) {
       f.Type(SubstituteMaskFile, mask);
       f.Press(1);
     });
-    Run(pool, 24520);
+    Run(pool, kCmdMaskSubstituteMaskedValues);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"iSubst.img", "dSubst.bin"}));
     EXPECT_EQ(fieldtest::PixelsOf(ReadImage(dir.File("iSubst.img"))), c.image);
@@ -252,7 +253,7 @@ TEST_F(BatchGeometryTest, SubstitutionRefusesFilesOfAnotherSizeBeforeAnyDialog) 
   WriteData(dir.File("b.img"), fieldtest::Filled(2, 3, 1), FileCode::BinaryImage, "%d");
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"a.img", "b.img", "a.img"}));
   Script script;  // a dialog shown would fail the test
-  Run(pool, 24520);
+  Run(pool, kCmdMaskSubstituteMaskedValues);
   pooltest::ExpectRefusal(pool, "Filepool Error: Substitute Masked Values",
                           "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
                           "Invalid File is  \"b.img\".\nThe Images/2D-Data do not have all the "
@@ -264,7 +265,8 @@ TEST_F(BatchGeometryTest, SubstitutionRefusesFilesOfAnotherSizeBeforeAnyDialog) 
 TEST_F(BatchGeometryTest, EveryGeometryOperationRefusesOneDimensionalOrTomographicFiles) {
   WriteData(dir.File("a.img"), fieldtest::Filled(3, 2, 1), FileCode::BinaryImage, "%d");
   WriteData(dir.File("l.pjn"), fieldtest::FromValues({1, 2, 3}), 0x81);
-  for (int id : {3310, 3320, 3330, 3410, 3420, 2700, 24520}) {
+  for (int id : {kCmdRotate90DegLeft, kCmdRotate90DegRight, kCmdRotate180Deg, kCmdMirrorHorizontal,
+                 kCmdMirrorVertical, kCmdEditClip, kCmdMaskSubstituteMaskedValues}) {
     SCOPED_TRACE(id);
     headless::Reset();
     FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"a.img", "l.pjn"}));

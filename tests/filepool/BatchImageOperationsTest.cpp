@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "forms/FilterDialogs.h"
@@ -113,18 +114,25 @@ TEST_F(BatchImageTest, TheRowsCarryTheirTitlesStemsTokensAndOffers) {
     const char* token;
     unsigned offer;
   } rows[] = {
-      {2553, "Rescale Image", "Rescale Image", "Rescaled-Images", "Scale", 0x1f},
-      {2110, "Brightness", "Brightness", "Brightness", "Brightness", 0x1f},
-      {2121, "Contrast Manually", "Contrast Manually", "Contrast-Manually", "Contrast", 0x1f},
-      {2122, "Contrast Threshold", "Contrast Threshold", "Contrast-Threshold", "Contrast", 0x1f},
-      {2123, "Contrast Histogram Equivalisation", "Contrast Histogram Equivalisation", "Contrast",
+      {kCmdEditRescaleImagePicture, "Rescale Image", "Rescale Image", "Rescaled-Images", "Scale",
+       0x1f},
+      {kCmdImageBrightness, "Brightness", "Brightness", "Brightness", "Brightness", 0x1f},
+      {kCmdImageContrastManually, "Contrast Manually", "Contrast Manually", "Contrast-Manually",
        "Contrast", 0x1f},
-      {2140, "Remap Intensity", "Remap Intensity", "Remap-Intensity", "Remap", 0x1f},
-      {2130, "Invert Intensity", "Invert Intensity", "Invert", "Invert", 0x1f},
-      {2160, "Square Intensity", "Square Intensity", "Square", "Square", 0x16},
-      {2170, "Interlace Field_1", "Extract Interlace Field_1", "Interlace1", "Itl1", 0x1f},
-      {2180, "Interlace Field_2", "Extract Interlace Field_2", "Interlace2", "Itl2", 0x1f},
-      {14700, "Local Enhance Filter", "Local Enhance Filter", "Local-Enhance", "Filter", 0x1f},
+      {kCmdImageContrastThreshold, "Contrast Threshold", "Contrast Threshold", "Contrast-Threshold",
+       "Contrast", 0x1f},
+      {kCmdImageHistogramEquivalisation, "Contrast Histogram Equivalisation",
+       "Contrast Histogram Equivalisation", "Contrast", "Contrast", 0x1f},
+      {kCmdImageRemapIntensity, "Remap Intensity", "Remap Intensity", "Remap-Intensity", "Remap",
+       0x1f},
+      {kCmdImageInvertIntensity, "Invert Intensity", "Invert Intensity", "Invert", "Invert", 0x1f},
+      {kCmdImageSquareIntensity, "Square Intensity", "Square Intensity", "Square", "Square", 0x16},
+      {kCmdImageExtractInterlaceField1, "Interlace Field_1", "Extract Interlace Field_1",
+       "Interlace1", "Itl1", 0x1f},
+      {kCmdImageExtractInterlaceField2, "Interlace Field_2", "Extract Interlace Field_2",
+       "Interlace2", "Itl2", 0x1f},
+      {kCmdFilterLocalEnhancement, "Local Enhance Filter", "Local Enhance Filter", "Local-Enhance",
+       "Filter", 0x1f},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.id);
@@ -146,7 +154,7 @@ TEST_F(BatchImageTest, InversionWritesEveryImageAndOpensItsPool) {
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Inv"));
-  Run(pool, 2130);
+  Run(pool, kCmdImageInvertIntensity);
 
   ASSERT_EQ(pool.resultNames.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Invert" + std::to_string(counter) + ".fpl"));
@@ -164,7 +172,7 @@ TEST_F(BatchImageTest, EqualisationStretchesEachImageByItsOwnHistogram) {
   FakePool pool = ImagePool({{{10, 20, 30, 40}}, {{7, 7, 9, 9}}});
   Script script;
   script.Then(NewFiles("Eq"));
-  Run(pool, 2123);
+  Run(pool, kCmdImageHistogramEquivalisation);
   EXPECT_EQ(ResultImages(pool), (std::vector<Pixels>{{{63, 127, 191, 255}}, {{127, 127, 255, 255}}}));
   EXPECT_EQ(pool.resultNames.size(), 1u);
 }
@@ -173,7 +181,7 @@ TEST_F(BatchImageTest, SquaresAreWrittenAsGeneral2DData) {
   FakePool pool = ImagePool({std::vector<std::vector<int>>(10, std::vector<int>(10, 16))});
   Script script;
   script.Then(NewFiles("Sq"));
-  Run(pool, 2160);
+  Run(pool, kCmdImageSquareIntensity);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const poolFile& result = pool.resultPools[0][0];
   // A binary image as input: binary general 2D data.
@@ -195,7 +203,7 @@ TEST_F(BatchImageTest, InterlaceFieldsTakeEveryOtherRow) {
     FakePool pool = ImagePool({frame, oneRow});
     Script script;
     script.Then(NewFiles("Itl1"));
-    Run(pool, 2170);
+    Run(pool, kCmdImageExtractInterlaceField1);
     const std::vector<Pixels> images = ResultImages(pool);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0], (Pixels{frame[0], frame[2], frame[4]}));
@@ -207,7 +215,7 @@ TEST_F(BatchImageTest, InterlaceFieldsTakeEveryOtherRow) {
   FakePool pool = ImagePool({frame, oneRow});
   Script script;
   script.Then(NewFiles("Itl2"));
-  Run(pool, 2180);
+  Run(pool, kCmdImageExtractInterlaceField2);
   const std::vector<Pixels> images = ResultImages(pool);
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0], (Pixels{frame[1], frame[3]}));
@@ -225,7 +233,7 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
     f.Type(ScalingValuesVertical, "0.5");
     f.Press(kOk);
   });
-  Run(pool, 2553);
+  Run(pool, kCmdEditRescaleImagePicture);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultPools[0][0].size1, 200);
   EXPECT_EQ(pool.resultPools[0][0].size2, 50);
@@ -236,7 +244,7 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
   FakePool again = ImagePool({square, square});
   const int counter = ResultPoolCounter;
   script.Then(NewFiles("Scale")).Then(ToSize("0.5", "0.5"));
-  Run(again, 2553);
+  Run(again, kCmdEditRescaleImagePicture);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
@@ -244,14 +252,14 @@ TEST_F(BatchImageTest, RescalingByFactorsOrToASize) {
   // "max" as a size is no size at all.
   headless::Reset();
   script.Then(NewFiles("Scale")).Then(ToSize("max", "3"));
-  Run(again, 2553);
+  Run(again, kCmdEditRescaleImagePicture);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
 
   // To a size of 3.9 x 2: every image 3 x 2.
   headless::Reset();
   script.Then(NewFiles("Scale")).Then(ToSize("3.9", "2"));
-  Run(again, 2553);
+  Run(again, kCmdEditRescaleImagePicture);
   EXPECT_EQ(ResultImages(again), (std::vector<Pixels>(2, Pixels(2, std::vector<int>(3, 77)))));
 }
 
@@ -260,7 +268,7 @@ TEST_F(BatchImageTest, BrightnessFromThePreviewGoesToEveryImage) {
   pool.choice.offset = 10;
   Script script;
   script.Then(NewFiles("B"));
-  Run(pool, 2110);
+  Run(pool, kCmdImageBrightness);
   // No entry marked: the first one is the preview.
   ASSERT_EQ(pool.previews.size(), 1u);
   EXPECT_EQ(pool.previews[0].index, 0);
@@ -277,7 +285,7 @@ TEST_F(BatchImageTest, TheMarkedEntryIsThePreviewAndCancelEndsTheCommand) {
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("C"));
-  Run(pool, 2121);
+  Run(pool, kCmdImageContrastManually);
   ASSERT_EQ(pool.previews.size(), 1u);
   EXPECT_EQ(pool.previews[0].index, 2);
   EXPECT_EQ(pool.previews[0].kind, IntensityPreviewKind::ContrastManually);
@@ -295,7 +303,7 @@ TEST_F(BatchImageTest, ManualContrastAppliesTheSameLimitsToEveryImage) {
   pool.choice.high = 60;
   Script script;
   script.Then(NewFiles("C"));
-  Run(pool, 2121);
+  Run(pool, kCmdImageContrastManually);
   std::vector<Pixels> expected;
   for (const Pixels& p : {kA, kB}) {
     ByteField image = ImageFromRows(p);
@@ -319,7 +327,7 @@ TEST_F(BatchImageTest, ThresholdFindsTheLimitsOfEachImageFromItsOwnHistogram) {
   pool.choice.threshold = 0.2;
   Script script;
   script.Then(NewFiles("T"));
-  Run(pool, 2122);
+  Run(pool, kCmdImageContrastThreshold);
   std::vector<Pixels> expected;
   for (const Pixels& p : {steep, broad}) {
     ByteField image = ImageFromRows(p);
@@ -343,7 +351,7 @@ TEST_F(BatchImageTest, RemappingByNumbersOrMarkersIsRememberedForTheNextRun) {
     EXPECT_EQ(f.State(TwoValuesSecond).text, "255");
     f.Press(kOk);
   });
-  Run(pool, 2140);
+  Run(pool, kCmdImageRemapIntensity);
   // Each image's own range onto 0..255: (v - min) * 255 / (max - min).
   EXPECT_EQ(ResultImages(pool), (std::vector<Pixels>{{{0, 51, 102}, {153, 204, 255}},
                                                      {{0, 102}, {204, 255}}}));
@@ -356,7 +364,7 @@ TEST_F(BatchImageTest, RemappingByNumbersOrMarkersIsRememberedForTheNextRun) {
     f.Type(TwoValuesSecond, "MAX");
     f.Press(kOk);
   });
-  Run(again, 2140);
+  Run(again, kCmdImageRemapIntensity);
   EXPECT_EQ(ResultImages(again), (std::vector<Pixels>{kA, kB}));
 
   // The next run starts from the markers; MAX as the minimum keeps each
@@ -370,7 +378,7 @@ TEST_F(BatchImageTest, RemappingByNumbersOrMarkersIsRememberedForTheNextRun) {
     f.Type(TwoValuesSecond, "250");
     f.Press(kOk);
   });
-  Run(third, 2140);
+  Run(third, kCmdImageRemapIntensity);
   EXPECT_EQ(ResultImages(third), (std::vector<Pixels>{{{10, 58, 106}, {154, 202, 250}},
                                                       {{0, 100}, {200, 250}}}));
 }
@@ -386,7 +394,7 @@ TEST_F(BatchImageTest, LocalEnhancementWithTheFilterDialogsAnswers) {
     f.Type(FilterLimit, "2");
     f.Press(kOk);
   });
-  Run(pool, 14700);
+  Run(pool, kCmdFilterLocalEnhancement);
   std::vector<Pixels> expected;
   for (const Pixels& p : {ramp, spot})
     expected.push_back(PixelsOf(ImageFromRows(p).LocalEnhancement(3, 2.0)));
@@ -400,7 +408,7 @@ TEST_F(BatchImageTest, LocalEnhancementWithTheFilterDialogsAnswers) {
     f.Type(FilterLimit, "INVALID");
     f.Press(kOk);
   });
-  Run(again, 14700);
+  Run(again, kCmdFilterLocalEnhancement);
   EXPECT_TRUE(again.resultPools.empty());
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i1.img") + "\""));
@@ -412,7 +420,11 @@ TEST_F(BatchImageTest, APoolHoldingOtherKindsIsRefusedByEveryOperation) {
   WriteData(dir.File("p.pha"), fieldtest::FromRows({{1.0}}, Kind2DPhase), 0x849);
   PoolEntries entries = PoolOf(dir.Path(), {"i0.img", "i1.img", "p.pha"});
   FakePool mixed(dir.File("pool.fpl"), std::move(entries));
-  for (int id : {2553, 2110, 2121, 2122, 2123, 2140, 2130, 2160, 2150, 2170, 2180, 14700}) {
+  for (int id : {kCmdEditRescaleImagePicture, kCmdImageBrightness, kCmdImageContrastManually,
+                 kCmdImageContrastThreshold, kCmdImageHistogramEquivalisation,
+                 kCmdImageRemapIntensity, kCmdImageInvertIntensity, kCmdImageSquareIntensity,
+                 kCmdImageMeanIntensity, kCmdImageExtractInterlaceField1,
+                 kCmdImageExtractInterlaceField2, kCmdFilterLocalEnhancement}) {
     SCOPED_TRACE(id);
     headless::Reset();
     mixed.selected.clear();
@@ -430,7 +442,7 @@ TEST_F(BatchImageTest, APoolHoldingOtherKindsIsRefusedByEveryOperation) {
   // An empty pool: the need message.
   headless::Reset();
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
-  Run(empty, 2130);
+  Run(empty, kCmdImageInvertIntensity);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Invert Intensity");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -448,7 +460,7 @@ TEST_F(BatchImageTest, TheAsciiFormatIsSharedByTheFamily) {
     f.Type(SavingAsciiText, "%4d");
     f.Press(kOk);
   });
-  Run(pool, 2130);
+  Run(pool, kCmdImageInvertIntensity);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultPools[0][0].type, FileCode::AsciiImage);
   EXPECT_EQ(ResultImages(pool)[0], (Pixels{{245, 235, 225}, {215, 205, 195}}));
@@ -460,7 +472,7 @@ TEST_F(BatchImageTest, TheAsciiFormatIsSharedByTheFamily) {
     EXPECT_EQ(f.State(SavingAsciiText).text, "%4d");
     f.Press(kCancel);
   });
-  Run(pool, 2160);
+  Run(pool, kCmdImageSquareIntensity);
   FamilyNumberFormat(PoolFamily::Image) = "%3d";
 }
 
@@ -469,7 +481,7 @@ TEST_F(BatchImageTest, AbortKeepsTheImagesDoneAndStillMakesThePool) {
   headless::AbortAtUpdate(4);
   Script script;
   script.Then(NewFiles("Ab"));
-  Run(pool, 2130);
+  Run(pool, kCmdImageInvertIntensity);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"i0Ab.img", "i1Ab.img"}));
   EXPECT_FALSE(FileExists(dir.File("i2Ab.img")));
@@ -481,7 +493,7 @@ TEST_F(BatchImageTest, AFileThatDoesNotLoadIsReportedAndTheRunGoesOn) {
   testfiles::WriteText(dir.File("i0.img"), "garbage");
   Script script;
   script.Then(NewFiles("X"));
-  Run(pool, 2130);
+  Run(pool, kCmdImageInvertIntensity);
   EXPECT_TRUE(ProtocolHas("\n  Invalid Image \"" + dir.File("i0.img") + "\""));
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"i1X.img"});
@@ -529,7 +541,7 @@ TEST_F(MeanIntensityTest, MeanAndSampleDeviationAgreeWithNumpy) {
   FakePool pool = ImagePool(images);
   const int counter = ResultPoolCounter;
   Script script;  // no saving options, no dialog
-  Run(pool, 2150);
+  Run(pool, kCmdImageMeanIntensity);
 
   std::string stack;
   for (const Pixels& image : images) {
@@ -581,7 +593,7 @@ TEST_F(MeanIntensityTest, MeanAndSampleDeviationAgreeWithNumpy) {
 
 TEST_F(MeanIntensityTest, UniformImagesAndASingleImage) {
   FakePool pool = ImagePool({Pixels(2, std::vector<int>(3, 0)), Pixels(2, std::vector<int>(3, 100))});
-  Run(pool, 2150);
+  Run(pool, kCmdImageMeanIntensity);
   ASSERT_EQ(pool.shownWindows.size(), 2u);
   // A flat mean of 50 stays 50.
   EXPECT_EQ(PixelsOf(MeanImage(pool)), Pixels(2, std::vector<int>(3, 50)));
@@ -592,7 +604,7 @@ TEST_F(MeanIntensityTest, UniformImagesAndASingleImage) {
   // step 128), and no deviation at all.
   headless::Reset();
   FakePool single = ImagePool({{{20, 40, 60}}});
-  Run(single, 2150);
+  Run(single, kCmdImageMeanIntensity);
   ASSERT_GE(single.shownWindows.size(), 1u);
   EXPECT_EQ(PixelsOf(MeanImage(single)), (Pixels{{0, 128, 255}}));
   if (single.shownWindows.size() == 2) {
@@ -603,7 +615,7 @@ TEST_F(MeanIntensityTest, UniformImagesAndASingleImage) {
 TEST_F(MeanIntensityTest, ImagesOfAnotherSizeAreRefusedBeforeAnyIsLoaded) {
   FakePool pool = ImagePool({Pixels(100, std::vector<int>(100, 1)), Pixels(50, std::vector<int>(100, 1))});
   Script script;
-  Run(pool, 2150);
+  Run(pool, kCmdImageMeanIntensity);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Mean Intensity");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -623,7 +635,7 @@ TEST_F(MeanIntensityTest, AMissingFileIsPassedOverAndTheNameComesFromTheFirstEnt
     WriteData(dir.File(files[i]), ImageFromRows(values[i]), FileCode::BinaryImage, "%d");
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), files));
   std::remove(dir.File(files[1]).c_str());
-  Run(pool, 2150);
+  Run(pool, kCmdImageMeanIntensity);
   EXPECT_EQ(WorkingLines(), 3);
   EXPECT_EQ(headless::ProtocolText().find("Invalid"), std::string::npos);
   ASSERT_EQ(pool.shownWindows.size(), 2u);
@@ -638,7 +650,7 @@ TEST_F(MeanIntensityTest, AMissingFileIsPassedOverAndTheNameComesFromTheFirstEnt
 TEST_F(MeanIntensityTest, AnAbortDiscardsTheSums) {
   FakePool pool = ImagePool(ThreeImages());
   headless::AbortAtUpdate(3);
-  Run(pool, 2150);
+  Run(pool, kCmdImageMeanIntensity);
   EXPECT_TRUE(pool.shownWindows.empty());
   EXPECT_TRUE(ProtocolHas("\nCalculation Aborted (66%)"));
   EXPECT_EQ(headless::OpenProgressWindows(), 0);

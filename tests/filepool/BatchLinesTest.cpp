@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/FormScript.h"
+#include "commands/CommandIds.h"
 #include "forms/SelectLinesDialog.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/LinePoolFixture.h"
@@ -19,9 +20,6 @@ using pooltest::LinePool;
 using pooltest::Names;
 using pooltest::PoolOf;
 using testfiles::TempDir;
-
-constexpr int kIntegralData = 7100;
-constexpr int kBuildTomo = 5200;
 
 std::vector<std::pair<int, int>> Centres(const LineSelection& s) {
   std::vector<std::pair<int, int>> out;
@@ -183,7 +181,7 @@ TEST_F(BatchLinesTest, IntegralDataAreCutAlongEveryLineOfEveryFile) {
     EXPECT_EQ(f.State(LinesY1).text, "4");
     TypeLines(5, 2, 5, 4, -3, 0, 0)(f);
   });
-  Run(pool, kIntegralData);
+  Run(pool, kCmdAbelGetIntegralData);
   EXPECT_EQ(pool.record.opened, std::vector<int>{1});
   EXPECT_EQ(pool.record.open, 0);  // closed before the run
   ASSERT_EQ(pool.resultPools.size(), 1u);
@@ -208,12 +206,12 @@ TEST_F(BatchLinesTest, IntegralDataWithoutAPictureOrLinesDoNothing) {
   {
     Script script;
     script.Then(NewFiles("Abel"));
-    Run(pool, kIntegralData);
+    Run(pool, kCmdAbelGetIntegralData);
   }
   pool.pictureOpens = true;
   Script script;
   script.Then(NewFiles("Abel")).Then([](Form& f) { f.Press(4); });
-  Run(pool, kIntegralData);
+  Run(pool, kCmdAbelGetIntegralData);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_EQ(headless::ProtocolText().find("Working on File"), std::string::npos);
@@ -233,7 +231,7 @@ TEST_F(BatchLinesTest, TomographicInputsTakeOneProjectionPerFileAtItsAngle) {
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Tomo")).Then(TypeLines(6, 2, 6, 3, -4, 0, 0));
-  Run(withGone, kBuildTomo);
+  Run(withGone, kCmdTomoBuildInputFile);
   EXPECT_EQ(withGone.shownAngles, (std::vector<double>{0, 45, 90, 135}));
   ASSERT_EQ(withGone.resultPools.size(), 1u);
   EXPECT_EQ(withGone.resultNames[0],
@@ -274,7 +272,7 @@ TEST_F(BatchLinesTest, TomographicInputNamesWithTheTokenBeforeAndAbortWritesNoth
   {
     Script script;
     script.Then(NewFiles("Tomo", StarBeforeName)).Then(TypeLines(5, 4, 5, 4, -5, 0, 0));
-    Run(pool, kBuildTomo);
+    Run(pool, kCmdTomoBuildInputFile);
   }
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"Tomof00000.tom"});
@@ -285,7 +283,7 @@ TEST_F(BatchLinesTest, TomographicInputNamesWithTheTokenBeforeAndAbortWritesNoth
     Script script;
     script.Then(NewFiles("Tomo")).Then(TypeLines(5, 4, 5, 4, -5, 0, 0));
     headless::AbortAtUpdate(3);
-    Run(pool, kBuildTomo);
+    Run(pool, kCmdTomoBuildInputFile);
   }
   EXPECT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(ResultPoolCounter, counter);
@@ -297,7 +295,7 @@ TEST_F(BatchLinesTest, TomographicInputNamesWithTheTokenBeforeAndAbortWritesNoth
   pool.record.opened.clear();
   Script cancel;
   cancel.Then(NewFiles("Tomo"));
-  Run(pool, kBuildTomo);
+  Run(pool, kCmdTomoBuildInputFile);
   EXPECT_TRUE(pool.record.opened.empty());
 }
 

@@ -12,6 +12,7 @@
 
 #include "data/ByteArray.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/FormScript.h"
 #include "forms/OpenMaskDialog.h"
@@ -660,7 +661,7 @@ double MeanError(const DoubleField& phase, const std::function<double(int, int)>
   return std::atan2(sn, cs);
 }
 
-// The speckle frames dialog: no thresholds, and for 8820 the layout.
+// The speckle frames dialog: no thresholds, and for kCmdPhaseShiftSpeckle4Plus1Frame the layout.
 formscript::Action SpeckleFrames(int layout = -1) {
   return [layout](Form& f) {
     EXPECT_EQ(f.Title(), "Phase Shifting for Speckle Interferometry");
@@ -756,7 +757,7 @@ TEST_F(SpeckleBatchTest, FourPlusOneEvaluatesEachObjectAgainstTheReferenceFrames
 }
 
 TEST_F(SpeckleBatchTest, PhaseOfDifferenceFiltersEachObjectsDifferences) {
-  // Method 8100: three stepped frames of the undeformed state at the top,
+  // Method kCmdPhaseShiftThreeFrame90: three stepped frames of the undeformed state at the top,
   // then two deformed objects.
   std::vector<ByteField> frames;
   for (int k = 0; k < 3; ++k) frames.push_back(scene.Frame(k * kPi / 2, -1));
@@ -802,7 +803,7 @@ TEST_F(SpeckleBatchTest, PhaseOfDifferenceFiltersEachObjectsDifferences) {
 }
 
 TEST_F(SpeckleBatchTest, SubtractionFringeGroupsLeaveTheRestAlone) {
-  // Layout 2 with the four-frame method of 8810: nine files, two groups.
+  // Layout 2 with the four-frame method of kCmdPhaseShiftSpeckle4Frame: nine files, two groups.
   std::vector<ByteField> frames;
   for (int i = 0; i < 9; ++i) frames.push_back(scene.Frame(i * 0.3, i % 2));
   FakePool pool = FramePool(frames);
@@ -834,7 +835,7 @@ TEST_F(SpeckleBatchTest, RefusalsAndAMethodTheFilterCannotTake) {
   for (int k = 0; k < 4; ++k) four.push_back(scene.Frame(k * kPi / 2, -1));
   FakePool tooFew = FramePool(four);
   {
-    Script script;  // 8820 asks nothing before its pool tests
+    Script script;  // kCmdPhaseShiftSpeckle4Plus1Frame asks nothing before its pool tests
     Run(tooFew, kPhaseSpeckle4Plus1Frame);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].text, "Not Enough Files in Filepool for Phase-Shift");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
@@ -27,9 +28,6 @@ using pooltest::ReadField;
 using pooltest::WriteData;
 using testfiles::TempDir;
 
-constexpr int kModulus = 2214;
-constexpr int kConvert = 25700;
-
 poolFile Entry(const char* name, FileTypeCode type) {
   poolFile e;
   e.name = NewString::Copy(name);
@@ -38,7 +36,6 @@ poolFile Entry(const char* name, FileTypeCode type) {
 }
 
 std::string S(const NewString& text) { return text.IsNull() ? "<null>" : text.CStr(); }
-
 
 class BatchRunTest : public testing::Test {
  protected:
@@ -71,10 +68,10 @@ TEST_F(BatchRunTest, EveryRowIsRoutedToItsFamilyInThePoolWindow) {
     // Each file by the kernel, or all at once.
     EXPECT_TRUE(row.kernel || row.whole);
   }
-  EXPECT_EQ(PoolFamilyOf(25110), PoolFamily::Pool);
-  EXPECT_EQ(PoolFamilyOf(8100), PoolFamily::Phase);
-  EXPECT_EQ(PoolFamilyOf(13000), PoolFamily::Ignored);
-  EXPECT_EQ(PoolFamilyOf(1400), PoolFamily::None);
+  EXPECT_EQ(PoolFamilyOf(kCmdPoolAddFiles), PoolFamily::Pool);
+  EXPECT_EQ(PoolFamilyOf(kCmdPhaseShiftThreeFrame90), PoolFamily::Phase);
+  EXPECT_EQ(PoolFamilyOf(kCmdRedraw), PoolFamily::Ignored);
+  EXPECT_EQ(PoolFamilyOf(kCmdFileSave), PoolFamily::None);
 }
 
 TEST_F(BatchRunTest, OutputTypesFollowTheFormatAndImageType) {
@@ -143,7 +140,7 @@ TEST_F(BatchRunTest, RunWritesEveryResultReportsItAndOpensTheNumberedResultPool)
   const int counter = ResultPoolCounter;
   Script script;
   script.Then(NewFiles("Abs", SaveAscii));
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
 
   ASSERT_EQ(pool.resultNames.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Modulus" + std::to_string(counter) + ".fpl"));
@@ -166,7 +163,7 @@ TEST_F(BatchRunTest, RunWritesEveryResultReportsItAndOpensTheNumberedResultPool)
               -(i + 1.0));
   }
   // The token is remembered for the next run of the operation.
-  EXPECT_EQ(RememberedToken(*FindBatchOperation(kModulus)), "Abs");
+  EXPECT_EQ(RememberedToken(*FindBatchOperation(kCmdData2DModulus)), "Abs");
 
   const std::string& protocol = headless::ProtocolText();
   const std::string expected = "\nModulus: Working on File \"" + dir.File("p1.pha") +
@@ -197,7 +194,7 @@ TEST_F(BatchRunTest, AbortKeepsTheFilesWrittenAndSaysSo) {
   // The window opens (update 1), files 1 and 2 pass (2, 3); the third is
   // announced with 75 % and finds the abort pressed.
   headless::AbortAtUpdate(4);
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"p0Mod.pha", "p1Mod.pha"}));
   EXPECT_EQ(pool.resultNames[0], dir.File("Modulus" + std::to_string(counter) + ".fpl"));
@@ -215,7 +212,7 @@ TEST_F(BatchRunTest, OverwritingReplacesEachSourceAndListsTheSameNames) {
   FakePool pool = PhasePool(2);
   Script script;
   script.Then(Overwrite);
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"p0.pha", "p1.pha"}));
   EXPECT_EQ(fieldtest::Values(ReadField(dir.File("p1.pha"))), (fieldtest::Grid{{2.0, 2.0, 3.5}}));
@@ -230,7 +227,7 @@ TEST_F(BatchRunTest, RefusedKindMarksItsEntryAndAsksNothing) {
   FakePool mixed(dir.File("pool.fpl"), std::move(entries));
   const int counter = ResultPoolCounter;
   Script script;  // a dialog shown would fail the test
-  Run(mixed, kModulus);
+  Run(mixed, kCmdData2DModulus);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Modulus");
   EXPECT_EQ(headless::Messages()[0].text,
@@ -245,7 +242,7 @@ TEST_F(BatchRunTest, RefusedKindMarksItsEntryAndAsksNothing) {
 TEST_F(BatchRunTest, PoolWithoutNeededKindGetsTheNeedMessage) {
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
   Script script;
-  Run(empty, kModulus);
+  Run(empty, kCmdData2DModulus);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].text,
             "No Files in Filepool on which  \"Modulus\"  Can be Applied.");
@@ -258,7 +255,7 @@ TEST_F(BatchRunTest, CancelInTheSavingOptionsWritesNothing) {
   const int counter = ResultPoolCounter;
   Script script;
   script.Then([](Form& f) { f.Press(4); });
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_TRUE(headless::ProtocolText().empty());
@@ -272,7 +269,7 @@ TEST_F(BatchRunTest, UnreadableFilesAreReportedAndTheRunGoesOnAFailedWriteStopsI
   std::remove(dir.File("p1.pha").c_str());
   Script script;
   script.Then(NewFiles("Mod"));
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   const std::string& protocol = headless::ProtocolText();
   // The file that failed is named, not the output that was never written.
   EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File("p1.pha") + "\""),
@@ -287,7 +284,7 @@ TEST_F(BatchRunTest, UnreadableFilesAreReportedAndTheRunGoesOnAFailedWriteStopsI
   headless::Reset();
   pool.outputFolder = dir.File("missing");
   script.Then(NewFiles("Mod"));
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   const std::string failed = dir.File("missing/p0Mod.pha");
   EXPECT_NE(headless::ProtocolText().find("\n  Error Creating File \"" + failed + "\""),
             std::string::npos);
@@ -313,8 +310,8 @@ TEST_F(BatchRunTest, ConsecutiveRunsNumberTheirPoolsInOneSequence) {
     f.Select(SavingImageTypeBox, ImageBmp);
     f.Press(1);
   });
-  Run(pool, kModulus);
-  Run(images, kConvert);
+  Run(pool, kCmdData2DModulus);
+  Run(images, kCmdPoolConvertFiles);
   ASSERT_EQ(images.resultNames.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Modulus" + std::to_string(counter) + ".fpl"));
   EXPECT_EQ(images.resultNames[0], dir.File("Convert" + std::to_string(counter + 1) + ".fpl"));
@@ -338,7 +335,7 @@ TEST_F(BatchRunTest, ConvertRefusesATomographicInputByName) {
   entries.At(1) = Entry("t.tom", 0x8101);
   FakePool withTomo(dir.File("pool.fpl"), std::move(entries));
   Script script;
-  Run(withTomo, kConvert);
+  Run(withTomo, kCmdPoolConvertFiles);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Convert Files");
   EXPECT_NE(headless::Messages()[0].text.find("\"t.tom\""), std::string::npos);

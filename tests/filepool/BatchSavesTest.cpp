@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "commands/CommandIds.h"
 #include "forms/AbelDialogs.h"
 #include "forms/FormScript.h"
 #include "filepool/BatchOperations.h"
@@ -28,10 +29,6 @@ using pooltest::Overwrite;
 using pooltest::PoolOf;
 using pooltest::WriteData;
 using testfiles::TempDir;
-
-constexpr int kInvert = 2130;
-constexpr int kModulus = 2214;
-constexpr int kFInterpolation = 7210;
 
 // The names in a folder, sorted; none for a folder that is not there.
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -126,7 +123,7 @@ TEST_F(BatchSavesTest, NewFilesInTheInputsOwnFolderUnderTheirOwnNamesAreRefused)
     pool.outputFolder = output;
     Script script;
     script.Then(NewFilesOrCancel(""));
-    Run(pool, kInvert);
+    Run(pool, kCmdImageInvertIntensity);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].title, "Error in Saving Options");
     EXPECT_EQ(fieldtest::PixelsOf(pooltest::ReadImage(in + "/a.img")),
@@ -189,7 +186,7 @@ TEST_F(BatchSavesTest, CollidingResultNamesRefuseTheRunBeforeAnythingIsWritten) 
     pool.outputFolder = *c.outputFolder ? dir.File(c.outputFolder) : "";
     Script script;
     script.Then(c.saving);
-    Run(pool, kInvert);
+    Run(pool, kCmdImageInvertIntensity);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Invert Intensity");
     EXPECT_EQ(headless::Messages()[0].text, c.message + "\nNothing was Written.");
@@ -209,7 +206,7 @@ TEST_F(BatchSavesTest, CollidingResultNamesRefuseTheRunBeforeAnythingIsWritten) 
   FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), {"one/x.img", "two/x.img"}));
   Script script;
   script.Then(Overwrite);
-  Run(pool, kInvert);
+  Run(pool, kCmdImageInvertIntensity);
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_EQ(fieldtest::PixelsOf(pooltest::ReadImage(dir.File("two/x.img"))),
             (fieldtest::Pixels{{253, 253}}));
@@ -235,7 +232,7 @@ TEST_F(BatchSavesTest, AbelResultsOfOneNameInTwoFoldersAreRefusedBeforeAnythingI
     f.Type(AbelCentreItem, "5");
     f.Press(1);
   });
-  Run(pool, kFInterpolation);
+  Run(pool, kCmdAbelInversionFInterpolation);
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].text,
             "The Results of\n\"" + dir.File("one/p.abl") + "\"\nand\n\"" + dir.File("two/p.abl") +
@@ -297,7 +294,7 @@ TEST_F(BatchSavesTest, AReadOnlyOutputFolderStopsTheRunAtTheFirstFileWithOneMess
   pool.outputFolder = output.Path();
   Script script;
   script.Then(NewFiles("Mod"));
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   ASSERT_NO_FATAL_FAILURE(
       ExpectStoppedAt(output.Path() + "/p0Mod.pha",
                       std::string("Cannot create a file in the folder: ") + output.Refusal(), 0));
@@ -319,7 +316,7 @@ TEST_F(BatchSavesTest, ADiskThatRunsFullStopsTheRunAndKeepsWhatWasWritten) {
   pool.outputFolder = disk.Folder();
   Script script;
   script.Then(NewFiles("Mod"));
-  Run(pool, kModulus);
+  Run(pool, kCmdData2DModulus);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   const int written = pool.resultPools[0].GetUsedCount();
   ASSERT_GE(written, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/FormScript.h"
+#include "commands/CommandIds.h"
 #include "filepool/BatchOperations.h"
 #include "filepool/PoolFixtures.h"
 
@@ -19,12 +20,10 @@ using pooltest::PoolOf;
 using pooltest::WriteData;
 using testfiles::TempDir;
 
-constexpr int kAddFiles = 3702;
-
 class BatchSlideShowTest : public testing::Test {
  protected:
   void SetUp() override { headless::Reset(); }
-  void Run(FakePool& pool) { RunBatchOperation(pool, *FindBatchOperation(kAddFiles)); }
+  void Run(FakePool& pool) { RunBatchOperation(pool, *FindBatchOperation(kCmdSlideAddFiles)); }
   void Image(const std::string& name) {
     WriteData(dir.File(name), fieldtest::Filled(2, 2, 9), FileCode::BinaryImage, "%d");
   }

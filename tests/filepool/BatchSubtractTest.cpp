@@ -10,6 +10,7 @@
 
 #include "data/FileTypes.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "forms/FormScript.h"
 #include "forms/InFilePoolSubtractionDialog.h"
 #include "filepool/BatchOperations.h"
@@ -28,8 +29,7 @@ using pooltest::PoolOf;
 using pooltest::ReadField;
 using pooltest::WriteData;
 
-constexpr int kSubtract = 2551;
-constexpr int kGroups = 25621;
+
 formscript::Action GroupsOf(int size, bool last) {
   return [=](Form& f) {
     f.Type(SubtractionGroupSize, std::to_string(size));
@@ -79,7 +79,7 @@ TEST_F(BatchSubtractTest, GroupsSubtractTheirFirstOrLastFileFromTheOthers) {
     Script script;
     script.Then(GroupsOf(3, c.last));
     script.Then(NewFiles("Subi"));
-    Run(pool, kGroups);
+    Run(pool, kCmdPoolSubtractEveryIthFile);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     EXPECT_EQ(pool.resultNames[0], dir.File("GroupSubtract" + std::to_string(counter) + ".fpl"));
     ASSERT_EQ(Names(pool.resultPools[0]), c.names);
@@ -106,7 +106,7 @@ TEST_F(BatchSubtractTest, AbortInGroupsKeepsTheFilesWritten) {
   script.Then(NewFiles("Subi"));
   // The window opens (update 1), f1 and f2 pass (2, 3); f4 finds the abort.
   headless::AbortAtUpdate(4);
-  Run(pool, kGroups);
+  Run(pool, kCmdPoolSubtractEveryIthFile);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"f1Subi.bin", "f2Subi.bin"}));
   EXPECT_NE(headless::ProtocolText().find("\nCalculation Aborted (71%)"), std::string::npos);
@@ -119,7 +119,7 @@ TEST_F(BatchSubtractTest, GroupsWithoutACompleteGroupOrOfOtherSizesWriteNothingF
   Script script;
   script.Then(GroupsOf(3, false));
   script.Then(NewFiles("Subi"));
-  Run(two, kGroups);
+  Run(two, kCmdPoolSubtractEveryIthFile);
   EXPECT_TRUE(two.resultPools.empty());
   EXPECT_EQ(ResultPoolCounter, counter);
 
@@ -128,7 +128,7 @@ TEST_F(BatchSubtractTest, GroupsWithoutACompleteGroupOrOfOtherSizesWriteNothingF
   WriteData(dir.File("f1.bin"), fieldtest::FromRows({{1, 1, 1}}), 0x49);
   script.Then(GroupsOf(3, false));
   script.Then(NewFiles("Subi"));
-  Run(three, kGroups);
+  Run(three, kCmdPoolSubtractEveryIthFile);
   ASSERT_EQ(three.resultPools.size(), 1u);
   EXPECT_EQ(Names(three.resultPools[0]), std::vector<std::string>{"f2Subi.bin"});
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("f1.bin") + "\""),
@@ -159,10 +159,11 @@ TEST_F(BatchSubtractTest, WrappedPhaseDifferencesAreReducedOnlyAgainstWrappedPha
       EXPECT_FALSE(f.State(SavingImageTypeBox).enabled);
       NewFiles("Sub")(f);
     });
-    Run(pool, kSubtract);
+    Run(pool, kCmdEditSubtractImage2DData);
     ASSERT_EQ(pool.resultPools.size(), 1u);
     // The data windows' check item that arms a click is cleared.
-    EXPECT_EQ(pool.checks, (std::vector<std::pair<int, bool>>{{kSubtract, false}}));
+    EXPECT_EQ(pool.checks,
+              (std::vector<std::pair<int, bool>>{{kCmdEditSubtractImage2DData, false}}));
     EXPECT_EQ(pool.resultPools[0][0].type, 0x1049u);
     const DoubleField got = ReadField(dir.File("aSub.m2p"));
     EXPECT_EQ(got.Kind(), Kind2DPhaseMod2Pi);
@@ -181,7 +182,7 @@ TEST_F(BatchSubtractTest, SubtractingAFileFromItselfLeavesZeroAndKeepsInvalidVal
   headless::QueueOpenFileAnswer(dir.File("a.bin").c_str());
   Script script;
   script.Then(NewFiles("Sub"));
-  Run(pool, kSubtract);
+  Run(pool, kCmdEditSubtractImage2DData);
   const Grid got = fieldtest::Values(ReadField(dir.File("aSub.bin")));
   EXPECT_EQ(got[0][0], 0.0);
   EXPECT_FALSE(std::isfinite(got[0][1]));
@@ -205,7 +206,7 @@ TEST_F(BatchSubtractTest, ImageDifferencesAreAbsoluteAndSymmetric) {
       EXPECT_TRUE(f.State(SavingImageTypeBox).enabled);
       NewFiles("Sub")(f);
     });
-    Run(pool, kSubtract);
+    Run(pool, kCmdEditSubtractImage2DData);
     EXPECT_EQ(headless::SelectorCalls().at(0).title, "Choose an Image File to Subtract");
     ASSERT_EQ(pool.resultPools.size(), 1u);
     const std::string result = std::string(1, first[0]) + "Sub.img";
@@ -242,7 +243,7 @@ TEST_F(BatchSubtractTest, RefusalsComeBeforeTheSelectorOrAfterItWithTheirTexts) 
     FakePool pool(dir.File("pool.fpl"), PoolOf(dir.Path(), c.pool));
     if (c.chosen) headless::QueueOpenFileAnswer(dir.File(c.chosen).c_str());
     Script script;  // no saving options
-    Run(pool, kSubtract);
+    Run(pool, kCmdEditSubtractImage2DData);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].title, c.title);
     EXPECT_EQ(headless::Messages()[0].text, c.text);
@@ -255,7 +256,7 @@ TEST_F(BatchSubtractTest, RefusalsComeBeforeTheSelectorOrAfterItWithTheirTexts) 
   WriteData(dir.File("l.pjn"), fieldtest::FromValues({1, 2, 3}), 0x81);
   FakePool oneD(dir.File("pool.fpl"), PoolOf(dir.Path(), {"l.pjn"}));
   Script script;
-  Run(oneD, kSubtract);
+  Run(oneD, kCmdEditSubtractImage2DData);
   EXPECT_TRUE(headless::Messages().empty());
 }
 

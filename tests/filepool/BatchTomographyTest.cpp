@@ -11,6 +11,7 @@
 
 #include "data/MathConstants.h"
 #include "forms/ArtDialog.h"
+#include "commands/CommandIds.h"
 #include "forms/ConvolutionDialog.h"
 #include "forms/FormScript.h"
 #include "forms/MakeProjectionDialog.h"
@@ -26,10 +27,8 @@ using pooltest::Names;
 using pooltest::PoolOf;
 using testfiles::TempDir;
 
-constexpr int kInterpolate = 5300;
-constexpr int kConvolution = 5400;
-constexpr int kArt = 5500;
-constexpr int kProjections = 5600;
+
+// A size x size field of 1 inside the radius about the centre pixel, 0
 // outside.
 DoubleField Disc(int size, double radius, std::uint32_t kind = Kind2DPhase) {
   fieldtest::Grid rows(size, std::vector<double>(size, 0.0));
@@ -99,7 +98,7 @@ TEST_F(BatchTomographyTest, ProjectionDataOfADiscAreItsChords) {
     f.Type(MakeProjectionCount, "6");
     f.Press(1);
   });
-  Run(pool, kProjections);
+  Run(pool, kCmdTomoCalculateProjectionData);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Tomo-Process" + std::to_string(counter) + ".fpl"));
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"dProc.tom"});
@@ -141,8 +140,8 @@ TEST_F(BatchTomographyTest, ProjectionDataRefusesNonSquareDataAndPhaseModulo2Pi)
   FakePool wide = Pool({"d.pha", "wide.bin"});
   FakePool wrapped = Pool({"d.pha", "m.m2p"});
   Script script;
-  Run(wide, kProjections);
-  Run(wrapped, kProjections);
+  Run(wide, kCmdTomoCalculateProjectionData);
+  Run(wrapped, kCmdTomoCalculateProjectionData);
   const auto& messages = headless::Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].title, "Filepool Error: Process");
@@ -167,7 +166,7 @@ TEST_F(BatchTomographyTest, ConvolutionReconstructsEveryFileAtTheSizeChosen) {
     f.Type(ConvolutionLengthUnit, "1");
     f.Press(1);
   });
-  Run(pool, kConvolution);
+  Run(pool, kCmdTomoConvolution);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"aConv.tor", "bConv.tor"}));
   EXPECT_EQ(pool.resultPools[0][0].type, 0xC049u);
@@ -197,7 +196,7 @@ TEST_F(BatchTomographyTest, ArtStartsEveryFileFromTheDialogsValues) {
     f.SetCheck(ArtPrecalculated, false);
     f.Press(1);
   });
-  Run(pool, kArt);
+  Run(pool, kCmdTomoArt);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"aART.tor", "bART.tor"}));
   for (const char* name : {"a", "b"}) {
@@ -220,7 +219,7 @@ TEST_F(BatchTomographyTest, InterpolationTakesTheCountAsEnteredAndRemembersTheTe
   {
     Script script;
     script.Then(NewFiles("Interpolated")).Answer("4");
-    Run(pool, kInterpolate);
+    Run(pool, kCmdTomoInterpolateProjections);
   }
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"aInterpolated.tom"});
@@ -240,7 +239,7 @@ TEST_F(BatchTomographyTest, InterpolationTakesTheCountAsEnteredAndRemembersTheTe
     headless::Reset();
     Script again;
     again.Then(NewFiles("Interpolated")).Answer(text);
-    Run(pool, kInterpolate);
+    Run(pool, kCmdTomoInterpolateProjections);
     EXPECT_TRUE(headless::ProtocolText().empty()) << text;
     EXPECT_TRUE(headless::Messages().empty());
   }
@@ -254,8 +253,8 @@ TEST_F(BatchTomographyTest, TomographyKindTestsAndUnreadableFiles) {
   FakePool empty(dir.File("pool.fpl"), PoolEntries());
   {
     Script script;
-    Run(mixed, kConvolution);
-    Run(empty, kArt);
+    Run(mixed, kCmdTomoConvolution);
+    Run(empty, kCmdTomoArt);
   }
   ASSERT_EQ(headless::Messages().size(), 2u);
   EXPECT_EQ(headless::Messages()[0].title, "Filepool Error: Convolution");
@@ -269,7 +268,7 @@ TEST_F(BatchTomographyTest, TomographyKindTestsAndUnreadableFiles) {
   testfiles::WriteText(dir.File("b.tom"), "TO garbage");
   Script script;
   script.Then(NewFiles("Interpolated")).Answer("3");
-  Run(pool, kInterpolate);
+  Run(pool, kCmdTomoInterpolateProjections);
   EXPECT_NE(headless::ProtocolText().find("\n  Invalid Tomography File \"" +
                                           dir.File("b.tom") + "\""),
             std::string::npos)
@@ -292,14 +291,14 @@ TEST_F(BatchTomographyTest, AnAbortStopsTheReconstructionAtItsNextStepAndWritesN
     const char* stepLine;
   };
   const Case cases[] = {
-      {kArt,
+      {kCmdTomoArt,
        [](Form& f) {
          f.Type(ArtIterations, "50");
          f.SetCheck(ArtPrecalculated, false);
          f.Press(1);
        },
        3, "Iteration:"},
-      {kConvolution,
+      {kCmdTomoConvolution,
        [](Form& f) {
          f.Type(ConvolutionHanning, "1");
          f.Type(ConvolutionLengthUnit, "1");
@@ -328,12 +327,12 @@ TEST_F(BatchTomographyTest, AnAbortStopsTheReconstructionAtItsNextStepAndWritesN
     for (std::size_t k = 0; k < calls.size(); ++k) {
       const headless::ProgressRecord& p = calls[k];
       if (p.title.empty() && !p.lines.empty() && p.lines[0].rfind(c.stepLine, 0) == 0) {
-        if (c.id == kArt) lastIteration = std::stoi(p.lines[0].substr(10));
+        if (c.id == kCmdTomoArt) lastIteration = std::stoi(p.lines[0].substr(10));
         if (p.mode == 1 && ++methodUpdates == c.kernelUpdates) aborting = k;
       }
     }
     EXPECT_EQ(methodUpdates, c.kernelUpdates);
-    if (c.id == kArt) {
+    if (c.id == kCmdTomoArt) {
       EXPECT_EQ(lastIteration, c.kernelUpdates);
     }
     // After it only the run's own closing call.
@@ -362,7 +361,7 @@ TEST_F(BatchTomographyTest, ProjectionsOfAnEvenLengthAreReportedWithTheirReason)
   const TomoData even(list);
   ASSERT_TRUE(testfiles::WriteFile(dir.File("even.tom"), [&](FILE* f) { return even.Write(f); }));
   WriteTomo("odd.tom", 12, 101, 30.0);
-  for (int id : {kConvolution, kArt}) {
+  for (int id : {kCmdTomoConvolution, kCmdTomoArt}) {
     SCOPED_TRACE(id);
     headless::Reset();
     FakePool pool = Pool({"even.tom", "odd.tom"});
@@ -370,7 +369,7 @@ TEST_F(BatchTomographyTest, ProjectionsOfAnEvenLengthAreReportedWithTheirReason)
       Script script;
       script.Then(NewFiles("R")).Then([id](Form& f) {
         // 100 starts the size, which must be odd.
-        if (id == kArt) {
+        if (id == kCmdTomoArt) {
           f.Type(ArtSize, "99");
           f.Type(ArtIterations, "1");
           f.SetCheck(ArtPrecalculated, false);

@@ -13,6 +13,7 @@
 
 #include "commands/CommandTable.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/BranchcutDialogs.h"
 #include "forms/FormScript.h"
@@ -33,12 +34,6 @@ using pooltest::ReadField;
 using pooltest::WriteData;
 using formscript::kCancel;
 using formscript::kOk;
-
-constexpr int kDct = 9700;
-constexpr int kSpiral = 9130;
-constexpr int kNearest = 9610;
-constexpr int kGlobal = 9620;
-constexpr int kLocal = 9630;
 
 constexpr FileTypeCode kBinaryMod2Pi = 0x1049;
 
@@ -160,12 +155,15 @@ TEST_F(BatchUnwrapTest, RowsCarryTheirTextsKindsAndOffers) {
     int id;
     const char *title, *runTitle, *stem;
   } rows[] = {
-      {kDct, "Phase Unwrap With DCT", "Unwrap with DCT", "Unwrapped-M2P-DCT"},
-      {kSpiral, "Phase Unwrap With Spiral Scan", "Unwrap with Scanning Method",
-       "One-Step Spiral Scan Unwrap"},
-      {kNearest, "Phase Unwrap With Branchcut", "Branchcut Unwrapping", "Unwrapped-Branchcut"},
-      {kGlobal, "Phase Unwrap With Branchcut", "Branchcut Unwrapping", "Unwrapped-Branchcut"},
-      {kLocal, "Phase Unwrap With Branchcut", "Branchcut Unwrapping", "Unwrapped-Branchcut"},
+      {kCmdPhaseUnwrapWithDct, "Phase Unwrap With DCT", "Unwrap with DCT", "Unwrapped-M2P-DCT"},
+      {kCmdPhaseOneStepUnwrappingBySpiralScan, "Phase Unwrap With Spiral Scan",
+       "Unwrap with Scanning Method", "One-Step Spiral Scan Unwrap"},
+      {kCmdBranchCutNearestNeighbourBranchcuts, "Phase Unwrap With Branchcut",
+       "Branchcut Unwrapping", "Unwrapped-Branchcut"},
+      {kCmdBranchCutMinimumCostMatchingBranchcuts, "Phase Unwrap With Branchcut",
+       "Branchcut Unwrapping", "Unwrapped-Branchcut"},
+      {kCmdBranchCutLocalMinimumCostMatchingBranchcuts, "Phase Unwrap With Branchcut",
+       "Branchcut Unwrapping", "Unwrapped-Branchcut"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.id);
@@ -195,9 +193,9 @@ TEST_F(BatchUnwrapTest, KindTestsNameTheFirstPhaseFileOrAskForWrappedPhase) {
   WriteData(dir.File("g.bin"), fieldtest::TiltedPlane(4, 4), 0x49);
   Script script;  // no dialog may open
   FakePool mixed = Pool({"a.m2p", "p.pha"});
-  Run(mixed, kNearest);
+  Run(mixed, kCmdBranchCutNearestNeighbourBranchcuts);
   FakePool general = Pool({"g.bin"});
-  Run(general, kSpiral);
+  Run(general, kCmdPhaseOneStepUnwrappingBySpiralScan);
   const auto& shown = headless::Messages();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].title, "Filepool Error: Phase Unwrap With Branchcut");
@@ -249,7 +247,7 @@ TEST_F(BatchUnwrapTest, DctUnwrapsEveryFileWithZeroPhaseAtThePointOfTheSmallest)
     f.Type(TwoValuesSecond, "3");
     f.Press(kOk);
   });
-  Run(pool, kDct);
+  Run(pool, kCmdPhaseUnwrapWithDct);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   EXPECT_EQ(pool.resultNames[0], dir.File("Unwrapped-M2P-DCT" + std::to_string(counter) + ".fpl"));
   const PoolEntries& results = pool.resultPools[0];
@@ -272,7 +270,7 @@ TEST_F(BatchUnwrapTest, DctRefusesTheFirstEntryWhereTheSmallestSizeIsNoPowerOfTw
   Write("c.m2p", 8, 8, 0.0);
   FakePool pool = Pool({"a.m2p", "b.m2p", "c.m2p"});
   Script script;
-  Run(pool, kDct);
+  Run(pool, kCmdPhaseUnwrapWithDct);
   pooltest::ExpectRefusal(pool, "Filepool Error: Phase Unwrap With DCT",
                           "Selected Operation cannot be Applied to all Files in Filepool.\nThe 1st "
                           "Invalid File is  \"b.m2p\".\n\nWidth/Height not a Power of 2.",
@@ -304,7 +302,7 @@ TEST_F(BatchUnwrapTest, SpiralScanGivesEachStartPointItsPhaseWithinTheCommonMask
       .Then(NewFiles)
       .Then(Points(points))
       .Then(Phases(phases));
-  Run(pool, kSpiral);
+  Run(pool, kCmdPhaseOneStepUnwrappingBySpiralScan);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ASSERT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"aPhase.pha", "bPhase.pha"}));
   // The spiral decides no order on the outermost ring; masked pixels get none.
@@ -329,7 +327,7 @@ TEST_F(BatchUnwrapTest, WithoutAMaskEveryStartPointMustLieInEveryFile) {
   {  // x = 8 is outside the second file.
     Script script;
     script.Then(NoMask).Then(NewFiles).Then(Points({{8, 3}}));
-    Run(pool, kSpiral);
+    Run(pool, kCmdPhaseOneStepUnwrappingBySpiralScan);
   }
   ASSERT_EQ(headless::Messages().size(), 1u);
   EXPECT_EQ(headless::Messages()[0].title, "Error in One-Step Unwrap");
@@ -339,7 +337,7 @@ TEST_F(BatchUnwrapTest, WithoutAMaskEveryStartPointMustLieInEveryFile) {
   headless::Reset();
   Script script;
   script.Then(NoMask).Then(NewFiles).Then(Points({{6, 3}})).Then(Phases({0.25}));
-  Run(pool, kSpiral);
+  Run(pool, kCmdPhaseOneStepUnwrappingBySpiralScan);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   auto ring = [](int w, int h) {
     return [w, h](int x, int y) { return x > 0 && y > 0 && x < w - 1 && y < h - 1; };
@@ -358,12 +356,12 @@ TEST_F(BatchUnwrapTest, AMaskMustFitTheFirstFileAndThenEveryFileMustHaveItsSize)
   {
     Script script;
     script.Then(MaskFrom(small));
-    Run(pool, kLocal);
+    Run(pool, kCmdBranchCutLocalMinimumCostMatchingBranchcuts);
   }
   {
     Script script;
     script.Then(MaskFrom(fitting));
-    Run(pool, kSpiral);
+    Run(pool, kCmdPhaseOneStepUnwrappingBySpiralScan);
   }
   const auto& shown = headless::Messages();
   ASSERT_EQ(shown.size(), 2u);
@@ -404,7 +402,7 @@ TEST_F(BatchUnwrapTest, NearestNeighbourTakesTheLastPointAsScanStartAndDropsItsP
         f.SetCheck(BranchcutLastPoint, true);
         f.Press(kOk);
       });
-  Run(pool, kNearest);
+  Run(pool, kCmdBranchCutNearestNeighbourBranchcuts);
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ASSERT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"aPhase.pha", "bPhase.pha"}));
   auto all = [](int, int) { return true; };
@@ -424,7 +422,7 @@ TEST_F(BatchUnwrapTest, MatchingMethodsUnwrapAndAnErrorCodeGivesItsLineAndNoFile
       EXPECT_EQ(f.Title(), "Branchcut: Minimum Cost Matching");
       f.Press(kOk);
     });
-    Run(pool, kGlobal);
+    Run(pool, kCmdBranchCutMinimumCostMatchingBranchcuts);
   }
   ASSERT_EQ(pool.resultPools.size(), 1u);
   ExpectRamp("aPhase.pha", 12, 10, 5, 5, 1.0, [](int, int) { return true; });
@@ -436,7 +434,7 @@ TEST_F(BatchUnwrapTest, MatchingMethodsUnwrapAndAnErrorCodeGivesItsLineAndNoFile
   Script script;
   script.Then(MaskFrom(mask)).Then(NewFiles).Then(Points({{5, 5}})).Then(Phases({1.0})).Then(
       [](Form& f) { f.Press(kOk); });
-  Run(pool, kLocal);
+  Run(pool, kCmdBranchCutLocalMinimumCostMatchingBranchcuts);
   const std::string& protocol = headless::ProtocolText();
   EXPECT_NE(protocol.find("\nBranchcut Unwrapping: Working on File \"" + dir.File("a.m2p") +
                           "\"\nStartpoint(s) Error: Invalid or Masked"),
@@ -461,7 +459,8 @@ TEST_F(BatchUnwrapTest, AnAbortInsideAMatchingMethodWritesNothing) {
       }
     WriteData(dir.File(name), noisy, kBinaryMod2Pi);
   }
-  for (int id : {kGlobal, kLocal}) {
+  for (int id : {kCmdBranchCutMinimumCostMatchingBranchcuts,
+                 kCmdBranchCutLocalMinimumCostMatchingBranchcuts}) {
     SCOPED_TRACE(id);
     headless::Reset();
     FakePool pool = Pool({"a.m2p", "b.m2p"});
@@ -496,7 +495,7 @@ TEST_F(BatchUnwrapTest, CancelInAnyDialogEndsTheCommandWithoutARun) {
   for (const auto& actions : scripts) {
     Script script;
     for (const auto& action : actions) script.Then(action);
-    Run(pool, kNearest);
+    Run(pool, kCmdBranchCutNearestNeighbourBranchcuts);
   }
   EXPECT_TRUE(pool.resultPools.empty());
   EXPECT_TRUE(headless::ProgressCalls().empty());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/MenuModel.h"
+#include "commands/CommandIds.h"
 #include "filepool/PoolCommands.h"
 #include "filepool/PoolFixtures.h"
 #include "filepool/PoolMenus.h"
@@ -157,14 +158,36 @@ TEST(PoolMenusTest, MenusFollowTheKindsInThePool) {
     FileTypeCode mask;
     std::vector<int> enabled, disabled;
   } cases[] = {
-      {0, {25110, 25120, 25130, 25900, 1400, 1500}, {25200, 25700, 25610, 2214, 2130, 14110}},
-      {0x80011, {25200, 25630, 2130, 14110, 14700, 8100, 3310, 2551, 6605},
-       {25640, 14500, 14600, 2214, 7210, 9700}},
+      {0,
+       {kCmdPoolAddFiles, kCmdPoolAddNFiles, kCmdPoolAddFilesInFolder, kCmdPoolSetOutputFolder,
+        kCmdFileSave, kCmdFileSaveAs},
+       {kCmdPoolRemoveMarkedFiles, kCmdPoolConvertFiles, kCmdPoolExtractMarkedFiles,
+        kCmdData2DModulus, kCmdImageInvertIntensity, kCmdLowPass3x3}},
+      {0x80011,
+       {kCmdPoolRemoveMarkedFiles, kCmdPoolExtractMarkedImages, kCmdImageInvertIntensity,
+        kCmdLowPass3x3, kCmdFilterLocalEnhancement, kCmdPhaseShiftThreeFrame90, kCmdRotate90DegLeft,
+        kCmdEditSubtractImage2DData, kCmdFftGerchbergFringeExtrapolation},
+       {kCmdPoolExtractMarked2DData, kCmdFilterSelectiveMedian, kCmdFilterSelectiveSmoothing,
+        kCmdData2DModulus, kCmdAbelInversionFInterpolation, kCmdPhaseUnwrapWithDct}},
       // Images and 2D data: the 2D line enables all of Filtering again.
-      {0x80011 | 0x849, {14500, 14600, 2214, 2130, 9800, 5600}, {14700, 9700, 7210}},
-      {0x1049, {9700, 9610, 9130, 25650, 2214}, {2130, 8100}},
-      {0x8089, {25660, 7210, 7500, 10212, 2310}, {2382, 2390, 2214, 3310}},
-      {0x8101, {25670, 5300, 5400, 5500}, {5200, 2214}},
+      {0x80011 | 0x849,
+       {kCmdFilterSelectiveMedian, kCmdFilterSelectiveSmoothing, kCmdData2DModulus,
+        kCmdImageInvertIntensity, kCmdPhaseRemoveLinearPhaseShift, kCmdTomoCalculateProjectionData},
+       {kCmdFilterLocalEnhancement, kCmdPhaseUnwrapWithDct, kCmdAbelInversionFInterpolation}},
+      {0x1049,
+       {kCmdPhaseUnwrapWithDct, kCmdBranchCutNearestNeighbourBranchcuts,
+        kCmdPhaseOneStepUnwrappingBySpiralScan, kCmdPoolExtractMarkedModulo2PiData,
+        kCmdData2DModulus},
+       {kCmdImageInvertIntensity, kCmdPhaseShiftThreeFrame90}},
+      {0x8089,
+       {kCmdPoolExtractMarked1DData, kCmdAbelInversionFInterpolation, kCmdAbelRadialDataArt,
+        kCmdMultiLineAdd1DDataFiles, kCmdData1DAddConstant},
+       {kCmdData1DDetermineCenter, kCmdData1DEditValuesManually, kCmdData2DModulus,
+        kCmdRotate90DegLeft}},
+      {0x8101,
+       {kCmdPoolExtractMarkedTomographicInput, kCmdTomoInterpolateProjections, kCmdTomoConvolution,
+        kCmdTomoArt},
+       {kCmdTomoBuildInputFile, kCmdData2DModulus}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.mask);

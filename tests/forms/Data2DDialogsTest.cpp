@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Numbers.h"
+#include "commands/CommandIds.h"
 #include "forms/Data2DDialogs.h"
 #include "forms/FormScript.h"
 #include "support/HeadlessServices.h"

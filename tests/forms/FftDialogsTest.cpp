@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Services.h"
+#include "commands/CommandIds.h"
 #include "forms/FftDialogs.h"
 #include "forms/FormScript.h"
 #include "support/HeadlessServices.h"
@@ -453,12 +454,13 @@ TEST_F(FftDialogsTest, ThePhaseDialogReturnsTheUnwrappingCommandOfTheMethod) {
     const char* text;
     int command;
   } rows[] = {
-      {0, " Spiral Scan Method", 9130},
-      {1, " Branchcut Nearest Neighbour", 9610},
-      {2, " Branchcut Minimum Cost Matching", 9620},
-      {3, " Branchcut Local Minimum Cost Matching", 9630},
-      {4, " Discrete Cosine Transform Without Mask", 9700},
-      {5, " Discrete Cosine Transform With Mask", 9700},
+      {0, " Spiral Scan Method", kCmdPhaseOneStepUnwrappingBySpiralScan},
+      {1, " Branchcut Nearest Neighbour", kCmdBranchCutNearestNeighbourBranchcuts},
+      {2, " Branchcut Minimum Cost Matching", kCmdBranchCutMinimumCostMatchingBranchcuts},
+      {3, " Branchcut Local Minimum Cost Matching",
+       kCmdBranchCutLocalMinimumCostMatchingBranchcuts},
+      {4, " Discrete Cosine Transform Without Mask", kCmdPhaseUnwrapWithDct},
+      {5, " Discrete Cosine Transform With Mask", kCmdPhaseUnwrapWithDct},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);

@@ -9,6 +9,7 @@
 
 #include "data/MathConstants.h"
 #include "forms/FormScript.h"
+#include "commands/CommandIds.h"
 #include "forms/PhaseDialogs.h"
 #include "forms/PhaseFrameSets.h"
 #include "support/HeadlessServices.h"
@@ -216,7 +217,7 @@ TEST_F(PhaseDialogsTest, DetermineOrdersTakesPointsInsideTheFieldAndRemembersThe
     f.Press(1);
   };
   FilterOptions out;
-  ASSERT_EQ(RunFilterOptions(out, 8800, firstOpening), 1);
+  ASSERT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, firstOpening), 1);
   EXPECT_EQ(out.mode, 1);
   EXPECT_EQ(out.repeats, 1);
   EXPECT_EQ(out.width, 5);
@@ -233,8 +234,8 @@ TEST_F(PhaseDialogsTest, DetermineOrdersTakesPointsInsideTheFieldAndRemembersThe
     f.Select(DifferenceWidth, 14);
     f.Press(1);
   };
-  ASSERT_EQ(RunFilterOptions(out, 8810, referenceField), 1);
-  EXPECT_EQ(out.mode, 8810);
+  ASSERT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpeckle4Frame, referenceField), 1);
+  EXPECT_EQ(out.mode, kCmdPhaseShiftSpeckle4Frame);
   EXPECT_EQ(out.width, 31);
 
   // In a file-pool run the pool's arrangement is asked and handed back.
@@ -244,7 +245,7 @@ TEST_F(PhaseDialogsTest, DetermineOrdersTakesPointsInsideTheFieldAndRemembersThe
     f.Select(DifferenceFilePoolMode, 2);
     f.Press(1);
   };
-  ASSERT_EQ(RunFilterOptions(out, 8800, poolRun, true), 1);
+  ASSERT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, poolRun, true), 1);
   EXPECT_EQ(out.pool, 2);
 }
 
@@ -262,7 +263,7 @@ TEST_F(PhaseDialogsTest, CarreDisablesTheIterationsAndTheUserKernelTheFilterItem
     f.Press(1);
   };
   FilterOptions out;
-  ASSERT_EQ(RunFilterOptions(out, 8800, chooseCarre), 1);
+  ASSERT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, chooseCarre), 1);
   EXPECT_EQ(out.mode, 5);
   EXPECT_EQ(out.iterations, 4) << "a disabled field is read too";
 
@@ -277,7 +278,7 @@ TEST_F(PhaseDialogsTest, CarreDisablesTheIterationsAndTheUserKernelTheFilterItem
     for (int id : kFilterItems) EXPECT_FALSE(f.State(id).enabled) << id;
     f.Press(4);
   };
-  EXPECT_EQ(RunFilterOptions(out, 8800, userKernel), 0);
+  EXPECT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, userKernel), 0);
   EXPECT_EQ(PHOD.filterMode, 1);
 
   // At the opening the filter mode enables nothing.
@@ -289,7 +290,7 @@ TEST_F(PhaseDialogsTest, CarreDisablesTheIterationsAndTheUserKernelTheFilterItem
     EXPECT_TRUE(f.State(DifferenceRepeats).enabled);
     f.Press(4);
   };
-  EXPECT_EQ(RunFilterOptions(out, 8800, reopened), 0);
+  EXPECT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, reopened), 0);
 }
 
 TEST_F(PhaseDialogsTest, FilterOptionsRefuseFewerThanOneRepeatOrIteration) {
@@ -317,7 +318,7 @@ TEST_F(PhaseDialogsTest, FilterOptionsRefuseFewerThanOneRepeatOrIteration) {
       f.Press(4);
     };
     FilterOptions out;
-    EXPECT_EQ(RunFilterOptions(out, 8800, typed), 0);
+    EXPECT_EQ(RunFilterOptions(out, kCmdPhaseShiftSpecklePhaseOfDifference, typed), 0);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].text, c.message);
     EXPECT_EQ(headless::Messages()[0].title, c.title);
@@ -334,20 +335,25 @@ TEST(PhaseFrameSets, EachCommandReadsItsFramesUnderTheirLabels) {
     for (const char* l : PhaseFrameLabels(command, method)) out.push_back(l);
     return out;
   };
-  EXPECT_EQ(labels(8100), (Labels{" 45°", "135°", "225°"}));
-  EXPECT_EQ(labels(8400), (Labels{"-180°", " -90°", "   0°", "  90°", " 180°"}));
-  EXPECT_EQ(labels(8500).size(), 7u);
-  EXPECT_EQ(labels(8600)[1], "Image2 (phi-a/2) ");
-  EXPECT_EQ(labels(8700).size(), 6u);
-  // The speckle commands end with the object frame; 8800 takes its
-  // method's frames.
-  EXPECT_EQ(labels(8800, 8300), (Labels{"  0°", " 90°", "180°", "270°", "Object Frame"}));
-  EXPECT_EQ(labels(8800, 8600).size(), 5u);
-  EXPECT_EQ(labels(8810), labels(8800, 8300));
-  EXPECT_EQ(labels(8820), (Labels{"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°", "Object Frame"}));
-  EXPECT_TRUE(labels(8800, 8800).empty());
-  EXPECT_TRUE(labels(8800, 8900).empty());
-  EXPECT_TRUE(labels(8900).empty());
+  EXPECT_EQ(labels(kCmdPhaseShiftThreeFrame90), (Labels{" 45°", "135°", "225°"}));
+  EXPECT_EQ(labels(kCmdPhaseShiftFourPlusOneFrame),
+            (Labels{"-180°", " -90°", "   0°", "  90°", " 180°"}));
+  EXPECT_EQ(labels(kCmdPhaseShiftSixPlusOneFrame).size(), 7u);
+  EXPECT_EQ(labels(kCmdPhaseShiftCarre)[1], "Image2 (phi-a/2) ");
+  EXPECT_EQ(labels(kCmdPhaseShiftSixFrameNonlinearity).size(), 6u);
+  // The speckle commands end with the object frame; kCmdPhaseShiftSpecklePhaseOfDifference takes
+  // its method's frames.
+  EXPECT_EQ(labels(kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftFourFrame),
+            (Labels{"  0°", " 90°", "180°", "270°", "Object Frame"}));
+  EXPECT_EQ(labels(kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftCarre).size(), 5u);
+  EXPECT_EQ(labels(kCmdPhaseShiftSpeckle4Frame),
+            labels(kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftFourFrame));
+  EXPECT_EQ(labels(kCmdPhaseShiftSpeckle4Plus1Frame),
+            (Labels{"Ref.   0°", "Ref.  90°", "Ref. 180°", "Ref. 270°", "Object Frame"}));
+  EXPECT_TRUE(labels(kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftSpecklePhaseOfDifference)
+                  .empty());
+  EXPECT_TRUE(labels(kCmdPhaseShiftSpecklePhaseOfDifference, kCmdPhaseShiftSpatial120).empty());
+  EXPECT_TRUE(labels(kCmdPhaseShiftSpatial120).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
 
@@ -16,9 +17,9 @@ using testfiles::TempDir;
 using testfiles::WriteText;
 
 const std::vector<PreferenceItem> kItems = {
-    {1920, "&Image:  Create New Window"},
-    {1924, "&Zoom Window:  Automatically Update"},
-    {1928, "&Open File Assuming Little Endian Byte Order"},
+    {kCmdPrefImageCreateNewWindow, "&Image:  Create New Window"},
+    {kCmdPrefZoomWindowAutoUpdate, "&Zoom Window:  Automatically Update"},
+    {kCmdPrefOpenLittleEndian, "&Open File Assuming Little Endian Byte Order"},
 };
 
 // Reads text as a preferences file into states (id -> checked).
@@ -45,7 +46,8 @@ TEST(PreferencesFile, LinesArePaddedLabelsAndStates) {
   TempDir dir;
   const std::string path = dir.File("phax.cfg");
   ASSERT_TRUE(testfiles::WriteFile(path, [](FILE* file) {
-    return WritePreferenceLines(file, kItems, [](int id) { return id == 1924; });
+    return WritePreferenceLines(file, kItems,
+                                [](int id) { return id == kCmdPrefZoomWindowAutoUpdate; });
   }));
   EXPECT_EQ(ReadText(path),
             "&Image:  Create New Window                                    Not Checked\n"
@@ -56,7 +58,10 @@ TEST(PreferencesFile, LinesArePaddedLabelsAndStates) {
 TEST(PreferencesFile, WrittenLinesReadBackToTheSameStates) {
   for (int pattern = 0; pattern < 8; ++pattern) {
     auto isChecked = [pattern](int id) {
-      return ((pattern >> (id == 1920 ? 0 : id == 1924 ? 1 : 2)) & 1) != 0;
+      return ((pattern >> (id == kCmdPrefImageCreateNewWindow   ? 0
+                           : id == kCmdPrefZoomWindowAutoUpdate ? 1
+                                                                : 2)) &
+              1) != 0;
     };
     TempDir dir;
     const std::string path = dir.File("phax.cfg");
@@ -76,19 +81,19 @@ TEST(PreferencesFile, DamagedAndForeignFilesChangeOnlyWhatTheyName) {
     std::string text;
     std::map<int, bool> states;
   } cases[] = {
-      // Only the line for 1924: only 1924 changes.
-      {zoom + "  Not Checked\n", {{1924, false}}},
+      // Only the line for kCmdPrefZoomWindowAutoUpdate: only kCmdPrefZoomWindowAutoUpdate changes.
+      {zoom + "  Not Checked\n", {{kCmdPrefZoomWindowAutoUpdate, false}}},
       // "Not Checked" wins although the line also holds "Checked".
-      {zoom + "    Checked Not Checked\n", {{1924, false}}},
+      {zoom + "    Checked Not Checked\n", {{kCmdPrefZoomWindowAutoUpdate, false}}},
       // Labels must match as the menu holds them.
       {"Zoom Window:  Automatically Update  Checked\n", {}},
       // Any order; a later line for the same item wins; CR line ends.
       {zoom + " Checked\r\n&Image:  Create New Window Not Checked\r\n" + zoom + " Not Checked",
-       {{1924, false}, {1920, false}}},
+       {{kCmdPrefZoomWindowAutoUpdate, false}, {kCmdPrefImageCreateNewWindow, false}}},
       // Binary garbage, NUL bytes and a line far longer than any buffer.
       {std::string("\x01\xff\0garbage\n", 11) + std::string(100000, 'y') + zoom + " Checked\n" +
            std::string("\0\0", 2),
-       {{1924, true}}},
+       {{kCmdPrefZoomWindowAutoUpdate, true}}},
       {"", {}},
   };
   for (const auto& c : cases) {

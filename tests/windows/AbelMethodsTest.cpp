@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 #include "forms/AbelDialogs.h"
 #include "forms/ArtDialog.h"
@@ -76,7 +77,7 @@ class AbelMethodsTest : public graphtest::Graph1DTest {
     ConvolutionInputEntries = ConvolutionInputRecord();
     AID = ArtInputRecord();
     TVD = TwoValuesRecord();
-    CheckMenuItem(1925, true);
+    CheckMenuItem(kCmdPrefAbelStrictSymmetry, true);
   }
 
   ProjectionWindow* OpenProfile(const std::vector<double>& values, const char* name = "flame.abl") {
@@ -99,7 +100,7 @@ TEST_F(AbelMethodsTest, FInterpolationOpensItsResultsInOrderWithTheCoresValues) 
       EXPECT_EQ(d.Dialog().GetTitle(), "Abel Inversion: f-Interpolation");
       OkWith(kAllResults, {{"Number of Cubic Polynoms", "10"}})(d);
     });
-    source->GraphFrame()->OnMenuCommand(kCmdAbelFInterpolation);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelInversionFInterpolation);
   }
   DoubleArray fitted, deviation;
   int best = 0;
@@ -157,7 +158,7 @@ TEST_F(AbelMethodsTest, ArtProposesAPrecalculatedFileNamedAfterTheProfile) {
       guitest::Screenshot("art-proposed-file");
       d.Press(DialogCancel);
     });
-    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialArt);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialDataArt);
   }
   EXPECT_EQ(proposed, PathOf("flame.tor"));
   EXPECT_TRUE(FieldWindows().empty());
@@ -179,13 +180,17 @@ TEST_F(AbelMethodsTest, EachMethodShowsTheCoresResultUnderItsRunNumber) {
   int i1 = 0, i2 = 0;
   double q1 = 0, q2 = 0;
   std::vector<Run> runs;
-  runs.push_back({kCmdAbelFourier, {OkWith({})}, "-four-Abel-Reconstruction00.abr",
+  runs.push_back({kCmdAbelInversionFourierMethod,
+                  {OkWith({})},
+                  "-four-Abel-Reconstruction00.abr",
                   data.AbelInversionFourierMethod(0, kRadius, 1, 15, false, nullptr, fitted,
                                                   deviation, &i1, &i2, &q1, &q2)});
   // Backus-Gilbert keeps the run number.
-  runs.push_back({kCmdAbelBackusGilbert, {OkWith({})}, "-Backus-Abel-Reconstruction01.abr",
+  runs.push_back({kCmdAbelInversionBackusGilbertMethod,
+                  {OkWith({})},
+                  "-Backus-Abel-Reconstruction01.abr",
                   data.AbelInversionBackusGilbert(0, kRadius, 5e-07, false, nullptr)});
-  runs.push_back({kCmdAbelRadialConvolution,
+  runs.push_back({kCmdAbelRadialDataConvolution,
                   {OkWith({}), OkWith({})},
                   "-Convolution-Abel-Reconstruction01.abr",
                   RadialProjections(half, 10)
@@ -194,7 +199,7 @@ TEST_F(AbelMethodsTest, EachMethodShowsTheCoresResultUnderItsRunNumber) {
   ArtInputRecord art;
   int iterations = art.maxIterations;
   double correction = art.minCorrection, error = art.minIterationError;
-  runs.push_back({kCmdAbelRadialArt,
+  runs.push_back({kCmdAbelRadialDataArt,
                   {OkWith({}), OkWith({})},
                   "-ART-Abel-Reconstruction02.abr",
                   RadialProjections(half, 10)
@@ -238,7 +243,7 @@ TEST_F(AbelMethodsTest, RadialResultsWithTheirIntegralAndDeviation) {
       EXPECT_EQ(guitest::Text(d, "Size of Reconstructed 2D-Data"), "101");
       d.Press(DialogOk);
     });
-    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialConvolution);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialDataConvolution);
   }
   const DoubleArray half = source->Data().LeftSideOnly(0, kRadius);
   const DoubleField field =
@@ -277,7 +282,7 @@ TEST_F(AbelMethodsTest, AnalysisAndRadialFieldWindows) {
       guitest::Type(d, "Fourier Method: Maximum Order of Function", "min");
       d.Press(DialogOk);
     });
-    source->GraphFrame()->OnMenuCommand(kCmdAbelAnalysis);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelInversionProblemAnalysis);
   }
   DoubleField fourier, pieces, deviations;
   DoubleArray a[6];
@@ -324,7 +329,7 @@ TEST_F(AbelMethodsTest, AnalysisAndRadialFieldWindows) {
   EXPECT_EQ(shown->DisplayPalette(), SpectrumPalette());
 
   // Radial 2D data: the left half rotated, not numbered.
-  source->GraphFrame()->OnMenuCommand(kCmdAbelRadialField);
+  source->GraphFrame()->OnMenuCommand(kCmdAbelCreateRadial2DData);
   fields = FieldWindows();
   ASSERT_EQ(fields.size(), 4u);
   EXPECT_STREQ(fields[3]->FileName(), ResultPath(".bin").c_str());
@@ -339,10 +344,10 @@ TEST_F(AbelMethodsTest, TheInputCheckStopsOrAsksBeforeAnyDialog) {
   ProjectionWindow* edged = OpenProfile(values, "edged.abl");
   ASSERT_NE(edged, nullptr);
   for (bool strict : {true, false}) {
-    CheckMenuItem(1925, strict);
+    CheckMenuItem(kCmdPrefAbelStrictSymmetry, strict);
     ModalScript script;
     script.Message(AnswerOk);
-    edged->GraphFrame()->OnMenuCommand(kCmdAbelFInterpolation);
+    edged->GraphFrame()->OnMenuCommand(kCmdAbelInversionFInterpolation);
     EXPECT_EQ(graphtest::MessageTexts(script),
               std::vector<std::string>{"Boundary of Integral Data must be 0"});
     EXPECT_EQ(graphtest::MessageTitles(script), std::vector<std::string>{"Abel Inversion"});
@@ -351,20 +356,20 @@ TEST_F(AbelMethodsTest, TheInputCheckStopsOrAsksBeforeAnyDialog) {
   ProjectionWindow* source = OpenProfile(ParabolaIntegral());
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(source->Canvas()->SetCentreMarker(70));
-  CheckMenuItem(1925, true);
+  CheckMenuItem(kCmdPrefAbelStrictSymmetry, true);
   {
     ModalScript script;
     script.Message(AnswerOk);
-    source->GraphFrame()->OnMenuCommand(kCmdAbelBackusGilbert);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelInversionBackusGilbertMethod);
     EXPECT_EQ(graphtest::MessageTexts(script),
               std::vector<std::string>{"Abel Integral Data must be Radially Symmetric"});
   }
   // Without strictness it goes on to the dialog.
-  CheckMenuItem(1925, false);
+  CheckMenuItem(kCmdPrefAbelStrictSymmetry, false);
   {
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-    source->GraphFrame()->OnMenuCommand(kCmdAbelBackusGilbert);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelInversionBackusGilbertMethod);
   }
   // A short profile asks; No stops.
   ProjectionWindow* small = OpenProfile(ParabolaIntegral(19), "small.abl");
@@ -372,14 +377,14 @@ TEST_F(AbelMethodsTest, TheInputCheckStopsOrAsksBeforeAnyDialog) {
   {
     ModalScript script;
     script.Message(AnswerNo);
-    small->GraphFrame()->OnMenuCommand(kCmdAbelFourier);
+    small->GraphFrame()->OnMenuCommand(kCmdAbelInversionFourierMethod);
     EXPECT_EQ(script.Messages().at(0).type, MessageQuestionYesNo);
   }
   // Other kinds do nothing at all.
   ProjectionWindow* projection =
       OpenFile<ProjectionWindow>(ParabolaIntegral(), "p.pjn", Kind1DProjection);
   ASSERT_NE(projection, nullptr);
-  projection->GraphFrame()->OnMenuCommand(kCmdAbelFourier);
+  projection->GraphFrame()->OnMenuCommand(kCmdAbelInversionFourierMethod);
   EXPECT_EQ(OpenWindows<ProjectionFrame>().size(), 4u);
   EXPECT_EQ(AbelResultCounter, 0);
 }
@@ -392,7 +397,7 @@ TEST_F(AbelMethodsTest, AnAbortedReconstructionOpensNoWindow) {
     script.Dialog(OkWith(kAllResults));
     script.Dialog(OkWith({}));
     recontest::AbortFirstProgress abort;
-    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialConvolution);
+    source->GraphFrame()->OnMenuCommand(kCmdAbelRadialDataConvolution);
     EXPECT_TRUE(abort.Pressed());
   }
   guitest::Settle();

@@ -17,6 +17,7 @@
 
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/Data2DDialogs.h"
 #include "forms/PointDialogs.h"
@@ -35,15 +36,6 @@ using fieldtest::Grid;
 using guitest::DialogDriver;
 using guitest::ModalScript;
 using guitest::Shown;
-
-constexpr int kAddConstant = 2211;
-constexpr int kMultiply = 2212;
-constexpr int kSubstitute = 2213;
-constexpr int kResize = 2240;
-constexpr int kRemoveTilt = 2231;
-constexpr int kRemoveFittedTilt = 2232;
-constexpr int kRemovePhaseShift = 9800;
-constexpr int kRemoveFittedPhaseShift = 9900;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -149,11 +141,11 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
       multiplyStart = d.Text(0)->GetValue().utf8_str().data();
       d.Press(DialogCancel);
     });
-    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr) << "Cancel opens nothing";
-    EXPECT_EQ(RunForNewWindow(window, kMultiply), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DAddConstant), nullptr) << "Cancel opens nothing";
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DMultiplyByConstant), nullptr);
   }
 
-  // 1921 on: a new window; the source keeps its values.
+  // kCmdPref2DDataCreateNewWindow on: a new window; the source keeps its values.
   DataBitmapWindow* sum = nullptr;
   {
     ModalScript script;
@@ -161,7 +153,7 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
       guitest::Screenshot("add-constant");
       Entry("Enter a Constant to Add", title, addStart, "2.5")(d);
     });
-    sum = RunForNewWindow(window, kAddConstant);
+    sum = RunForNewWindow(window, kCmdData2DAddConstant);
   }
   ASSERT_NE(sum, nullptr);
   ExpectValues(sum->Data(), {{3.5, 4.5, 5.5}, {6.5, 7.5, 8.5}});
@@ -173,21 +165,21 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
   {
     ModalScript script;
     script.Dialog(Entry("Enter a Factor to Multiply", title, multiplyStart, "-2"));
-    product = RunForNewWindow(window, kMultiply);
+    product = RunForNewWindow(window, kCmdData2DMultiplyByConstant);
   }
   ASSERT_NE(product, nullptr);
   ASSERT_NE(product, sum);
   ExpectValues(product->Data(), {{-2, -4, -6}, {-8, -10, -12}});
 
-  // 1921 off, MAX: the area's maximum is added in place; the next call
+  // kCmdPref2DDataCreateNewWindow off, MAX: the area's maximum is added in place; the next call
   // proposes the text as typed.
-  SetPreference(1921, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   {
     ModalScript script;
     script.Dialog(Entry("Enter a Constant to Add", title, "2.5", "MAX"));
     script.Dialog(Entry("Enter a Constant to Add", title, "MAX", ""));
-    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr);
-    EXPECT_EQ(RunForNewWindow(window, kAddConstant), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DAddConstant), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DAddConstant), nullptr);
   }
   ExpectValues(window->Data(), {{7, 8, 9}, {10, 11, 12}});
   EXPECT_FALSE(window->IsSaved());
@@ -195,12 +187,13 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
 
   // A text that is no valid number: reported, and the data stay.
   window->SetSaved(true);
-  SetPreference(1921, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, true);
   {
     ModalScript script;
     script.Dialog(Entry("Enter a Factor to Multiply", title, "-2", "nan"));
     script.Message();
-    EXPECT_EQ(RunForNewWindow(window, kMultiply), nullptr) << "a refused factor opens nothing";
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DMultiplyByConstant), nullptr)
+        << "a refused factor opens nothing";
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].title, "Floating Point Error");
   }
@@ -208,8 +201,8 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
 }
 
 TEST_F(Arithmetic2DCommandsTest, ASelectedAreaTakesTheConstantAlone) {
-  SetPreference(1927, true);
-  SetPreference(1921, false);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* window = OpenData("d.dat", fieldtest::FromRows({{1, 2, 3}, {4, 5, 6}}));
   ASSERT_NE(window, nullptr);
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(1, 0, 2, 1); });
@@ -223,7 +216,7 @@ TEST_F(Arithmetic2DCommandsTest, ASelectedAreaTakesTheConstantAlone) {
     d.SetText(0, "10");
     d.Press(DialogOk);
   });
-  RunIn(window, kMultiply);
+  RunIn(window, kCmdData2DMultiplyByConstant);
   ExpectValues(window->Data(), {{1, 20, 30}, {4, 50, 60}});
 }
 
@@ -242,7 +235,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
       guitest::Screenshot("substitute-invalid-values");
       Substitution(SubstituteByFixedValues)(d);
     });
-    fixed = RunForNewWindow(window, kSubstitute);
+    fixed = RunForNewWindow(window, kCmdData2DSubstituteInvalidValues);
   }
   ASSERT_NE(fixed, nullptr);
   ExpectValues(fixed->Data(), {{1, 6, 3}, {1, 0, 6}});
@@ -251,7 +244,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
     script.Dialog(Substitution(SubstituteByFixedValues, {{"Substitution for  \"+Infinity\"   ", "10"},
                                                          {"Substitution for  \"-Infinity\"   ", "-10"},
                                                          {"Substitution for  \"Not a Number\"", "0.5"}}));
-    fixed = RunForNewWindow(window, kSubstitute);
+    fixed = RunForNewWindow(window, kCmdData2DSubstituteInvalidValues);
   }
   ASSERT_NE(fixed, nullptr);
   ExpectValues(fixed->Data(), {{1, 10, 3}, {-10, 0.5, 6}});
@@ -279,7 +272,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
     {
       ModalScript script;
       script.Dialog(Substitution(n.mode, {{minimum, "7"}}));
-      filled = RunForNewWindow(holes, kSubstitute);
+      filled = RunForNewWindow(holes, kCmdData2DSubstituteInvalidValues);
     }
     ASSERT_NE(filled, nullptr);
     Grid expected = plane;
@@ -291,7 +284,7 @@ TEST_F(Arithmetic2DCommandsTest, InvalidValuesAreSubstitutedByFixedValuesOrTheir
   {
     ModalScript script;
     script.Dialog(Substitution(SubstituteByMean, {{minimum, "8"}}));
-    DataBitmapWindow* unfilled = RunForNewWindow(holes, kSubstitute);
+    DataBitmapWindow* unfilled = RunForNewWindow(holes, kCmdData2DSubstituteInvalidValues);
     ASSERT_NE(unfilled, nullptr);
     ExpectValues(unfilled->Data(), plane);
   }
@@ -304,10 +297,10 @@ TEST_F(Arithmetic2DCommandsTest, ANeighbourhoodThatFailsLeavesTheWindowAsItWas) 
   ASSERT_NE(window, nullptr);
   for (bool newWindow : {true, false}) {
     SCOPED_TRACE(newWindow);
-    SetPreference(1921, newWindow);
+    SetPreference(kCmdPref2DDataCreateNewWindow, newWindow);
     ModalScript script;
     script.Dialog(Substitution(SubstituteByMean, {{"Minimum Number of Valid Neighbours ", "1"}}));
-    EXPECT_EQ(RunForNewWindow(window, kSubstitute), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DSubstituteInvalidValues), nullptr);
     EXPECT_TRUE(script.Messages().empty());
     ExpectValues(window->Data(), {{1, kNaN}, {3, 4}});
     EXPECT_TRUE(window->IsSaved());
@@ -325,7 +318,7 @@ TEST_F(Arithmetic2DCommandsTest, ResizeTakesTheMaskAlongAndRefitsTheWindowInPlac
   Grid v(5, std::vector<double>(5));
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x) v[y][x] = x + 10.0 * y;
-  SetPreference(1921, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* window = OpenData("d.dat", fieldtest::FromRows(v));
   ASSERT_NE(window, nullptr);
   // The block at (0, 0) wholly masked, the block at (2, 0) half.
@@ -333,7 +326,7 @@ TEST_F(Arithmetic2DCommandsTest, ResizeTakesTheMaskAlongAndRefitsTheWindowInPlac
   {
     ModalScript script;
     script.Dialog(Factors(1, 2, 2));
-    EXPECT_EQ(RunForNewWindow(window, kResize), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DResize), nullptr);
   }
   ExpectValues(window->Data(), {{5.5, 7.5}, {25.5, 27.5}});
   EXPECT_EQ(window->Width(), 2);
@@ -342,12 +335,12 @@ TEST_F(Arithmetic2DCommandsTest, ResizeTakesTheMaskAlongAndRefitsTheWindowInPlac
   EXPECT_FALSE(window->IsSaved());
 
   // Enlarged 2 x 1 in a new window: every value and masked pixel repeated.
-  SetPreference(1921, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, true);
   DataBitmapWindow* wider = nullptr;
   {
     ModalScript script;
     script.Dialog(Factors(0, 2, 1));
-    wider = RunForNewWindow(window, kResize);
+    wider = RunForNewWindow(window, kCmdData2DResize);
   }
   ASSERT_NE(wider, nullptr);
   ExpectValues(wider->Data(), {{5.5, 5.5, 7.5, 7.5}, {25.5, 25.5, 27.5, 27.5}});
@@ -366,7 +359,7 @@ TEST_F(Arithmetic2DCommandsTest, TheTiltThroughThreePixelsComesFromTheLastCrossh
   DataBitmapWindow* window = OpenData("d.dat", fieldtest::FromRows(v));
   ASSERT_NE(window, nullptr);
   // Three crosshairs, placed in this order: proposed newest first.
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
   for (const auto& [x, y] : fieldtest::Positions{{0, 3}, {4, 0}, {0, 0}}) {
     guitest::Mouse(canvas, wxEVT_LEFT_DOWN, x, y);
@@ -376,7 +369,7 @@ TEST_F(Arithmetic2DCommandsTest, TheTiltThroughThreePixelsComesFromTheLastCrossh
   {
     ModalScript script;
     script.Dialog(ThreePoints({"0", "0", "4", "0", "0", "3"}));
-    flat = RunForNewWindow(window, kRemoveTilt);
+    flat = RunForNewWindow(window, kCmdData2DRemoveLinearTilt);
   }
   ASSERT_NE(flat, nullptr);
   Grid expected(4, std::vector<double>(5, 0.0));
@@ -393,7 +386,7 @@ TEST_F(Arithmetic2DCommandsTest, TheTiltThroughThreePixelsComesFromTheLastCrossh
       d.Press(DialogCancel);
     });
     script.Message();
-    EXPECT_EQ(RunForNewWindow(window, kRemoveTilt), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdData2DRemoveLinearTilt), nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The 3 Selected Points to not Determine a Plane");
   }
@@ -415,7 +408,7 @@ TEST_F(Arithmetic2DCommandsTest, ThePhaseMenuRemovesTheTiltOfPhaseAndAnInvalidPi
   {
     ModalScript script;
     script.Dialog(ThreePoints({"1", "0", "0", "2", "3", "0"}));
-    flat = RunForNewWindow(window, kRemovePhaseShift);
+    flat = RunForNewWindow(window, kCmdPhaseRemoveLinearPhaseShift);
   }
   ASSERT_NE(flat, nullptr);
   EXPECT_EQ(flat->Kind(), WindowKind::Phase);
@@ -428,7 +421,7 @@ TEST_F(Arithmetic2DCommandsTest, ThePhaseMenuRemovesTheTiltOfPhaseAndAnInvalidPi
   {
     ModalScript script;
     script.Dialog(ThreePoints({}, {"0", "0", "3", "2", "3", "0"}));
-    EXPECT_EQ(RunForNewWindow(window, kRemovePhaseShift), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdPhaseRemoveLinearPhaseShift), nullptr);
     EXPECT_TRUE(script.Messages().empty());
   }
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
@@ -450,11 +443,11 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltNamesWhyNoPlaneFits) {
       {{{0, 2}, {1, 2}, {3, 2}}, "The three masked pixels are on a line."},
       {{{0, 2}, {1, 2}, {3, 2}, {4, 0}}, "The three masked pixels are on a line."},
   };
-  for (int id : {kRemoveFittedTilt, kRemoveFittedPhaseShift}) {
-    DataBitmapWindow* window = OpenData(id == kRemoveFittedTilt ? "d.dat" : "p.pha",
-                                        fieldtest::FromRows(v, id == kRemoveFittedTilt
-                                                                   ? Kind2DGeneral
-                                                                   : Kind2DPhase));
+  for (int id : {kCmdData2DRemoveFittedLinearTilt, kCmdPhaseRemoveFittedLinearPhaseShift}) {
+    DataBitmapWindow* window =
+        OpenData(id == kCmdData2DRemoveFittedLinearTilt ? "d.dat" : "p.pha",
+                 fieldtest::FromRows(
+                     v, id == kCmdData2DRemoveFittedLinearTilt ? Kind2DGeneral : Kind2DPhase));
     ASSERT_NE(window, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << id << " " << c.masked.size() << " " << c.text);
@@ -481,8 +474,8 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltFitsEveryMaskedPixelAndChangesOnly
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) v[y][x] = 2.0 + 3.0 * x - y;
   v[1][3] += 7.0;
-  SetPreference(1921, false);
-  SetPreference(1927, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   DataBitmapWindow* window = OpenData("d.dat", fieldtest::FromRows(v));
   ASSERT_NE(window, nullptr);
   // Four masked pixels, two of them outside the area (columns 2 to 4).
@@ -494,7 +487,7 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltFitsEveryMaskedPixelAndChangesOnly
       guitest::Select(d.Radio(0), 0);
       d.Press(DialogOk);
     });
-    RunIn(window, kRemoveFittedTilt);
+    RunIn(window, kCmdData2DRemoveFittedLinearTilt);
     EXPECT_TRUE(script.Messages().empty());
   }
   Grid expected = v;
@@ -513,13 +506,16 @@ TEST_F(Arithmetic2DCommandsTest, TheFittedTiltFitsEveryMaskedPixelAndChangesOnly
 TEST_F(Arithmetic2DCommandsTest, FrequencyDataIgnoreEveryCommand) {
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
-  RunIn(image, 6100);
+  RunIn(image, kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   const size_t windows = guitest::OpenWindowCount();
   const bool saved = spectrum->IsSaved();
-  for (int id : {kAddConstant, kMultiply, kSubstitute, 2214, 2221, 2222, 2223, kResize,
-                 kRemoveTilt, kRemoveFittedTilt, kRemovePhaseShift, kRemoveFittedPhaseShift}) {
+  for (int id : {kCmdData2DAddConstant, kCmdData2DMultiplyByConstant,
+                 kCmdData2DSubstituteInvalidValues, kCmdData2DModulus, kCmdData2DShiftMinimumTo0,
+                 kCmdData2DShiftMaximumTo0, kCmdData2DShiftAverageTo0, kCmdData2DResize,
+                 kCmdData2DRemoveLinearTilt, kCmdData2DRemoveFittedLinearTilt,
+                 kCmdPhaseRemoveLinearPhaseShift, kCmdPhaseRemoveFittedLinearPhaseShift}) {
     SCOPED_TRACE(id);
     ModalScript script;
     RunIn(spectrum, id);

@@ -11,6 +11,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "windows/ChildFrame.h"
 #include "documents/ChildWindow.h"
 
@@ -38,7 +39,7 @@ class ChildFrameTest : public guitest::StartedProgram {
 TEST_F(ChildFrameTest, AnotherDocumentTakingOverClearsTheStatusLineAndTheMenus) {
   ChildFrame* first = OpenDocument();
   EXPECT_EQ(ActiveChildFrame(), first);
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCommandClose));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdFileClose));
   first->Owner()->SetStatusText("[1:2] [3:4]", 1);
   first->Owner()->SetStatusText("(5:6)", 3);
   EXPECT_EQ(StatusField(1), "[1:2] [3:4]");
@@ -75,7 +76,8 @@ TEST_F(ChildFrameTest, ExitClosesEveryDocumentAndAsksForTheUnsavedOne) {
   wxWeakRef<wxFrame> unsaved(OpenDocument(nullptr, false));
   // The exit walks the frames in creation order; the parent leaves its
   // dependant to the walk, the unsaved document asks.
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(666), wxExpectModal<wxMessageDialog>(wxID_NO),
+  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(kCmdFileExit),
+                wxExpectModal<wxMessageDialog>(wxID_NO),
                 wxExpectModal<wxMessageDialog>(wxID_NO));  // the protocol's own question
   EXPECT_TRUE(PumpUntil([] { return TheMainWindow == nullptr; }));
   EXPECT_FALSE(dependant);
@@ -84,7 +86,8 @@ TEST_F(ChildFrameTest, ExitClosesEveryDocumentAndAsksForTheUnsavedOne) {
 
 TEST_F(ChildFrameTest, CancelInTheQuestionStopsTheExit) {
   wxWeakRef<wxFrame> unsaved(OpenDocument(nullptr, false));
-  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(666), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+  wxTEST_DIALOG(MainFrameOrNull()->OnMenuCommand(kCmdFileExit),
+                wxExpectModal<wxMessageDialog>(wxID_CANCEL));
   Settle();
   EXPECT_TRUE(unsaved);
   EXPECT_EQ(ExitInProgress, 0);

@@ -11,6 +11,7 @@
 
 #include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "forms/SelectPaletteDialog.h"
@@ -69,7 +70,7 @@ TEST_F(ClipPaletteGeometryTest, ClipOfDataKeepsKindFormatRangeAndMask) {
   ASSERT_TRUE(source->UpdateDataDisplay());
   ASSERT_TRUE(source->DataCanvas()->MaskSquare(2, 2, 1, 1));
   DrawRectangle(source, 3, 3, 1, 1);
-  Run(2700);
+  Run(kCmdEditClip);
   DataBitmapWindow* clip = ActiveDataWindow();
   ASSERT_NE(clip, source);
   EXPECT_EQ(clip->Kind(), WindowKind::Phase);
@@ -95,7 +96,7 @@ TEST_F(ClipPaletteGeometryTest, ClipWithoutRectangleAsksAndCancelOpensNothing) {
     EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
     d.Press(DialogCancel);
   });
-  Run(2700);
+  Run(kCmdEditClip);
   EXPECT_EQ(Windows(), windows);
   EXPECT_EQ(ActiveDataWindow(), source);
 }
@@ -104,16 +105,16 @@ TEST_F(ClipPaletteGeometryTest, ClipsOfImagesPicturesAndStepFunctionsKeepTheirKi
   DataBitmapWindow* image = OpenImage("i.img", fieldtest::Ramp(5, 4));
   ASSERT_NE(image, nullptr);
   DrawRectangle(image, 1, 2, 3, 3);
-  Run(2700);
+  Run(kCmdEditClip);
   DataBitmapWindow* imageClip = ActiveDataWindow();
   EXPECT_EQ(imageClip->Kind(), WindowKind::Image);
   EXPECT_EQ(fieldtest::PixelsOf(imageClip->ImageData()), (Pixels{{21, 22, 23}, {31, 32, 33}}));
 
-  RunIn(image, 1620);
+  RunIn(image, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
   DrawRectangle(picture, 0, 0, 1, 0);
-  Run(2700);
+  Run(kCmdEditClip);
   DataBitmapWindow* pictureClip = ActiveDataWindow();
   EXPECT_EQ(pictureClip->Kind(), WindowKind::Picture);
   EXPECT_EQ(fieldtest::PixelsOf(pictureClip->DisplayPicture()),
@@ -126,7 +127,7 @@ TEST_F(ClipPaletteGeometryTest, ClipsOfImagesPicturesAndStepFunctionsKeepTheirKi
   ASSERT_EQ(phase->Kind(), WindowKind::StepFunction);
   phase->DataFrame()->RefreshMenus();
   DrawRectangle(phase, 1, 0, 2, 1);
-  Run(2700);
+  Run(kCmdEditClip);
   DataBitmapWindow* stepClip = ActiveDataWindow();
   ASSERT_NE(stepClip, phase);
   EXPECT_EQ(stepClip->Kind(), WindowKind::StepFunction);
@@ -151,19 +152,19 @@ TEST_F(ClipPaletteGeometryTest, ChangePaletteRecoloursOrDrawsAnewOverTheNewRange
     guitest::Select(d.Radio(0), 5);
     d.Press(DialogCancel);
   });
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_TRUE(window->DisplayPalette() == own);
 
   // The same range: only the colours change.
   script.Dialog(PaletteAnswer(5));
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_TRUE(window->DisplayPalette() == BuiltInPalette(5));
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), before);
   EXPECT_TRUE(window->IsSaved());
 
   // A new range draws the picture anew: 10..20 over the ramp.
   script.Dialog(PaletteAnswer(5, "10", "20"));
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_EQ(window->Settings().displayLow, 10.0);
   EXPECT_EQ(window->Settings().displayHigh, 20.0);
   EXPECT_EQ(window->DisplayPicture()[0][0], DisplayBelowRange);
@@ -176,7 +177,7 @@ TEST_F(ClipPaletteGeometryTest, ChangePaletteRecoloursOrDrawsAnewOverTheNewRange
   for (auto texts : {std::pair<const char*, const char*>{"MIN", "MAX"}, {"25", "3"}}) {
     window->Settings().displayLow = 10;
     script.Dialog(PaletteAnswer(5, texts.first, texts.second));
-    Run(3510);
+    Run(kCmdViewChangeColourPalette);
     EXPECT_EQ(window->Settings().displayLow, 0.0) << texts.first;
     EXPECT_EQ(window->Settings().displayHigh, 34.0) << texts.first;
   }
@@ -188,23 +189,23 @@ TEST_F(ClipPaletteGeometryTest, AnImageRangeIsLimitedToTheGreyValues) {
   ASSERT_NE(window, nullptr);
   ModalScript script;
   script.Dialog(PaletteAnswer(0, "-10", "300"));
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_EQ(window->Settings().displayLow, 0.0);
   EXPECT_EQ(window->Settings().displayHigh, 255.0);
   script.Dialog(PaletteAnswer(0, "MIN", "MAX"));
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_EQ(window->Settings().displayLow, 0.0);
   EXPECT_EQ(window->Settings().displayHigh, 34.0);
   EXPECT_EQ(window->DisplayPicture()[3][4], DisplayRampTop);
 
   // A picture offers no mapping fields.
-  Run(1620);
+  Run(kCmdFileConvertCopyToPicture);
   script.Dialog([](DialogDriver& d) {
     EXPECT_EQ(d.Dialog().FindWindow("Mapping Minimum"), nullptr);
     guitest::Select(d.Radio(0), 9);
     d.Press(DialogOk);
   });
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   EXPECT_TRUE(ActiveDataWindow()->DisplayPalette() == BuiltInPalette(9));
 }
 
@@ -217,32 +218,32 @@ TEST_F(ClipPaletteGeometryTest, ExtendAndInvertThePalette) {
   const Pixels narrow = fieldtest::PixelsOf(window->DisplayPicture());
 
   // Invert: 251 - v on the ramp, 252 and 253 exchanged; twice: as before.
-  Run(3540);
+  Run(kCmdViewInvertPalette);
   EXPECT_EQ(window->DisplayPicture()[1][4], 251 - narrow[1][4]);
   EXPECT_EQ(window->DisplayPicture()[0][0], DisplayAboveRange);
-  Run(3540);
+  Run(kCmdViewInvertPalette);
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), narrow);
 
   // Extend after Invert: the full range, drawn the normal way.
-  Run(3540);
-  Run(3520);
+  Run(kCmdViewInvertPalette);
+  Run(kCmdViewExtendPalette);
   EXPECT_EQ(window->Settings().displayLow, 0.0);
   EXPECT_EQ(window->Settings().displayHigh, 34.0);
   EXPECT_EQ(window->DisplayPicture()[0][0], 0);
   EXPECT_EQ(window->DisplayPicture()[3][4], DisplayRampTop);
 
-  // 13000 draws the picture anew over the current range.
+  // kCmdRedraw draws the picture anew over the current range.
   window->Settings().displayLow = 10;
   window->Settings().displayHigh = 20;
-  Run(13000);
+  Run(kCmdRedraw);
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), narrow);
   EXPECT_TRUE(window->IsSaved());
 
   // An image's ramp is not inverted.
   DataBitmapWindow* image = OpenImage("n.img", fieldtest::Ramp(3, 2));
   const Pixels shown = fieldtest::PixelsOf(image->DisplayPicture());
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(3540));
-  Run(3540);
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdViewInvertPalette));
+  Run(kCmdViewInvertPalette);
   EXPECT_EQ(fieldtest::PixelsOf(image->DisplayPicture()), shown);
 }
 
@@ -254,11 +255,11 @@ TEST_F(ClipPaletteGeometryTest, TurnsAndMirrorsMoveEveryPixelWithItsMask) {
     int id;
     Pixels pixels;
   } cases[] = {
-      {3310, {{2, 12}, {1, 11}, {0, 10}}},  // (x, y) -> (y, W - 1 - x)
-      {3320, {{10, 0}, {11, 1}, {12, 2}}},  // (x, y) -> (H - 1 - y, x)
-      {3330, {{12, 11, 10}, {2, 1, 0}}},
-      {3410, {{10, 11, 12}, {0, 1, 2}}},    // top and bottom exchanged
-      {3420, {{2, 1, 0}, {12, 11, 10}}},    // left and right exchanged
+      {kCmdRotate90DegLeft, {{2, 12}, {1, 11}, {0, 10}}},   // (x, y) -> (y, W - 1 - x)
+      {kCmdRotate90DegRight, {{10, 0}, {11, 1}, {12, 2}}},  // (x, y) -> (H - 1 - y, x)
+      {kCmdRotate180Deg, {{12, 11, 10}, {2, 1, 0}}},
+      {kCmdMirrorHorizontal, {{10, 11, 12}, {0, 1, 2}}},  // top and bottom exchanged
+      {kCmdMirrorVertical, {{2, 1, 0}, {12, 11, 10}}},    // left and right exchanged
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -291,7 +292,7 @@ TEST_F(ClipPaletteGeometryTest, TurnsAndMirrorsMoveEveryPixelWithItsMask) {
 TEST_F(ClipPaletteGeometryTest, DataTurnWithTheirPicture) {
   DataBitmapWindow* window = OpenData("r.bin", Grid10(3, 2, Kind2DGeneral));
   ASSERT_NE(window, nullptr);
-  Run(3310);
+  Run(kCmdRotate90DegLeft);
   EXPECT_EQ(fieldtest::Values(window->Data()), (fieldtest::Grid{{2, 12}, {1, 11}, {0, 10}}));
   EXPECT_EQ(window->DisplayPicture().Width(), 2);
   EXPECT_EQ(window->DisplayPicture()[2][1], window->DisplayOfData(window->Data(), 0)[2][1]);
@@ -304,13 +305,13 @@ TEST_F(ClipPaletteGeometryTest, ScreenshotOfAClipThroughAnotherPalette) {
   ASSERT_NE(window, nullptr);
   ModalScript script;
   script.Dialog(PaletteAnswer(5));
-  Run(3510);
+  Run(kCmdViewChangeColourPalette);
   DrawRectangle(window, 20, 30, 139, 109);
-  Run(2700);
+  Run(kCmdEditClip);
   DataBitmapWindow* clip = ActiveDataWindow();
   ASSERT_NE(clip, window);
   EXPECT_TRUE(clip->DisplayPalette() == BuiltInPalette(5));
-  Run(3310);
+  Run(kCmdRotate90DegLeft);
   EXPECT_EQ(clip->Width(), 80);
   EXPECT_EQ(clip->Height(), 120);
   guitest::Screenshot("clip-jet-rotated");

@@ -6,11 +6,15 @@
 
 #include <wx/image.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
+#include "documents/DocumentFrame.h"
 #include "forms/GreyscaleConverterDialog.h"
 #include "support/TestFiles.h"
 #include "windows/ChildFrame.h"
@@ -59,11 +63,36 @@ class ColourBitmapWindowTest : public guitest::DataCommandTest {
     testfiles::WriteAll(File("photo.bmp"), TrueColourBmp(width, height));
     ModalScript script;
     script.File(File("photo.bmp"), 1);
-    MainFrameOrNull()->OnMenuCommand(1200);
+    MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
     guitest::Settle();
     return ActiveDocumentOf<ColourBitmapWindow>();
   }
 };
+
+// The command walk for the colour picture window: every item its activation
+// enables reaches the code that runs it (its own frame, the picture window's,
+// the document frame or the main frame); a menu is no command.
+TEST_F(ColourBitmapWindowTest, EveryCommandItsMenusOfferReachesItsHandler) {
+  ASSERT_NE(OpenPhoto(5, 3), nullptr);
+  const std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
+  EXPECT_EQ(enabled.count(kCmdFileConvertCopyToImage), 1u);
+  std::vector<int> missing;
+  for (int id : enabled) {
+    const CommandEntry* entry = FindCommand(id);
+    ASSERT_NE(entry, nullptr) << id;
+    if (entry->kind == MenuEntryKind::Top || entry->kind == MenuEntryKind::Submenu) continue;
+    const bool runs = entry->runsNothing ||
+                      (entry->target == CommandTarget::MainFrame
+                           ? entry->main == MainFamily::CheckOnly || HasMainCommandHandler(id)
+                           : ColourBitmapFrame::RunsCommand(id) || DocumentFrame::RunsCommand(id));
+    if (!runs) missing.push_back(id);
+  }
+  // Known gap: the picture window's activation offers Draw Selection by
+  // Coordinates, which only a data window runs; in a colour window the item
+  // does nothing. Any other command without a handler fails here.
+  EXPECT_EQ(missing, std::vector<int>{kCmdEditDrawSelectionByCoordinates});
+  EXPECT_FALSE(ColourBitmapFrame::RunsCommand(kCmdFileSave)) << "the document frame's";
+}
 
 TEST_F(ColourBitmapWindowTest, TrueColourFileOpensWithItsColours) {
   ColourBitmapWindow* window = OpenPhoto(7, 4);
@@ -83,9 +112,9 @@ TEST_F(ColourBitmapWindowTest, TrueColourFileOpensWithItsColours) {
       EXPECT_EQ(shown.GetRed(x, y), Red(x, y));
       EXPECT_EQ(shown.GetBlue(x, y), Blue(x, y));
     }
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(1610));
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(2700));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1400)) << "no Save";
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdFileConvertCopyToImage));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdEditClip));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFileSave)) << "no Save";
   // The mode text names the draw mode (rectangles in these tests).
   window->Canvas()->ApplyDrawMode();
   guitest::Mouse(window->Canvas(), wxEVT_MOTION, 2, 2);
@@ -104,7 +133,7 @@ TEST_F(ColourBitmapWindowTest, ColouredXpmOpensAsAColourPicture) {
                        "\"b c #0080ff\",\n\"aba\",\n\"bab\"};\n");
   ModalScript script;
   script.File(File("c.xpm"), 1);
-  MainFrameOrNull()->OnMenuCommand(1200);
+  MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   guitest::Settle();
   auto* window = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(window, nullptr);
@@ -133,7 +162,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
       for (std::size_t i = 0; i < c.weights.size(); ++i) d.SetText(static_cast<int>(i), c.weights[i]);
       d.Press(DialogOk);
     });
-    window->PictureFrame()->OnMenuCommand(1610);
+    window->PictureFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
     guitest::Settle();
     auto* image = ActiveDocumentOf<DataBitmapWindow>();
     ASSERT_NE(image, nullptr);
@@ -158,7 +187,7 @@ TEST_F(ColourBitmapWindowTest, ConversionWeighsTheChannels) {
     for (int i = 0; i < 3; ++i) d.SetText(i, "0");
     d.Press(DialogOk);
   });
-  window->PictureFrame()->OnMenuCommand(1610);
+  window->PictureFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
   guitest::Settle();
   EXPECT_EQ(ActiveDocumentOf<DataBitmapWindow>(), nullptr);
 }
@@ -169,7 +198,7 @@ TEST_F(ColourBitmapWindowTest, ClipOpensTheAreaAsANewColourWindow) {
   window->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(window->Canvas()->ChangeSelection(
       [](SelectionModel& s) { return s.SetRectangle(5, 1, 7, 2); }));
-  window->PictureFrame()->OnMenuCommand(2700);
+  window->PictureFrame()->OnMenuCommand(kCmdEditClip);
   guitest::Settle();
   auto* clip = ActiveDocumentOf<ColourBitmapWindow>();
   ASSERT_NE(clip, nullptr);

@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "windows/BitmapFrame.h"
@@ -22,6 +23,8 @@
 #include "windows/DataCommandTestSupport.h"
 #include "documents/DataCommands.h"
 #include "documents/DocumentFrame.h"
+#include "filepool/BatchRun.h"
+#include "filepool/PoolMenus.h"
 
 namespace {
 
@@ -120,22 +123,78 @@ TEST_F(CommandHandlersTest, TheOpenWindowsMenusOfferOnlyCommandsWithAHandler) {
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
   std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
-  EXPECT_EQ(enabled.count(2553), 1u);
+  EXPECT_EQ(enabled.count(kCmdEditRescaleImagePicture), 1u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
 
   DataBitmapWindow* phase = OpenData("p.pha", fieldtest::FromRows({{0, 1, 2}, {3, 4, 5}}, Kind2DPhase));
   ASSERT_NE(phase, nullptr);
   ASSERT_EQ(phase->Kind(), WindowKind::Phase);
   enabled = TheMenuBar()->Model().EnabledItems();
-  EXPECT_EQ(enabled.count(9800), 1u);
+  EXPECT_EQ(enabled.count(kCmdPhaseRemoveLinearPhaseShift), 1u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
 
-  RunIn(image, 6100);  // the transform is frequency data
+  RunIn(image, kCmdFftForward);  // the transform is frequency data
   ASSERT_NE(ActiveDataWindow(), nullptr);
   ASSERT_EQ(ActiveDataWindow()->Kind(), WindowKind::Frequency);
   enabled = TheMenuBar()->Model().EnabledItems();
-  EXPECT_EQ(enabled.count(2211), 0u);
+  EXPECT_EQ(enabled.count(kCmdData2DAddConstant), 0u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+}
+
+// Whether the id, chosen while a file-pool window is the active frame,
+// reaches the code that runs it: the pool's list commands, a batch
+// operation of its family, the main frame's handler or the document frame.
+bool ReachesHandlerInPoolWindow(int id) {
+  const CommandEntry* entry = FindCommand(id);
+  if (!entry) return false;
+  if (RunsNothingByTable(*entry)) return true;
+  switch (entry->pool) {
+    case PoolFamily::Pool:
+    case PoolFamily::Ignored:
+      return true;
+    case PoolFamily::None:
+      if (entry->target == CommandTarget::MainFrame) return MainFrameRuns(*entry);
+      return DocumentFrame::RunsCommand(id);
+    default:
+      return FindBatchOperation(id) != nullptr;
+  }
+}
+
+TEST_F(CommandHandlersTest, EveryCommandAFilePoolOffersReachesItsHandler) {
+  // A pool of each kind of file, and of all kinds at once.
+  const FileTypeCode masks[] = {0,
+                                FileCode::Image,
+                                FileCode::ColourPicture,
+                                Kind2DGeneral,
+                                Kind2DPhase,
+                                Kind2DPhaseMod2Pi,
+                                Kind2DFrequency,
+                                FileCode::Data1D,
+                                FileCode::TomoInput,
+                                FileCode::Image | Kind2DPhaseMod2Pi | FileCode::Data1D |
+                                    FileCode::TomoInput | FileCode::ColourPicture};
+  for (FileTypeCode mask : masks) {
+    MenuModel model;
+    ResetMenus(model);
+    EnablePoolMenus(model, mask);
+    std::vector<int> missing;
+    for (int id : model.EnabledItems()) {
+      const CommandEntry* entry = FindCommand(id);
+      ASSERT_NE(entry, nullptr) << id;
+      // A menu is no command: its items are walked by themselves.
+      if (entry->kind == MenuEntryKind::Top || entry->kind == MenuEntryKind::Submenu) continue;
+      if (!ReachesHandlerInPoolWindow(id)) missing.push_back(id);
+    }
+    EXPECT_EQ(missing, std::vector<int>{}) << "pool of kinds 0x" << std::hex << mask;
+  }
+  // Every command the table routes to a batch family has its operation.
+  for (const CommandEntry& entry : CommandEntries()) {
+    if (entry.kind == MenuEntryKind::Separator) continue;
+    if (entry.pool == PoolFamily::None || entry.pool == PoolFamily::Pool ||
+        entry.pool == PoolFamily::Ignored)
+      continue;
+    EXPECT_NE(FindBatchOperation(entry.id), nullptr) << entry.id;
+  }
 }
 
 TEST_F(CommandHandlersTest, EveryCommandOfTheMainFrameHasAHandler) {
@@ -152,29 +211,32 @@ TEST_F(CommandHandlersTest, EveryCommandOfTheMainFrameHasAHandler) {
     if (!MainFrameRuns(entry)) missing.push_back(entry.id);
   }
   EXPECT_EQ(missing, std::vector<int>{});
-  EXPECT_EQ(checkOnly, 10) << "the preferences 1920 to 1929";
+  EXPECT_EQ(checkOnly, 10) << "the ten preference items from kCmdPrefImageCreateNewWindow on";
 
   // The walk sees a handler that goes missing.
-  RegisterMainCommand(1850, {});
-  EXPECT_FALSE(MainFrameRuns(*FindCommand(1850)));
-  EXPECT_FALSE(ReachesHandlerInDataWindow(1850));
+  RegisterMainCommand(kCmdProtocolClearAll, {});
+  EXPECT_FALSE(MainFrameRuns(*FindCommand(kCmdProtocolClearAll)));
+  EXPECT_FALSE(ReachesHandlerInDataWindow(kCmdProtocolClearAll));
   RegisterProtocolCommands();
-  EXPECT_TRUE(MainFrameRuns(*FindCommand(1850)));
+  EXPECT_TRUE(MainFrameRuns(*FindCommand(kCmdProtocolClearAll)));
 }
 
 TEST_F(CommandHandlersTest, OnlyTheTablesMarkedItemsRunNothing) {
   std::set<int> inert;
   for (const CommandEntry& entry : CommandEntries())
     if (entry.kind != MenuEntryKind::Separator && RunsNothingByTable(entry)) inert.insert(entry.id);
-  std::set<int> expected = {17100, 17200, 26100, 26200};
-  for (int id = 1920; id <= 1929; ++id) expected.insert(id);
+  std::set<int> expected = {kCmdGnuplot, kCmdGnuplotPreferences, kCmdVoigtFitPreferences,
+                            kCmdVoigtStartFit};
+  for (int id = kCmdPrefImageCreateNewWindow; id <= kCmdPrefSaveLittleEndian; ++id)
+    expected.insert(id);
   EXPECT_EQ(inert, expected);
   // Choosing one changes nothing and shows nothing.
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
   const size_t windows = guitest::OpenWindowCount();
   guitest::ModalScript script;
-  for (int id : {17100, 17200, 26100, 26200}) Run(id);
+  for (int id : {kCmdGnuplot, kCmdGnuplotPreferences, kCmdVoigtFitPreferences, kCmdVoigtStartFit})
+    Run(id);
   EXPECT_TRUE(script.Seen().empty());
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_TRUE(image->IsSaved());

@@ -12,6 +12,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "forms/GreyscaleConverterDialog.h"
@@ -46,7 +47,7 @@ class ConversionCommandsTest : public guitest::DataCommandTest {
     DataBitmapWindow* image = OpenImage(name, fieldtest::Ramp(4, 3));
     if (!image) return nullptr;
     image->DisplayPalette() = palette;
-    Run(1620);
+    Run(kCmdFileConvertCopyToPicture);
     DataBitmapWindow* picture = ActiveDataWindow();
     return picture != image ? picture : nullptr;
   }
@@ -63,12 +64,13 @@ TEST_F(ConversionCommandsTest, ChangeFiletypeRelabelsInPlaceAndRenames) {
     WindowKind windowKind;
     const char* title;
   } cases[] = {
-      {"a.pha", 1702, Kind2DPhaseMod2Pi, WindowKind::PhaseMod2Pi, "Phase Mod 2Pi:  a.m2p"},
-      {"b.dat", 1701, Kind2DPhase, WindowKind::Phase, "Phase:  b.dat"},
-      {"c.DAT", 1703, Kind2DTomoReconstruction, WindowKind::Reconstruction,
+      {"a.pha", kCmdType2DMod2PiData, Kind2DPhaseMod2Pi, WindowKind::PhaseMod2Pi,
+       "Phase Mod 2Pi:  a.m2p"},
+      {"b.dat", kCmdType2DPhaseData, Kind2DPhase, WindowKind::Phase, "Phase:  b.dat"},
+      {"c.DAT", kCmdType2DReconstruction, Kind2DTomoReconstruction, WindowKind::Reconstruction,
        "Reconstruction:  c.tor"},
-      {"d.bmp", 1704, Kind2DGeneral, WindowKind::Data2D, "2D-Data:  d.bmp"},
-      {"e.tor", 1704, Kind2DGeneral, WindowKind::Data2D, "2D-Data:  e.bin"},
+      {"d.bmp", kCmdType2DGeneralData, Kind2DGeneral, WindowKind::Data2D, "2D-Data:  d.bmp"},
+      {"e.tor", kCmdType2DGeneralData, Kind2DGeneral, WindowKind::Data2D, "2D-Data:  e.bin"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -91,23 +93,23 @@ TEST_F(ConversionCommandsTest, ChangeFiletypeRelabelsInPlaceAndRenames) {
     EXPECT_EQ(window->Settings().displayLow, -1.5);
   }
   // The menus follow the new kind: wrapped phase offers the scans.
-  ActiveDataWindow()->DataFrame()->OnMenuCommand(1702);
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(9110));
-  ActiveDataWindow()->DataFrame()->OnMenuCommand(1704);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(9110));
+  ActiveDataWindow()->DataFrame()->OnMenuCommand(kCmdType2DMod2PiData);
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdPhase2DScanMethod));
+  ActiveDataWindow()->DataFrame()->OnMenuCommand(kCmdType2DGeneralData);
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdPhase2DScanMethod));
 }
 
 TEST_F(ConversionCommandsTest, FrequencyDataMayChangeTheirTypeThoughTheMenuOffersItNot) {
   DataBitmapWindow* image = OpenImage("f.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1704));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdType2DGeneralData));
   const ByteField before = spectrum->DisplayPicture().Copy();
   {
     CommandOutcome outcome(*spectrum);
-    RunFamilyCommand(*FindCommand(1704), outcome);
+    RunFamilyCommand(*FindCommand(kCmdType2DGeneralData), outcome);
     RunResultTail(outcome);
   }
   EXPECT_EQ(spectrum->Kind(), WindowKind::Data2D);
@@ -131,7 +133,7 @@ TEST_F(ConversionCommandsTest, APictureBecomesGreyByTheConverterWeights) {
     EXPECT_EQ(d.Dialog().GetTitle(), "Greyscale Converter");
     d.Press(DialogOk);
   });
-  Run(1610);
+  Run(kCmdFileConvertCopyToImage);
   DataBitmapWindow* grey = ActiveDataWindow();
   ASSERT_NE(grey, picture);
   EXPECT_EQ(grey->Kind(), WindowKind::Image);
@@ -153,7 +155,7 @@ TEST_F(ConversionCommandsTest, APictureBecomesGreyByTheConverterWeights) {
     guitest::Select(d.Radio(0), ConverterGreen);
     d.Press(DialogOk);
   });
-  picture->DataFrame()->OnMenuCommand(1610);
+  picture->DataFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
   guitest::Settle();
   DataBitmapWindow* green = ActiveDataWindow();
   ASSERT_NE(green, grey);
@@ -161,13 +163,13 @@ TEST_F(ConversionCommandsTest, APictureBecomesGreyByTheConverterWeights) {
 
   const size_t windows = Windows();
   script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-  picture->DataFrame()->OnMenuCommand(1610);
+  picture->DataFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
   script.Dialog([](DialogDriver& d) {
     guitest::Select(d.Radio(0), ConverterCustomize);
     for (int i = 0; i < 3; ++i) d.SetText(i, "0");
     d.Press(DialogOk);
   });
-  picture->DataFrame()->OnMenuCommand(1610);
+  picture->DataFrame()->OnMenuCommand(kCmdFileConvertCopyToImage);
   guitest::Settle();
   EXPECT_EQ(Windows(), windows);
   EXPECT_TRUE(script.Messages().empty());
@@ -177,7 +179,7 @@ TEST_F(ConversionCommandsTest, DataBecomeAnImageOverTheirRangeKeepingTheMask) {
   DataBitmapWindow* data = OpenData("d.pha", SmallData(Kind2DPhase));
   ASSERT_NE(data, nullptr);
   ASSERT_TRUE(data->DataCanvas()->MaskSquare(1, 0, 1, 1));
-  Run(1610);
+  Run(kCmdFileConvertCopyToImage);
   DataBitmapWindow* image = ActiveDataWindow();
   ASSERT_NE(image, data);
   EXPECT_EQ(image->Kind(), WindowKind::Image);
@@ -198,7 +200,7 @@ TEST_F(ConversionCommandsTest, AnImageIsCopiedBesideItsSource) {
   source->Settings().displayLow = 5;
   source->Settings().displayHigh = 20;
   ASSERT_TRUE(source->UpdateImageDisplay());
-  Run(1610);
+  Run(kCmdFileConvertCopyToImage);
   DataBitmapWindow* copy = ActiveDataWindow();
   ASSERT_NE(copy, source);
   EXPECT_EQ(copy->Kind(), WindowKind::Image);
@@ -219,7 +221,7 @@ TEST_F(ConversionCommandsTest, APictureTakesTheDisplayIndicesAndThePalette) {
   DataBitmapWindow* image = OpenImage("q.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(image, nullptr);
   image->DisplayPalette() = colours;
-  Run(1620);
+  Run(kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_NE(picture, image);
   EXPECT_EQ(picture->Kind(), WindowKind::Picture);
@@ -230,7 +232,7 @@ TEST_F(ConversionCommandsTest, APictureTakesTheDisplayIndicesAndThePalette) {
   EXPECT_TRUE(picture->CanvasFields().data->IsEmpty());
 
   // A picture of a picture is a new document in the same folder.
-  Run(1620);
+  Run(kCmdFileConvertCopyToPicture);
   DataBitmapWindow* again = ActiveDataWindow();
   ASSERT_NE(again, picture);
   EXPECT_EQ(Title(again).rfind("256 Colour Picture:  Noname", 0), 0u) << Title(again);
@@ -238,10 +240,10 @@ TEST_F(ConversionCommandsTest, APictureTakesTheDisplayIndicesAndThePalette) {
             fieldtest::PixelsOf(picture->DisplayPicture()));
   // Nor is a picture made into 2D data.
   const size_t windows = Windows();
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1630));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFileConvertCopyTo2DData));
   {
     CommandOutcome outcome(*again);
-    RunFamilyCommand(*FindCommand(1630), outcome);
+    RunFamilyCommand(*FindCommand(kCmdFileConvertCopyTo2DData), outcome);
     RunResultTail(outcome);
   }
   EXPECT_EQ(Windows(), windows);
@@ -253,7 +255,7 @@ TEST_F(ConversionCommandsTest, AnImageBecomesGeneralDataWithItsGreyValues) {
   DataBitmapWindow* image = OpenImage("g.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(image, nullptr);
   ASSERT_TRUE(image->DataCanvas()->MaskSquare(3, 2, 1, 1));
-  Run(1630);
+  Run(kCmdFileConvertCopyTo2DData);
   DataBitmapWindow* data = ActiveDataWindow();
   ASSERT_NE(data, image);
   EXPECT_EQ(data->Kind(), WindowKind::Data2D);
@@ -272,7 +274,7 @@ TEST_F(ConversionCommandsTest, DataAreCopiedWithKindPictureAndRange) {
   ASSERT_NE(source, nullptr);
   source->Settings().displayLow = -1;
   source->Settings().displayHigh = 1;
-  Run(1630);
+  Run(kCmdFileConvertCopyTo2DData);
   DataBitmapWindow* copy = ActiveDataWindow();
   ASSERT_NE(copy, source);
   EXPECT_EQ(copy->Kind(), WindowKind::PhaseMod2Pi);
@@ -290,7 +292,7 @@ TEST_F(ConversionCommandsTest, TheHistogramOfAnImageAreaAddsUpToOne) {
   DataBitmapWindow* image =
       OpenImage("h.img", fieldtest::ImageFromRows({{7, 7, 9, 200}, {7, 9, 9, 7}}));
   ASSERT_NE(image, nullptr);
-  Run(10600);
+  Run(kCmdInfoHistogram);
   auto* frame = dynamic_cast<HistogramFrame*>(ActiveChildFrame());
   ASSERT_NE(frame, nullptr);
   const DoubleArray& h = frame->Window()->Panel()->Data();
@@ -303,7 +305,7 @@ TEST_F(ConversionCommandsTest, TheHistogramOfAnImageAreaAddsUpToOne) {
   EXPECT_DOUBLE_EQ(sum, 1.0);
 
   // The selected area alone, when the preference asks and the user agrees.
-  SetPreference(1927, true);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   image->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(2, 0, 3, 1); });
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
@@ -311,7 +313,7 @@ TEST_F(ConversionCommandsTest, TheHistogramOfAnImageAreaAddsUpToOne) {
     guitest::Select(d.Radio(0), 0);
     d.Press(DialogOk);
   });
-  RunIn(image, 10600);
+  RunIn(image, kCmdInfoHistogram);
   frame = dynamic_cast<HistogramFrame*>(ActiveChildFrame());
   ASSERT_NE(frame, nullptr);
   const DoubleArray& area = frame->Window()->Panel()->Data();

@@ -7,6 +7,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
@@ -18,10 +19,10 @@ void DataCommandTest::SetUp() {
   StartedProgram::SetUp();
   WorkingFolder = dir_.Path();
   LastOpenFolder = dir_.Path();
-  SetPreference(1920, true);
-  SetPreference(1921, true);
-  SetPreference(1927, false);
-  MainFrameOrNull()->OnMenuCommand(2620);
+  SetPreference(kCmdPrefImageCreateNewWindow, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, true);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, false);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
 }
 
 DataBitmapWindow* DataCommandTest::ActiveDataWindow() {
@@ -32,7 +33,7 @@ DataBitmapWindow* DataCommandTest::ActiveDataWindow() {
 DataBitmapWindow* DataCommandTest::OpenFile(const std::string& path) {
   ModalScript script;
   script.File(path, 1);
-  MainFrameOrNull()->OnMenuCommand(1200);
+  MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   Settle();
   return ActiveDataWindow();
 }
@@ -94,7 +95,7 @@ std::function<void(DialogDriver&)> StartPointPhases(std::vector<std::string> pha
 }
 
 void DrawPoints(DataBitmapWindow* window, const fieldtest::Positions& points) {
-  MainFrameOrNull()->OnMenuCommand(2627);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditSelectMultiplePoints);
   window->Canvas()->ApplyDrawMode();
   window->Canvas()->ChangeSelection(
       [&](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points(points)); });

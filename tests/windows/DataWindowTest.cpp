@@ -21,6 +21,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/ByteField.h"
 #include "data/DoubleArray.h"
 #include "data/DoubleField.h"
@@ -261,8 +262,8 @@ TEST_F(DataWindowTest, PictureFilesOpenAsImagesOrColourPictures) {
   EXPECT_EQ(xpm->Kind(), WindowKind::Image);
   EXPECT_EQ(xpm->ImageData()[0][1], 128);
   EXPECT_FALSE(xpm->CanSave());
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1400));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(1500));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFileSave));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFileSaveAs));
 }
 
 TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
@@ -277,7 +278,7 @@ TEST_F(DataWindowTest, OpenRefusesFilesItCannotShow) {
   testfiles::WriteAll(File("four.bmp"), testfiles::BlankBmp(4, 2, 1));
   testfiles::WriteText(File("bad.gif"), "GIF89a");
   script.File(File("four.bmp"), 1).Message().File(File("bad.gif"), 1).Message();
-  for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(1200);
+  for (int i = 0; i < 5; ++i) MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_EQ(boxes.size(), 5u);
   EXPECT_EQ(boxes[0].text, "Invalid File or File Format not Recognized");
@@ -297,7 +298,7 @@ TEST_F(DataWindowTest, OpenHandsOneDimensionalDataToTheirWindow) {
   ASSERT_TRUE(testfiles::WriteFile(File("p.pjn"), [&](FILE* f) { return profile.WriteBinary(f); }));
   guitest::ModalScript script;
   script.File(File("p.pjn"), 1);
-  MainFrameOrNull()->OnMenuCommand(1200);
+  MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   auto* opened = dynamic_cast<ProjectionWindow*>(
       dynamic_cast<ChildFrame*>(ActiveChildFrame()) ? dynamic_cast<ChildFrame*>(ActiveChildFrame())->Owner()
                                                     : nullptr);
@@ -310,7 +311,7 @@ TEST_F(DataWindowTest, OpenHandsOneDimensionalDataToTheirWindow) {
 // --- New ---------------------------------------------------------------------------------
 
 TEST_F(DataWindowTest, NewScaleBarAndSimulatedInterferograms) {
-  MainFrameOrNull()->OnMenuCommand(1160);
+  MainFrameOrNull()->OnMenuCommand(kCmdNewScaleBar);
   DataBitmapWindow* bar = ActiveDataWindow();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Kind(), WindowKind::Picture);
@@ -332,7 +333,7 @@ TEST_F(DataWindowTest, NewScaleBarAndSimulatedInterferograms) {
       d.SetText(2, "32");  // height
       d.Press(DialogOk);
     });
-    MainFrameOrNull()->OnMenuCommand(1170);
+    MainFrameOrNull()->OnMenuCommand(kCmdNewSimulatedInterferogram);
     DataBitmapWindow* fringes = ActiveDataWindow();
     ASSERT_NE(fringes, nullptr);
     EXPECT_EQ(fringes->Kind(), WindowKind::Image);
@@ -355,7 +356,7 @@ TEST_F(DataWindowTest, NewScaleBarAndSimulatedInterferograms) {
   guitest::ModalScript script;
   script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
   DataBitmapWindow* before = ActiveDataWindow();
-  MainFrameOrNull()->OnMenuCommand(1170);
+  MainFrameOrNull()->OnMenuCommand(kCmdNewSimulatedInterferogram);
   EXPECT_EQ(ActiveDataWindow(), before);
 }
 
@@ -366,16 +367,16 @@ TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
   ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
     return TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5).WriteBinary(f);
   }));
-  // 1921 off: Shift Minimum To 0 changes the same window, keeps its display
-  // range and marks it changed.
-  SetPreference(1921, false);
+  // kCmdPref2DDataCreateNewWindow off: Shift Minimum To 0 changes the same window, keeps its
+  // display range and marks it changed.
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* window = OpenFile(File("p.pha"));
   ASSERT_NE(window, nullptr);
   const double low = window->Settings().displayLow;
   const double high = window->Settings().displayHigh;
   ASSERT_EQ(low, -1.5);
   ASSERT_EQ(high, 10.0);
-  MainFrameOrNull()->OnMenuCommand(2221);
+  MainFrameOrNull()->OnMenuCommand(kCmdData2DShiftMinimumTo0);
   Settle();
   EXPECT_EQ(ActiveDataWindow(), window);
   const DoubleField shifted = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
@@ -389,12 +390,12 @@ TEST_F(DataWindowTest, AnInPlaceCommandFollowsThe2DDataPreference) {
   EXPECT_EQ(window->DisplayPicture()[3][0], RampIndex(0.0, low, high));
   EXPECT_EQ(window->DisplayPicture()[0][5], DisplayAboveRange);
 
-  // 1921 on: Shift Maximum To 0 opens a new window beside the source's
+  // kCmdPref2DDataCreateNewWindow on: Shift Maximum To 0 opens a new window beside the source's
   // file, with the source's display range and pen; the source stays.
-  SetPreference(1921, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, true);
   window->Settings().pen = MaskPen{false, 7};
   window->SetSaved(true);
-  MainFrameOrNull()->OnMenuCommand(2222);
+  MainFrameOrNull()->OnMenuCommand(kCmdData2DShiftMaximumTo0);
   Settle();
   DataBitmapWindow* result = ActiveDataWindow();
   ASSERT_NE(result, nullptr);
@@ -419,8 +420,8 @@ TEST_F(DataWindowTest, WithTheSelectedAreaPreferenceTheUserChoosesTheArea) {
   ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) {
     return TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5).WriteBinary(f);
   }));
-  SetPreference(1921, false);
-  SetPreference(1927, true);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   DataBitmapWindow* window = OpenFile(File("p.pha"));
   ASSERT_NE(window, nullptr);
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(1, 0, 2, 1); });
@@ -432,7 +433,7 @@ TEST_F(DataWindowTest, WithTheSelectedAreaPreferenceTheUserChoosesTheArea) {
     EXPECT_EQ(d.Radio(0)->GetString(1), "Apply 2D-Data Operation to WHOLE 2D-Data");
     d.Press(DialogOk);
   });
-  MainFrameOrNull()->OnMenuCommand(2221);
+  MainFrameOrNull()->OnMenuCommand(kCmdData2DShiftMinimumTo0);
   // The whole field's minimum is subtracted inside the rectangle only.
   DoubleField expected = TestData(6, 4, Kind2DPhase, 0.0, 2.0, 0.5);
   for (int y = 0; y <= 1; ++y)
@@ -441,7 +442,7 @@ TEST_F(DataWindowTest, WithTheSelectedAreaPreferenceTheUserChoosesTheArea) {
   // Cancel leaves the window as it was.
   script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
   window->SetSaved(true);
-  MainFrameOrNull()->OnMenuCommand(2221);
+  MainFrameOrNull()->OnMenuCommand(kCmdData2DShiftMinimumTo0);
   EXPECT_TRUE(SameValues(window->Data(), expected));
   EXPECT_TRUE(window->IsSaved());
 }
@@ -452,9 +453,9 @@ TEST_F(DataWindowTest, ACommandOfAnotherKindDoesNothing) {
   ASSERT_NE(window, nullptr);
   const size_t windows = guitest::OpenWindowCount();
   // Shift Minimum To 0 is a 2D-data command: greyed, and ignored when sent.
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(2221));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdData2DShiftMinimumTo0));
   guitest::ModalScript script;
-  MainFrameOrNull()->OnMenuCommand(2221);
+  MainFrameOrNull()->OnMenuCommand(kCmdData2DShiftMinimumTo0);
   EXPECT_TRUE(window->IsSaved());
   EXPECT_TRUE(script.Seen().empty());
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
@@ -541,7 +542,7 @@ TEST_F(DataWindowTest, TheRightButtonPaintsTheMaskPenAndCrosshairsAreRemembered)
   EXPECT_EQ(PixelOf(window->Bitmap().ConvertToImage(), 0, 0), ColourOf(palette, 255));
 
   // Crosshairs: the last three placements, newest first, with their values.
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   for (int p : {10, 20, 25, 5}) {
     Mouse(canvas, wxEVT_LEFT_DOWN, p, p);
     Mouse(canvas, wxEVT_LEFT_UP, p, p);
@@ -591,13 +592,13 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
   ASSERT_NE(window, nullptr);
   BitmapCanvas* canvas = window->Canvas();
   ShellFrame* main = MainFrameOrNull();
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(2635));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdEditDrawSelectionByCoordinates));
   int x1, y1, x2, y2;
   {
     // Rectangle: two points within the picture's pixels, ordered when read.
     guitest::ModalScript script;
     script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     ASSERT_TRUE(canvas->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{5, 6, 30, 20}));
     EXPECT_EQ(StatusField(1).substr(0, 15), "[30:20] [5:6]  ");
@@ -606,7 +607,7 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
   {
     // Crosshair: one point, truncated; MAX stands for the largest
     // coordinate.
-    main->OnMenuCommand(2630);
+    main->OnMenuCommand(kCmdEditDrawCrosshairs);
     guitest::ModalScript script;
     script.Dialog([](guitest::DialogDriver& d) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
@@ -619,34 +620,34 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
       d.Press(DialogOk);
     });
     script.Message(AnswerOk);
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     ASSERT_TRUE(canvas->Selection().GetCrosshairPoint(&x1, &y1));
     EXPECT_EQ((std::vector<int>{x1, y1}), (std::vector<int>{12, 29}));
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "y-Coordinate must be >= 0 and <= 29");
-    main->OnMenuCommand(2620);
+    main->OnMenuCommand(kCmdEditDrawRectangle);
   }
   {
     // Line: the typed direction; the window takes the new mode, and Cancel
     // before that changes nothing.
-    main->OnMenuCommand(2610);
+    main->OnMenuCommand(kCmdEditDrawLine);
     guitest::ModalScript script;
     script.Dialog([](guitest::DialogDriver& d) { d.Press(DialogCancel); });
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     EXPECT_EQ(canvas->Selection().Mode(), DrawMode::Crosshair);
     script.Dialog(AnswerTwoPoints("Valid Coordinates:  [0:0] [39:29]", {"30", "20", "5", "6"}));
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     ASSERT_TRUE(canvas->Selection().GetSelectedLine(&x1, &y1, &x2, &y2));
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{30, 20, 5, 6}));
   }
   {
     // Polygon: fewer than four rows are refused and the old selection
     // stays; four rows are three vertices and the marked point.
-    main->OnMenuCommand(2625);
+    main->OnMenuCommand(kCmdEditDrawPolygon);
     guitest::ModalScript script;
     script.Dialog(PointRows({{1, 1}, {20, 2}, {10, 25}}));
     script.Message(AnswerOk);
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text,
               "At Least Four Points have to be Defined for Polygon Draw Mode");
@@ -660,7 +661,7 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
       d.SetText(7, "8");
       d.Press(DialogOk);
     });
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     EXPECT_TRUE(canvas->Selection().PolygonClosed());
     EXPECT_EQ(canvas->Selection().Points().size(), 3u);
     EXPECT_EQ(canvas->Selection().MarkedPoint(), (PixelPoint{12, 8}));
@@ -669,15 +670,15 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
       EXPECT_EQ(std::string(d.Text(6)->GetValue().utf8_str()), "12");
       d.Press(DialogCancel);
     });
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
   }
   {
     // Multiple points, any number of them: the window still holds the
     // polygon, whose rows are offered.
-    main->OnMenuCommand(2627);
+    main->OnMenuCommand(kCmdEditSelectMultiplePoints);
     guitest::ModalScript script;
     script.Dialog(PointRows({{39, 29}, {0, 0}}));
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
               (std::vector<std::pair<int, int>>{{39, 29}, {0, 0}, {10, 25}, {12, 8}}));
     script.Dialog([](guitest::DialogDriver& d) {
@@ -686,11 +687,11 @@ TEST_F(DataWindowTest, DrawSelectionByCoordinatesSetsTheSelectionOfTheDrawMode) 
       d.SetText(1, "4");
       d.Press(DialogOk);
     });
-    main->OnMenuCommand(2635);
+    main->OnMenuCommand(kCmdEditDrawSelectionByCoordinates);
     EXPECT_EQ(ListOf(canvas->Selection().GetPointList()),
               (std::vector<std::pair<int, int>>{{3, 4}}));
   }
-  main->OnMenuCommand(2620);
+  main->OnMenuCommand(kCmdEditDrawRectangle);
 }
 
 // --- Saving -------------------------------------------------------------------------------------

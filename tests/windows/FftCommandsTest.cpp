@@ -15,6 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "data/Services.h"
@@ -65,7 +66,7 @@ class FftCommandsTest : public guitest::DataCommandTest {
   DataBitmapWindow* Spectrum() {
     source = OpenImage("a.img", Fringes());
     if (!source) return nullptr;
-    Run(6100);
+    Run(kCmdFftForward);
     return ActiveDataWindow();
   }
   // The text of every message box shown by the script.
@@ -118,11 +119,11 @@ TEST_F(FftCommandsTest, AnImageGoesIntoASpectrumWindow) {
   // A spectrum is not transformed again, a picture that is no power of two
   // not at all: the greyed command does nothing.
   const size_t windows = guitest::OpenWindowCount();
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* odd = OpenImage("odd.img", Fringes(6, 4));
   ASSERT_NE(odd, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(6100));
-  Run(6100);
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFftForward));
+  Run(kCmdFftForward);
   EXPECT_EQ(ActiveDataWindow(), odd);
   EXPECT_EQ(guitest::OpenWindowCount(), windows + 1);
 }
@@ -138,7 +139,7 @@ TEST_F(FftCommandsTest, BackTransformsThroughAMaskDrawnOnTheSpectrum) {
   ASSERT_EQ(mask.Length(), 6);
 
   // Real data: the horizontal cosine alone, shown with the palette "Phax".
-  Run(6220);
+  Run(kCmdFftBackTo2DRealData);
   DataBitmapWindow* real = ActiveDataWindow();
   ASSERT_NE(real, spectrum);
   EXPECT_EQ(real->Kind(), WindowKind::Data2D);
@@ -153,7 +154,7 @@ TEST_F(FftCommandsTest, BackTransformsThroughAMaskDrawnOnTheSpectrum) {
                          spectrum->Data().FilteredBackFftTo2DData(mask, nullptr, nullptr)));
 
   // An image over the real field's range, which goes to the protocol.
-  RunIn(spectrum, 6210);
+  RunIn(spectrum, kCmdFftBackToImage);
   DataBitmapWindow* image = ActiveDataWindow();
   EXPECT_EQ(image->Kind(), WindowKind::Image);
   EXPECT_EQ(Title(image), "Image:  a.img");
@@ -169,7 +170,7 @@ TEST_F(FftCommandsTest, BackTransformsThroughAMaskDrawnOnTheSpectrum) {
   // Back to phase the zero frequency must be masked.
   ModalScript script;
   script.Message();
-  RunIn(spectrum, 6300);
+  RunIn(spectrum, kCmdFftBackTo2DMod2PiData);
   ASSERT_EQ(Texts(script).size(), 1u);
   EXPECT_EQ(Texts(script)[0], "Zero-Frequency is NOT Masked in Back-FFT to 2D Modulo 2Pi Data.");
   EXPECT_EQ(script.Messages()[0].title, "Error: Fast Fourier Transformation");
@@ -188,13 +189,13 @@ TEST_F(FftCommandsTest, OneSidebandGivesTheWrappedPhaseOfTheCarrier) {
   {
     ModalScript script;
     script.Message();
-    Run(6220);
+    Run(kCmdFftBackTo2DRealData);
     ASSERT_EQ(Texts(script).size(), 1u);
     EXPECT_EQ(Texts(script)[0],
               "Mask is NOT Symmetrical to Central Pixel.\nBack-FFT can not Result in Image Data.");
     EXPECT_EQ(ActiveDataWindow(), spectrum);
   }
-  Run(6300);
+  Run(kCmdFftBackTo2DMod2PiData);
   DataBitmapWindow* phase = ActiveDataWindow();
   ASSERT_NE(phase, spectrum);
   EXPECT_EQ(phase->Kind(), WindowKind::PhaseMod2Pi);
@@ -243,7 +244,7 @@ TEST_F(FftCommandsTest, RecalculationsThroughMaskFilesOnAPaddedCopy) {
     ModalScript script;
     script.Dialog(MaskFile(Fixture(m.file)));
     if (m.refusal) script.Message();
-    RunIn(window, 6440);
+    RunIn(window, kCmdFftRecalculate2DData);
     if (m.refusal) {
       ASSERT_EQ(Texts(script).size(), 1u);
       EXPECT_EQ(Texts(script)[0], m.refusal);
@@ -265,7 +266,7 @@ TEST_F(FftCommandsTest, RecalculationsThroughMaskFilesOnAPaddedCopy) {
   // The image of the same filter: a protocol line without closing line feed.
   ModalScript script;
   script.Dialog(MaskFile(Fixture("cosine-8x4.msk")));
-  RunIn(window, 6410);
+  RunIn(window, kCmdFftRecalculateImage);
   DataBitmapWindow* image = ActiveDataWindow();
   ASSERT_EQ(image->Kind(), WindowKind::Image);
   double min = 0, max = 0;
@@ -280,7 +281,7 @@ TEST_F(FftCommandsTest, RecalculationsThroughMaskFilesOnAPaddedCopy) {
   EXPECT_NE(after[created - 1], '\n') << "no closing line feed";
   // Wrapped phase of one sideband, grey.
   script.Dialog(MaskFile(Fixture("sideband-8x4.msk")));
-  RunIn(window, 6420);
+  RunIn(window, kCmdFftCalculate2DMod2PiData);
   DataBitmapWindow* phase = ActiveDataWindow();
   ASSERT_EQ(phase->Kind(), WindowKind::PhaseMod2Pi);
   NewString sidebandName = NewString::Copy(Fixture("sideband-8x4.msk").c_str());
@@ -354,7 +355,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
       if (d.Dialog().IsShown()) d.Press(DialogCancel);
     });
     script.Dialog(guitest::StartPointPhases({"0.5"}));
-    RunIn(window, 6430);
+    RunIn(window, kCmdFftCalculate2DPhaseData);
     EXPECT_TRUE(script.Messages().empty());
     DataBitmapWindow* result = ActiveDataWindow();
     ASSERT_NE(result, window);
@@ -395,7 +396,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseIsTheFilteredBackTransformUnwrapped) {
   });
   script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
   script.Message();
-  RunIn(window, 6430);
+  RunIn(window, kCmdFftCalculate2DPhaseData);
   ASSERT_EQ(Texts(script).size(), 1u);
   EXPECT_EQ(Texts(script)[0], "An Error Occurred during Calculation");
   EXPECT_EQ(guitest::OpenWindowCount(), windows) << "nothing opened";
@@ -447,7 +448,7 @@ TEST_F(FftCommandsTest, TheOneStepPhaseOfAPaddedPictureStartsWhereThePointWasSet
       if (d.Dialog().IsShown()) d.Press(DialogCancel);
     });
     script.Dialog(guitest::StartPointPhases({"0.25"}));
-    RunIn(window, 6430);
+    RunIn(window, kCmdFftCalculate2DPhaseData);
     EXPECT_TRUE(script.Messages().empty());
     DataBitmapWindow* result = ActiveDataWindow();
     ASSERT_NE(result, window);
@@ -470,16 +471,16 @@ TEST_F(FftCommandsTest, TheOneStepPhaseOfAPaddedPictureStartsWhereThePointWasSet
 TEST_F(FftCommandsTest, TheOneStepPhaseIsOfferedInImageWindowsOnly) {
   DataBitmapWindow* image = OpenImage("f.img", Carrier());
   ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(6430));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdFftCalculate2DPhaseData));
   DoubleField data(16, 8, true);
   DataBitmapWindow* window = OpenData("d.bin", data);
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(6430));
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(6420));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdFftCalculate2DPhaseData));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdFftCalculate2DMod2PiData));
   // Given all the same, the command asks nothing and opens nothing.
   const size_t windows = guitest::OpenWindowCount();
   ModalScript script;
-  RunIn(window, 6430);
+  RunIn(window, kCmdFftCalculate2DPhaseData);
   EXPECT_EQ(ActiveDataWindow(), window);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
@@ -494,10 +495,10 @@ TEST_F(FftCommandsTest, ComponentsOfTheSpectrumAreNamedByTheirPart) {
     const char* title;
     WindowKind kind;
   } rows[] = {
-      {6810, 1, "2D-Data:  a-Abs.bin", WindowKind::Data2D},
-      {6820, 2, "2D-Data:  a-Real.bin", WindowKind::Data2D},
-      {6830, 3, "2D-Data:  a-Imag.bin", WindowKind::Data2D},
-      {6815, 4, "Phase Mod 2Pi:  a-Pha.m2p", WindowKind::PhaseMod2Pi},
+      {kCmdFftShowAmplitude, 1, "2D-Data:  a-Abs.bin", WindowKind::Data2D},
+      {kCmdFftShowRealPartOnly, 2, "2D-Data:  a-Real.bin", WindowKind::Data2D},
+      {kCmdFftShowImaginaryPartOnly, 3, "2D-Data:  a-Imag.bin", WindowKind::Data2D},
+      {kCmdFftShowPhase, 4, "Phase Mod 2Pi:  a-Pha.m2p", WindowKind::PhaseMod2Pi},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.title);
@@ -511,7 +512,7 @@ TEST_F(FftCommandsTest, ComponentsOfTheSpectrumAreNamedByTheirPart) {
     EXPECT_EQ(component->Settings().mapping, MappingFourthRoot) << "the source's mapping";
   }
   // The amplitude of (2, 0): 40 / 2 of each of the pair, times the 32 values.
-  RunIn(spectrum, 6810);
+  RunIn(spectrum, kCmdFftShowAmplitude);
   DataBitmapWindow* abs = ActiveDataWindow();
   EXPECT_NEAR(abs->Data()[2][6], 20 * 32, 1e-9);
   EXPECT_NEAR(abs->Data()[2][4], 100 * 32, 1e-9);
@@ -529,7 +530,7 @@ TEST_F(FftCommandsTest, DisplayModeOfASpectrumOffersNoLinearMapping) {
     d.Radio(1)->SetSelection(1);
     d.Press(DialogOk);
   });
-  Run(3500);
+  Run(kCmdViewDisplayMode);
   // Without the Nyquist frequencies the spectrum is 7 x 3, by ln(1 + |z|).
   EXPECT_FALSE(spectrum->Settings().nyquist);
   EXPECT_EQ(spectrum->Settings().mapping, MappingLogarithm);
@@ -538,7 +539,7 @@ TEST_F(FftCommandsTest, DisplayModeOfASpectrumOffersNoLinearMapping) {
   const ByteField expected = spectrum->Data().FrequencyDataToImage(1, -1);
   EXPECT_EQ(fieldtest::PixelsOf(spectrum->DisplayPicture()), fieldtest::PixelsOf(expected));
   // A later component follows the window's choice.
-  RunIn(spectrum, 6810);
+  RunIn(spectrum, kCmdFftShowAmplitude);
   EXPECT_EQ(ActiveDataWindow()->Width(), 7);
 }
 
@@ -555,7 +556,7 @@ TEST_F(FftCommandsTest, DataWithoutAValidValueNeverHandANaNRangeOn) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(window->DisplayPicture()[y][x], DisplayInvalid);
   ModalScript script;
   script.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
-  Run(3500);
+  Run(kCmdViewDisplayMode);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(window->DisplayPicture()[y][x], DisplayInvalid);
   window->Data()[0][0] = 1.0;
@@ -571,7 +572,7 @@ TEST_F(FftCommandsTest, DataWithoutAValidValueNeverHandANaNRangeOn) {
 TEST_F(FftCommandsTest, ZeroPaddingMasksThePaddingInANewWindowOrInPlace) {
   DataBitmapWindow* window = OpenImage("odd.img", Fringes(6, 3));
   ASSERT_NE(window, nullptr);
-  Run(6700);
+  Run(kCmdFftZeroPadding);
   DataBitmapWindow* padded = ActiveDataWindow();
   ASSERT_NE(padded, window);
   EXPECT_EQ(padded->Width(), 8);
@@ -589,12 +590,12 @@ TEST_F(FftCommandsTest, ZeroPaddingMasksThePaddingInANewWindowOrInPlace) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(shown[3][x], DisplayMasked) << x;
   EXPECT_NE(shown[1][3], DisplayMasked);
 
-  SetPreference(1921, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DoubleField data(3, 3, true);
   data[1][1] = 5.0;
   DataBitmapWindow* inPlace = OpenData("d.bin", data);
   ASSERT_NE(inPlace, nullptr);
-  Run(6700);
+  Run(kCmdFftZeroPadding);
   EXPECT_EQ(ActiveDataWindow(), inPlace);
   EXPECT_EQ(inPlace->Width(), 4);
   EXPECT_EQ(inPlace->Data().Width(), 4);
@@ -632,7 +633,7 @@ TEST_F(FftCommandsTest, GerchbergFillsTheMaskedPixelsWithFringes) {
     d.SetText(1, File("band.msk"));
     d.Press(DialogOk);
   });
-  Run(6605);
+  Run(kCmdFftGerchbergFringeExtrapolation);
   DataBitmapWindow* result = ActiveDataWindow();
   ASSERT_NE(result, window);
   const ByteField expected = fringes.GerchbergFringeExtrapolation(hole, band, 5, nullptr);
@@ -669,7 +670,7 @@ TEST_F(FftCommandsTest, ScreenshotOfASpectrumWithADrawnMask) {
   DataBitmapWindow* source = OpenImage("tilted.img", fringes);
   ASSERT_NE(source, nullptr);
   source->DataFrame()->Move(0, 620);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   ASSERT_EQ(spectrum->Width(), n + 1);
@@ -680,7 +681,7 @@ TEST_F(FftCommandsTest, ScreenshotOfASpectrumWithADrawnMask) {
   ASSERT_TRUE(canvas->MaskSquare(140, 0, 25, 128));
   ASSERT_TRUE(canvas->MaskSquare(140, 153, 25, n + 1 - 153));
   spectrum->DataFrame()->Move(830, 150);
-  RunIn(spectrum, 6300);
+  RunIn(spectrum, kCmdFftBackTo2DMod2PiData);
   DataBitmapWindow* phase = ActiveDataWindow();
   ASSERT_EQ(phase->Kind(), WindowKind::PhaseMod2Pi);
   phase->DataFrame()->Move(830, 440);

@@ -17,6 +17,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/DoubleField.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -88,14 +89,14 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     return pool;
   }
   static FilePoolWindow* NewPool() {
-    MainFrameOrNull()->OnMenuCommand(1110);
+    MainFrameOrNull()->OnMenuCommand(kCmdNewFilePool);
     std::vector<FilePoolWindow*> pools = OpenWindows<FilePoolFrame>();
     return pools.empty() ? nullptr : pools.back();
   }
   static void AddFiles(FilePoolWindow* pool, const std::vector<std::string>& files) {
     ModalScript script;
     script.Files(files);
-    pool->PoolFrame()->OnMenuCommand(25110);
+    pool->PoolFrame()->OnMenuCommand(kCmdPoolAddFiles);
   }
   static std::vector<std::string> ListNames(FilePoolWindow* pool) {
     std::vector<std::string> names;
@@ -146,9 +147,9 @@ TEST_F(FilePoolWindowTest, NewPoolTakesOnlyItsKindsAndEnablesMenusByThem) {
   EXPECT_EQ(pool->PoolFrame()->GetClientSize(), wxSize(400, 300));
   EXPECT_EQ(Summary(pool), " 0 File(s):   0 selected");
   ThisMenuBar* bar = TheMenuBar();
-  EXPECT_TRUE(bar->IsEnabled(25110));
-  EXPECT_FALSE(bar->IsEnabled(25200)) << "nothing to remove";
-  EXPECT_FALSE(bar->IsEnabled(2214));
+  EXPECT_TRUE(bar->IsEnabled(kCmdPoolAddFiles));
+  EXPECT_FALSE(bar->IsEnabled(kCmdPoolRemoveMarkedFiles)) << "nothing to remove";
+  EXPECT_FALSE(bar->IsEnabled(kCmdData2DModulus));
 
   const std::string a = PhaseFile("a.pha", {-1, 2});
   const std::string c = PhaseFile("c.pha", {3, -4, 5});
@@ -164,17 +165,17 @@ TEST_F(FilePoolWindowTest, NewPoolTakesOnlyItsKindsAndEnablesMenusByThem) {
   EXPECT_EQ(Summary(pool), " 2 File(s):   2D-Data   (3x1)");
   AddFiles(pool, {profile});
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"a.pha", "p.pjn", "c.pha"}));
-  EXPECT_TRUE(bar->IsEnabled(25200));
-  EXPECT_TRUE(bar->IsEnabled(2214)) << "2D data present";
-  EXPECT_TRUE(bar->IsEnabled(7210)) << "1D data present";
-  EXPECT_FALSE(bar->IsEnabled(2130)) << "no image";
-  EXPECT_FALSE(bar->IsEnabled(14700));
+  EXPECT_TRUE(bar->IsEnabled(kCmdPoolRemoveMarkedFiles));
+  EXPECT_TRUE(bar->IsEnabled(kCmdData2DModulus)) << "2D data present";
+  EXPECT_TRUE(bar->IsEnabled(kCmdAbelInversionFInterpolation)) << "1D data present";
+  EXPECT_FALSE(bar->IsEnabled(kCmdImageInvertIntensity)) << "no image";
+  EXPECT_FALSE(bar->IsEnabled(kCmdFilterLocalEnhancement));
   // Removing the marked entries.
   Mark(pool, {0, 1});
   EXPECT_EQ(Summary(pool), " 3 File(s):   2 selected");
-  pool->PoolFrame()->OnMenuCommand(25200);
+  pool->PoolFrame()->OnMenuCommand(kCmdPoolRemoveMarkedFiles);
   EXPECT_EQ(ListNames(pool), std::vector<std::string>{"c.pha"});
-  EXPECT_FALSE(bar->IsEnabled(7210));
+  EXPECT_FALSE(bar->IsEnabled(kCmdAbelInversionFInterpolation));
   guitest::Screenshot("file-pool");
 }
 
@@ -189,7 +190,7 @@ TEST_F(FilePoolWindowTest, BatchRunOpensTheResultsAsANewNumberedPool) {
     guitest::Select(d.Radio(0), SaveAsNewFile);
     d.Press(1);
   });
-  pool->PoolFrame()->OnMenuCommand(2214);
+  pool->PoolFrame()->OnMenuCommand(kCmdData2DModulus);
   EXPECT_TRUE(script.Done());
   EXPECT_FALSE(InFilePoolRun);
   EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
@@ -226,7 +227,7 @@ TEST_F(FilePoolWindowTest, AnOutputFolderThatCannotBeWrittenStopsTheRunWithOneMe
       d.Press(1);
     });
     script.Message(AnswerOk);
-    pool->PoolFrame()->OnMenuCommand(2214);
+    pool->PoolFrame()->OnMenuCommand(kCmdData2DModulus);
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].title, "Filepool Error: Modulus");
@@ -248,7 +249,7 @@ TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsC
   ASSERT_NE(pool, nullptr);
   AddFiles(pool, {PhaseFile("a.pha", {-1, 2}), PhaseFile("b.pha", {3, -4.5})});
   const int counter = ResultPoolCounter;
-  pool->PoolFrame()->OnMenuCommand(2260);  // no dialog at all
+  pool->PoolFrame()->OnMenuCommand(kCmdData2DMeanValue);  // no dialog at all
   std::vector<DataBitmapWindow*> windows;
   for (wxWindow* top : wxTopLevelWindows)
     if (auto* frame = dynamic_cast<DataBitmapFrame*>(top); frame && !frame->IsBeingDeleted())
@@ -269,13 +270,13 @@ TEST_F(FilePoolWindowTest, MeanValueOpensTwoDataWindowsAndACombinationClearsItsC
 
   // The check item of the data windows is cleared; the selector's Cancel
   // ends the run without a word.
-  TheMenuBar()->Check(2251, true);
+  TheMenuBar()->Check(kCmdData2DAdd2DData, true);
   ModalScript script;
   script.CancelFile();
-  pool->PoolFrame()->OnMenuCommand(2251);
+  pool->PoolFrame()->OnMenuCommand(kCmdData2DAdd2DData);
   EXPECT_TRUE(script.Done());
   EXPECT_TRUE(script.Messages().empty());
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdData2DAdd2DData));
 }
 
 TEST_F(FilePoolWindowTest, SubtractChosenInAPoolDoesNotStayChecked) {
@@ -284,12 +285,12 @@ TEST_F(FilePoolWindowTest, SubtractChosenInAPoolDoesNotStayChecked) {
   AddFiles(pool, {PhaseFile("a.pha", {-1, 2})});
   ThisMenuBar* bar = TheMenuBar();
   // The check item arms a click in data windows; the menu checks it when chosen.
-  bar->Check(2551, true);
+  bar->Check(kCmdEditSubtractImage2DData, true);
   ModalScript script;
   script.CancelFile();
-  pool->PoolFrame()->OnMenuCommand(2551);
+  pool->PoolFrame()->OnMenuCommand(kCmdEditSubtractImage2DData);
   EXPECT_TRUE(script.Done());
-  EXPECT_FALSE(bar->IsChecked(2551));
+  EXPECT_FALSE(bar->IsChecked(kCmdEditSubtractImage2DData));
   EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
 }
 
@@ -314,7 +315,7 @@ TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
   {
     ModalScript script;
     script.Files({list});
-    MainFrameOrNull()->OnMenuCommand(1200);
+    MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
     EXPECT_TRUE(script.Done());
   }
   std::vector<FilePoolWindow*> pools = OpenWindows<FilePoolFrame>();
@@ -359,7 +360,7 @@ TEST_F(FilePoolWindowTest, ASaveAsOntoAFullDiskLeavesThePoolAsItWas) {
       d.Press(1);
     });
     script.Message(AnswerOk);
-    pool->PoolFrame()->OnMenuCommand(1500);
+    pool->PoolFrame()->OnMenuCommand(kCmdFileSaveAs);
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(script.Messages().size(), 2u);
     EXPECT_EQ(script.Messages()[1].text, "An Error Occurred While Saving the File!");
@@ -390,7 +391,7 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
                                            FileCode::Binary)});
   const std::size_t windows = guitest::OpenWindowCount();
   Mark(pool, {1, 2});
-  pool->PoolFrame()->OnMenuCommand(25400);
+  pool->PoolFrame()->OnMenuCommand(kCmdPoolOpenMarkedFiles);
   EXPECT_EQ(guitest::OpenWindowCount(), windows + 2);
   EXPECT_FALSE(InFilePoolRun);
   for (wxWindow* top : wxTopLevelWindows)
@@ -406,7 +407,7 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   {
     ModalScript script;
     script.Message(AnswerNo);
-    pool->PoolFrame()->OnMenuCommand(25320);
+    pool->PoolFrame()->OnMenuCommand(kCmdPoolDeleteMarkedFilesFromDisk);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text,
               "Do You Really Want to Delete the 1 Selected File(s) From the Disk?");
@@ -416,7 +417,7 @@ TEST_F(FilePoolWindowTest, MarkedEntriesOpenInWindowsOfTheirKindAndAreDeletedFro
   {
     ModalScript script;
     script.Message(AnswerYes);
-    pool->PoolFrame()->OnMenuCommand(25320);
+    pool->PoolFrame()->OnMenuCommand(kCmdPoolDeleteMarkedFilesFromDisk);
   }
   EXPECT_FALSE(IsExistingAbsoluteFile(PathOf("a.pha").c_str()));
   EXPECT_EQ(ListNames(pool), (std::vector<std::string>{"b.pha", "p.pjn"}));
@@ -475,7 +476,7 @@ TEST_F(FilePoolWindowTest, LinePictureShowsTheMarkedEntryWithPreviewedLinesUntil
 TEST_F(FilePoolWindowTest, MeanValueOpensTheMeanAndTheDeviation) {
   FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4, 5}});
   ASSERT_NE(pool, nullptr);
-  pool->PoolFrame()->OnMenuCommand(2395);
+  pool->PoolFrame()->OnMenuCommand(kCmdData1DMeanValue);
   EXPECT_FALSE(InFilePoolRun);
   EXPECT_TRUE(pool->PoolFrame()->IsEnabled());
   const std::vector<ProjectionWindow*> means = OpenWindows<ProjectionFrame>();
@@ -493,7 +494,7 @@ TEST_F(FilePoolWindowTest, MeanValueOpensTheMeanAndTheDeviation) {
 TEST_F(FilePoolWindowTest, AddFilesShowsThePoolAsCurvesOfOneGraph) {
   FilePoolWindow* pool = ProjectionPool({{1, 2, 3}, {3, 4}});
   ASSERT_NE(pool, nullptr);
-  pool->PoolFrame()->OnMenuCommand(10212);
+  pool->PoolFrame()->OnMenuCommand(kCmdMultiLineAdd1DDataFiles);
   const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
   ASSERT_EQ(graphs.size(), 1u);
   ASSERT_EQ(graphs[0]->Graph().Count(), 2);
@@ -506,14 +507,14 @@ TEST_F(FilePoolWindowTest, SubtractLeavesItsCheckMarkCleared) {
   FilePoolWindow* pool = ProjectionPool({{5, 7}, {1, 1}});
   ASSERT_NE(pool, nullptr);
   ThisMenuBar* bar = TheMenuBar();
-  bar->Check(2385, true);
+  bar->Check(kCmdData1DSubtractDistribution, true);
   {
     ModalScript script;
     script.CancelFile();
-    pool->PoolFrame()->OnMenuCommand(2385);
+    pool->PoolFrame()->OnMenuCommand(kCmdData1DSubtractDistribution);
     EXPECT_TRUE(script.Done());
   }
-  EXPECT_FALSE(bar->IsChecked(2385));
+  EXPECT_FALSE(bar->IsChecked(kCmdData1DSubtractDistribution));
   EXPECT_EQ(OpenWindows<FilePoolFrame>().size(), 1u);
 }
 
@@ -560,7 +561,7 @@ TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryIm
     Slide(d, "Brightness (%)", 50);
     d.Press(1);
   });
-  pool->PoolFrame()->OnMenuCommand(2110);
+  pool->PoolFrame()->OnMenuCommand(kCmdImageBrightness);
   EXPECT_TRUE(script.Done());
   EXPECT_TRUE(previewSeen);
   guitest::PumpUntil([] { return ImageFrames().empty(); });
@@ -577,13 +578,13 @@ TEST_F(FilePoolWindowTest, BrightnessIsChosenOnTheMarkedImageAndAppliedToEveryIm
     EXPECT_EQ(ImageFrames().size(), 1u);
     d.Press(4);
   });
-  pool->PoolFrame()->OnMenuCommand(2122);
+  pool->PoolFrame()->OnMenuCommand(kCmdImageContrastThreshold);
   EXPECT_TRUE(script.Done());
   guitest::PumpUntil([] { return ImageFrames().empty(); });
   EXPECT_TRUE(ImageFrames().empty());
   EXPECT_EQ(ResultPoolCounter, counter);
   EXPECT_FALSE(wxFileExists(PathOf("aContrast.img")));
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(2110)) << "the pool's menus are back";
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdImageBrightness)) << "the pool's menus are back";
 }
 
 TEST_F(FilePoolWindowTest, MeanIntensityOpensAnImageAndA2DDataWindow) {
@@ -591,7 +592,7 @@ TEST_F(FilePoolWindowTest, MeanIntensityOpensAnImageAndA2DDataWindow) {
   ASSERT_NE(pool, nullptr);
   AddFiles(pool, {ImageFile("m.img", {{0, 10}}), ImageFile("n.img", {{100, 30}})});
   ModalScript script;  // nothing is asked
-  pool->PoolFrame()->OnMenuCommand(2150);
+  pool->PoolFrame()->OnMenuCommand(kCmdImageMeanIntensity);
   EXPECT_TRUE(script.Done());
   std::vector<DataBitmapWindow*> shown;
   for (DataBitmapFrame* frame : ImageFrames())
@@ -631,7 +632,7 @@ TEST_F(FilePoolWindowTest, AddFilesPutsEveryReadablePictureIntoOneSlideShow) {
   }
   {
     ModalScript script;  // nothing is asked
-    pool->PoolFrame()->OnMenuCommand(3702);
+    pool->PoolFrame()->OnMenuCommand(kCmdSlideAddFiles);
     EXPECT_TRUE(script.Done());
   }
   std::vector<FlipWindow*> shows = OpenWindows<FlipFrame>();
@@ -656,7 +657,7 @@ TEST_F(FilePoolWindowTest, AddFilesPutsEveryReadablePictureIntoOneSlideShow) {
                     PhaseFile("f3.pha", {5, 6})});
   ModalScript script;
   script.Message(AnswerNo);
-  fields->PoolFrame()->OnMenuCommand(3702);
+  fields->PoolFrame()->OnMenuCommand(kCmdSlideAddFiles);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(graphtest::MessageTexts(script),
             std::vector<std::string>{"Do You Want to Set the Same Palette for all 2D-Data?"});

@@ -18,6 +18,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/FilterKernel.h"
 #include "data/Numbers.h"
 #include "forms/FilterDialogs.h"
@@ -34,17 +35,6 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-
-constexpr int kLowPass3 = 14110;
-constexpr int kGauss = 14140;
-constexpr int kHighPass = 14200;
-constexpr int kUserKernel = 14300;
-constexpr int kMedian = 14400;
-constexpr int kSelectiveMedian = 14500;
-constexpr int kAdaptiveMedian = 14550;
-constexpr int kTrigonometric = 14560;
-constexpr int kSelectiveSmoothing = 14600;
-constexpr int kLocalEnhancement = 14700;
 
 // 7 x 5 of zeros with one spike in the middle (3, 2).
 ByteField SpikeImage(unsigned char spike) {
@@ -134,7 +124,7 @@ class FilterCommandsTest : public guitest::DataCommandTest {
 TEST_F(FilterCommandsTest, LowPassAndHighPassOfASpikeOnAnImage) {
   DataBitmapWindow* source = OpenImage("spike.img", SpikeImage(90));
   ASSERT_NE(source, nullptr);
-  RunIn(source, kLowPass3);
+  RunIn(source, kCmdLowPass3x3);
   DataBitmapWindow* low = ActiveDataWindow();
   ASSERT_NE(low, source);
   EXPECT_EQ(low->Kind(), WindowKind::Image);
@@ -146,7 +136,7 @@ TEST_F(FilterCommandsTest, LowPassAndHighPassOfASpikeOnAnImage) {
 
   // The high-pass takes the magnitude of the weighted sum on an image:
   // 9 x 90 saturates, the neighbours' -90 shows as 90.
-  RunIn(source, kHighPass);
+  RunIn(source, kCmdFilterHighPass3x3);
   DataBitmapWindow* high = ActiveDataWindow();
   ASSERT_NE(high, low);
   for (int y = 0; y < 5; ++y)
@@ -161,7 +151,7 @@ TEST_F(FilterCommandsTest, LowPassAndHighPassOfASpikeOnAnImage) {
 TEST_F(FilterCommandsTest, HighPassOnDataKeepsItsSign) {
   DataBitmapWindow* source = OpenData("spike.bin", SpikeData(1.0));
   ASSERT_NE(source, nullptr);
-  RunIn(source, kHighPass);
+  RunIn(source, kCmdFilterHighPass3x3);
   DataBitmapWindow* high = ActiveDataWindow();
   ASSERT_NE(high, source);
   EXPECT_EQ(high->Kind(), WindowKind::Data2D);
@@ -183,7 +173,7 @@ TEST_F(FilterCommandsTest, UnitKernelsAskHowInvalidValuesAreTreated) {
   {
     ModalScript script;
     script.Dialog(Treatment(1, "5", false));
-    DataBitmapWindow* result = RunAnswered(source, kLowPass3, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdLowPass3x3, script);
     ASSERT_NE(result, source);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x)
@@ -198,14 +188,14 @@ TEST_F(FilterCommandsTest, UnitKernelsAskHowInvalidValuesAreTreated) {
   {
     ModalScript script;
     script.Dialog(Treatment(1, "8", true));
-    DataBitmapWindow* result = RunAnswered(source, kLowPass3, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdLowPass3x3, script);
     EXPECT_DOUBLE_EQ(result->Data()[2][3], 2.0);
   }
   // Rigorous: no result where the neighbourhood holds the hole.
   {
     ModalScript script;
     script.Dialog(Treatment(0));
-    DataBitmapWindow* result = RunAnswered(source, kLowPass3, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdLowPass3x3, script);
     for (int y = 1; y <= 3; ++y)
       for (int x = 2; x <= 4; ++x) EXPECT_FALSE(IsValidValue(result->Data()[y][x])) << x << y;
     EXPECT_DOUBLE_EQ(result->Data()[1][1], 2.0);
@@ -214,7 +204,7 @@ TEST_F(FilterCommandsTest, UnitKernelsAskHowInvalidValuesAreTreated) {
   // A weighted kernel never asks: the script has nothing queued.
   {
     ModalScript script;
-    DataBitmapWindow* result = RunAnswered(source, kGauss, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdLowPassGauss3x3, script);
     ASSERT_NE(result, source);
     EXPECT_TRUE(script.Seen().empty());
     EXPECT_TRUE(
@@ -225,7 +215,7 @@ TEST_F(FilterCommandsTest, UnitKernelsAskHowInvalidValuesAreTreated) {
     const size_t windows = guitest::OpenWindowCount();
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-    RunAnswered(source, kLowPass3, script);
+    RunAnswered(source, kCmdLowPass3x3, script);
     EXPECT_EQ(guitest::OpenWindowCount(), windows);
     EXPECT_TRUE(source->DataFrame()->IsEnabled());
     EXPECT_TRUE(source->IsSaved());
@@ -245,7 +235,7 @@ TEST_F(FilterCommandsTest, UserKernelWithItsRepeatOffsetAndAbsoluteValue) {
     guitest::Click(guitest::Named<wxCheckBox>(d, "Use Absolute Value of Sum"), false);
     d.Press(DialogOk);
   });
-  DataBitmapWindow* result = RunAnswered(source, kUserKernel, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdFilterUserKernel, script);
   ASSERT_NE(result, source);
   EXPECT_EQ(result->ImageData()[2][3], 255);
   EXPECT_EQ(result->ImageData()[1][2], 10);
@@ -263,7 +253,7 @@ TEST_F(FilterCommandsTest, UserKernelWithItsRepeatOffsetAndAbsoluteValue) {
       guitest::Type(d, "Offset", offset);
       d.Press(DialogOk);
     });
-    DataBitmapWindow* shifted = RunAnswered(source, kUserKernel, again);
+    DataBitmapWindow* shifted = RunAnswered(source, kCmdFilterUserKernel, again);
     ASSERT_NE(shifted, source);
     const int expected = offset[0] == '1' ? 255 : 0;
     EXPECT_EQ(shifted->ImageData()[1][1], expected);
@@ -279,7 +269,7 @@ TEST_F(FilterCommandsTest, MedianRemovesASpikeAndAsksOnlyWithInvalidValues) {
   {
     ModalScript script;
     script.Dialog(Options("Median Filter", 0, {{"Repeat", "1"}}));
-    DataBitmapWindow* result = RunAnswered(image, kMedian, script);
+    DataBitmapWindow* result = RunAnswered(image, kCmdFilterMedian, script);
     ASSERT_NE(result, image);
     EXPECT_EQ(result->ImageData()[2][3], 0);
   }
@@ -288,7 +278,7 @@ TEST_F(FilterCommandsTest, MedianRemovesASpikeAndAsksOnlyWithInvalidValues) {
   {
     ModalScript script;
     script.Dialog(Options("Median Filter", 1, {{"Repeat", "2"}}));
-    DataBitmapWindow* result = RunAnswered(data, kMedian, script);
+    DataBitmapWindow* result = RunAnswered(data, kCmdFilterMedian, script);
     ASSERT_NE(result, data);
     EXPECT_EQ(result->Data()[2][3], 0.0);
     EXPECT_TRUE(SameValues(result->Data(), data->Data().MedianFilter(5, 5, 0, 0, 7, 5, 2)));
@@ -299,7 +289,7 @@ TEST_F(FilterCommandsTest, MedianRemovesASpikeAndAsksOnlyWithInvalidValues) {
     // 3x3 with a hole: the question for 9 elements, flexible, minimum 4.
     ModalScript script;
     script.Dialog(Options("Median Filter", 0)).Dialog(Treatment(1, "4", true));
-    DataBitmapWindow* result = RunAnswered(hole, kMedian, script);
+    DataBitmapWindow* result = RunAnswered(hole, kCmdFilterMedian, script);
     ASSERT_NE(result, hole);
     EXPECT_DOUBLE_EQ(result->Data()[2][3], 2.0);
     EXPECT_TRUE(SameValues(result->Data(),
@@ -320,7 +310,7 @@ TEST_F(FilterCommandsTest, SelectiveAndAdaptiveFiltersRunWithTheirDialogsValues)
   {
     ModalScript script;
     script.Dialog(Options("Selective Median Filter", 0, {{"Repeat", "2"}, {"Smooth Limit", "0.5"}}));
-    DataBitmapWindow* result = RunAnswered(source, kSelectiveMedian, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdFilterSelectiveMedian, script);
     ASSERT_NE(result, source);
     EXPECT_EQ(result->Kind(), WindowKind::PhaseMod2Pi);
     EXPECT_TRUE(SameValues(result->Data(), data.SelectiveMedianFilter(3, 0, 0, 8, 6, 0.5, true, 2)));
@@ -329,7 +319,7 @@ TEST_F(FilterCommandsTest, SelectiveAndAdaptiveFiltersRunWithTheirDialogsValues)
   {
     ModalScript script;
     script.Dialog(Options("Selective Smoothing Filter", 1, {{"Smooth Limit", "0.25"}}));
-    DataBitmapWindow* result = RunAnswered(source, kSelectiveSmoothing, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdFilterSelectiveSmoothing, script);
     ASSERT_NE(result, source);
     EXPECT_TRUE(
         SameValues(result->Data(), data.SelectiveSmoothingFilter(5, 0, 0, 8, 6, 0.25, true, true)));
@@ -344,7 +334,7 @@ TEST_F(FilterCommandsTest, SelectiveAndAdaptiveFiltersRunWithTheirDialogsValues)
       guitest::Type(d, "Minimum Valid Data", "4");
       d.Press(DialogOk);
     });
-    DataBitmapWindow* result = RunAnswered(source, kAdaptiveMedian, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdFilterAdaptiveMedian, script);
     ASSERT_NE(result, source);
     EXPECT_TRUE(SameValues(result->Data(),
                            data.AdaptiveMedianFilter(3, 0, 0, 8, 6, 0.75, 1.0, 0.7, 4, 0.0, 1)));
@@ -358,7 +348,7 @@ TEST_F(FilterCommandsTest, LocalEnhancementOfAnImage) {
   ASSERT_NE(source, nullptr);
   ModalScript script;
   script.Dialog(Options("Local Enhance Pixel Filter", 0, {{"Enh. Factor", "2"}}));
-  DataBitmapWindow* result = RunAnswered(source, kLocalEnhancement, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdFilterLocalEnhancement, script);
   ASSERT_NE(result, source);
   EXPECT_EQ(result->Kind(), WindowKind::Image);
   EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()),
@@ -382,7 +372,7 @@ TEST_F(FilterCommandsTest, TrigonometricFilterOfAConstantPhaseAcrossTheJump) {
     EXPECT_EQ(d.Dialog().GetTitle(), "Trigonometric Filter");
     d.Press(DialogOk);
   });
-  DataBitmapWindow* result = RunAnswered(source, kTrigonometric, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdFilterTrigonometricFilter, script);
   ASSERT_NE(result, source);
   EXPECT_EQ(result->Kind(), WindowKind::PhaseMod2Pi);
   for (int y = 1; y <= 3; ++y)
@@ -413,7 +403,7 @@ TEST_F(FilterCommandsTest, TrigonometricFilterWithTheUserKernel) {
         d.Press(DialogOk);
       })
       .Dialog(Treatment(1, "3", true));
-  DataBitmapWindow* result = RunAnswered(source, kTrigonometric, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdFilterTrigonometricFilter, script);
   ASSERT_NE(result, source);
   const std::string protocol = guitest::ProtocolContents();
   const auto mode2 = protocol.find("\n entered mode2");
@@ -441,11 +431,15 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
     DataBitmapWindow* window;
     std::vector<int> ids;
   } refusals[] = {
-      {image, {kSelectiveMedian, kAdaptiveMedian, kTrigonometric, kSelectiveSmoothing}},
-      {phase, {kAdaptiveMedian, kTrigonometric, kLocalEnhancement}},
-      {data, {kLocalEnhancement}},
-      {frequency, {kLowPass3, kHighPass, kUserKernel, kMedian, kSelectiveMedian,
-                   kSelectiveSmoothing, kLocalEnhancement}},
+      {image,
+       {kCmdFilterSelectiveMedian, kCmdFilterAdaptiveMedian, kCmdFilterTrigonometricFilter,
+        kCmdFilterSelectiveSmoothing}},
+      {phase,
+       {kCmdFilterAdaptiveMedian, kCmdFilterTrigonometricFilter, kCmdFilterLocalEnhancement}},
+      {data, {kCmdFilterLocalEnhancement}},
+      {frequency,
+       {kCmdLowPass3x3, kCmdFilterHighPass3x3, kCmdFilterUserKernel, kCmdFilterMedian,
+        kCmdFilterSelectiveMedian, kCmdFilterSelectiveSmoothing, kCmdFilterLocalEnhancement}},
   };
   const size_t windows = guitest::OpenWindowCount();
   for (const auto& r : refusals)
@@ -465,7 +459,7 @@ TEST_F(FilterCommandsTest, FiltersRefuseTheWindowsTheyDoNotFit) {
 }
 
 TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
-  SetPreference(1927, true);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   DataBitmapWindow* source = OpenData("spike.bin", SpikeData(1.0));
   ASSERT_NE(source, nullptr);
   // Drawn from the lower right to the upper left: the area 3..5 x 2..4.
@@ -476,7 +470,7 @@ TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
     EXPECT_EQ(d.Dialog().GetTitle(), "2D Data Operation");
     d.Press(DialogOk);
   });
-  DataBitmapWindow* result = RunAnswered(source, kHighPass, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdFilterHighPass3x3, script);
   ASSERT_NE(result, source);
   EXPECT_TRUE(SameValues(result->Data(),
                          source->Data().ConvolutionFilter(Predefined(7), 3, 2, 3, 3, 0, false, 1)));
@@ -490,18 +484,18 @@ TEST_F(FilterCommandsTest, ASelectedRectangleIsTheAreaFiltered) {
   const size_t windows = guitest::OpenWindowCount();
   ModalScript small;
   small.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
-  RunAnswered(source, kHighPass, small);
+  RunAnswered(source, kCmdFilterHighPass3x3, small);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_TRUE(source->IsSaved());
 }
 
 TEST_F(FilterCommandsTest, ResultsInPlaceWhenThePreferencesSaySo) {
-  SetPreference(1920, false);
-  SetPreference(1921, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* image = OpenImage("spike.img", SpikeImage(90));
   ASSERT_NE(image, nullptr);
   const size_t windows = guitest::OpenWindowCount();
-  RunIn(image, kLowPass3);
+  RunIn(image, kCmdLowPass3x3);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(ActiveDataWindow(), image);
   EXPECT_EQ(image->ImageData()[2][3], 10);
@@ -511,7 +505,7 @@ TEST_F(FilterCommandsTest, ResultsInPlaceWhenThePreferencesSaySo) {
   ASSERT_NE(data, nullptr);
   ModalScript script;
   script.Dialog(Options("Median Filter", 0));
-  RunAnswered(data, kMedian, script);
+  RunAnswered(data, kCmdFilterMedian, script);
   EXPECT_EQ(ActiveDataWindow(), data);
   EXPECT_EQ(data->Data()[2][3], 0.0);
   EXPECT_FALSE(data->IsSaved());

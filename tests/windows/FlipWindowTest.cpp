@@ -16,6 +16,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Palette.h"
 #include "data/Services.h"
 #include "support/PictureFiles.h"
@@ -51,7 +52,7 @@ class FlipWindowTest : public graphtest::Graph1DTest {
   static std::vector<FlipWindow*> Shows() { return OpenWindows<FlipFrame>(); }
 
   static FlipWindow* NewShow() {
-    MainFrameOrNull()->OnMenuCommand(1140);
+    MainFrameOrNull()->OnMenuCommand(kCmdNewSlideShow);
     guitest::Settle();
     const std::vector<FlipWindow*> shows = Shows();
     return shows.empty() ? nullptr : shows.back();
@@ -111,8 +112,12 @@ TEST_F(FlipWindowTest, NewIsAnEmptyShowOfTwoHundredPixels) {
   const std::string title(show->ShowFrame()->GetTitle().utf8_str());
   EXPECT_EQ(title.rfind("Slide Show  ", 0), 0u) << title;
   EXPECT_NE(guitest::ProtocolContents().find("Created \"" + title + "\""), std::string::npos);
-  for (int id : {3701, 3702, 3703, 3740, 2010, 2020, 1300}) EXPECT_TRUE(Enabled(id)) << id;
-  for (int id : {3704, 3705, 3710, 3720, 3730, 3600, 3510, 3101, 1400, 1500})
+  for (int id : {kCmdSlideAddPicture, kCmdSlideAddFiles, kCmdSlideAddNFiles, kCmdSlideTimerInterval,
+                 kCmdEditCopy, kCmdEditPaste, kCmdFileClose})
+    EXPECT_TRUE(Enabled(id)) << id;
+  for (int id : {kCmdSlideRemovePicture, kCmdSlideClearAll, kCmdSlideStartSlideShowForward,
+                 kCmdSlideStartSlideShowBackward, kCmdSlideStopSlideShow, kCmdViewRefresh,
+                 kCmdViewChangeColourPalette, kCmdZoom1To1, kCmdFileSave, kCmdFileSaveAs})
     EXPECT_FALSE(Enabled(id)) << id;
 
   // The mouse and the r key on an empty show change nothing.
@@ -244,16 +249,16 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
                                     WriteTrueColourBmp(PathOf("c.bmp"), 2, 2)});
   ASSERT_NE(show, nullptr);
   FlipFrame* frame = show->ShowFrame();
-  EXPECT_FALSE(Enabled(3730)) << "still: nothing to stop";
-  EXPECT_TRUE(Enabled(3710));
-  EXPECT_TRUE(Enabled(3720));
+  EXPECT_FALSE(Enabled(kCmdSlideStopSlideShow)) << "still: nothing to stop";
+  EXPECT_TRUE(Enabled(kCmdSlideStartSlideShowForward));
+  EXPECT_TRUE(Enabled(kCmdSlideStartSlideShowBackward));
 
-  frame->OnMenuCommand(3710);
+  frame->OnMenuCommand(kCmdSlideStartSlideShowForward);
   EXPECT_TRUE(show->Timer().IsRunning());
   EXPECT_EQ(show->Timer().GetInterval(), 100);
-  EXPECT_FALSE(Enabled(3710));
-  EXPECT_TRUE(Enabled(3720));
-  EXPECT_TRUE(Enabled(3730));
+  EXPECT_FALSE(Enabled(kCmdSlideStartSlideShowForward));
+  EXPECT_TRUE(Enabled(kCmdSlideStartSlideShowBackward));
+  EXPECT_TRUE(Enabled(kCmdSlideStopSlideShow));
   std::vector<int> shown;
   for (int i = 0; i < 4; ++i) {
     show->Timer().Notify();
@@ -265,9 +270,9 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
   Click(show, wxEVT_LEFT_DOWN);
   EXPECT_EQ(show->Pictures().Current(), 1);
 
-  frame->OnMenuCommand(3720);
-  EXPECT_TRUE(Enabled(3710));
-  EXPECT_FALSE(Enabled(3720));
+  frame->OnMenuCommand(kCmdSlideStartSlideShowBackward);
+  EXPECT_TRUE(Enabled(kCmdSlideStartSlideShowForward));
+  EXPECT_FALSE(Enabled(kCmdSlideStartSlideShowBackward));
   shown.clear();
   for (int i = 0; i < 4; ++i) {
     show->Timer().Notify();
@@ -283,7 +288,7 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
     ModalScript script;
     graphtest::Entries seen;
     graphtest::EnterText(script, "-250", &seen);
-    frame->OnMenuCommand(3740);
+    frame->OnMenuCommand(kCmdSlideTimerInterval);
     ASSERT_EQ(seen.prompts.size(), 1u);
     EXPECT_EQ(seen.prompts[0], "Please Enter a New Timer Intervall for Sliding (in Milliseconds)");
     EXPECT_EQ(seen.defaults[0], "100");
@@ -293,7 +298,7 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
   {
     ModalScript script;
     graphtest::EnterText(script, "fast");
-    frame->OnMenuCommand(3740);
+    frame->OnMenuCommand(kCmdSlideTimerInterval);
   }
   EXPECT_EQ(show->Timing().interval, 250);
 
@@ -305,9 +310,9 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
   show->Timer().Notify();
   EXPECT_EQ(show->Pictures().Current(), (before + 2) % 3);
 
-  frame->OnMenuCommand(3730);
+  frame->OnMenuCommand(kCmdSlideStopSlideShow);
   EXPECT_FALSE(show->Timer().IsRunning());
-  EXPECT_FALSE(Enabled(3730));
+  EXPECT_FALSE(Enabled(kCmdSlideStopSlideShow));
   const int stopped = show->Pictures().Current();
   show->Timer().Notify();  // a tick already queued steps nothing
   EXPECT_EQ(show->Pictures().Current(), stopped);
@@ -317,12 +322,14 @@ TEST_F(FlipWindowTest, TheTimerStepsForwardAndBackwardWithWrapAround) {
   EXPECT_EQ(graphtest::StatusField(2), "3x2  250ms");
 
   // Clearing a running show stops it.
-  frame->OnMenuCommand(3710);
-  frame->OnMenuCommand(3705);
+  frame->OnMenuCommand(kCmdSlideStartSlideShowForward);
+  frame->OnMenuCommand(kCmdSlideClearAll);
   EXPECT_EQ(show->Pictures().Count(), 0);
   EXPECT_FALSE(show->Timer().IsRunning());
   EXPECT_FALSE(show->Timing().running);
-  for (int id : {3704, 3705, 3710, 3720, 3730, 3600}) EXPECT_FALSE(Enabled(id)) << id;
+  for (int id : {kCmdSlideRemovePicture, kCmdSlideClearAll, kCmdSlideStartSlideShowForward,
+                 kCmdSlideStartSlideShowBackward, kCmdSlideStopSlideShow, kCmdViewRefresh})
+    EXPECT_FALSE(Enabled(id)) << id;
   EXPECT_EQ(show->ShowFrame()->GetClientSize(), wxSize(212, 212));
 }
 
@@ -340,7 +347,7 @@ TEST_F(FlipWindowTest, FilesAreAddedAtTheShownPlaceAndRemovedFromIt) {
     ModalScript script;
     script.Files({bmp, phase, text});
     script.Message(AnswerNo);
-    show->ShowFrame()->OnMenuCommand(3702);
+    show->ShowFrame()->OnMenuCommand(kCmdSlideAddFiles);
     EXPECT_TRUE(script.Done());
   }
   EXPECT_EQ(Names(show), (std::vector<std::string>{PathOf("a.xpm"), bmp, phase, PathOf("b.gif"),
@@ -355,7 +362,7 @@ TEST_F(FlipWindowTest, FilesAreAddedAtTheShownPlaceAndRemovedFromIt) {
     graphtest::Entries seen;
     graphtest::EnterText(script, "26", &seen);
     script.Message(AnswerOk);
-    show->ShowFrame()->OnMenuCommand(3703);
+    show->ShowFrame()->OnMenuCommand(kCmdSlideAddNFiles);
     EXPECT_EQ(seen.prompts[0],
               "Please Enter the Number n of Files\nto Add to Slide Show  (1 <= n <= 25 )");
     EXPECT_EQ(seen.defaults[0], "2");
@@ -372,7 +379,7 @@ TEST_F(FlipWindowTest, FilesAreAddedAtTheShownPlaceAndRemovedFromIt) {
       EXPECT_NE(d.Dialog().FindWindow("Nr. 25"), nullptr);
       d.Press(DialogCancel);
     });
-    show->ShowFrame()->OnMenuCommand(3703);
+    show->ShowFrame()->OnMenuCommand(kCmdSlideAddNFiles);
   }
   {
     ModalScript script;
@@ -382,14 +389,14 @@ TEST_F(FlipWindowTest, FilesAreAddedAtTheShownPlaceAndRemovedFromIt) {
       guitest::Type(d, "Nr.  1", PathOf("c.bmp"));
       d.Press(DialogOk);
     });
-    show->ShowFrame()->OnMenuCommand(3703);
+    show->ShowFrame()->OnMenuCommand(kCmdSlideAddNFiles);
     EXPECT_EQ(seen.defaults[0], "25") << "the count entered last";
   }
   EXPECT_EQ(show->Pictures().Count(), 6);
   EXPECT_EQ(show->Pictures().Shown()->name.CStr(), PathOf("c.bmp"));
 
   // Removing the shown picture shows the next one.
-  show->ShowFrame()->OnMenuCommand(13200);
+  show->ShowFrame()->OnMenuCommand(kCmdToolRemove);
   EXPECT_EQ(show->Pictures().Count(), 5);
   EXPECT_EQ(show->Pictures().Shown()->name.CStr(), bmp);
   EXPECT_EQ(WrongPixels(show, 4, 3, Gradient), 0);
@@ -398,8 +405,8 @@ TEST_F(FlipWindowTest, FilesAreAddedAtTheShownPlaceAndRemovedFromIt) {
 TEST_F(FlipWindowTest, CopyAndPasteThroughTheClipboard) {
   FlipWindow* show = ShowFromFiles({WriteTrueColourBmp(PathOf("c.bmp"), 5, 4)});
   ASSERT_NE(show, nullptr);
-  show->ShowFrame()->OnMenuCommand(2010);
-  show->ShowFrame()->OnMenuCommand(2020);
+  show->ShowFrame()->OnMenuCommand(kCmdEditCopy);
+  show->ShowFrame()->OnMenuCommand(kCmdEditPaste);
   ASSERT_EQ(show->Pictures().Count(), 2);
   EXPECT_EQ(show->Pictures().Current(), 0);
   EXPECT_STREQ(show->Pictures().Shown()->name.CStr(), "Taken From Clipboard");
@@ -422,9 +429,9 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   guitest::Settle();
 
   show->ShowFrame()->OnActivate(true);
-  show->ShowFrame()->OnMenuCommand(13100);  // the Add tool
+  show->ShowFrame()->OnMenuCommand(kCmdToolAdd);  // the Add tool
   EXPECT_EQ(PendingSlideShow(), show);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(3701));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdSlideAddPicture));
   EXPECT_EQ(graphtest::StatusField(0), "Click on Picture to Add to Slide Show");
 
   window->PictureFrame()->OnActivate(true);
@@ -436,7 +443,7 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   guitest::Settle();
 
   EXPECT_EQ(PendingSlideShow(), nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsChecked(3701));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdSlideAddPicture));
   ASSERT_EQ(show->Pictures().Count(), 1);
   EXPECT_EQ(show->Pictures().Shown()->name.CStr(), PathOf("clicked.img"));
   EXPECT_EQ(WrongPixels(show, 40, 30, ClickedPixel), 0);
@@ -444,15 +451,15 @@ TEST_F(FlipWindowTest, AClickIntoAPictureWindowAddsItsPicture) {
   EXPECT_EQ(show->ShowFrame()->GetClientSize(), wxSize(52, 42));
 
   // The command again ends a waiting; a second show takes the waiting over.
-  show->ShowFrame()->OnMenuCommand(3701);
+  show->ShowFrame()->OnMenuCommand(kCmdSlideAddPicture);
   FlipWindow* other = NewShow();
-  other->ShowFrame()->OnMenuCommand(3701);
+  other->ShowFrame()->OnMenuCommand(kCmdSlideAddPicture);
   EXPECT_EQ(PendingSlideShow(), other);
-  other->ShowFrame()->OnMenuCommand(3701);
+  other->ShowFrame()->OnMenuCommand(kCmdSlideAddPicture);
   EXPECT_EQ(PendingSlideShow(), nullptr);
   EXPECT_EQ(graphtest::StatusField(0), "");
   // A show that goes stops the waiting.
-  other->ShowFrame()->OnMenuCommand(3701);
+  other->ShowFrame()->OnMenuCommand(kCmdSlideAddPicture);
   other->ShowFrame()->Close();
   guitest::PumpUntil([&] { return PendingSlideShow() == nullptr; });
   EXPECT_EQ(PendingSlideShowTarget, nullptr);

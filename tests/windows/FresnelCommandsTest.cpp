@@ -18,6 +18,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/ThisMenuBar.h"
 #include "data/MathConstants.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Palette.h"
 #include "forms/FresnelDialog.h"
@@ -107,11 +108,12 @@ class FresnelCommandsTest : public guitest::DataCommandTest {
     DataCommandTest::SetUp();
     FNL = FresnelRecord();
   }
-  // Runs 6940 in the window with the entries; the active window after it.
+  // Runs kCmdFftFresnelTransformationOfHologram in the window with the entries; the active window
+  // after it.
   DataBitmapWindow* Reconstruct(DataBitmapWindow* hologram, const Entries& e) {
     ModalScript script;
     script.Dialog(Fill(e));
-    RunIn(hologram, 6940);
+    RunIn(hologram, kCmdFftFresnelTransformationOfHologram);
     return ActiveDataWindow();
   }
 };
@@ -240,7 +242,7 @@ TEST_F(FresnelCommandsTest, TheComplexAmplitudeOfAnObjectImageAndTheWindowsPhase
   {
     ModalScript script;
     script.Message();
-    RunIn(bad, 6930);
+    RunIn(bad, kCmdFftFresnelTransformationOfComplexAmplitude);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Phase Contains Invalid Data.");
     EXPECT_EQ(script.Messages()[0].title, "Fresnel Transform Error");
@@ -258,7 +260,7 @@ TEST_F(FresnelCommandsTest, TheComplexAmplitudeOfAnObjectImageAndTheWindowsPhase
     d.SetText(7, "500");   // wavelength, nm
     d.Press(DialogOk);
   });
-  RunIn(window, 6930);
+  RunIn(window, kCmdFftFresnelTransformationOfComplexAmplitude);
   DataBitmapWindow* intensity = ActiveDataWindow();
   ASSERT_NE(intensity, window);
   EXPECT_EQ(Title(intensity), "2D-Data:  p-Rec.bin");
@@ -299,7 +301,7 @@ TEST_F(FresnelCommandsTest, ScreenshotOfAReconstruction) {
     d.Radio(1)->SetSelection(0);
     d.Press(DialogOk);
   });
-  RunIn(intensity, 3500);
+  RunIn(intensity, kCmdViewDisplayMode);
   guitest::Screenshot("fresnel-reconstruction");
 }
 
@@ -318,7 +320,8 @@ TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
   // A field that is not square is refused before anything is asked.
   DataBitmapWindow* wide = OpenData("w.bin", DoubleField(16, 15, true));
   ASSERT_NE(wide, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(5600)) << "the menu offers square data only";
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdTomoCalculateProjectionData))
+      << "the menu offers square data only";
 
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
@@ -327,7 +330,7 @@ TEST_F(FresnelCommandsTest, ProjectionsOfASquareFieldOpenAsTomographicInput) {
     d.SetText(1, "4");
     d.Press(DialogOk);
   });
-  RunIn(window, 5600);
+  RunIn(window, kCmdTomoCalculateProjectionData);
   auto* frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
   auto* input = frame ? dynamic_cast<TomoInputWindow*>(frame->Owner()) : nullptr;
   ASSERT_NE(input, nullptr);

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "windows/Data1DDocuments.h"
@@ -99,7 +100,7 @@ std::vector<int> RowsWithColour(const wxImage& image, int x, int top, int bottom
   return rows;
 }
 
-void SetNewWindowPreference(bool checked) { CheckMenuItem(1922, checked); }
+void SetNewWindowPreference(bool checked) { CheckMenuItem(kCmdPref1DDataCreateNewWindow, checked); }
 
 void Graph1DTest::SetUp() {
   StartedProgram::SetUp();

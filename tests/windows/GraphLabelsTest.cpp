@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "support/FieldBuilders.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/LineGraphWindow.h"
@@ -102,7 +103,7 @@ TEST_F(GraphLabelsTest, NegativeAndLongValuesKeepTheirLabelsWholeInEveryGraph) {
                     "projection");
 
   // Two curves of a multi-line graph over one range.
-  MainFrameOrNull()->OnMenuCommand(kCmdMultiLineNew);
+  MainFrameOrNull()->OnMenuCommand(kCmdNewMultilineGraph);
   const std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
   ASSERT_EQ(graphs.size(), 1u);
   MultiLineWindow* graph = graphs.front();

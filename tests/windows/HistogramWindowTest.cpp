@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/ByteField.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/Graph1DTestSupport.h"
@@ -115,15 +116,18 @@ TEST_F(HistogramTest, CopyTableGraphAndSaving) {
   HistogramWindow* window = Open();
   HistogramFrame* frame = window->GraphFrame();
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {1400, 1500, 2010, 3600, 10110, 10120}) EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  for (int id : {2020, 2310, 10400}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdEditCopy, kCmdViewRefresh, kCmdInfoLineData,
+                 kCmdInfoLineGraph})
+    EXPECT_TRUE(bar->IsEnabled(id)) << id;
+  for (int id : {kCmdEditPaste, kCmdData1DAddConstant, kCmdInfoSum})
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
 
-  frame->OnMenuCommand(2010);
+  frame->OnMenuCommand(kCmdEditCopy);
   const std::string copied = ClipboardText().CStr();
   EXPECT_EQ(copied.rfind("0.00048828125\r\n0.00048828125\r\n0.0009765625\r\n", 0), 0u);
   EXPECT_STREQ(GetCopied1DDataName(), window->FileName());
 
-  frame->OnMenuCommand(10120);
+  frame->OnMenuCommand(kCmdInfoLineGraph);
   auto* graph = dynamic_cast<LineInfoFrame*>(ActiveChildFrame());
   ASSERT_NE(graph, nullptr);
   ExpectSameValues(graph->Window()->Data(), graphtest::ValuesOf(window->Panel()->Data()));
@@ -131,7 +135,7 @@ TEST_F(HistogramTest, CopyTableGraphAndSaving) {
   auto saveUnder = [&](const std::string& path) {
     window->SetFileName(path.c_str(), false);
     window->SetNamed(true);
-    frame->OnMenuCommand(1400);
+    frame->OnMenuCommand(kCmdFileSave);
   };
   // Tagged binary reads back; the format of ASCII serves that save only.
   saveUnder(PathOf("h.bin"));

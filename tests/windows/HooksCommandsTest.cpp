@@ -19,6 +19,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/SpectralLineDialogs.h"
 #include "recon/Hooks.h"
@@ -93,7 +94,7 @@ class HooksCommandsTest : public guitest::DataCommandTest {
   HooksWindow* Determine(DataBitmapWindow* window, int lines, const char* nodes) {
     ModalScript script;
     script.Dialog(LinesAndNodes(lines, nodes));
-    RunIn(window, 16100);
+    RunIn(window, kCmdHooksDetermineLineCenters);
     return ActiveDocumentOf<HooksWindow>();
   }
   static void Move(DataBitmapWindow* w, wxEventType type, int x, int y, bool left = false,
@@ -136,11 +137,12 @@ TEST_F(HooksCommandsTest, NewLinesStandEvenlyAndTheImageWindowWaits) {
   EXPECT_EQ(hooks->HooksFrameWindow()->GetMaxSize(), size);
   // The Hooks commands of the image window wait while it is open.
   window->DataFrame()->OnActivate(true);
-  for (int id : {16100, 16200}) EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
+  for (int id : {kCmdHooksDetermineLineCenters, kCmdHooksLoadLineCenterFile})
+    EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
   {
     ModalScript none;
-    RunIn(window, 16100);
-    RunIn(window, 16200);
+    RunIn(window, kCmdHooksDetermineLineCenters);
+    RunIn(window, kCmdHooksLoadLineCenterFile);
   }
   // The picture beside the panel, for a look at the lines.
   window->DataFrame()->Move(720, 320);
@@ -262,7 +264,7 @@ TEST_F(HooksCommandsTest, ClosingGivesThePictureBackAndTheCommandsWorkAgain) {
   ASSERT_TRUE(guitest::PumpUntil([&] { return window->HooksWindow() == nullptr; }));
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), picture);
   window->DataFrame()->OnActivate(true);
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(16100));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdHooksDetermineLineCenters));
   // A second window opens again; closing the image window closes it first.
   HooksWindow* again = Determine(window, 1, "6");
   ASSERT_NE(again, nullptr);
@@ -293,7 +295,7 @@ TEST_F(HooksCommandsTest, LoadedSetsOpenNamedAndAreFittedToTheImage) {
     ModalScript script;
     script.File(File("set.hlc"));
     script.Message();
-    RunIn(window, 16200);
+    RunIn(window, kCmdHooksLoadLineCenterFile);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text,
               "Size of Image:  90x70\nSize of Hooks Line Center File:  100x70\nSize of Hooks Line "
@@ -315,7 +317,7 @@ TEST_F(HooksCommandsTest, LoadedSetsOpenNamedAndAreFittedToTheImage) {
   ASSERT_TRUE(guitest::PumpUntil([&] { return window->HooksWindow() == nullptr; }));
   ModalScript script;
   script.CancelFile();
-  RunIn(window, 16200);
+  RunIn(window, kCmdHooksLoadLineCenterFile);
   EXPECT_EQ(window->HooksWindow(), nullptr);
 }
 
@@ -356,7 +358,7 @@ struct FitCase : hookstest::FieldCase {
 class HooksFitTest : public HooksCommandsTest {
  protected:
   void DrawLine(DataBitmapWindow* w, int x1, int y1, int x2, int y2) {
-    MainFrameOrNull()->OnMenuCommand(2610);  // lines
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);  // lines
     w->Canvas()->ApplyDrawMode();
     ASSERT_TRUE(w->Canvas()->ChangeSelection(
         [&](SelectionModel& s) { return s.SetLine(x1, y1, x2, y2); }));
@@ -374,7 +376,7 @@ TEST_F(HooksFitTest, LineFitReportsTheKnownStrengthsAndDrawsItsCurves) {
   {
     ModalScript script;
     script.Dialog(SellmeierInput(File("f.hlc"), fit_.xOffset, fit_.yOffset, {true, false, false}));
-    RunIn(window, 16300);
+    RunIn(window, kCmdHooksSellmeierLineFit);
     EXPECT_TRUE(script.Messages().empty());
   }
   const std::string protocol = guitest::ProtocolContents();
@@ -416,21 +418,21 @@ TEST_F(HooksFitTest, RefusalsAndTheSizeMessage) {
   {
     ModalScript script;
     script.Message();
-    RunIn(window, 16300);
+    RunIn(window, kCmdHooksSellmeierLineFit);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Selected Line for Hooks Line Fit must be Horizontal");
     EXPECT_EQ(script.Messages()[0].title, "Phase:  r.pha");
     EXPECT_EQ(script.Messages()[0].type, 4);
   }
   // A single row is no area.
-  MainFrameOrNull()->OnMenuCommand(2620);  // rectangles
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);  // rectangles
   window->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(window->Canvas()->ChangeSelection(
       [&](SelectionModel& s) { return s.SetRectangle(12, 5, 200, 5); }));
   {
     ModalScript script;
     script.Message();
-    RunIn(window, 16400);
+    RunIn(window, kCmdHooksSellmeierAreaFit);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Invalid Rectangle Selected for Hooks Area Fit");
     EXPECT_EQ(script.Messages()[0].type, 4);
@@ -441,7 +443,7 @@ TEST_F(HooksFitTest, RefusalsAndTheSizeMessage) {
     ModalScript script;
     script.Dialog(SellmeierInput(File("r.hlc"), fit_.xOffset, fit_.yOffset, {true, false, false}));
     script.Message();
-    RunIn(window, 16300);
+    RunIn(window, kCmdHooksSellmeierLineFit);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text,
               "Size of Phase Field:  230x12\nSize of Hooks Line Center File:  250x12\nSize of "
@@ -456,14 +458,14 @@ TEST_F(HooksFitTest, RefusalsAndTheSizeMessage) {
   ModalScript script;
   script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
   const std::size_t before = guitest::ProtocolContents().size();
-  RunIn(window, 16300);
+  RunIn(window, kCmdHooksSellmeierLineFit);
   EXPECT_EQ(guitest::ProtocolContents().size(), before);
 }
 
 TEST_F(HooksFitTest, AreaFitGivesOneGraphPerLineWithItsRowProfiles) {
   DataBitmapWindow* window = OpenData("a.pha", fit_.Field());
   ASSERT_TRUE(fit_.Set(fit_.width).Save(File("a.hlc").c_str()));
-  MainFrameOrNull()->OnMenuCommand(2620);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
   window->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(window->Canvas()->ChangeSelection([&](SelectionModel& s) {
     return s.SetRectangle(fit_.x1, 2, fit_.x1 + fit_.row.n - 1, 8);
@@ -471,7 +473,7 @@ TEST_F(HooksFitTest, AreaFitGivesOneGraphPerLineWithItsRowProfiles) {
   {
     ModalScript script;
     script.Dialog(SellmeierInput(File("a.hlc"), fit_.xOffset, fit_.yOffset, {true, true, false}));
-    RunIn(window, 16400);
+    RunIn(window, kCmdHooksSellmeierAreaFit);
     EXPECT_TRUE(script.Messages().empty());
   }
   EXPECT_NE(guitest::ProtocolContents().find("\n\nHook Area Fit applied to \"Phase:  a.pha\""),
@@ -507,7 +509,7 @@ TEST_F(HooksFitTest, FailedDegreesAreReportedWithTheirReason) {
   {
     ModalScript script;
     script.Dialog(SellmeierInput(File("d.hlc"), fit_.xOffset, fit_.yOffset, {true, false, true}));
-    RunIn(window, 16300);
+    RunIn(window, kCmdHooksSellmeierLineFit);
   }
   const std::string protocol = guitest::ProtocolContents();
   const std::string text = protocol.substr(protocol.rfind("\n\nHook Line Fit applied to"));

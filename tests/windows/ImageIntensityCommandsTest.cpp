@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "wxkit/DialogBox.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "forms/TwoValuesDialog.h"
 #include "support/FieldBuilders.h"
@@ -32,16 +33,6 @@ namespace {
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
-
-constexpr int kBrightness = 2110;
-constexpr int kContrastManually = 2121;
-constexpr int kContrastThreshold = 2122;
-constexpr int kEqualisation = 2123;
-constexpr int kInvert = 2130;
-constexpr int kRemap = 2140;
-constexpr int kSquare = 2160;
-constexpr int kField1 = 2170;
-constexpr int kField2 = 2180;
 
 // 6 x 5, rows of 50, 60, 70, 80, 90 with one pixel of 100.
 ByteField Steps() {
@@ -107,7 +98,7 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
     previewed = Shown(source, 0, 0);
     d.Press(DialogOk);
   });
-  DataBitmapWindow* result = RunAnswered(source, kBrightness, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdImageBrightness, script);
   EXPECT_EQ(start, 32);
   EXPECT_EQ(previewed, 255) << "the preview shows 50 + 205";
   ASSERT_NE(result, source);
@@ -123,14 +114,14 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
   // 0 %: the brightest pixel turns black, everything below it too.
   ModalScript dark;
   dark.Dialog(Brighten(0));
-  result = RunAnswered(source, kBrightness, dark);
+  result = RunAnswered(source, kCmdImageBrightness, dark);
   EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()),
             fieldtest::PixelsOf(fieldtest::Filled(6, 5, 0)));
 
   // OK at the start position: an offset of 32 * 305 div 100 - 100 = -3.
   ModalScript untouched;
   untouched.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
-  result = RunAnswered(source, kBrightness, untouched);
+  result = RunAnswered(source, kCmdImageBrightness, untouched);
   EXPECT_EQ(result->ImageData()[0][0], 47);
   EXPECT_EQ(result->ImageData()[4][5], 97);
 
@@ -138,7 +129,7 @@ TEST_F(ImageIntensityCommandsTest, BrightnessPreviewsOnTheWindowThenApplies) {
   const size_t windows = guitest::OpenWindowCount();
   ModalScript cancelled;
   cancelled.Dialog(Brighten(100, DialogCancel));
-  RunAnswered(source, kBrightness, cancelled);
+  RunAnswered(source, kCmdImageBrightness, cancelled);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(Shown(source, 0, 0), OwnPicture(source, 0, 0));
 }
@@ -158,7 +149,7 @@ TEST_F(ImageIntensityCommandsTest, ContrastByThresholdAndByTheHistogramMarkers) 
       previewed90 = Shown(source, 0, 4);
       d.Press(DialogOk);
     });
-    DataBitmapWindow* result = RunAnswered(source, kContrastThreshold, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdImageContrastThreshold, script);
     ASSERT_NE(result, source);
     EXPECT_EQ(previewed90, 255);
     ByteField expected = Steps();
@@ -174,7 +165,7 @@ TEST_F(ImageIntensityCommandsTest, ContrastByThresholdAndByTheHistogramMarkers) 
       EXPECT_EQ(d.Dialog().GetTitle(), "Adjust Contrast Manually");
       d.Press(DialogOk);
     });
-    DataBitmapWindow* result = RunAnswered(source, kContrastManually, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdImageContrastManually, script);
     ASSERT_NE(result, source);
     EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()), fieldtest::PixelsOf(Steps()));
   }
@@ -211,7 +202,7 @@ TEST_F(ImageIntensityCommandsTest, ContrastByThresholdAndByTheHistogramMarkers) 
       guitest::Screenshot("contrast-manually");
       d.Press(DialogOk);
     });
-    DataBitmapWindow* result = RunAnswered(source, kContrastManually, script);
+    DataBitmapWindow* result = RunAnswered(source, kCmdImageContrastManually, script);
     EXPECT_GT(low, 0);
     EXPECT_EQ(high, 255);
     ByteField expected = rings.Copy();
@@ -225,13 +216,13 @@ TEST_F(ImageIntensityCommandsTest, ContrastByThresholdAndByTheHistogramMarkers) 
 TEST_F(ImageIntensityCommandsTest, InversionAndEqualisation) {
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
-  RunIn(source, kInvert);
+  RunIn(source, kCmdImageInvertIntensity);
   DataBitmapWindow* inverted = ActiveDataWindow();
   ASSERT_NE(inverted, source);
   EXPECT_EQ(inverted->ImageData()[0][0], 205);
   EXPECT_EQ(inverted->ImageData()[4][5], 155);
 
-  RunIn(source, kEqualisation);
+  RunIn(source, kCmdImageHistogramEquivalisation);
   DataBitmapWindow* equalised = ActiveDataWindow();
   ASSERT_NE(equalised, inverted);
   ByteField expected = Steps();
@@ -242,14 +233,14 @@ TEST_F(ImageIntensityCommandsTest, InversionAndEqualisation) {
 }
 
 TEST_F(ImageIntensityCommandsTest, ASelectedRectangleIsTheAreaChanged) {
-  SetPreference(1927, true);
+  SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
   source->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(4, 3, 1, 2); });
   OperationAreaChoice = 0;
   ModalScript script;
   script.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
-  DataBitmapWindow* result = RunAnswered(source, kInvert, script);
+  DataBitmapWindow* result = RunAnswered(source, kCmdImageInvertIntensity, script);
   ASSERT_NE(result, source);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 6; ++x) {
@@ -276,7 +267,7 @@ TEST_F(ImageIntensityCommandsTest, RemapOntoNumbersAndOntoTheAreasOwnRange) {
   // 50..100 onto 0..255: 50 -> 0, 70 -> 102, 100 -> 255.
   ModalScript numbers;
   numbers.Dialog(remap("0", "255"));
-  DataBitmapWindow* result = RunAnswered(source, kRemap, numbers);
+  DataBitmapWindow* result = RunAnswered(source, kCmdImageRemapIntensity, numbers);
   ASSERT_NE(result, source);
   EXPECT_EQ(result->ImageData()[0][0], 0);
   EXPECT_EQ(result->ImageData()[2][0], 102);
@@ -285,18 +276,18 @@ TEST_F(ImageIntensityCommandsTest, RemapOntoNumbersAndOntoTheAreasOwnRange) {
   // MIN and MAX: the area's own 50 and 100, which the next call shows.
   ModalScript markers;
   markers.Dialog(remap("MIN", "MAX"));
-  result = RunAnswered(source, kRemap, markers);
+  result = RunAnswered(source, kCmdImageRemapIntensity, markers);
   EXPECT_EQ(fieldtest::PixelsOf(result->ImageData()), fieldtest::PixelsOf(Steps()));
   ModalScript again;
   again.Dialog(remap("0", "255"));
-  RunAnswered(source, kRemap, again);
+  RunAnswered(source, kCmdImageRemapIntensity, again);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "0 255");
   EXPECT_EQ(shown[2], "50 100");
 }
 
 TEST_F(ImageIntensityCommandsTest, SquaresOpenA2DDataWindowOverTheImagesRange) {
-  SetPreference(1921, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
   auto* canvas = source->DataCanvas();
@@ -304,7 +295,7 @@ TEST_F(ImageIntensityCommandsTest, SquaresOpenA2DDataWindowOverTheImagesRange) {
   // The image window shows 0..255; keep a narrower range to see its use.
   source->Settings().displayLow = 0;
   source->Settings().displayHigh = 5000;
-  RunIn(source, kSquare);
+  RunIn(source, kCmdImageSquareIntensity);
   DataBitmapWindow* squares = ActiveDataWindow();
   ASSERT_NE(squares, source);
   EXPECT_EQ(squares->Kind(), WindowKind::Data2D);
@@ -322,14 +313,14 @@ TEST_F(ImageIntensityCommandsTest, SquaresOpenA2DDataWindowOverTheImagesRange) {
 TEST_F(ImageIntensityCommandsTest, InterlaceFieldsOfTheWholeImage) {
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
-  RunIn(source, kField1);
+  RunIn(source, kCmdImageExtractInterlaceField1);
   DataBitmapWindow* first = ActiveDataWindow();
   ASSERT_NE(first, source);
   EXPECT_EQ(fieldtest::PixelsOf(first->ImageData()),
             (fieldtest::Pixels{{50, 50, 50, 50, 50, 50},
                                {70, 70, 70, 70, 70, 70},
                                {90, 90, 90, 90, 90, 100}}));
-  RunIn(source, kField2);
+  RunIn(source, kCmdImageExtractInterlaceField2);
   DataBitmapWindow* second = ActiveDataWindow();
   EXPECT_EQ(second->Height(), 2);
   EXPECT_EQ(second->ImageData()[1][0], 80);
@@ -338,20 +329,20 @@ TEST_F(ImageIntensityCommandsTest, InterlaceFieldsOfTheWholeImage) {
   DataBitmapWindow* row = OpenImage("r.img", fieldtest::Filled(4, 1, 7));
   ASSERT_NE(row, nullptr);
   const size_t windows = guitest::OpenWindowCount();
-  RunIn(row, kField2);
+  RunIn(row, kCmdImageExtractInterlaceField2);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
-  RunIn(row, kField1);
+  RunIn(row, kCmdImageExtractInterlaceField1);
   EXPECT_EQ(ActiveDataWindow()->Height(), 1);
 }
 
 // --- In place, other windows -------------------------------------------------------------------
 
 TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
-  SetPreference(1920, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
   DataBitmapWindow* source = OpenImage("s.img", Steps());
   ASSERT_NE(source, nullptr);
   const size_t windows = guitest::OpenWindowCount();
-  RunIn(source, kInvert);
+  RunIn(source, kCmdImageInvertIntensity);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(source->ImageData()[0][0], 205);
   EXPECT_FALSE(source->IsSaved());
@@ -359,14 +350,14 @@ TEST_F(ImageIntensityCommandsTest, InPlaceTheWindowTakesTheResult) {
   // The preview goes when the result takes its place.
   ModalScript script;
   script.Dialog(Brighten(100));
-  RunAnswered(source, kBrightness, script);
+  RunAnswered(source, kCmdImageBrightness, script);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
   EXPECT_EQ(source->ImageData()[0][0], 255);
   EXPECT_EQ(source->DisplayPicture()[0][0], DisplayRampTop);
   EXPECT_EQ(Shown(source, 0, 0), OwnPicture(source, 0, 0));
 
   // An interlace field in place: the window takes the new size.
-  RunIn(source, kField1);
+  RunIn(source, kCmdImageExtractInterlaceField1);
   EXPECT_EQ(source->Height(), 3);
   EXPECT_EQ(source->ImageData().Height(), 3);
 }
@@ -375,8 +366,10 @@ TEST_F(ImageIntensityCommandsTest, OnlyImageWindowsTakeThem) {
   DataBitmapWindow* data = OpenData("d.bin", fieldtest::TiltedPlane(5, 4));
   ASSERT_NE(data, nullptr);
   const size_t windows = guitest::OpenWindowCount();
-  for (int id : {kBrightness, kContrastManually, kContrastThreshold, kEqualisation, kInvert,
-                 kRemap, kSquare, kField1, kField2}) {
+  for (int id : {kCmdImageBrightness, kCmdImageContrastManually, kCmdImageContrastThreshold,
+                 kCmdImageHistogramEquivalisation, kCmdImageInvertIntensity,
+                 kCmdImageRemapIntensity, kCmdImageSquareIntensity, kCmdImageExtractInterlaceField1,
+                 kCmdImageExtractInterlaceField2}) {
     SCOPED_TRACE(id);
     ModalScript script;
     RunIn(data, id);

@@ -12,6 +12,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "forms/MultiplePointDialog.h"
 #include "support/FieldBuilders.h"
 #include "windows/ChildFrame.h"
@@ -54,7 +55,7 @@ TEST_F(InformationCommandsTest, ReportsGoToABoxAndToTheProtocol) {
   DrawRectangle(window, 2, 1, 1, 0);
   const std::string title = Title(window);
 
-  guitest::Shown shown = ReportOf(window, 10700);
+  guitest::Shown shown = ReportOf(window, kCmdInfoNumberOfMaskedPoints);
   const std::string masked =
       "\nWhole Image:\nTotal: 6   Masked: 2   Unmasked: 4"
       "\n\nArea [1:0][2:1] in Image:\nTotal: 4   Masked: 1   Unmasked: 3";
@@ -65,7 +66,7 @@ TEST_F(InformationCommandsTest, ReportsGoToABoxAndToTheProtocol) {
                                              masked + "\n"),
             std::string::npos);
 
-  shown = ReportOf(window, 10500);
+  shown = ReportOf(window, kCmdInfoAverageValue);
   EXPECT_EQ(shown.title, "Average of Points");
   const std::string average =
       "\nWhole Image:\nAverage: " + G("3.5") + "   :Includes Masked Values\nAverage: " + G("3.5") +
@@ -75,19 +76,19 @@ TEST_F(InformationCommandsTest, ReportsGoToABoxAndToTheProtocol) {
   EXPECT_NE(guitest::ProtocolContents().find("\n\"" + title + "\"  Average" + average + "\n"),
             std::string::npos);
 
-  shown = ReportOf(window, 10400);
+  shown = ReportOf(window, kCmdInfoSum);
   EXPECT_EQ(shown.title, "Sum of Points");
   EXPECT_EQ(shown.text.substr(0, 24), "\nWhole Image:\nSum: 21   ");
 
-  shown = ReportOf(window, 10300);
+  shown = ReportOf(window, kCmdInfoExtremeValues);
   EXPECT_EQ(shown.title, "Extreme Values");
   EXPECT_NE(shown.text.find("\n\nArea [1:0] [2:1] in Image:\nMin: (   1:   0)  " + G("2")),
             std::string::npos);
 
   // Without a rectangle (another draw mode) only the whole picture.
-  MainFrameOrNull()->OnMenuCommand(2610);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);
   window->Canvas()->ApplyDrawMode();
-  shown = ReportOf(window, 10700);
+  shown = ReportOf(window, kCmdInfoNumberOfMaskedPoints);
   EXPECT_EQ(shown.text, "\nWhole Image:\nTotal: 6   Masked: 2   Unmasked: 4");
   EXPECT_TRUE(window->IsSaved()) << "nothing changes";
 }
@@ -96,19 +97,20 @@ TEST_F(InformationCommandsTest, FullyMaskedDataSayThatNoUnmaskedValuesExist) {
   DataBitmapWindow* window = OpenData("m.dat", fieldtest::TiltedPlane(4, 3));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(0, 0, 4, 3));
-  MainFrameOrNull()->OnMenuCommand(2610);  // no rectangle
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);  // no rectangle
   window->Canvas()->ApplyDrawMode();
   const std::string title = Title(window);
-  for (int id : {10400, 10300}) {
+  for (int id : {kCmdInfoSum, kCmdInfoExtremeValues}) {
     SCOPED_TRACE(id);
     const guitest::Shown shown = ReportOf(window, id);
     const std::string last = shown.text.substr(shown.text.rfind('\n'));
-    EXPECT_EQ(last, id == 10400 ? "\nSum: No Unmasked Values" : "\nMin, Max: No Unmasked Values");
+    EXPECT_EQ(last,
+              id == kCmdInfoSum ? "\nSum: No Unmasked Values" : "\nMin, Max: No Unmasked Values");
     EXPECT_EQ(shown.text.find("nan"), std::string::npos) << shown.text;
     EXPECT_EQ(shown.text.find("-1"), std::string::npos) << shown.text;
     EXPECT_NE(guitest::ProtocolContents().find(last + "\n"), std::string::npos);
   }
-  const guitest::Shown average = ReportOf(window, 10500);
+  const guitest::Shown average = ReportOf(window, kCmdInfoAverageValue);
   EXPECT_EQ(average.text.substr(average.text.rfind('\n')),
             "\nAverage: " + G("0") + "   :Excludes Masked Values");
 }
@@ -120,12 +122,14 @@ TEST_F(InformationCommandsTest, FrequencyDataOfferTheirPowerRangeAndMaskedPoints
   DataBitmapWindow* spectrum = OpenData("s.frq", wave.ForwardFft());
   ASSERT_NE(spectrum, nullptr);
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
-  for (int id : {10650, 10400, 10410, 10420, 10500, 10800})
+  for (int id : {kCmdInfoDataAtPoints, kCmdInfoSum, kCmdInfoSumOfColumns, kCmdInfoSumOfRows,
+                 kCmdInfoAverageValue, kCmdInfoNumberOfResidues})
     EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
-  for (int id : {10300, 10700}) EXPECT_TRUE(TheMenuBar()->IsEnabled(id)) << id;
+  for (int id : {kCmdInfoExtremeValues, kCmdInfoNumberOfMaskedPoints})
+    EXPECT_TRUE(TheMenuBar()->IsEnabled(id)) << id;
   DrawRectangle(spectrum, 0, 0, 3, 3);
   // (+-2, 0) carry (8 * 4 / 2)^2 = 256; the rest of the spectrum nothing.
-  const guitest::Shown shown = ReportOf(spectrum, 10300);
+  const guitest::Shown shown = ReportOf(spectrum, kCmdInfoExtremeValues);
   double min = -1, max = -1;
   ASSERT_EQ(std::sscanf(shown.text.c_str(), "\nMin: %lf   Max: %lf", &min, &max), 2);
   EXPECT_NEAR(min, 0.0, 1e-9);
@@ -140,9 +144,9 @@ TEST_F(InformationCommandsTest, ResiduesOfWrappedPhase) {
   phase.SetKind(Kind2DPhaseMod2Pi);
   DataBitmapWindow* window = OpenData("v.m2p", phase);
   ASSERT_EQ(window->Kind(), WindowKind::PhaseMod2Pi);
-  MainFrameOrNull()->OnMenuCommand(2610);  // no rectangle
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);  // no rectangle
   window->Canvas()->ApplyDrawMode();
-  const guitest::Shown shown = ReportOf(window, 10800);
+  const guitest::Shown shown = ReportOf(window, kCmdInfoNumberOfResidues);
   EXPECT_EQ(shown.title, "Number of Residues");
   EXPECT_EQ(shown.text,
             "\nWhole Field:\nNumber of Borderpixels:   20\nNumber of + Residues:     0\n"
@@ -151,16 +155,16 @@ TEST_F(InformationCommandsTest, ResiduesOfWrappedPhase) {
   EXPECT_NE(guitest::ProtocolContents().find("  Number of Residues\nWhole Field:"),
             std::string::npos);
   DataBitmapWindow* other = OpenData("g.dat", fieldtest::TiltedPlane(4, 4));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(10800));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdInfoNumberOfResidues));
   ModalScript none;
-  RunIn(other, 10800);
+  RunIn(other, kCmdInfoNumberOfResidues);
   EXPECT_TRUE(none.Seen().empty());
 }
 
 TEST_F(InformationCommandsTest, ColumnAndRowSumsOpenAsAbelIntegralData) {
   DataBitmapWindow* window = OpenImage("r.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(window, nullptr);
-  RunIn(window, 10410);
+  RunIn(window, kCmdInfoSumOfColumns);
   auto* frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
   ASSERT_NE(frame, nullptr);
   auto* columns = dynamic_cast<ProjectionWindow*>(frame->Owner());
@@ -171,7 +175,7 @@ TEST_F(InformationCommandsTest, ColumnAndRowSumsOpenAsAbelIntegralData) {
   EXPECT_EQ(std::string(columns->FileName()), File("r.abl"));
 
   DataBitmapWindow* data = OpenData("d.dat", fieldtest::FromRows({{1.5, InvalidValue}, {2, 3}}));
-  RunIn(data, 10420);
+  RunIn(data, kCmdInfoSumOfRows);
   frame = dynamic_cast<ChildFrame*>(ActiveChildFrame());
   auto* rows = dynamic_cast<ProjectionWindow*>(frame->Owner());
   ASSERT_NE(rows, nullptr);
@@ -197,7 +201,7 @@ TEST_F(InformationCommandsTest, PointDataShowTheRawValuesAtTheRectanglesCorners)
       }
     d.Press(DialogOk);
   });
-  RunIn(window, 10650);
+  RunIn(window, kCmdInfoDataAtPoints);
   // (x1, y1), (x2, y1), (x1, y2), (x2, y2); the invalid value shows empty.
   EXPECT_EQ(cells, (std::vector<std::string>{"0", "0", "1.5", "2", "0", "", "0", "1", "4", "2",
                                              "1", "6.25"}));

@@ -10,6 +10,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/ImageFiles.h"
 #include "wxkit/DialogWindows.h"
 #include "support/FieldBuilders.h"
@@ -42,7 +43,7 @@ class LineDataCommandsTest : public guitest::DataCommandTest {
  protected:
   void SetUp() override {
     DataCommandTest::SetUp();
-    MainFrameOrNull()->OnMenuCommand(2610);  // draw lines
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);  // draw lines
   }
   static void DrawLine(DataBitmapWindow* window, int x1, int y1, int x2, int y2) {
     window->Canvas()->ApplyDrawMode();
@@ -62,7 +63,7 @@ TEST_F(LineDataCommandsTest, EachCommandOpensTheValuesAlongTheLineInItsWindow) {
   ASSERT_EQ(expected.back(), 61.5);
 
   // The table and the line graph take the source's name as it is.
-  RunIn(window, 10110);
+  RunIn(window, kCmdInfoLineData);
   auto* table = dynamic_cast<DataWindow1D*>(ActiveDocument());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(fieldtest::Values(table->Panel()->GetValues()), expected);
@@ -71,7 +72,7 @@ TEST_F(LineDataCommandsTest, EachCommandOpensTheValuesAlongTheLineInItsWindow) {
                 "\n\"Phase:  b.pha\"  Retrieving Data along Line (10:1)(2:6)"),
             std::string::npos);
 
-  RunIn(window, 10120);
+  RunIn(window, kCmdInfoLineGraph);
   auto* graph = dynamic_cast<LineInfoWindow*>(ActiveDocument());
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(fieldtest::Values(graph->Data()), expected);
@@ -83,8 +84,8 @@ TEST_F(LineDataCommandsTest, EachCommandOpensTheValuesAlongTheLineInItsWindow) {
     std::uint32_t kind;
     const char* extension;
   } projections[] = {
-      {5100, Kind1DProjection, ".pjn"},
-      {7100, Kind1DAbelIntegral, ".abl"},
+      {kCmdTomoGetSingleProjection, Kind1DProjection, ".pjn"},
+      {kCmdAbelGetIntegralData, Kind1DAbelIntegral, ".abl"},
   };
   for (const auto& p : projections) {
     SCOPED_TRACE(p.id);
@@ -102,7 +103,7 @@ TEST_F(LineDataCommandsTest, ImagesGiveTheirPixelsPicturesTheirIndices) {
   DataBitmapWindow* window = OpenImage("r.img", image);
   ASSERT_NE(window, nullptr);
   DrawLine(window, 0, 5, 8, 0);
-  RunIn(window, 5100);
+  RunIn(window, kCmdTomoGetSingleProjection);
   auto* projection = dynamic_cast<ProjectionWindow*>(ActiveDocument());
   ASSERT_NE(projection, nullptr);
   EXPECT_EQ(fieldtest::Values(projection->Data()),
@@ -119,7 +120,7 @@ TEST_F(LineDataCommandsTest, ImagesGiveTheirPixelsPicturesTheirIndices) {
   DataBitmapWindow* picture = OpenFile(File("c.bmp"));
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
   DrawLine(picture, 1, 0, 3, 2);
-  RunIn(picture, 10120);
+  RunIn(picture, kCmdInfoLineGraph);
   auto* graph = dynamic_cast<LineInfoWindow*>(ActiveDocument());
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(fieldtest::Values(graph->Data()), (std::vector<double>{201, 212, 223}));
@@ -139,13 +140,13 @@ TEST_F(LineDataCommandsTest, WithoutALineTheUserEntersItsEnds) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates");
       d.Press(DialogCancel);
     });
-    RunIn(window, 10110);
+    RunIn(window, kCmdInfoLineData);
     EXPECT_EQ(guitest::OpenWindowCount(), windows);
   }
   guitest::ModalScript script;
   script.Dialog(dialogwindows::AnswerTwoPoints("Valid Coordinates:  [0:0] [11:7]",
                                                {"11", "7", "0", "0"}));
-  RunIn(window, 5100);
+  RunIn(window, kCmdTomoGetSingleProjection);
   auto* projection = dynamic_cast<ProjectionWindow*>(ActiveDocument());
   ASSERT_NE(projection, nullptr);
   EXPECT_EQ(fieldtest::Values(projection->Data()),
@@ -157,7 +158,9 @@ TEST_F(LineDataCommandsTest, WithoutALineTheUserEntersItsEnds) {
   DoubleField spectrum = fieldtest::TiltedPlane(8, 4).ForwardFft();
   DataBitmapWindow* frequency = OpenData("s.frq", spectrum);
   ASSERT_EQ(frequency->Kind(), WindowKind::Frequency);
-  for (int id : {10110, 10120, 5100, 7100}) EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
+  for (int id :
+       {kCmdInfoLineData, kCmdInfoLineGraph, kCmdTomoGetSingleProjection, kCmdAbelGetIntegralData})
+    EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
 }
 
 }  // namespace

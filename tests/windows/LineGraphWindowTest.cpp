@@ -15,6 +15,7 @@
 #include "wxkit/Blocking.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "support/FieldBuilders.h"
@@ -55,7 +56,7 @@ class LineGraphTest : public graphtest::Graph1DTest {
   static void SaveUnder(LineInfoWindow* window, const std::string& path) {
     window->SetFileName(path.c_str(), false);
     window->SetNamed(true);
-    window->GraphFrame()->OnMenuCommand(1400);
+    window->GraphFrame()->OnMenuCommand(kCmdFileSave);
   }
 
   LineInfoWindow* Open(const std::vector<double>& values, const std::string& name,
@@ -198,7 +199,7 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
     EnterText(script, "%s", &entries);
     script.Message();
     EnterText(script, "%.17g", &entries);
-    window->GraphFrame()->OnMenuCommand(1500);
+    window->GraphFrame()->OnMenuCommand(kCmdFileSaveAs);
     ASSERT_TRUE(script.Done());
     EXPECT_EQ(script.Seen()[0].request.title, "Please Specify a Filename to Save");
     EXPECT_EQ(MessageTexts(script),
@@ -263,7 +264,7 @@ TEST_F(LineGraphTest, ZoomThreeToOneOnAHundredSamplesAndBack) {
   for (int i = 0; i < 100; ++i) values.push_back(0.1 * i * i - 3.3 * i);
   LineInfoWindow* window = Open(values, "zoom.bin");
   ASSERT_NE(window, nullptr);
-  window->GraphFrame()->OnMenuCommand(3103);
+  window->GraphFrame()->OnMenuCommand(kCmdZoom3To1);
   EXPECT_EQ(window->DisplayLength(), 300);
   EXPECT_EQ(window->Zoom(), 3);
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Line Graph [3:1]:  zoom.bin");
@@ -274,7 +275,7 @@ TEST_F(LineGraphTest, ZoomThreeToOneOnAHundredSamplesAndBack) {
   EXPECT_EQ(StatusField(2), "300x256");
   EXPECT_EQ(window->GraphFrame()->GetClientSize(), wxSize(465, 321));
 
-  window->GraphFrame()->OnMenuCommand(3101);
+  window->GraphFrame()->OnMenuCommand(kCmdZoom1To1);
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Line Graph:  zoom.bin");
   ExpectSameValues(window->Data(), values);
 }
@@ -285,14 +286,14 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
   LineInfoFrame* frame = window->GraphFrame();
 
   // In place: the window's own data change and count as unsaved.
-  frame->OnMenuCommand(2343);
+  frame->OnMenuCommand(kCmdData1DShiftAverageTo0);
   ExpectSameValues(window->Data(), {-5, -5, -5, 5});
   EXPECT_FALSE(window->IsSaved());
   EXPECT_EQ(LineGraphs().size(), 1u);
 
   // New window: the source stays, the result is a "Noname" in its folder.
   graphtest::SetNewWindowPreference(true);
-  frame->OnMenuCommand(2350);
+  frame->OnMenuCommand(kCmdData1DMirror);
   ExpectSameValues(window->Data(), {-5, -5, -5, 5});
   std::vector<LineInfoWindow*> windows = LineGraphs();
   ASSERT_EQ(windows.size(), 2u);
@@ -309,7 +310,7 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
     guitest::ModalScript script;
     EnterText(script, "nan", &entries);
     script.Message();
-    frame->OnMenuCommand(2310);
+    frame->OnMenuCommand(kCmdData1DAddConstant);
     EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Floating Point Error"});
   }
   EXPECT_EQ(LineGraphs().size(), 2u);
@@ -318,7 +319,7 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
     guitest::ModalScript script;
     EnterText(script, "nan", &entries);
     script.Message();
-    frame->OnMenuCommand(2310);
+    frame->OnMenuCommand(kCmdData1DAddConstant);
   }
   ExpectSameValues(window->Data(), {-5, -5, -5, 5});
   EXPECT_EQ(entries.defaults.back(), "nan") << "the refused entry is offered again";
@@ -329,9 +330,9 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
     guitest::ModalScript script;
     EnterText(script, "-2*3", &entries);
     EnterText(script, "1", &entries, true);
-    frame->OnMenuCommand(2320);
+    frame->OnMenuCommand(kCmdData1DMultiplyByConstant);
     ExpectSameValues(window->Data(), {30, 30, 30, -30});
-    frame->OnMenuCommand(2320);
+    frame->OnMenuCommand(kCmdData1DMultiplyByConstant);
   }
   EXPECT_EQ(entries.defaults.back(), "-2*3");
   SCOPED_TRACE("Cancel changes nothing");
@@ -341,7 +342,7 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
   {
     guitest::ModalScript script;
     script.Message();
-    frame->OnMenuCommand(10400);
+    frame->OnMenuCommand(kCmdInfoSum);
     EXPECT_EQ(MessageTexts(script),
               std::vector<std::string>{"\"Line Graph:  shift.bin\"  Sum: 60"});
   }
@@ -353,10 +354,10 @@ TEST_F(LineGraphTest, CopyAndPasteCarryTheValuesAndTheName) {
   LineInfoWindow* first = Open({1.5, 2.25, -3}, "first.bin");
   LineInfoWindow* second = Open({9, 9}, "second.bin");
   ASSERT_TRUE(first && second);
-  first->GraphFrame()->OnMenuCommand(2010);
+  first->GraphFrame()->OnMenuCommand(kCmdEditCopy);
   EXPECT_STREQ(GetCopied1DDataName(), first->FileName());
   graphtest::SetNewWindowPreference(true);
-  second->GraphFrame()->OnMenuCommand(2020);
+  second->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ExpectSameValues(second->Data(), {1.5, 2.25, -3});
   EXPECT_EQ(second->GraphFrame()->GetTitle(), "Line Graph:  first.bin");
   EXPECT_EQ(second->DisplayLength(), 3);
@@ -365,13 +366,13 @@ TEST_F(LineGraphTest, CopyAndPasteCarryTheValuesAndTheName) {
   // Text copied by another program: the window has no name afterwards.
   SetCopied1DDataName(nullptr);
   ASSERT_TRUE(CopyTextToClipboard("4;5:6\n7"));
-  second->GraphFrame()->OnMenuCommand(2020);
+  second->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ExpectSameValues(second->Data(), {4, 5, 6, 7});
   EXPECT_EQ(second->GraphFrame()->GetTitle(), "");
   EXPECT_FALSE(second->IsSaved());
   // Text without numbers changes nothing.
   ASSERT_TRUE(CopyTextToClipboard(" \n"));
-  second->GraphFrame()->OnMenuCommand(2020);
+  second->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ExpectSameValues(second->Data(), {4, 5, 6, 7});
 }
 
@@ -379,13 +380,18 @@ TEST_F(LineGraphTest, ChangeFiletypeOpensAProfileAndTheMenusFitTheWindow) {
   LineInfoWindow* window = Open({0, 1, 2, 1, 0}, "x.dat", FileCode::Ascii);
   ASSERT_NE(window, nullptr);
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {1400, 1500, 1706, 1707, 1708, 2010, 2020, 2310, 2343, 2350, 2390, 3600, 3103,
-                 10110, 10120, 10400})
+  for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdType1DIntegralDataTomography,
+                 kCmdType1DIntegralDataAbelTransform, kCmdType1DAbelReconstruction, kCmdEditCopy,
+                 kCmdEditPaste, kCmdData1DAddConstant, kCmdData1DShiftAverageTo0, kCmdData1DMirror,
+                 kCmdData1DEditValuesManually, kCmdViewRefresh, kCmdZoom3To1, kCmdInfoLineData,
+                 kCmdInfoLineGraph, kCmdInfoSum})
     EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  for (int id : {1701, 2364, 2365, 2371, 2382, 2385, 2395, 10600})
+  for (int id : {kCmdType2DPhaseData, kCmdData1DClip, kCmdData1DRescale, kCmdData1DLeftSideOnly,
+                 kCmdData1DDetermineCenter, kCmdData1DSubtractDistribution, kCmdData1DMeanValue,
+                 kCmdInfoHistogram})
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
 
-  window->GraphFrame()->OnMenuCommand(1707);
+  window->GraphFrame()->OnMenuCommand(kCmdType1DIntegralDataAbelTransform);
   auto* frame = dynamic_cast<ProjectionFrame*>(ActiveChildFrame());
   ASSERT_NE(frame, nullptr);
   ProjectionWindow* profile = frame->Window();

@@ -18,6 +18,7 @@
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/ImageFiles.h"
 #include "data/Numbers.h"
 #include "forms/MaskDialogs.h"
@@ -66,18 +67,18 @@ class MaskCommandsTest : public guitest::DataCommandTest {
  protected:
   void SetUp() override {
     DataCommandTest::SetUp();
-    SetPreference(1926, false);
+    SetPreference(kCmdPrefMaskOperationsInSelectedArea, false);
     MaskIntervalEntries = MaskIntervalRecord();
     MaskInvalidValuesEntries = MaskInvalidValuesRecord();
   }
   static void DrawRectangle(DataBitmapWindow* window, int x1, int y1, int x2, int y2) {
-    MainFrameOrNull()->OnMenuCommand(2620);
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
     window->Canvas()->ApplyDrawMode();
     ASSERT_TRUE(window->Canvas()->ChangeSelection(
         [&](SelectionModel& s) { return s.SetRectangle(x1, y1, x2, y2); }));
   }
   static void DrawLine(DataBitmapWindow* window, int x1, int y1, int x2, int y2) {
-    MainFrameOrNull()->OnMenuCommand(2610);
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);
     window->Canvas()->ApplyDrawMode();
     ASSERT_TRUE(window->Canvas()->ChangeSelection(
         [&](SelectionModel& s) { return s.SetLine(x1, y1, x2, y2); }));
@@ -95,14 +96,14 @@ TEST_F(MaskCommandsTest, AreasMaskTheRectangleOrAllAroundIt) {
   DataBitmapWindow* window = OpenImage("r.img", fieldtest::Ramp(10, 8));
   ASSERT_NE(window, nullptr);
   DrawRectangle(window, 6, 4, 3, 2);  // drawn from the lower right
-  RunIn(window, 24330);
+  RunIn(window, kCmdMaskInsideArea);
   EXPECT_EQ(MaskedPixels(window), Rectangle(3, 2, 6, 4));
-  RunIn(window, 24130);  // Remove Mask over the whole picture
+  RunIn(window, kCmdMaskRemoveMask);  // Remove Mask over the whole picture
   EXPECT_TRUE(MaskedPixels(window).empty());
 
   // Touching the upper left corner: only the parts right and below.
   DrawRectangle(window, 0, 0, 4, 3);
-  RunIn(window, 24320);
+  RunIn(window, kCmdMaskOutsideArea);
   EXPECT_EQ(MaskedPixels(window), Joined(Rectangle(5, 0, 9, 3), Rectangle(0, 4, 9, 7)));
   // The data never change.
   EXPECT_EQ(fieldtest::PixelsOf(window->ImageData()), fieldtest::PixelsOf(fieldtest::Ramp(10, 8)));
@@ -118,7 +119,7 @@ TEST_F(MaskCommandsTest, ThePenHasAShapeAndAnOddWidth) {
   {
     ModalScript script;
     script.Dialog(TypeText(prompt, "4")).Message();
-    RunIn(window, 24230);
+    RunIn(window, kCmdMaskPenWidth);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Invalid Pen Width for the Mask Entered! Must be >0 and odd!");
     EXPECT_EQ(script.Messages()[0].title, Title(window));
@@ -132,44 +133,44 @@ TEST_F(MaskCommandsTest, ThePenHasAShapeAndAnOddWidth) {
       d.SetText(0, "5.9");
       d.Press(DialogOk);
     });
-    RunIn(window, 24230);
+    RunIn(window, kCmdMaskPenWidth);
     EXPECT_EQ(window->Settings().pen.width, 5);
   }
-  RunIn(window, 24220);
+  RunIn(window, kCmdMaskCircularPenEnabled);
   EXPECT_FALSE(window->Settings().pen.square);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(24220));
-  EXPECT_FALSE(TheMenuBar()->IsChecked(24210));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdMaskCircularPenEnabled));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdMaskSquarePenEnabled));
 
   // A circular pen of width 5 along a line two pixels below the top masks
   // nothing; three pixels below, the discs reach the top row from x = 2 to
   // 37 only; the square pen masks up to the border.
   DrawLine(window, 0, 1, 39, 1);
-  RunIn(window, 24310);
+  RunIn(window, kCmdMaskLine);
   EXPECT_TRUE(MaskedPixels(window).empty());
   DrawLine(window, 0, 3, 39, 3);
-  RunIn(window, 24310);
+  RunIn(window, kCmdMaskLine);
   Pixels masked = MaskedPixels(window);
   EXPECT_EQ(masked.count({0, 1}), 0u);
   EXPECT_EQ(masked.count({2, 1}), 1u);
   EXPECT_EQ(masked.count({39, 1}), 0u);
-  RunIn(window, 24210);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(24210));
+  RunIn(window, kCmdMaskSquarePenEnabled);
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdMaskSquarePenEnabled));
   DrawLine(window, 0, 18, 39, 18);
-  RunIn(window, 24310);
+  RunIn(window, kCmdMaskLine);
   masked = MaskedPixels(window);
   for (int x = 0; x < 40; ++x) EXPECT_EQ(masked.count({x, 19}), 1u) << x;
 
   // Selected points: the pen at each.
-  RunIn(window, 24130);
+  RunIn(window, kCmdMaskRemoveMask);
   guitest::DrawPoints(window, {{10, 10}, {30, 10}});
-  RunIn(window, 24315);
+  RunIn(window, kCmdMaskSelectedPoints);
   EXPECT_EQ(MaskedPixels(window), Joined(Rectangle(8, 8, 12, 12), Rectangle(28, 8, 32, 12)));
 }
 
 TEST_F(MaskCommandsTest, ACircleThroughThreePointsOfFrequencyDataIsEnteredAboutTheCentre) {
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Filled(32, 16, 9));
   ASSERT_NE(image, nullptr);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   ASSERT_EQ(spectrum->Width(), 33);
@@ -182,7 +183,7 @@ TEST_F(MaskCommandsTest, ACircleThroughThreePointsOfFrequencyDataIsEnteredAboutT
     for (int i = 0; i < 6; ++i) d.SetText(i, entries[i]);
     d.Press(DialogOk);
   });
-  RunIn(spectrum, 24350);
+  RunIn(spectrum, kCmdMaskCircle);
   const Pixels masked = MaskedPixels(spectrum);
   // The disc of radius 3 about the pixel (16, 8).
   EXPECT_EQ(masked.count({16, 8}), 1u);
@@ -200,17 +201,18 @@ TEST_F(MaskCommandsTest, ACircleThroughThreePointsOfFrequencyDataIsEnteredAboutT
 TEST_F(MaskCommandsTest, ZeroAndNyquistFrequenciesAreMaskedInFrequencyDataOnly) {
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Filled(8, 4, 9));
   ASSERT_NE(image, nullptr);
-  for (int id : {24450, 24460}) EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
-  RunIn(image, 24450);
+  for (int id : {kCmdMaskZeroFrequency, kCmdMaskNyquistFrequencies})
+    EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
+  RunIn(image, kCmdMaskZeroFrequency);
   EXPECT_TRUE(MaskedPixels(image).empty());
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   ASSERT_EQ(spectrum->Width(), 9);
   ASSERT_EQ(spectrum->Height(), 5);
-  RunIn(spectrum, 24450);
+  RunIn(spectrum, kCmdMaskZeroFrequency);
   EXPECT_EQ(MaskedPixels(spectrum), (Pixels{{4, 2}}));
-  RunIn(spectrum, 24460);
+  RunIn(spectrum, kCmdMaskNyquistFrequencies);
   Pixels border = Rectangle(0, 0, 8, 4);
   for (const auto& p : Rectangle(1, 1, 7, 3)) border.erase(p);
   border.emplace(4, 2);
@@ -225,18 +227,18 @@ TEST_F(MaskCommandsTest, ExtremeValuesAreMaskedOnlyInsideTheChosenArea) {
                                                     {40, 30, 12, 90, 91}});
   DataBitmapWindow* window = OpenImage("e.img", image);
   ASSERT_NE(window, nullptr);
-  SetPreference(1926, true);
+  SetPreference(kCmdPrefMaskOperationsInSelectedArea, true);
   DrawRectangle(window, 1, 1, 3, 2);
   {
     ModalScript script;
     script.Dialog(AreaChoice(0));
-    RunIn(window, 24410);
+    RunIn(window, kCmdMaskMinimalValues);
   }
   EXPECT_EQ(MaskedPixels(window), (Pixels{{1, 1}, {2, 2}}));
   {
     ModalScript script;
     script.Dialog(AreaChoice(1));
-    RunIn(window, 24420);
+    RunIn(window, kCmdMaskMaximalValues);
   }
   EXPECT_EQ(MaskedPixels(window), (Pixels{{1, 1}, {2, 2}, {4, 2}}));
 }
@@ -254,7 +256,7 @@ TEST_F(MaskCommandsTest, IntervalsAndInvalidValuesOf2DData) {
       guitest::Type(d, "2nd Limit", "2.5");
       d.Press(DialogOk);
     });
-    RunIn(window, 24440);  // within the smallest value, -1.5, and 2.5
+    RunIn(window, kCmdMaskInterval);  // within the smallest value, -1.5, and 2.5
   }
   EXPECT_EQ(MaskedPixels(window), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 1}}));
   {
@@ -264,12 +266,12 @@ TEST_F(MaskCommandsTest, IntervalsAndInvalidValuesOf2DData) {
       guitest::Click(guitest::Named<wxCheckBox>(d, "Mask  \"+Infinity\"  Values"), false);
       d.Press(DialogOk);
     });
-    RunIn(window, 24430);
+    RunIn(window, kCmdMaskInvalidValues);
   }
   EXPECT_EQ(MaskedPixels(window), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {0, 1}, {1, 1}}));
   // Images allow 0..255 and no invalid values.
   DataBitmapWindow* image = OpenImage("i.img", fieldtest::Ramp(4, 2));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(24430));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdMaskInvalidValues));
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
     guitest::Type(d, "1st Limit", "300");
@@ -281,7 +283,7 @@ TEST_F(MaskCommandsTest, IntervalsAndInvalidValuesOf2DData) {
     d.Press(DialogOk);
   });
   script.Message();
-  RunIn(image, 24440);  // outside 1 .. 12
+  RunIn(image, kCmdMaskInterval);  // outside 1 .. 12
   EXPECT_EQ(Texts(script), std::vector<std::string>{"Value of 1st Limit must be >= 0 and <= 255"});
   EXPECT_EQ(MaskedPixels(image), (Pixels{{0, 0}, {3, 1}}));
 }
@@ -294,20 +296,20 @@ TEST_F(MaskCommandsTest, InvertTwiceGivesTheMaskBackAndRemoveKeepsTheData) {
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(1, 1, 2, 3));
   const ByteField before = window->DisplayPicture().Copy();
   const size_t windows = guitest::OpenWindowCount();
-  RunIn(window, 24140);
+  RunIn(window, kCmdMaskInvertMask);
   Pixels inverted = Rectangle(0, 0, 5, 4);
   for (const auto& p : Rectangle(1, 1, 2, 3)) inverted.erase(p);
   EXPECT_EQ(MaskedPixels(window), inverted);
-  RunIn(window, 24140);
+  RunIn(window, kCmdMaskInvertMask);
   EXPECT_EQ(fieldtest::PixelsOf(window->DisplayPicture()), fieldtest::PixelsOf(before));
   EXPECT_EQ(guitest::OpenWindowCount(), windows) << "always in place";
 
   // Remove Mask in the selected area only.
-  SetPreference(1926, true);
+  SetPreference(kCmdPrefMaskOperationsInSelectedArea, true);
   DrawRectangle(window, 2, 0, 5, 4);
   ModalScript script;
   script.Dialog(AreaChoice(0));
-  RunIn(window, 24130);
+  RunIn(window, kCmdMaskRemoveMask);
   EXPECT_EQ(MaskedPixels(window), Rectangle(1, 1, 1, 3));
   EXPECT_EQ(fieldtest::Values(window->Data()), fieldtest::Values(fieldtest::TiltedPlane(6, 5)));
 }
@@ -317,28 +319,28 @@ TEST_F(MaskCommandsTest, MirrorsUniteOrIntersectTheMaskWithItsMirror) {
     int id;
     Pixels expected;
   } cases[] = {
-      {24810, {{10, 20}, {89, 59}}},  // point mirror
-      {24820, {}},
-      {24610, {{10, 20}, {10, 59}}},  // rows from the bottom
-      {24620, {}},
-      {24710, {{10, 20}, {89, 20}}},  // columns from the right
-      {24720, {}},
+      {kCmdMaskSymmetrizeMaskPriority, {{10, 20}, {89, 59}}},  // point mirror
+      {kCmdMaskSymmetrizeImagePriority, {}},
+      {kCmdMaskMirrorHMaskPriority, {{10, 20}, {10, 59}}},  // rows from the bottom
+      {kCmdMaskMirrorHImagePriority, {}},
+      {kCmdMaskMirrorVMaskPriority, {{10, 20}, {89, 20}}},  // columns from the right
+      {kCmdMaskMirrorVImagePriority, {}},
   };
   DataBitmapWindow* window = OpenImage("m.img", fieldtest::Filled(100, 80, 40));
   ASSERT_NE(window, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    RunIn(window, 24130);
+    RunIn(window, kCmdMaskRemoveMask);
     ASSERT_TRUE(window->DataCanvas()->MaskSquare(10, 20, 1, 1));
     RunIn(window, c.id);
     EXPECT_EQ(MaskedPixels(window), c.expected);
   }
   // Both sides masked: intersection keeps them.
-  RunIn(window, 24130);
+  RunIn(window, kCmdMaskRemoveMask);
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(10, 20, 1, 1));
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(89, 59, 1, 1));
   ASSERT_TRUE(window->DataCanvas()->MaskSquare(50, 50, 1, 1));
-  RunIn(window, 24820);
+  RunIn(window, kCmdMaskSymmetrizeImagePriority);
   EXPECT_EQ(MaskedPixels(window), (Pixels{{10, 20}, {89, 59}}));
 }
 
@@ -355,7 +357,7 @@ TEST_F(MaskCommandsTest, SubstituteWritesIntoTheMaskedPixelsOfTheArea) {
       EXPECT_EQ(d.Text(0)->GetValue(), "invalid");
       d.Press(DialogOk);
     });
-    RunIn(window, 24520);
+    RunIn(window, kCmdMaskSubstituteMaskedValues);
   }
   DataBitmapWindow* result = ActiveDataWindow();
   ASSERT_NE(result, window);
@@ -371,18 +373,18 @@ TEST_F(MaskCommandsTest, SubstituteWritesIntoTheMaskedPixelsOfTheArea) {
   EXPECT_EQ(fieldtest::Values(window->Data()), fieldtest::Values(fieldtest::TiltedPlane(4, 3)));
 
   // An image: MAX is the image's largest grey, written only inside the area.
-  SetPreference(1920, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
   const char* imagePrompt = "Please Enter the Mask Value to Write into the Image (0<=value<=255)";
   DataBitmapWindow* image = OpenImage("r.img", fieldtest::Ramp(5, 3));
   ASSERT_TRUE(image->DataCanvas()->MaskSquare(0, 0, 5, 1));
   {
     ModalScript script;
     script.Dialog(TypeText(imagePrompt, "300")).Message();
-    RunIn(image, 24520);
+    RunIn(image, kCmdMaskSubstituteMaskedValues);
     EXPECT_EQ(Texts(script),
               std::vector<std::string>{"Invalid Mask Value Entered. Value Must be >=0 and <=255"});
   }
-  SetPreference(1926, true);
+  SetPreference(kCmdPrefMaskOperationsInSelectedArea, true);
   DrawRectangle(image, 2, 0, 4, 2);
   {
     ModalScript script;
@@ -392,7 +394,7 @@ TEST_F(MaskCommandsTest, SubstituteWritesIntoTheMaskedPixelsOfTheArea) {
       d.SetText(0, "MAX");
       d.Press(DialogOk);
     });
-    RunIn(image, 24520);
+    RunIn(image, kCmdMaskSubstituteMaskedValues);
   }
   EXPECT_EQ(ActiveDataWindow(), image) << "in place by the preference";
   EXPECT_EQ(fieldtest::PixelsOf(image->ImageData()),
@@ -409,7 +411,7 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
   {
     ModalScript script;
     script.File(File("a.msk"));
-    RunIn(window, 24120);
+    RunIn(window, kCmdMaskSaveMask);
   }
   // Tag, header with the byte count, 1250 bytes.
   FILE* f = std::fopen(File("a.msk").c_str(), "rb");
@@ -427,7 +429,7 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
   {
     ModalScript script;
     script.File(File("a.msk")).Message();
-    RunIn(taller, 24110);
+    RunIn(taller, kCmdMaskAddMaskFile);
     EXPECT_EQ(Texts(script),
               std::vector<std::string>{"Cannot set Mask File. Mask File has wrong size."});
     EXPECT_EQ(script.Messages()[0].title, Title(taller));
@@ -441,7 +443,7 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
   {
     ModalScript script;
     script.File(File("a.msk"));
-    RunIn(wider, 24110);
+    RunIn(wider, kCmdMaskAddMaskFile);
   }
   EXPECT_EQ(MaskedPixels(wider), Joined(Rectangle(0, 0, 99, 0), {{50, 50}}));
 
@@ -451,7 +453,7 @@ TEST_F(MaskCommandsTest, AMaskFileFitsEveryPictureOfItsByteCount) {
   }));
   ModalScript script;
   script.File(File("no.msk")).Message();
-  RunIn(wider, 24110);
+  RunIn(wider, kCmdMaskAddMaskFile);
   EXPECT_EQ(Texts(script),
             std::vector<std::string>{"Cannot set Mask File. The File is not a Valid Mask File."});
 }
@@ -463,9 +465,11 @@ TEST_F(MaskCommandsTest, PicturesAndStepFunctionsKeepNoMask) {
   }));
   DataBitmapWindow* picture = OpenFile(File("c.bmp"));
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
-  for (int id : {24110, 24130, 24330, 24810}) EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
+  for (int id : {kCmdMaskAddMaskFile, kCmdMaskRemoveMask, kCmdMaskInsideArea,
+                 kCmdMaskSymmetrizeMaskPriority})
+    EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
   DrawRectangle(picture, 0, 0, 2, 2);
-  RunIn(picture, 24330);
+  RunIn(picture, kCmdMaskInsideArea);
   EXPECT_TRUE(MaskedPixels(picture).empty());
 }
 
@@ -481,20 +485,20 @@ TEST_F(MaskCommandsTest, ScreenshotOfAMaskDrawnWithTheCommands) {
   DataBitmapWindow* window = OpenImage("rings.img", rings);
   ASSERT_NE(window, nullptr);
   window->DataFrame()->Move(20, 560);
-  RunIn(window, 24220);
+  RunIn(window, kCmdMaskCircularPenEnabled);
   {
     ModalScript script;
     script.Dialog(TypeText("Please Enter a Pen Width for the Mask (Must be >0 and odd)", "9"));
-    RunIn(window, 24230);
+    RunIn(window, kCmdMaskPenWidth);
   }
   DrawLine(window, 20, 20, 200, 160);
-  RunIn(window, 24310);
+  RunIn(window, kCmdMaskLine);
   DrawRectangle(window, 10, 10, 229, 169);
-  RunIn(window, 24320);
-  RunIn(window, 24420);
+  RunIn(window, kCmdMaskOutsideArea);
+  RunIn(window, kCmdMaskMaximalValues);
   ModalScript script;
   script.Message();
-  RunIn(window, 10700);
+  RunIn(window, kCmdInfoNumberOfMaskedPoints);
   const Pixels masked = MaskedPixels(window);
   EXPECT_EQ(masked.count({120, 90}), 1u) << "the centre holds the largest grey";
   EXPECT_EQ(masked.count({5, 90}), 1u);

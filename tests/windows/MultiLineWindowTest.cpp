@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "support/FieldBuilders.h"
 #include "forms/FormKit.h"
@@ -57,14 +58,14 @@ class MultiLineTest : public graphtest::Graph1DTest {
 
   // A new graph, shown as the main frame shows it.
   static MultiLineWindow* NewGraph() {
-    MainFrameOrNull()->OnMenuCommand(kCmdMultiLineNew);
+    MainFrameOrNull()->OnMenuCommand(kCmdNewMultilineGraph);
     std::vector<MultiLineWindow*> graphs = OpenWindows<MultiLineFrame>();
     return graphs.empty() ? nullptr : graphs.back();
   }
   static void AddFiles(MultiLineWindow* graph, const std::vector<std::string>& files) {
     ModalScript script;
     script.Files(files);
-    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddFiles);
+    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAdd1DDataFiles);
     EXPECT_TRUE(script.Done());
   }
   static void Add(MultiLineWindow* graph, const std::vector<double>& values, const char* name,
@@ -102,7 +103,7 @@ class MultiLineTest : public graphtest::Graph1DTest {
   static void SaveUnder(MultiLineWindow* graph, const std::string& path) {
     graph->SetFileName(path.c_str(), false);
     graph->SetNamed(true);
-    graph->GraphFrame()->OnMenuCommand(1400);
+    graph->GraphFrame()->OnMenuCommand(kCmdFileSave);
   }
 
   wxWindow* popupOwner = nullptr;
@@ -121,9 +122,12 @@ TEST_F(MultiLineTest, CurvesFromFilesShareOneRangeAndAreDrawnInTheirColours) {
   // An empty graph, 400 wide, on a display 1280 wide: 562 x 318 fit.
   EXPECT_EQ(graph->GraphFrame()->GetClientSize(), wxSize(565, 321));
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {1400, 1500, 3600, 10211, 10212, 10213, 10220, 2020})
+  for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdViewRefresh, kCmdMultiLineAddSingle,
+                 kCmdMultiLineAdd1DDataFiles, kCmdMultiLineAddN1DDataFiles, kCmdMultiLineClearAll,
+                 kCmdEditPaste})
     EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  for (int id : {2010, 10110, 10120, 10400, 3101}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  for (int id : {kCmdEditCopy, kCmdInfoLineData, kCmdInfoLineGraph, kCmdInfoSum, kCmdZoom1To1})
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
 
   // 0..1 over 200 samples as tagged ASCII, 10..20 over 300 samples as
   // binary Abel data; a text file and a file shorter than its header are
@@ -425,18 +429,19 @@ TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
   EXPECT_EQ(thirteenth.Length(), 1);
   graph->Show(true);
   EXPECT_EQ(PendingMultiLineTarget, nullptr);
-  for (int id : {10211, 10212, 10213, 2020})
+  for (int id : {kCmdMultiLineAddSingle, kCmdMultiLineAdd1DDataFiles, kCmdMultiLineAddN1DDataFiles,
+                 kCmdEditPaste})
     EXPECT_FALSE(TheMenuBar()->IsEnabled(id)) << id;
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(10220));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdMultiLineClearAll));
 }
 
 TEST_F(MultiLineTest, PasteClearAllAndAddingNFiles) {
   LineInfoWindow* line = OpenFile<LineInfoWindow>({1.5, 2.25, -3}, "copied.bin", Kind1DGeneral);
   ASSERT_NE(line, nullptr);
-  line->GraphFrame()->OnMenuCommand(2010);
+  line->GraphFrame()->OnMenuCommand(kCmdEditCopy);
   MultiLineWindow* graph = NewGraph();
   ASSERT_NE(graph, nullptr);
-  graph->GraphFrame()->OnMenuCommand(2020);
+  graph->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ASSERT_EQ(graph->Graph().Count(), 1);
   EXPECT_EQ(graph->Graph().CurveAt(0).name, line->FileName());
   ExpectSameValues(graph->Graph().CurveAt(0).data, {1.5, 2.25, -3});
@@ -444,13 +449,13 @@ TEST_F(MultiLineTest, PasteClearAllAndAddingNFiles) {
   // line can still be clicked.
   SetCopied1DDataName(nullptr);
   ASSERT_TRUE(CopyTextToClipboard("4;5:6\n7"));
-  graph->GraphFrame()->OnMenuCommand(2020);
+  graph->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ASSERT_EQ(graph->Graph().Count(), 2);
   EXPECT_EQ(graph->Graph().CurveAt(1).name, "");
   EXPECT_GT(graph->Legends()[1]->GetClientSize().x, 5);
   EXPECT_GT(graph->Legends()[1]->GetClientSize().y, 5);
   ASSERT_TRUE(CopyTextToClipboard("no numbers"));
-  graph->GraphFrame()->OnMenuCommand(2020);
+  graph->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   EXPECT_EQ(graph->Graph().Count(), 2);
 
   // Clear All: no curves, no legend, the colour table as it was.
@@ -483,7 +488,7 @@ TEST_F(MultiLineTest, PasteClearAllAndAddingNFiles) {
     Entries seen;
     EnterText(script, "12", &seen);
     script.Message(AnswerOk);
-    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddNFiles);
+    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddN1DDataFiles);
     EXPECT_EQ(seen.prompts[0],
               "Please Enter the Number n of Files\nto Add to Multiline Graph  (1 <= n <= 11)");
     EXPECT_EQ(seen.defaults[0], "2");
@@ -503,7 +508,7 @@ TEST_F(MultiLineTest, PasteClearAllAndAddingNFiles) {
       guitest::Type(d, "Nr.  2", a);
       d.Press(DialogOk);
     });
-    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddNFiles);
+    graph->GraphFrame()->OnMenuCommand(kCmdMultiLineAddN1DDataFiles);
     EXPECT_TRUE(script.Done());
   }
   EXPECT_EQ(Names(graph), (std::vector<std::string>{"after", b, a}));
@@ -527,7 +532,7 @@ TEST_F(MultiLineTest, TheSavedTableHasOneColumnPerCurve) {
     script.Message();
     EnterText(script, "%.6g", &seen);
     EnterText(script, "invalid", &seen);
-    graph->GraphFrame()->OnMenuCommand(1500);
+    graph->GraphFrame()->OnMenuCommand(kCmdFileSaveAs);
     ASSERT_TRUE(script.Done());
     ASSERT_EQ(seen.prompts.size(), 3u);
     EXPECT_EQ(seen.prompts[0],

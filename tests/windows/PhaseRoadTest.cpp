@@ -25,6 +25,7 @@
 #include "app/MainFrame.h"
 #include "wxkit/ProgressWindow.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/ByteArray.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -94,10 +95,10 @@ class PhaseRoadTest : public guitest::StartedProgram {
     StartedProgram::SetUp();
     WorkingFolder = dir_.Path();
     LastOpenFolder = dir_.Path();
-    CheckMenuItem(1920, true);
-    CheckMenuItem(1921, true);
-    CheckMenuItem(1927, false);
-    MainFrameOrNull()->OnMenuCommand(2620);
+    CheckMenuItem(kCmdPrefImageCreateNewWindow, true);
+    CheckMenuItem(kCmdPref2DDataCreateNewWindow, true);
+    CheckMenuItem(kCmdPrefDataOperationsInSelectedArea, false);
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
     PhaseJumpValue = kPi;
     SFD = PhaseShiftingRecord();
     SPS = SpatialPhaseShiftingRecord();
@@ -117,7 +118,7 @@ class PhaseRoadTest : public guitest::StartedProgram {
   static DataBitmapWindow* OpenFile(const std::string& path) {
     ModalScript script;
     script.File(path, 1);
-    MainFrameOrNull()->OnMenuCommand(1200);
+    MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
     Settle();
     return ActiveDataWindow();
   }
@@ -195,7 +196,7 @@ TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Phase-Shift");
       TypeAndOk({names[0], names[1], names[2], names[3], names[4], "0", "10"})(d);
     });
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     Settle();
   }
   DataBitmapWindow* window = ActiveDataWindow();
@@ -203,8 +204,8 @@ TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
 
   // The core on the same frames, with the same thresholds.
   ByteArray mask(static_cast<int>((16 * 12 + 7) / 8), true);
-  const DoubleField expected =
-      PhaseShifting(8400, frames.data(), mask, false, InvalidValuePositive, 0.0, 10);
+  const DoubleField expected = PhaseShifting(kCmdPhaseShiftFourPlusOneFrame, frames.data(), mask,
+                                             false, InvalidValuePositive, 0.0, 10);
   ASSERT_TRUE(expected.IsOk());
   EXPECT_EQ(window->Kind(), WindowKind::PhaseMod2Pi);
   EXPECT_EQ(Title(window), "Phase Mod 2Pi:  frame0.m2p");
@@ -221,9 +222,8 @@ TEST_F(PhaseRoadTest, PhaseShiftingFromFilesShowsTheCoresPhaseInANewWindow) {
 }
 
 TEST_F(PhaseRoadTest, SpeckleFilterOptionsChooseTheFramesOfTheirMethod) {
-  // 8800 with the filter dialog's start selection (the second temporal
-  // method, three frames at 120 degrees) asks for those frames and the
-  // object frame.
+  // kCmdPhaseShiftSpecklePhaseOfDifference with the filter dialog's start selection (the second
+  // temporal method, three frames at 120 degrees) asks for those frames and the object frame.
   ModalScript script;
   script.Dialog([](DialogDriver& d) {
     EXPECT_EQ(d.Dialog().GetTitle(), "Speckle Phase-Of-Difference Filter Options");
@@ -238,7 +238,7 @@ TEST_F(PhaseRoadTest, SpeckleFilterOptionsChooseTheFramesOfTheirMethod) {
     EXPECT_EQ(std::find(labels.begin(), labels.end(), " 45°"), labels.end());
     d.Press(DialogCancel);
   });
-  MainFrameOrNull()->OnMenuCommand(8800);
+  MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftSpecklePhaseOfDifference);
   EXPECT_EQ(ActiveDataWindow(), nullptr);
 }
 
@@ -257,7 +257,7 @@ TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
       d.Press(DialogCancel);
     });
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The Selected Images don't have the Same Size");
   }
@@ -288,7 +288,7 @@ TEST_F(PhaseRoadTest, FramesThatCannotBeReadOrDoNotMatchAreRefused) {
       c.spoil();
     });
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     Settle();
     const std::vector<guitest::Shown> boxes = script.Messages();
     ASSERT_FALSE(boxes.empty());
@@ -317,7 +317,7 @@ TEST_F(PhaseRoadTest, AnAbortedSpeckleComputationIsDropped) {
     ModalScript script;
     // The minimum of valid phases comes before the frames.
     script.Dialog(TypeAndOk({"", names[0], names[1], names[2], names[3], names[4]}));
-    MainFrameOrNull()->OnMenuCommand(8820);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftSpeckle4Plus1Frame);
     Settle();
   }
   ASSERT_GT(ProgressFrame::AbortCount(), abortsBefore) << "the abort came too late";
@@ -346,14 +346,14 @@ TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
   {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) { fill(d, maskName); });
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     Settle();
   }
   DataBitmapWindow* window = ActiveDataWindow();
   ASSERT_NE(window, nullptr);
   ByteArray expectedMask = mask.Copy();
-  const DoubleField expected =
-      PhaseShifting(8400, frames.data(), expectedMask, true, InvalidValuePositive, 0.0, 10);
+  const DoubleField expected = PhaseShifting(kCmdPhaseShiftFourPlusOneFrame, frames.data(),
+                                             expectedMask, true, InvalidValuePositive, 0.0, 10);
   ASSERT_TRUE(expected.IsOk());
   EXPECT_TRUE(SameBits(window->Data(), expected));
   EXPECT_TRUE(SameBytes(window->CurrentMask(), expectedMask));
@@ -370,7 +370,7 @@ TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
       d.Press(DialogCancel);
     });
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The Selected Mask File is too Small");
   }
@@ -381,7 +381,7 @@ TEST_F(PhaseRoadTest, AMaskFileIsAppliedAndAShortOneRefused) {
       writeMask(maskName, small);
     });
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     Settle();
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "The Mask File is too Small");
@@ -395,7 +395,7 @@ TEST_F(PhaseRoadTest, TheObjectFrameIsReadOnlyForAPreliminarySubtraction) {
   std::vector<ByteField> frames = FourPlusOneFrames();
   const std::vector<std::string> names = WriteFrames(frames, "s");
   ASSERT_EQ(names.size(), 5u);
-  // 8810 without the subtraction: the object frame, gone after OK, is not
+  // kCmdPhaseShiftSpeckle4Frame without the subtraction: the object frame, gone after OK, is not
   // read; the four reference frames give the core's phase, with the filter
   // options' neighbourhood mean of 5 x 5.
   auto run = [&](bool subtraction) {
@@ -411,7 +411,7 @@ TEST_F(PhaseRoadTest, TheObjectFrameIsReadOnlyForAPreliminarySubtraction) {
     });
     // The missing file is reported as it is opened, then the frames.
     if (subtraction) script.Message().Message();
-    MainFrameOrNull()->OnMenuCommand(8810);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftSpeckle4Frame);
     Settle();
     return script.Messages();
   };
@@ -461,7 +461,7 @@ TEST_F(PhaseRoadTest, SpatialPhaseShiftingOpensThePhaseOfTheImage) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Spatial Phase Shifting");
       d.Press(DialogOk);
     });
-    Run(source, 8900);
+    Run(source, kCmdPhaseShiftSpatial120);
   }
   DataBitmapWindow* window = ActiveDataWindow();
   ASSERT_NE(window, nullptr);
@@ -494,7 +494,7 @@ constexpr int kY0 = 21;
 TEST_F(PhaseRoadTest, TheScansAndTheStepFunctionUnwrapToTheTruth) {
   for (const SurfaceCase& s : kSurfaces) {
     SCOPED_TRACE(s.name);
-    for (int scan : {9110, 9120}) {
+    for (int scan : {kCmdPhase2DScanMethod, kCmdPhaseSpiralScanMethod}) {
       SCOPED_TRACE(scan);
       DataBitmapWindow* window = OpenField(phasetest::Wrapped(s.surface, kW, kH), "w.m2p");
       ASSERT_NE(window, nullptr);
@@ -508,7 +508,7 @@ TEST_F(PhaseRoadTest, TheScansAndTheStepFunctionUnwrapToTheTruth) {
       {
         ModalScript script;
         script.Dialog(Phases({"0.75"}));
-        Run(window, 9530);
+        Run(window, kCmdPhaseUnwrapWithStepFunction);
       }
       DataBitmapWindow* result = ActiveDataWindow();
       ASSERT_NE(result, window);
@@ -516,7 +516,8 @@ TEST_F(PhaseRoadTest, TheScansAndTheStepFunctionUnwrapToTheTruth) {
       EXPECT_EQ(Title(result), "Phase:  w.pha");
       EXPECT_EQ(result->DisplayPalette(), BuiltInPalette(PalettePhax));
       // The spiral decides no pixel of the outer frame.
-      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, 0.75, scan == 9120 ? 1 : 0),
+      EXPECT_LT(DeviationFromTruth(result->Data(), s.surface, kX0, kY0, 0.75,
+                                   scan == kCmdPhaseSpiralScanMethod ? 1 : 0),
                 1e-9);
       CloseWindow(result);
       CloseWindow(window);
@@ -530,8 +531,11 @@ TEST_F(PhaseRoadTest, TheOneStepMethodsUnwrapToTheTruth) {
     int margin;  // the frame the method leaves undecided
     double tolerance;
   };
-  const Method methods[] = {
-      {9130, 1, 1e-9}, {9700, 0, 1e-8}, {9610, 0, 1e-9}, {9620, 0, 1e-9}, {9630, 0, 1e-9}};
+  const Method methods[] = {{kCmdPhaseOneStepUnwrappingBySpiralScan, 1, 1e-9},
+                            {kCmdPhaseUnwrapWithDct, 0, 1e-8},
+                            {kCmdBranchCutNearestNeighbourBranchcuts, 0, 1e-9},
+                            {kCmdBranchCutMinimumCostMatchingBranchcuts, 0, 1e-9},
+                            {kCmdBranchCutLocalMinimumCostMatchingBranchcuts, 0, 1e-9}};
   for (const SurfaceCase& s : kSurfaces) {
     SCOPED_TRACE(s.name);
     DataBitmapWindow* window = OpenField(phasetest::Wrapped(s.surface, kW, kH), "w.m2p");
@@ -542,7 +546,9 @@ TEST_F(PhaseRoadTest, TheOneStepMethodsUnwrapToTheTruth) {
       {
         ModalScript script;
         script.Dialog(Phases({"-2.5"}));
-        if (m.id >= 9610 && m.id <= 9630) script.Dialog(Ok());
+        if (m.id >= kCmdBranchCutNearestNeighbourBranchcuts &&
+            m.id <= kCmdBranchCutLocalMinimumCostMatchingBranchcuts)
+          script.Dialog(Ok());
         Run(window, m.id);
       }
       DataBitmapWindow* result = ActiveDataWindow();
@@ -581,8 +587,8 @@ TEST_F(PhaseRoadTest, TheDriverUnwrapsAPhaseHandedToAnImageWindow) {
       EXPECT_EQ(image->Kind(), WindowKind::Image);
       Phases({"1.25"})(d);
     });
-    EXPECT_TRUE(
-        UnwrapPhaseByMethod(image->DataFrame(), true, noMask, 9700, phase, display, palette));
+    EXPECT_TRUE(UnwrapPhaseByMethod(image->DataFrame(), true, noMask, kCmdPhaseUnwrapWithDct, phase,
+                                    display, palette));
   }
   EXPECT_EQ(phase.Kind(), Kind2DPhase);
   EXPECT_LT(DeviationFromTruth(phase, paraboloid, kX0, kY0, 1.25, 0), 1e-8);
@@ -596,11 +602,13 @@ TEST_F(PhaseRoadTest, TheDriverUnwrapsAPhaseHandedToAnImageWindow) {
   // handed one besides, are refused before anything is asked.
   ModalScript none;
   DoubleField empty;
-  EXPECT_FALSE(UnwrapPhaseByMethod(image->DataFrame(), true, noMask, 9700, empty, display, palette));
+  EXPECT_FALSE(UnwrapPhaseByMethod(image->DataFrame(), true, noMask, kCmdPhaseUnwrapWithDct, empty,
+                                   display, palette));
   DataBitmapWindow* data = OpenField(wrapped, "w.m2p");
   ASSERT_NE(data, nullptr);
   DoubleField extra = wrapped.Copy();
-  EXPECT_FALSE(UnwrapPhaseByMethod(data->DataFrame(), true, noMask, 9700, extra, display, palette));
+  EXPECT_FALSE(UnwrapPhaseByMethod(data->DataFrame(), true, noMask, kCmdPhaseUnwrapWithDct, extra,
+                                   display, palette));
   EXPECT_TRUE(SameBits(extra, wrapped));
 }
 
@@ -627,7 +635,7 @@ TEST_F(PhaseRoadTest, ABranchcutUnwrapShowsItsResiduesAndItsErrors) {
       Click(d.Check(3), true);  // "Create Mask to Show Branchcuts"
       d.Press(DialogOk);
     });
-    Run(window, 9610);
+    Run(window, kCmdBranchCutNearestNeighbourBranchcuts);
   }
   // The core's cuts and residues with the dialog's values.
   int error = -1;
@@ -680,9 +688,16 @@ TEST_F(PhaseRoadTest, ABranchcutUnwrapShowsItsResiduesAndItsErrors) {
     const char* message;
   };
   const Case cases[] = {
-      {onCut, 9610, Ok(), "Startpoint(s) Error: Located on Branchcut"},
-      {{{2, 2}}, 9620, Ok(), "Startpoint(s) Error: Invalid or Masked"},
-      {{{3, 3}}, 9630, TypeAndOk({"", "", "2147483647"}), "Bordercost overflow - reduce value"},
+      {onCut, kCmdBranchCutNearestNeighbourBranchcuts, Ok(),
+       "Startpoint(s) Error: Located on Branchcut"},
+      {{{2, 2}},
+       kCmdBranchCutMinimumCostMatchingBranchcuts,
+       Ok(),
+       "Startpoint(s) Error: Invalid or Masked"},
+      {{{3, 3}},
+       kCmdBranchCutLocalMinimumCostMatchingBranchcuts,
+       TypeAndOk({"", "", "2147483647"}),
+       "Bordercost overflow - reduce value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -720,7 +735,7 @@ TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
     DrawPoints(window, c.points);
     ModalScript script;
     script.Dialog(Phases(c.phases)).Message();
-    Run(window, 9700);
+    Run(window, kCmdPhaseUnwrapWithDct);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, c.message);
     EXPECT_EQ(script.Messages()[0].title, "Unwrap Startpoint Error");
@@ -732,7 +747,7 @@ TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
   {
     ModalScript script;
     script.Dialog(Phases({"1.5", "99", "-99"}));
-    Run(window, 9700);
+    Run(window, kCmdPhaseUnwrapWithDct);
   }
   DataBitmapWindow* dct = ActiveDataWindow();
   ASSERT_NE(dct, window);
@@ -744,7 +759,7 @@ TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
 
   // In crosshair mode without a crosshair the zero-phase point is asked;
   // Cancel leaves the window as it was, an entered point is remembered.
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   window->Canvas()->ApplyDrawMode();
   {
     ModalScript script;
@@ -752,13 +767,13 @@ TEST_F(PhaseRoadTest, StartPointsAreAskedForAndChecked) {
       EXPECT_EQ(d.Dialog().GetTitle(), "Point Coordinates for Zero Phase");
       d.Press(DialogCancel);
     });
-    Run(window, 9110);
+    Run(window, kCmdPhase2DScanMethod);
   }
   EXPECT_EQ(window->Kind(), WindowKind::PhaseMod2Pi);
   {
     ModalScript script;
     script.Dialog(TypeAndOk({"12.9", "7"}));
-    Run(window, 9110);
+    Run(window, kCmdPhase2DScanMethod);
   }
   ASSERT_EQ(window->Kind(), WindowKind::StepFunction);
   EXPECT_EQ(window->ImageData()[7][12], 127) << "the scan starts at the point entered";
@@ -773,13 +788,15 @@ TEST_F(PhaseRoadTest, TheStartPhaseIsProposedAgainAfterThePointIsTakenOver) {
   const Surface ramp = phasetest::TiltedRamp();
   DataBitmapWindow* window = OpenField(phasetest::Wrapped(ramp, kW, kH), "w.m2p");
   ASSERT_NE(window, nullptr);
-  MainFrameOrNull()->OnMenuCommand(2627);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditSelectMultiplePoints);
   window->Canvas()->ApplyDrawMode();
   auto cell = [](DialogDriver& d, int column) {
     return Named<wxTextCtrl>(d, "#" + std::to_string(MultiplePointGrid) + ":0:" +
                                     std::to_string(column));
   };
-  for (int method : {9700, 9610, 9620, 9630}) {
+  for (int method : {kCmdPhaseUnwrapWithDct, kCmdBranchCutNearestNeighbourBranchcuts,
+                     kCmdBranchCutMinimumCostMatchingBranchcuts,
+                     kCmdBranchCutLocalMinimumCostMatchingBranchcuts}) {
     SCOPED_TRACE(method);
     MultiplePointEntries = MultiplePointRecord();
     std::vector<std::string> proposed;
@@ -800,7 +817,7 @@ TEST_F(PhaseRoadTest, TheStartPhaseIsProposedAgainAfterThePointIsTakenOver) {
         if (round == 0) z->SetValue("0.5");
         d.Press(DialogOk);
       });
-      if (method != 9700) script.Dialog(Ok());
+      if (method != kCmdPhaseUnwrapWithDct) script.Dialog(Ok());
       Run(window, method);
       EXPECT_TRUE(script.Messages().empty()) << round;
       DataBitmapWindow* result = ActiveDataWindow();
@@ -826,7 +843,7 @@ TEST_F(PhaseRoadTest, TheNearestNeighbourScanMayStartAtTheLastPoint) {
       Click(d.Check(0), true);  // "Scan-Startpoint is Last in Multiple Points Selection"
       d.Press(DialogOk);
     });
-    Run(window, 9610);
+    Run(window, kCmdBranchCutNearestNeighbourBranchcuts);
   }
   DataBitmapWindow* result = ActiveDataWindow();
   ASSERT_NE(result, window);
@@ -853,7 +870,7 @@ TEST_F(PhaseRoadTest, AnAbortedMatchingIsRejected) {
     recontest::AbortFirstProgress abort;
     ModalScript script;
     script.Dialog(Phases({"0"})).Dialog(Ok()).Message();
-    Run(window, 9620);
+    Run(window, kCmdBranchCutMinimumCostMatchingBranchcuts);
     ASSERT_GT(ProgressFrame::AbortCount(), abortsBefore) << "the abort came too late";
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Calculation Aborted - Provisional Result Rejected");
@@ -866,7 +883,7 @@ TEST_F(PhaseRoadTest, AStartPointWithoutAnOrderGivesNoPhase) {
   DataBitmapWindow* window = OpenField(phasetest::Wrapped(phasetest::TiltedRamp(), kW, kH), "w.m2p");
   ASSERT_NE(window, nullptr);
   DrawPoints(window, {{5, 5}});
-  Run(window, 9110);
+  Run(window, kCmdPhase2DScanMethod);
   ASSERT_EQ(window->Kind(), WindowKind::StepFunction);
   window->ImageData()[7][9] = 0;
   const std::vector<int> before = fieldtest::PixelsOf(window->DisplayPicture())[0];
@@ -874,7 +891,7 @@ TEST_F(PhaseRoadTest, AStartPointWithoutAnOrderGivesNoPhase) {
   {
     ModalScript script;
     script.Dialog(Ok()).Message();
-    Run(window, 9530);
+    Run(window, kCmdPhaseUnwrapWithStepFunction);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "An Error Occurred during Calculation");
   }
@@ -894,14 +911,14 @@ TEST_F(PhaseRoadTest, AStepFunctionAddedAndRemovedLeavesThePhaseAsItWas) {
     return p;
   }();
   DrawPoints(window, {{5, 5}});
-  Run(window, 9110);
+  Run(window, kCmdPhase2DScanMethod);
   ASSERT_EQ(window->Kind(), WindowKind::StepFunction);
   // The sub-scan choice and its check marks; the jump value.
-  Run(window, 9320);
+  Run(window, kCmdPhaseSubScanSpiralEnabled);
   EXPECT_FALSE(window->Settings().subScan2D);
-  EXPECT_TRUE(IsMenuItemChecked(9320));
-  EXPECT_FALSE(IsMenuItemChecked(9310));
-  Run(window, 9310);
+  EXPECT_TRUE(IsMenuItemChecked(kCmdPhaseSubScanSpiralEnabled));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPhaseSubScan2DEnabled));
+  Run(window, kCmdPhaseSubScan2DEnabled);
   EXPECT_TRUE(window->Settings().subScan2D);
   {
     ModalScript script;
@@ -916,12 +933,12 @@ TEST_F(PhaseRoadTest, AStepFunctionAddedAndRemovedLeavesThePhaseAsItWas) {
       d.Press(DialogOk);
     });
     script.Message();  // the floating-point report
-    Run(window, 9200);
-    Run(window, 9200);
+    Run(window, kCmdPhaseSetPhaseJumpValueForScanMethods);
+    Run(window, kCmdPhaseSetPhaseJumpValueForScanMethods);
   }
   EXPECT_EQ(PhaseJumpValue, kPi / 2) << "a value that is no number keeps the old one";
 
-  Run(window, 9420);
+  Run(window, kCmdPhaseRemoveStepFunction);
   EXPECT_EQ(window->Kind(), WindowKind::PhaseMod2Pi);
   EXPECT_EQ(Title(window), "Phase Mod 2Pi:  w.m2p");
   EXPECT_FALSE(window->ImageData().IsOk());
@@ -958,7 +975,7 @@ TEST_F(PhaseRoadTest, OrdersFromABitmapFileMustFitTheWindow) {
     SCOPED_TRACE(c.file);
     ModalScript script;
     script.File(File(c.file)).Message();
-    Run(window, 9410);
+    Run(window, kCmdPhaseAddStepFunction);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, c.message);
     EXPECT_EQ(script.Messages()[0].title, c.title);
@@ -967,7 +984,7 @@ TEST_F(PhaseRoadTest, OrdersFromABitmapFileMustFitTheWindow) {
   {
     ModalScript script;
     script.File(File("o.bmp"));
-    Run(window, 9410);
+    Run(window, kCmdPhaseAddStepFunction);
   }
   EXPECT_EQ(window->Kind(), WindowKind::StepFunction);
   EXPECT_EQ(window->ImageData()[0][0], 130);
@@ -979,12 +996,12 @@ TEST_F(PhaseRoadTest, TheOrderPickerReScansOnlyTheChosenArea) {
   DataBitmapWindow* window = OpenField(wrapped, "w.m2p");
   ASSERT_NE(window, nullptr);
   DrawPoints(window, {{5, 5}});
-  Run(window, 9110);
+  Run(window, kCmdPhase2DScanMethod);
   ASSERT_EQ(window->Kind(), WindowKind::StepFunction);
   const ByteField before = window->ImageData().Copy();
 
   // A rectangle, a right click inside it and order + 3 chosen.
-  MainFrameOrNull()->OnMenuCommand(2620);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
   window->Canvas()->ApplyDrawMode();
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(20, 8, 40, 20); });
   const int current = before[12][30];
@@ -1040,7 +1057,7 @@ TEST_F(PhaseRoadTest, TheOrderPickerReScansOnlyTheChosenArea) {
       const bool inside = x >= 25 && x <= 35 && y >= 10 && y <= 15;
       ASSERT_EQ(window->ImageData()[y][x], inside ? kept[y][x] - 1 : kept[y][x]) << x << "," << y;
     }
-  MainFrameOrNull()->OnMenuCommand(2620);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
   window->Canvas()->ApplyDrawMode();
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetRectangle(20, 8, 40, 20); });
 
@@ -1077,10 +1094,10 @@ TEST_F(PhaseRoadTest, ConversionsBetweenPhaseWrappedPhaseAndFringes) {
   DataBitmapWindow* window = OpenField(phase, "p.pha");
   ASSERT_NE(window, nullptr);
   // Mod 2Pi relative to the crosshair point.
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   window->Canvas()->ApplyDrawMode();
   window->Canvas()->ChangeSelection([](SelectionModel& s) { return s.SetCrosshairPoint(3, 4); });
-  Run(window, 9520);
+  Run(window, kCmdPhaseMod2PiFrom2DPhaseData);
   DataBitmapWindow* wrapped = ActiveDataWindow();
   ASSERT_NE(wrapped, window);
   EXPECT_EQ(Title(wrapped), "Phase Mod 2Pi:  p.m2p");
@@ -1090,7 +1107,7 @@ TEST_F(PhaseRoadTest, ConversionsBetweenPhaseWrappedPhaseAndFringes) {
   EXPECT_EQ(window->Settings().zeroPhaseY, 4);
 
   // Fringes of the phase.
-  Run(window, 9510);
+  Run(window, kCmdPhaseInterferogramFrom2DPhaseData);
   DataBitmapWindow* fringes = ActiveDataWindow();
   ASSERT_EQ(fringes->Kind(), WindowKind::Image);
   EXPECT_EQ(Title(fringes), "Image:  p.img");
@@ -1108,7 +1125,7 @@ TEST_F(PhaseRoadTest, ConversionsBetweenPhaseWrappedPhaseAndFringes) {
       EXPECT_DOUBLE_EQ(std::stod(std::string(d.Text(2)->GetValue().utf8_str())), shift);
       d.Press(DialogOk);
     });
-    Run(wrapped, 9500);
+    Run(wrapped, kCmdPhaseInterferogramFrom2DMod2PiData);
   }
   DataBitmapWindow* fromWrapped = ActiveDataWindow();
   EXPECT_EQ(fromWrapped->Kind(), WindowKind::Image);
@@ -1133,7 +1150,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
       d.Press(DialogOk);
     });
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(16500);
+    MainFrameOrNull()->OnMenuCommand(kCmdHooksCombineAndAverage1DData);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Invalid Number of Files Entered!");
     EXPECT_EQ(script.Messages()[0].title, "Error in Combine and Average 1D Data Files");
@@ -1142,7 +1159,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageTakesOneToTwentyFiveFiles) {
   const std::size_t windows = guitest::OpenWindowCount();
   ModalScript script;
   script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-  MainFrameOrNull()->OnMenuCommand(16500);
+  MainFrameOrNull()->OnMenuCommand(kCmdHooksCombineAndAverage1DData);
   Settle();
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
@@ -1162,7 +1179,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageRefusesAFileThatCannotBeRead) {
   });
   script.Message();
   const std::size_t windows = guitest::OpenWindowCount();
-  MainFrameOrNull()->OnMenuCommand(16500);
+  MainFrameOrNull()->OnMenuCommand(kCmdHooksCombineAndAverage1DData);
   Settle();
   const std::vector<guitest::Shown> boxes = script.Messages();
   ASSERT_FALSE(boxes.empty());
@@ -1213,7 +1230,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
       EXPECT_EQ(d.Text(2 * n), nullptr) << "25 rows";
       d.Press(DialogOk);
     });
-    MainFrameOrNull()->OnMenuCommand(16500);
+    MainFrameOrNull()->OnMenuCommand(kCmdHooksCombineAndAverage1DData);
     Settle();
   }
   auto* frame = dynamic_cast<ProjectionFrame*>(ActiveChildFrame());
@@ -1236,7 +1253,7 @@ TEST_F(PhaseRoadTest, CombineAndAverageOfTwentyFiveFilesShowsTheirShiftedMean) {
     }
     d.Press(DialogCancel);
   });
-  MainFrameOrNull()->OnMenuCommand(16500);
+  MainFrameOrNull()->OnMenuCommand(kCmdHooksCombineAndAverage1DData);
 }
 
 // --- Hooks fit preferences --------------------------------------------------------------------
@@ -1253,7 +1270,7 @@ TEST_F(PhaseRoadTest, FitPreferencesSetTheHooksFitSettings) {
       Click(d.Check(0), true);
       d.Press(DialogOk);
     });
-    MainFrameOrNull()->OnMenuCommand(16600);
+    MainFrameOrNull()->OnMenuCommand(kCmdHooksFitPreferences);
   }
   EXPECT_EQ(HooksFitIterations, 80);
   EXPECT_EQ(HooksFitEpsilon, 0.001);
@@ -1294,7 +1311,7 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
       dialogwindows::Screenshot("phase-shifting-dialog");
       d.Press(DialogOk);
     });
-    MainFrameOrNull()->OnMenuCommand(8400);
+    MainFrameOrNull()->OnMenuCommand(kCmdPhaseShiftFourPlusOneFrame);
     Settle();
   }
   DataBitmapWindow* wrapped = ActiveDataWindow();
@@ -1304,7 +1321,7 @@ TEST_F(PhaseRoadTest, ScreenshotsOfThePhaseRoad) {
   {
     ModalScript script;
     script.Dialog(Phases({"0"}));
-    Run(wrapped, 9130);
+    Run(wrapped, kCmdPhaseOneStepUnwrappingBySpiralScan);
   }
   DataBitmapWindow* unwrapped = ActiveDataWindow();
   ASSERT_NE(unwrapped, wrapped);

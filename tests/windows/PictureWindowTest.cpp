@@ -22,6 +22,7 @@
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
 #include "wxkit/DialogWindows.h"
+#include "commands/CommandIds.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/PointDialogs.h"
 #include "windows/BitmapCanvas.h"
@@ -101,13 +102,13 @@ class PictureWindowTest : public guitest::StartedProgram {
  protected:
   void SetUp() override {
     StartedProgram::SetUp();
-    SetDrawMode(2620);
+    SetDrawMode(kCmdEditDrawRectangle);
     PointCoordinatesEntries = PointCoordinatesRecord();
     MultiplePointEntries = MultiplePointRecord();
   }
   void TearDown() override {
     PendingSlideShowTarget = nullptr;
-    SetDrawMode(2620);
+    SetDrawMode(kCmdEditDrawRectangle);
     StartedProgram::TearDown();
   }
 
@@ -160,8 +161,10 @@ TEST_F(PictureWindowTest, AGeneratedPictureOpensAtItsSizeInThePalettesColours) {
   EXPECT_EQ(ActiveChildFrame(), window->PictureFrame());
   EXPECT_EQ(window->PictureFrame()->GetTitle(), "picture.img") << "relative to the working folder";
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {1300, 2010, 3600, 2640}) EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  EXPECT_FALSE(bar->IsEnabled(1400)) << "a plain picture window has no Save of its own kind";
+  for (int id : {kCmdFileClose, kCmdEditCopy, kCmdViewRefresh, kCmdEditCopySelection})
+    EXPECT_TRUE(bar->IsEnabled(id)) << id;
+  EXPECT_FALSE(bar->IsEnabled(kCmdFileSave))
+      << "a plain picture window has no Save of its own kind";
 }
 
 TEST_F(PictureWindowTest, ALargePictureGetsScrollBarsAtEightyPercentOfTheMaximum) {
@@ -218,11 +221,11 @@ TEST_F(PictureWindowTest, MouseDrawsARectangleOverThePictureNotIntoIt) {
 
   // Another mode on the next press clears it; Refresh keeps the bitmap
   // clean.
-  SetDrawMode(2630);
+  SetDrawMode(kCmdEditDrawCrosshairs);
   Mouse(canvas, wxEVT_LEFT_DOWN, 60, 70);
   Mouse(canvas, wxEVT_LEFT_UP, 60, 70);
   EXPECT_EQ(StatusField(1), "[60:70]");
-  window->PictureFrame()->OnMenuCommand(kCommandRefresh);
+  window->PictureFrame()->OnMenuCommand(kCmdViewRefresh);
   Settle();
   EXPECT_TRUE(ChangedPixels(window->Bitmap().ConvertToImage()).empty());
 }
@@ -230,7 +233,7 @@ TEST_F(PictureWindowTest, MouseDrawsARectangleOverThePictureNotIntoIt) {
 TEST_F(PictureWindowTest, CopyPutsThePictureWithItsMarksOnTheClipboard) {
   BitmapWindow* window = OpenPicture(64, 48);
   DragRectangle(window->Canvas(), 5, 6, 30, 20);
-  window->PictureFrame()->OnMenuCommand(kCommandCopy);
+  window->PictureFrame()->OnMenuCommand(kCmdEditCopy);
 
   ASSERT_TRUE(wxTheClipboard->Open());
   wxBitmapDataObject data;
@@ -250,18 +253,18 @@ TEST_F(PictureWindowTest, CopySelectionArmsTakesOverAndRefusesWhatDoesNotFit) {
   BitmapWindow* large = OpenPicture(200, 200);
   BitmapFrame* smallFrame = small->PictureFrame();
 
-  smallFrame->OnMenuCommand(kCommandCopySelection);
+  smallFrame->OnMenuCommand(kCmdEditCopySelection);
   EXPECT_EQ(PendingSelectionTarget, small);
-  EXPECT_TRUE(IsMenuItemChecked(kCommandCopySelection));
+  EXPECT_TRUE(IsMenuItemChecked(kCmdEditCopySelection));
   EXPECT_EQ(StatusField(0), "Click on Window from which to get the Selection");
-  smallFrame->OnMenuCommand(kCommandCopySelection);
+  smallFrame->OnMenuCommand(kCmdEditCopySelection);
   EXPECT_EQ(PendingSelectionTarget, nullptr);
-  EXPECT_FALSE(IsMenuItemChecked(kCommandCopySelection));
+  EXPECT_FALSE(IsMenuItemChecked(kCmdEditCopySelection));
   EXPECT_EQ(StatusField(0), "");
 
   // A rectangle reaching beyond the smaller picture is taken over clipped.
   DragRectangle(large->Canvas(), 20, 30, 150, 40);
-  smallFrame->OnMenuCommand(kCommandCopySelection);
+  smallFrame->OnMenuCommand(kCmdEditCopySelection);
   Mouse(large->Canvas(), wxEVT_LEFT_DOWN, 5, 5);
   Mouse(large->Canvas(), wxEVT_LEFT_UP, 5, 5);
   EXPECT_EQ(PendingSelectionTarget, nullptr) << "the click completes the request";
@@ -271,11 +274,11 @@ TEST_F(PictureWindowTest, CopySelectionArmsTakesOverAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(ActiveChildFrame(), smallFrame);
 
   // Points outside the target are refused with a message.
-  SetDrawMode(2627);
+  SetDrawMode(kCmdEditSelectMultiplePoints);
   Mouse(large->Canvas(), wxEVT_LEFT_DOWN, 150, 150);
   Mouse(large->Canvas(), wxEVT_LEFT_UP, 150, 150);
   ASSERT_EQ(large->Canvas()->Selection().Points().size(), 1u);
-  smallFrame->OnMenuCommand(kCommandCopySelection);
+  smallFrame->OnMenuCommand(kCmdEditCopySelection);
   BoxesSeen seen;
   wxTEST_DIALOG(Mouse(large->Canvas(), wxEVT_LEFT_DOWN, 5, 5), AnswerBox(wxID_OK, &seen));
   Mouse(large->Canvas(), wxEVT_LEFT_UP, 5, 5);
@@ -372,11 +375,11 @@ TEST_F(PictureWindowTest, TheMaskAreaIsTheWholePictureUnlessTheUserChoosesTheRec
   DragRectangle(window->Canvas(), 10, 20, 30, 40);
   int r[4];
   const auto area = [&] { return wxRect(wxPoint(r[0], r[1]), wxPoint(r[2], r[3])); };
-  CheckMenuItem(1926, false);
+  CheckMenuItem(kCmdPrefMaskOperationsInSelectedArea, false);
   EXPECT_TRUE(window->GetMaskArea(&r[0], &r[1], &r[2], &r[3])) << "no question asked";
   EXPECT_EQ(area(), wxRect(0, 0, 80, 60));
 
-  CheckMenuItem(1926, true);
+  CheckMenuItem(kCmdPrefMaskOperationsInSelectedArea, true);
   MaskModeChoice = 0;
   guitest::ModalScript script;
   script.Dialog([](guitest::DialogDriver& d) {
@@ -406,7 +409,7 @@ TEST_F(PictureWindowTest, TheMaskAreaIsTheWholePictureUnlessTheUserChoosesTheRec
   window->Canvas()->ClearSelection();
   EXPECT_TRUE(window->GetMaskArea(&r[0], &r[1], &r[2], &r[3]));
   EXPECT_EQ(area(), wxRect(0, 0, 80, 60));
-  CheckMenuItem(1926, false);
+  CheckMenuItem(kCmdPrefMaskOperationsInSelectedArea, false);
 }
 
 TEST_F(PictureWindowTest, KeysAreLoggedAndRRefreshes) {
@@ -423,7 +426,7 @@ TEST_F(PictureWindowTest, KeysAreLoggedAndRRefreshes) {
 TEST_F(PictureWindowTest, DoubleClickClosesAPolygonOnThisPlatform) {
   BitmapWindow* window = OpenPicture(100, 100);
   BitmapCanvas* canvas = window->Canvas();
-  SetDrawMode(2625);
+  SetDrawMode(kCmdEditDrawPolygon);
   const wxPoint clicks[] = {{10, 10}, {60, 12}, {40, 70}};
   for (const wxPoint& p : clicks) {
     Mouse(canvas, wxEVT_LEFT_DOWN, p.x, p.y);
@@ -511,7 +514,7 @@ TEST_F(PictureWindowTest, ARectangleIsAskedForWhenNoneIsDrawnAndAlwaysComesOrder
 TEST_F(PictureWindowTest, ALineKeepsItsDirectionAndIsAskedForWhenItsEndsCoincide) {
   BitmapWindow* window = OpenPicture(120, 90);
   BitmapCanvas* canvas = window->Canvas();
-  SetDrawMode(2610);
+  SetDrawMode(kCmdEditDrawLine);
   canvas->ApplyDrawMode();
   int x1, y1, x2, y2;
   {
@@ -537,7 +540,7 @@ TEST_F(PictureWindowTest, ALineKeepsItsDirectionAndIsAskedForWhenItsEndsCoincide
 TEST_F(PictureWindowTest, PointsAreEnteredWhenNoneAreSelected) {
   BitmapWindow* window = OpenPicture(120, 90);
   BitmapCanvas* canvas = window->Canvas();
-  SetDrawMode(2627);
+  SetDrawMode(kCmdEditSelectMultiplePoints);
   canvas->ApplyDrawMode();
   {
     // Nothing selected: the user enters points; Cancel gives none.

@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "support/FieldBuilders.h"
@@ -104,12 +105,16 @@ TEST_F(ProjectionTest, OpensWithTheKindsTitleAndPaintsCurveAndMarkers) {
   EXPECT_EQ(abel->GraphFrame()->GetTitle(), "Integral Abel:  a.abl");
   EXPECT_EQ(PixelOf(graphtest::Render(abel->Canvas()), 85, 100), wxColour(250, 215, 205));
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {7210, 7220, 7300, 7600, 2382, 2385, 2364, 1706, 10120})
+  for (int id : {kCmdAbelInversionFInterpolation, kCmdAbelInversionFourierMethod,
+                 kCmdAbelInversionProblemAnalysis, kCmdAbelCreateRadial2DData,
+                 kCmdData1DDetermineCenter, kCmdData1DSubtractDistribution, kCmdData1DClip,
+                 kCmdType1DIntegralDataTomography, kCmdInfoLineGraph})
     EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  for (int id : {7100, 2395, 1701}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  for (int id : {kCmdAbelGetIntegralData, kCmdData1DMeanValue, kCmdType2DPhaseData})
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
   window->GraphFrame()->OnActivate(true);
-  EXPECT_FALSE(bar->IsEnabled(2382)) << "no Determine Center for projections";
-  EXPECT_FALSE(bar->IsEnabled(7210));
+  EXPECT_FALSE(bar->IsEnabled(kCmdData1DDetermineCenter)) << "no Determine Center for projections";
+  EXPECT_FALSE(bar->IsEnabled(kCmdAbelInversionFInterpolation));
 }
 
 TEST_F(ProjectionTest, TypedMarkersFollowTheRulesOfTheKind) {
@@ -203,7 +208,7 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
 
   // New window: Left Side Only of 2 (C - L) + 1 samples.
   graphtest::SetNewWindowPreference(true);
-  window->GraphFrame()->OnMenuCommand(2371);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DLeftSideOnly);
   std::vector<ProjectionWindow*> windows = Profiles();
   ASSERT_EQ(windows.size(), 2u);
   std::vector<double> left;
@@ -215,7 +220,7 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
 
   // Clip always opens a window, its centre at C - L.
   graphtest::SetNewWindowPreference(false);
-  window->GraphFrame()->OnMenuCommand(2364);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DClip);
   windows = Profiles();
   ASSERT_EQ(windows.size(), 3u);
   std::vector<double> clipped(values.begin() + 10, values.begin() + 31);
@@ -225,7 +230,7 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
   // In place: the data change, the markers outside them start again, the
   // frame keeps its width.
   const int width = window->GraphFrame()->GetClientSize().GetWidth();
-  window->GraphFrame()->OnMenuCommand(2372);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DRightSideOnly);
   std::vector<double> right;
   for (int i = 30; i >= 21; --i) right.push_back(i * i);
   for (int i = 20; i <= 30; ++i) right.push_back(i * i);
@@ -236,7 +241,7 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
   EXPECT_EQ(window->GraphFrame()->GetClientSize().GetWidth(), width);
 
   // Remove Linear Tilt of L..R: both ends become 0.
-  window->GraphFrame()->OnMenuCommand(2360);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DRemoveLinearTilt);
   EXPECT_EQ(window->Data().Length(), 21);
   EXPECT_EQ(window->Data()[0], 0.0);
   EXPECT_EQ(window->Data()[20], 0.0);
@@ -245,7 +250,7 @@ TEST_F(ProjectionTest, RangeCommandsInPlaceOrInNewWindows) {
   // Line Graph takes the marked range only.
   Type(window, 0, "5");
   ExpectMarkers(window, 5, 10, 15);
-  window->GraphFrame()->OnMenuCommand(10120);
+  window->GraphFrame()->OnMenuCommand(kCmdInfoLineGraph);
   auto* graph = dynamic_cast<LineInfoFrame*>(ActiveChildFrame());
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->Window()->Data().Length(), 11);
@@ -258,7 +263,7 @@ TEST_F(ProjectionTest, PasteKeepsTheKindAndTheNameAndBringsTheMarkersInside) {
   Type(window, 0, "12");
   ExpectMarkers(window, 12, 20, 40);
   ASSERT_TRUE(CopyTextToClipboard("1 2 3 4 5 6 7 8 9 10 11"));
-  window->GraphFrame()->OnMenuCommand(2020);
+  window->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   ExpectSameValues(window->Data(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   EXPECT_EQ(window->Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Integral Abel:  k.abl");
@@ -266,7 +271,7 @@ TEST_F(ProjectionTest, PasteKeepsTheKindAndTheNameAndBringsTheMarkersInside) {
   // outside the data starts again.
   ExpectMarkers(window, 0, 5, 10);
   ASSERT_TRUE(CopyTextToClipboard("no numbers"));
-  window->GraphFrame()->OnMenuCommand(2020);
+  window->GraphFrame()->OnMenuCommand(kCmdEditPaste);
   EXPECT_EQ(window->Data().Length(), 11);
 }
 
@@ -276,7 +281,7 @@ TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {
   for (int i = 45; i <= 75; ++i) values[static_cast<std::size_t>(i)] = 15.0 - std::abs(i - 60);
   ProjectionWindow* abel = Open(values, "b.abl", Kind1DAbelIntegral);
   ASSERT_NE(abel, nullptr);
-  abel->GraphFrame()->OnMenuCommand(2382);
+  abel->GraphFrame()->OnMenuCommand(kCmdData1DDetermineCenter);
   ExpectMarkers(abel, 0, 60, 100);
 
   // The scaling dialog refuses a factor of 25 and stays open; 2 gives 202
@@ -294,7 +299,7 @@ TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {
       dialog.Press(DialogOk);
     });
     script.Message();
-    abel->GraphFrame()->OnMenuCommand(2365);
+    abel->GraphFrame()->OnMenuCommand(kCmdData1DRescale);
     EXPECT_EQ(MessageTexts(script),
               std::vector<std::string>{"Scale Factor must be >= 0.1 and <= 10"});
     EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Invalid Value"});
@@ -310,7 +315,7 @@ TEST_F(ProjectionTest, DetermineCentreAndRescaleOfAbelData) {
       dialog.SetText(0, "50.9");
       dialog.Press(DialogOk);
     });
-    abel->GraphFrame()->OnMenuCommand(2365);
+    abel->GraphFrame()->OnMenuCommand(kCmdData1DRescale);
   }
   EXPECT_EQ(abel->Data().Length(), 50);
 }
@@ -330,7 +335,7 @@ TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
       dialog.SetText(2, "-1");
       dialog.Press(DialogOk);
     });
-    window->GraphFrame()->OnMenuCommand(2330);
+    window->GraphFrame()->OnMenuCommand(kCmdData1DSubstituteInvalidValues);
   }
   ExpectSameValues(window->Data(), {0, 1, -1, 3, 7, 5, 0, 7});
   // The spline through the valid values fills the gaps on the line.
@@ -345,7 +350,7 @@ TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
       graphtest::ClickRadio(dialog.Radio(0), 0);
       dialog.Press(DialogOk);
     });
-    window->GraphFrame()->OnMenuCommand(2330);
+    window->GraphFrame()->OnMenuCommand(kCmdData1DSubstituteInvalidValues);
   }
   ASSERT_EQ(window->Data().Length(), 8);
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(window->Data()[i], i, 1e-12) << i;
@@ -354,19 +359,19 @@ TEST_F(ProjectionTest, SubstitutionOfInvalidValuesBySplineOrFixedValues) {
 TEST_F(ProjectionTest, ChangeFiletypeRenamesByTheExtension) {
   ProjectionWindow* window = Open(Bump(31), "x.pjn", Kind1DProjection);
   ASSERT_NE(window, nullptr);
-  window->GraphFrame()->OnMenuCommand(1707);
+  window->GraphFrame()->OnMenuCommand(kCmdType1DIntegralDataAbelTransform);
   EXPECT_EQ(window->Kind(), static_cast<std::uint32_t>(Kind1DAbelIntegral));
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Integral Abel:  x.abl");
   EXPECT_FALSE(window->IsNamed()) << "a later Save asks for a name";
   EXPECT_FALSE(window->IsSaved());
   EXPECT_EQ(PixelOf(graphtest::Render(window->Canvas()), 85, 100), wxColour(250, 215, 205));
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(7210));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(7100));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdAbelInversionFInterpolation));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdAbelGetIntegralData));
 
   ProjectionWindow* kept = Open(Bump(31), "y.dat", Kind1DProjection, FileCode::Ascii);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->GraphFrame()->GetTitle(), "Projection:  y.dat");
-  kept->GraphFrame()->OnMenuCommand(1708);
+  kept->GraphFrame()->OnMenuCommand(kCmdType1DAbelReconstruction);
   EXPECT_EQ(kept->GraphFrame()->GetTitle(), "Abel Reconstruction:  y.dat");
 }
 
@@ -378,7 +383,7 @@ TEST_F(ProjectionTest, SavingByExtensionAndReopening) {
   auto saveUnder = [&](const std::string& path) {
     window->SetFileName(path.c_str(), false);
     window->SetNamed(true);
-    window->GraphFrame()->OnMenuCommand(1400);
+    window->GraphFrame()->OnMenuCommand(kCmdFileSave);
   };
   // The tagged binary file of the window's kind, under any profile
   // extension.
@@ -421,9 +426,9 @@ TEST_F(ProjectionTest, SubtractionCompletesByClickingASecondWindow) {
   ProjectionWindow* shorter = Open({1, 2, 3}, "c.pjn", Kind1DProjection);
   ASSERT_TRUE(source && other && shorter);
   source->GraphFrame()->OnActivate(true);
-  source->GraphFrame()->OnMenuCommand(2385);
+  source->GraphFrame()->OnMenuCommand(kCmdData1DSubtractDistribution);
   EXPECT_EQ(PendingSubtract1DSource, source);
-  EXPECT_TRUE(IsMenuItemChecked(2385));
+  EXPECT_TRUE(IsMenuItemChecked(kCmdData1DSubtractDistribution));
   EXPECT_EQ(StatusField(0), "Click on 1D-Data to Subtract");
 
   // Another length: refused while hovering, a click does nothing.
@@ -447,9 +452,9 @@ TEST_F(ProjectionTest, SubtractionCompletesByClickingASecondWindow) {
   ExpectSameValues(other->Data(), {1, 1, 2, 3});
 
   // Closing the armed window disarms the mode.
-  source->GraphFrame()->OnMenuCommand(2385);
+  source->GraphFrame()->OnMenuCommand(kCmdData1DSubtractDistribution);
   ASSERT_EQ(PendingSubtract1DSource, source);
-  source->GraphFrame()->OnMenuCommand(1300);
+  source->GraphFrame()->OnMenuCommand(kCmdFileClose);
   EXPECT_TRUE(PumpUntil([&] { return PendingSubtract1DSource == nullptr; }));
   Mouse(other->Canvas(), wxEVT_LEFT_DOWN, 81, 100);
   Mouse(other->Canvas(), wxEVT_LEFT_UP, 81, 100);
@@ -486,9 +491,9 @@ TEST_F(ProjectionTest, AWaitingWindowTakesTheDataOfTheClickedProfile) {
 
 TEST_F(ProjectionTest, AbelCommandsReachTheRegisteredMethodWithTheMarkers) {
   int calls = 0;
-  RegisterProjectionCommand(7210, [&](ProjectionFrame& frame, int id) {
+  RegisterProjectionCommand(kCmdAbelInversionFInterpolation, [&](ProjectionFrame& frame, int id) {
     ++calls;
-    EXPECT_EQ(id, 7210);
+    EXPECT_EQ(id, kCmdAbelInversionFInterpolation);
     EXPECT_EQ(frame.Left(), 5);
     EXPECT_EQ(frame.Centre(), 25);
     EXPECT_EQ(frame.Right(), 50);
@@ -496,10 +501,10 @@ TEST_F(ProjectionTest, AbelCommandsReachTheRegisteredMethodWithTheMarkers) {
   ProjectionWindow* abel = Open(Bump(51), "r.abl", Kind1DAbelIntegral);
   ASSERT_NE(abel, nullptr);
   Type(abel, 0, "5");
-  abel->GraphFrame()->OnMenuCommand(7210);
+  abel->GraphFrame()->OnMenuCommand(kCmdAbelInversionFInterpolation);
   EXPECT_EQ(calls, 1);
-  RegisterProjectionCommand(7210, nullptr);
-  abel->GraphFrame()->OnMenuCommand(7210);
+  RegisterProjectionCommand(kCmdAbelInversionFInterpolation, nullptr);
+  abel->GraphFrame()->OnMenuCommand(kCmdAbelInversionFInterpolation);
   EXPECT_EQ(calls, 1);
 }
 
@@ -509,7 +514,7 @@ TEST_F(ProjectionTest, NewOneDimensionalDataAsksTheLength) {
     guitest::ModalScript script;
     EnterText(script, "0", &entries);
     script.Message();
-    MainFrameOrNull()->OnMenuCommand(1132);
+    MainFrameOrNull()->OnMenuCommand(kCmdNew1DIntegralDataAbelTransform);
     EXPECT_EQ(MessageTexts(script),
               std::vector<std::string>{"Invalid Number of Data Points Entered!"});
     EXPECT_EQ(MessageTitles(script), std::vector<std::string>{"Error in New 1D-Data Window"});
@@ -520,7 +525,7 @@ TEST_F(ProjectionTest, NewOneDimensionalDataAsksTheLength) {
   {
     guitest::ModalScript script;
     EnterText(script, "64", &entries);
-    MainFrameOrNull()->OnMenuCommand(1132);
+    MainFrameOrNull()->OnMenuCommand(kCmdNew1DIntegralDataAbelTransform);
     EXPECT_EQ(script.Seen().at(0).title, "Number of Data Points");
   }
   EXPECT_EQ(entries.prompts.back(), "Please Enter the Number n of Data Points  (1 <= n)");
@@ -537,7 +542,7 @@ TEST_F(ProjectionTest, NewOneDimensionalDataAsksTheLength) {
   {
     guitest::ModalScript script;
     EnterText(script, "3", &entries, true);
-    MainFrameOrNull()->OnMenuCommand(1131);
+    MainFrameOrNull()->OnMenuCommand(kCmdNew1DIntegralDataTomography);
   }
   EXPECT_EQ(entries.defaults.back(), "64");
   EXPECT_EQ(Profiles().size(), 1u);

@@ -15,6 +15,7 @@
 
 #include "wxkit/DialogBox.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "forms/MultiplePointDialog.h"
 #include "forms/ScalingDialogs.h"
 #include "support/FieldBuilders.h"
@@ -29,9 +30,6 @@ namespace {
 using fieldtest::Pixels;
 using guitest::DialogDriver;
 using guitest::ModalScript;
-
-constexpr int kRescale = 2553;
-constexpr int kEditPointData = 2560;
 
 // The scaling dialog: the method, the two entries and the interpolation.
 std::function<void(DialogDriver&)> Scaling(int method, const std::string& horizontal,
@@ -91,7 +89,7 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageIsRescaledWithItsMaskByFactorsOrToAS
   {
     ModalScript script;
     script.Dialog(Scaling(0, "2", "1.5", false));
-    larger = RunForNewWindow(window, kRescale);
+    larger = RunForNewWindow(window, kCmdEditRescaleImagePicture);
   }
   ASSERT_NE(larger, nullptr);
   EXPECT_EQ(larger->Kind(), WindowKind::Image);
@@ -103,14 +101,14 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageIsRescaledWithItsMaskByFactorsOrToAS
 
   // To a size of 4.9 x 2.2 (4 x 2) with interpolation, in place: between 0
   // and 255 the middle is 128; the last column and row copy their source.
-  SetPreference(1920, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
   DataBitmapWindow* edge = OpenImage("e.img", fieldtest::ImageFromRows({{0, 255}, {0, 255}}));
   ASSERT_NE(edge, nullptr);
   ASSERT_TRUE(edge->DisplayPicture().MaskPixel(1, 0));
   {
     ModalScript script;
     script.Dialog(Scaling(1, "4.9", "2.2", true));
-    EXPECT_EQ(RunForNewWindow(edge, kRescale), nullptr);
+    EXPECT_EQ(RunForNewWindow(edge, kCmdEditRescaleImagePicture), nullptr);
   }
   EXPECT_EQ(fieldtest::PixelsOf(edge->ImageData()), (Pixels{{0, 128, 255, 255}, {0, 0, 255, 255}}));
   EXPECT_EQ(edge->Width(), 4);
@@ -122,16 +120,16 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageIsRescaledWithItsMaskByFactorsOrToAS
   {
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-    RunIn(edge, kRescale);
+    RunIn(edge, kCmdEditRescaleImagePicture);
   }
   EXPECT_EQ(edge->Width(), 4);
 }
 
 TEST_F(RescaleAndPointsCommandsTest, APictureAlwaysBecomesANewPictureWindow) {
-  SetPreference(1920, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
   DataBitmapWindow* image = OpenImage("p.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(image, nullptr);
-  Run(1620);
+  Run(kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_NE(picture, image);
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
@@ -140,7 +138,7 @@ TEST_F(RescaleAndPointsCommandsTest, APictureAlwaysBecomesANewPictureWindow) {
   {
     ModalScript script;
     script.Dialog(Scaling(0, "0.5", "0.5", false));
-    smaller = RunForNewWindow(picture, kRescale);
+    smaller = RunForNewWindow(picture, kCmdEditRescaleImagePicture);
   }
   ASSERT_NE(smaller, nullptr);
   EXPECT_EQ(smaller->Kind(), WindowKind::Picture);
@@ -165,7 +163,7 @@ TEST_F(RescaleAndPointsCommandsTest, TheCornersOfARectangleOnePixelWideAreEdited
     ModalScript script;
     // The two rows of each pixel are written in turn: the second counts.
     script.Dialog(PointValues(4, &shown, {{1, "-0.5"}, {3, "42"}}));
-    edited = RunForNewWindow(window, kEditPointData);
+    edited = RunForNewWindow(window, kCmdEditDataAtPoints);
   }
   // (x1, y1), (x2, y1), (x1, y2), (x2, y2).
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "0", "2", "1", "0", "2", "1", "1", "5", "1", "1",
@@ -180,16 +178,16 @@ TEST_F(RescaleAndPointsCommandsTest, TheCornersOfARectangleOnePixelWideAreEdited
   {
     ModalScript script;
     script.Dialog(PointValues(4, &shown, {{0, "9"}}, false));
-    EXPECT_EQ(RunForNewWindow(window, kEditPointData), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdEditDataAtPoints), nullptr);
   }
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
 TEST_F(RescaleAndPointsCommandsTest, AnImageTakesTheGreyValueAtTheCrosshairInPlace) {
-  SetPreference(1920, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
   DataBitmapWindow* window = OpenImage("a.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(window, nullptr);
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   auto* canvas = static_cast<DataBitmapCanvas*>(window->Canvas());
   guitest::Mouse(canvas, wxEVT_LEFT_DOWN, 2, 1);
   guitest::Mouse(canvas, wxEVT_LEFT_UP, 2, 1);
@@ -200,7 +198,7 @@ TEST_F(RescaleAndPointsCommandsTest, AnImageTakesTheGreyValueAtTheCrosshairInPla
       guitest::Screenshot("edit-image-point");
       PointValues(1, &shown, {{0, "200"}})(d);
     });
-    EXPECT_EQ(RunForNewWindow(window, kEditPointData), nullptr);
+    EXPECT_EQ(RunForNewWindow(window, kCmdEditDataAtPoints), nullptr);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "12"}));
   EXPECT_EQ(window->ImageData()[1][2], 200);
@@ -222,7 +220,7 @@ TEST_F(RescaleAndPointsCommandsTest, WithoutASelectionThePointsAreAskedFirst) {
       d.Press(DialogOk);
     });
     script.Dialog(PointValues(2, &shown, {{0, "7.5"}, {1, "-1"}}));
-    edited = RunForNewWindow(window, kEditPointData);
+    edited = RunForNewWindow(window, kCmdEditDataAtPoints);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "6", "0", "0", "1"}));
   ASSERT_NE(edited, nullptr);

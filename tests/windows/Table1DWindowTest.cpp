@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "wxkit/Blocking.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/Numbers.h"
 #include "windows/Data1DDocuments.h"
 #include "windows/Graph1DTestSupport.h"
@@ -44,7 +45,7 @@ TEST_F(TableTest, TheDataEditorBlocksItsWindowAndWritesBackOnOk) {
   LineInfoWindow* window = OpenLineGraph({1, 2, 3, 4, 5}, "edit.bin");
   ASSERT_NE(window, nullptr);
   LineInfoFrame* parentFrame = window->GraphFrame();
-  parentFrame->OnMenuCommand(2390);
+  parentFrame->OnMenuCommand(kCmdData1DEditValuesManually);
   std::vector<DataWindow1D*> tables = Tables();
   ASSERT_EQ(tables.size(), 1u);
   DataWindow1D* editor = tables[0];
@@ -63,7 +64,7 @@ TEST_F(TableTest, TheDataEditorBlocksItsWindowAndWritesBackOnOk) {
   Screenshot("table-editor");
 
   // A second editor is not opened while the first is open.
-  parentFrame->OnMenuCommand(2390);
+  parentFrame->OnMenuCommand(kCmdData1DEditValuesManually);
   EXPECT_EQ(Tables().size(), 1u);
 
   SetCell(editor, 2, "7.5");
@@ -82,7 +83,7 @@ TEST_F(TableTest, TheDataEditorBlocksItsWindowAndWritesBackOnOk) {
 TEST_F(TableTest, ClosingTheEditorWithItsCloseBoxKeepsTheDataAndRestoresTheParent) {
   LineInfoWindow* window = OpenLineGraph({1, 2, 3}, "keep.bin");
   ASSERT_NE(window, nullptr);
-  window->GraphFrame()->OnMenuCommand(2390);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DEditValuesManually);
   ASSERT_EQ(Tables().size(), 1u);
   DataWindow1D* editor = Tables()[0];
   SetCell(editor, 0, "100");
@@ -94,7 +95,7 @@ TEST_F(TableTest, ClosingTheEditorWithItsCloseBoxKeepsTheDataAndRestoresTheParen
   EXPECT_TRUE(window->GraphFrame()->IsEnabled());
 
   // Cancel does the same.
-  window->GraphFrame()->OnMenuCommand(2390);
+  window->GraphFrame()->OnMenuCommand(kCmdData1DEditValuesManually);
   editor = Tables().at(0);
   SetCell(editor, 1, "-1");
   editorFrame = editor->TableFrame();
@@ -107,7 +108,7 @@ TEST_F(TableTest, ClosingTheEditorWithItsCloseBoxKeepsTheDataAndRestoresTheParen
 TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
   LineInfoWindow* window = OpenLineGraph({0.5, 1.0 / 3.0, -2e-9, 4, 5}, "tab.bin");
   ASSERT_NE(window, nullptr);
-  window->GraphFrame()->OnMenuCommand(10110);
+  window->GraphFrame()->OnMenuCommand(kCmdInfoLineData);
   ASSERT_EQ(Tables().size(), 1u);
   DataWindow1D* table = Tables()[0];
   DataFrame1D* frame = table->TableFrame();
@@ -119,7 +120,7 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
   // A cell far longer than 50 characters is copied whole.
   const std::string longCell(120, '9');
   SetCell(table, 3, longCell);
-  frame->OnMenuCommand(2010);
+  frame->OnMenuCommand(kCmdEditCopy);
   EXPECT_STREQ(GetCopied1DDataName(), table->FileName());
   EXPECT_EQ(std::string(ClipboardText().CStr()),
             "0.5\r\n0.33333333\r\n-2e-09\r\n" + longCell + "\r\n5\r\n");
@@ -140,7 +141,7 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
   // Pasted values fill from the current row as far as the rows reach.
   SetCopied1DDataName("/elsewhere/copied.dat");
   ASSERT_TRUE(CopyTextToClipboard("10 11 12 13"));
-  frame->OnMenuCommand(2020);
+  frame->OnMenuCommand(kCmdEditPaste);
   EXPECT_EQ(Cell(table, 3), "10");
   EXPECT_EQ(Cell(table, 4), "11");
   EXPECT_EQ(Cell(table, 2), "-2e-09");
@@ -148,7 +149,7 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
   EXPECT_EQ(std::string(table->FileName()), "/elsewhere/copied.dat");
 
   // A line graph of the cells.
-  frame->OnMenuCommand(10120);
+  frame->OnMenuCommand(kCmdInfoLineGraph);
   auto* graph = dynamic_cast<LineInfoFrame*>(ActiveChildFrame());
   ASSERT_NE(graph, nullptr);
   ExpectSameValues(graph->Window()->Data(), {0.5, 0.33333333, -2e-9, 10, 11});
@@ -160,10 +161,10 @@ TEST_F(TableTest, TheDataTableCopiesPastesGoesToRowsAndSaves) {
     guitest::ModalScript script;
     EnterText(script, "%.2f", &entries);
     EnterText(script, "%.1f", &entries);
-    frame->OnMenuCommand(1400);
+    frame->OnMenuCommand(kCmdFileSave);
     EXPECT_EQ(entries.defaults.back(), "%.6g");
     EXPECT_EQ(testfiles::ReadText(PathOf("table.asc")), "0.50\n0.33\n-0.00\n10.00\n11.00\n");
-    frame->OnMenuCommand(1400);
+    frame->OnMenuCommand(kCmdFileSave);
     EXPECT_EQ(entries.defaults.back(), "%.2f");
   }
 }

@@ -18,6 +18,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Paths.h"
 #include "data/Services.h"
 #include "forms/ArtDialog.h"
@@ -60,7 +61,7 @@ class TomoInputWindowTest : public graphtest::Graph1DTest {
   }
   // A new input, shown as the main frame shows it.
   static TomoInputWindow* NewInput() {
-    MainFrameOrNull()->OnMenuCommand(1120);
+    MainFrameOrNull()->OnMenuCommand(kCmdNewTomographicInputFile);
     std::vector<TomoInputWindow*> inputs = OpenWindows<TomoInputFrame>();
     return inputs.empty() ? nullptr : inputs.back();
   }
@@ -68,7 +69,7 @@ class TomoInputWindowTest : public graphtest::Graph1DTest {
   static void AddFiles(TomoInputWindow* input, const std::vector<std::string>& files) {
     ModalScript script;
     script.Files(files);
-    input->InputFrame()->OnMenuCommand(2410);
+    input->InputFrame()->OnMenuCommand(kCmdTomoInputAddProjectionFiles);
   }
   static std::vector<std::string> ListNames(TomoInputWindow* input) {
     std::vector<std::string> names;
@@ -118,8 +119,8 @@ TEST_F(TomoInputWindowTest, FilesAddedSpreadTheirAnglesAndKeepRelativeNames) {
   EXPECT_EQ(input->InputFrame()->GetClientSize(), wxSize(400, 305));
   EXPECT_EQ(Summary(input), " 0 File(s):   0 selected" + std::string(30, ' '));
   ThisMenuBar* bar = TheMenuBar();
-  EXPECT_FALSE(bar->IsEnabled(5400)) << "nothing to reconstruct yet";
-  EXPECT_TRUE(bar->IsEnabled(2410));
+  EXPECT_FALSE(bar->IsEnabled(kCmdTomoConvolution)) << "nothing to reconstruct yet";
+  EXPECT_TRUE(bar->IsEnabled(kCmdTomoInputAddProjectionFiles));
 
   ASSERT_EQ(::mkdir(PathOf("p").c_str(), 0755), 0);
   const std::string a = Projection("p/a.pjn", {0, 1, 2, 1, 0});
@@ -129,7 +130,7 @@ TEST_F(TomoInputWindowTest, FilesAddedSpreadTheirAnglesAndKeepRelativeNames) {
   EXPECT_EQ(ListNames(input), (std::vector<std::string>{"p/a.pjn", "p/b.pjn", "c.pjn"}));
   EXPECT_EQ(Angles(input), (std::vector<double>{0, 60, 120}));
   EXPECT_FALSE(input->IsSaved());
-  EXPECT_TRUE(bar->IsEnabled(5400));
+  EXPECT_TRUE(bar->IsEnabled(kCmdTomoConvolution));
   Mark(input, {1});
   EXPECT_EQ(Summary(input), " 3 File(s):   1 selected   60\xC2\xB0   5 points");
 
@@ -144,7 +145,7 @@ TEST_F(TomoInputWindowTest, FilesAddedSpreadTheirAnglesAndKeepRelativeNames) {
       guitest::Type(d, "Nr.  2", a);
       d.Press(DialogOk);
     });
-    input->InputFrame()->OnMenuCommand(2411);
+    input->InputFrame()->OnMenuCommand(kCmdTomoInputAddNProjectionFiles);
     EXPECT_EQ(seen.prompts[0],
               "Please Enter the Number n of Projection Files\nto Add to Tomographic Input  (1 <= "
               "n <= 25 )");
@@ -159,7 +160,7 @@ TEST_F(TomoInputWindowTest, FilesAddedSpreadTheirAnglesAndKeepRelativeNames) {
     ModalScript script;
     graphtest::EnterText(script, "26");
     script.Message(AnswerOk);
-    input->InputFrame()->OnMenuCommand(2411);
+    input->InputFrame()->OnMenuCommand(kCmdTomoInputAddNProjectionFiles);
     EXPECT_EQ(graphtest::MessageTexts(script),
               std::vector<std::string>{"Invalid Number of Files Entered!"});
     EXPECT_EQ(graphtest::MessageTitles(script),
@@ -182,9 +183,9 @@ TEST_F(TomoInputWindowTest, AClickInAProjectionWindowAddsItsProfile) {
                                                         Kind1DAbelIntegral);
   ASSERT_NE(profile, nullptr);
 
-  input->InputFrame()->OnMenuCommand(13100);  // the Add tool
+  input->InputFrame()->OnMenuCommand(kCmdToolAdd);  // the Add tool
   EXPECT_EQ(PendingTomoInputTarget, input);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(2415));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdTomoInputAddSingleProjection));
   EXPECT_EQ(graphtest::StatusField(0), "Click on 1D-Projection to Add to Tomography Input File");
   graphtest::Mouse(profile->Canvas(), wxEVT_LEFT_DOWN, 82, 100);
   guitest::Settle();
@@ -197,10 +198,10 @@ TEST_F(TomoInputWindowTest, AClickInAProjectionWindowAddsItsProfile) {
   EXPECT_TRUE(input->InputFrame()->IsShown());
 
   // The same command again ends the waiting without a click.
-  input->InputFrame()->OnMenuCommand(2415);
-  input->InputFrame()->OnMenuCommand(2415);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputAddSingleProjection);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputAddSingleProjection);
   EXPECT_EQ(PendingTomoInputTarget, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2415));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdTomoInputAddSingleProjection));
 }
 
 TEST_F(TomoInputWindowTest, RemoveSortAndClear) {
@@ -209,17 +210,17 @@ TEST_F(TomoInputWindowTest, RemoveSortAndClear) {
   AddFiles(input, {Projection("c.pjn", {1}), Projection("a.pjn", {1}), Projection("d.pjn", {1}),
                    Projection("b.pjn", {1})});
   Mark(input, {0, 2});
-  input->InputFrame()->OnMenuCommand(2420);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputRemoveMarkedProjections);
   EXPECT_EQ(ListNames(input), (std::vector<std::string>{"a.pjn", "b.pjn"}));
   EXPECT_EQ(Angles(input), (std::vector<double>{45, 135}));
   AddFiles(input, {PathOf("c.pjn")});
-  input->InputFrame()->OnMenuCommand(13400);  // the Sort tool
+  input->InputFrame()->OnMenuCommand(kCmdToolSort);  // the Sort tool
   EXPECT_EQ(ListNames(input), (std::vector<std::string>{"a.pjn", "b.pjn", "c.pjn"}));
   EXPECT_EQ(Angles(input), (std::vector<double>{0, 60, 120}));
-  input->InputFrame()->OnMenuCommand(2430);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputClearAll);
   EXPECT_TRUE(ListNames(input).empty());
   EXPECT_EQ(input->Data().GetUsedCount(), 0);
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(2420));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdTomoInputRemoveMarkedProjections));
 }
 
 TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
@@ -228,7 +229,7 @@ TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
   AddFiles(input, {Projection("a.pjn", {1, 2}), Projection("b.pjn", {3, 4}),
                    Projection("c.pjn", {5, 6}), Projection("d.pjn", {7, 8})});
   Mark(input, {0, 1, 3});
-  input->InputFrame()->OnMenuCommand(2470);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputOpenMarkedProjections);
   const std::vector<ProjectionWindow*> opened = OpenWindows<ProjectionFrame>();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_STREQ(opened[2]->FileName(), PathOf("d.pjn").c_str());
@@ -236,7 +237,7 @@ TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
 
   // Three marked projections: three data editors, shown, which block the
   // input while they are open.
-  input->InputFrame()->OnMenuCommand(2460);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputEditMarkedProjections);
   const std::vector<DataWindow1D*> editors = OpenWindows<DataFrame1D>();
   ASSERT_EQ(editors.size(), 3u);
   for (DataWindow1D* editor : editors) {
@@ -254,7 +255,7 @@ TEST_F(TomoInputWindowTest, EditorsAndWindowsOfTheMarkedProjections) {
     return input->InputFrame()->IsEnabled() && OpenWindows<DataFrame1D>().empty();
   }));
 
-  input->InputFrame()->OnMenuCommand(2450);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInputEditProjectionAngles);
   const std::vector<DataWindow1D*> angles = OpenWindows<DataFrame1D>();
   ASSERT_EQ(angles.size(), 1u);
   EXPECT_EQ(angles[0]->GetMode(), DataWindow1D::AngleEditor);
@@ -274,7 +275,7 @@ TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
   {
     ModalScript script;
     script.File(target);
-    input->InputFrame()->OnMenuCommand(1500);
+    input->InputFrame()->OnMenuCommand(kCmdFileSaveAs);
   }
   EXPECT_STREQ(input->FileName(), target.c_str());
   EXPECT_TRUE(input->IsSaved());
@@ -285,7 +286,7 @@ TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
   {
     ModalScript script;
     script.File(target);
-    MainFrameOrNull()->OnMenuCommand(1200);
+    MainFrameOrNull()->OnMenuCommand(kCmdFileOpen);
   }
   const std::vector<TomoInputWindow*> inputs = OpenWindows<TomoInputFrame>();
   ASSERT_EQ(inputs.size(), 2u);
@@ -323,7 +324,7 @@ TEST_F(TomoInputWindowTest, ASaveAsOntoAFullDiskKeepsTheNamesOfTheInputAndItsPro
   {
     ModalScript script;
     script.File(disk.Target()).Message(AnswerYes).Message(AnswerOk);
-    input->InputFrame()->OnMenuCommand(1500);
+    input->InputFrame()->OnMenuCommand(kCmdFileSaveAs);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(graphtest::MessageTexts(script).back(), "An Error Occurred While Saving the File!");
   }
@@ -339,7 +340,7 @@ TEST_F(TomoInputWindowTest, ASaveAsOntoAFullDiskKeepsTheNamesOfTheInputAndItsPro
   {
     ModalScript script;
     script.File(disk.Target()).Message(AnswerYes);
-    input->InputFrame()->OnMenuCommand(1500);
+    input->InputFrame()->OnMenuCommand(kCmdFileSaveAs);
     EXPECT_TRUE(script.Done());
   }
   EXPECT_EQ(input->FileName(), disk.Target());
@@ -355,7 +356,7 @@ TEST_F(TomoInputWindowTest, InterpolationWritesItsProjectionsAndOpensThem) {
     ModalScript script;
     graphtest::Entries seen;
     graphtest::EnterText(script, "4", &seen);
-    input->InputFrame()->OnMenuCommand(5300);
+    input->InputFrame()->OnMenuCommand(kCmdTomoInterpolateProjections);
     EXPECT_EQ(seen.prompts[0],
               "There are Currently 3 Projections With 21 Points.\nPlease Enter the Number of "
               "Projections to Calculate:");
@@ -377,7 +378,7 @@ TEST_F(TomoInputWindowTest, InterpolationWritesItsProjectionsAndOpensThem) {
   // A count below 1 does nothing.
   ModalScript script;
   graphtest::EnterText(script, "0");
-  input->InputFrame()->OnMenuCommand(5300);
+  input->InputFrame()->OnMenuCommand(kCmdTomoInterpolateProjections);
   EXPECT_EQ(OpenWindows<TomoInputFrame>().size(), 2u);
 }
 
@@ -393,7 +394,7 @@ TEST_F(TomoInputWindowTest, ConvolutionAndArtShowTheDisc) {
       EXPECT_EQ(guitest::Text(d, "Size of Reconstructed 2D-Data"), "121");
       d.Press(DialogOk);
     });
-    input->InputFrame()->OnMenuCommand(5400);
+    input->InputFrame()->OnMenuCommand(kCmdTomoConvolution);
   }
   {
     ModalScript script;
@@ -401,7 +402,7 @@ TEST_F(TomoInputWindowTest, ConvolutionAndArtShowTheDisc) {
       guitest::Type(d, "Maximum Number of Iterations", "3");
       d.Press(DialogOk);
     });
-    input->InputFrame()->OnMenuCommand(5500);
+    input->InputFrame()->OnMenuCommand(kCmdTomoArt);
   }
   const std::vector<ChildWindow*> fields = FieldWindows();
   ASSERT_EQ(fields.size(), 2u);
@@ -455,7 +456,7 @@ TEST_F(TomoInputWindowTest, ArtProposesAPrecalculatedFileNamedAfterTheInput) {
       proposed = guitest::Text(d, "#" + std::to_string(ArtFileName));
       d.Press(DialogCancel);
     });
-    input->InputFrame()->OnMenuCommand(5500);
+    input->InputFrame()->OnMenuCommand(kCmdTomoArt);
   }
   EXPECT_EQ(proposed, file.substr(0, file.size() - 4) + ".tor");
   EXPECT_EQ(GetDirectory(proposed.c_str()).CStr(), Folder());
@@ -468,7 +469,7 @@ TEST_F(TomoInputWindowTest, UnevenAnglesAreQuestionedOnceAndAnAbortShowsNothing)
   {
     ModalScript script;
     script.Message(AnswerNo);
-    input->InputFrame()->OnMenuCommand(5400);
+    input->InputFrame()->OnMenuCommand(kCmdTomoConvolution);
     EXPECT_EQ(graphtest::MessageTexts(script),
               std::vector<std::string>{
                   "The Angles are not Equidistant. Should the Calculation Still Proceed?"});
@@ -482,7 +483,7 @@ TEST_F(TomoInputWindowTest, UnevenAnglesAreQuestionedOnceAndAnAbortShowsNothing)
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogOk); });
     recontest::AbortFirstProgress abort;
-    large->InputFrame()->OnMenuCommand(5400);
+    large->InputFrame()->OnMenuCommand(kCmdTomoConvolution);
     EXPECT_TRUE(abort.Pressed());
   }
   guitest::Settle();
@@ -503,9 +504,9 @@ TEST_F(TomoInputWindowTest, ProjectionsOfAnEvenLengthAreRefusedWithTheirReason) 
     int id;
     std::string caption;
   } cases[] = {
-      {5300, input->DisplayTitle()},
-      {5400, "Error in Convolution"},
-      {5500, "Error in ART"},
+      {kCmdTomoInterpolateProjections, input->DisplayTitle()},
+      {kCmdTomoConvolution, "Error in Convolution"},
+      {kCmdTomoArt, "Error in ART"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

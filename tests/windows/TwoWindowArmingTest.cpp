@@ -9,6 +9,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "support/FieldBuilders.h"
 #include "windows/CommandOutcome.h"
 #include "windows/DataBitmapFrame.h"
@@ -35,13 +36,13 @@ class TwoWindowArmingTest : public guitest::DataCommandTest {
 TEST_F(TwoWindowArmingTest, TheSameCommandArmsAndDisarms) {
   DataBitmapWindow* a = OpenData("a.bin", fieldtest::TiltedPlane(4, 3));
   ASSERT_NE(a, nullptr);
-  Run(2251);
+  Run(kCmdData2DAdd2DData);
   EXPECT_EQ(PendingAddSource, a);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(2251));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdData2DAdd2DData));
   EXPECT_EQ(Status(), "Click on 2D-Data to Add");
-  Run(2251);
+  Run(kCmdData2DAdd2DData);
   EXPECT_EQ(PendingAddSource, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2251));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdData2DAdd2DData));
   EXPECT_EQ(Status(), "");
   EXPECT_TRUE(a->IsSaved()) << "arming changes nothing of the window";
 }
@@ -51,23 +52,25 @@ TEST_F(TwoWindowArmingTest, ArmingInAnotherWindowMovesTheOperationThere) {
   DataBitmapWindow* b = OpenData("b.bin", fieldtest::TiltedPlane(4, 3));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  RunIn(a, 2251);
-  RunIn(b, 2251);
+  RunIn(a, kCmdData2DAdd2DData);
+  RunIn(b, kCmdData2DAdd2DData);
   EXPECT_EQ(PendingAddSource, b);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(2251));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdData2DAdd2DData));
   EXPECT_EQ(Status(), "Click on 2D-Data to Add");
   // The operations are independent: one window is armed for two.
-  RunIn(b, 2551);
-  RunIn(b, 24105);
+  RunIn(b, kCmdEditSubtractImage2DData);
+  RunIn(b, kCmdMaskCopyMask);
   EXPECT_EQ(PendingSubtractSource, b);
   EXPECT_EQ(PendingCopyMaskSource, b);
   EXPECT_EQ(Status(), "Click on Image/2D-Data from which to Copy the Mask");
   // Activating a window shows the check marks of what is armed in it.
   a->DataFrame()->OnActivate(true);
-  for (int id : {2251, 2551, 24105}) EXPECT_FALSE(TheMenuBar()->IsChecked(id)) << id;
+  for (int id : {kCmdData2DAdd2DData, kCmdEditSubtractImage2DData, kCmdMaskCopyMask})
+    EXPECT_FALSE(TheMenuBar()->IsChecked(id)) << id;
   b->DataFrame()->OnActivate(true);
-  for (int id : {2251, 2551, 24105}) EXPECT_TRUE(TheMenuBar()->IsChecked(id)) << id;
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2252));
+  for (int id : {kCmdData2DAdd2DData, kCmdEditSubtractImage2DData, kCmdMaskCopyMask})
+    EXPECT_TRUE(TheMenuBar()->IsChecked(id)) << id;
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdData2DMultiplyBy2DData));
   // Closing the armed window disarms everything armed in it.
   b->Close();
   // The window closes after the current event, at a timer's tick.
@@ -80,10 +83,10 @@ TEST_F(TwoWindowArmingTest, ArmingInAnotherWindowMovesTheOperationThere) {
 TEST_F(TwoWindowArmingTest, EachOperationIsArmedOnlyInTheKindsItFits) {
   DataBitmapWindow* image = OpenImage("i.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* frequency = ActiveDataWindow();
   ASSERT_EQ(frequency->Kind(), WindowKind::Frequency);
-  RunIn(image, 1620);
+  RunIn(image, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
   DataBitmapWindow* data = OpenData("d.bin", fieldtest::TiltedPlane(4, 3));
@@ -94,13 +97,13 @@ TEST_F(TwoWindowArmingTest, EachOperationIsArmedOnlyInTheKindsItFits) {
     DataBitmapWindow** armed;
     bool image, frequency, picture, data;
   } cases[] = {
-      {2551, &PendingSubtractSource, true, false, false, true},
-      {2251, &PendingAddSource, false, false, false, true},
-      {2252, &PendingMultiplySource, false, false, false, true},
-      {2253, &PendingDivideSource, false, false, false, true},
-      {2552, &PendingInsertSource, true, false, true, true},
-      {24105, &PendingCopyMaskSource, true, true, false, true},
-      {3530, &PendingCopyPaletteSource, true, true, true, true},
+      {kCmdEditSubtractImage2DData, &PendingSubtractSource, true, false, false, true},
+      {kCmdData2DAdd2DData, &PendingAddSource, false, false, false, true},
+      {kCmdData2DMultiplyBy2DData, &PendingMultiplySource, false, false, false, true},
+      {kCmdData2DDivideBy2DData, &PendingDivideSource, false, false, false, true},
+      {kCmdEditInsertImagePicture2DData, &PendingInsertSource, true, false, true, true},
+      {kCmdMaskCopyMask, &PendingCopyMaskSource, true, true, false, true},
+      {kCmdViewCopyPalette, &PendingCopyPaletteSource, true, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

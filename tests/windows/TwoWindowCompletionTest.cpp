@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "wxkit/SharedObjects.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/FileTypes.h"
 #include "data/Palette.h"
 #include "support/FieldBuilders.h"
@@ -112,7 +113,7 @@ TEST_F(TwoWindowCompletionTest, SubtractOfTwoImagesGivesTheAbsoluteDifference) {
   DataBitmapWindow* b = OpenImage("b.img", fieldtest::ImageFromRows({{30, 100, 30}, {255, 0, 9}}));
   ASSERT_TRUE(a && b);
   a->DisplayPalette() = fieldtest::Distinct();
-  RunIn(a, 2551);
+  RunIn(a, kCmdEditSubtractImage2DData);
   Hover(a);
   EXPECT_EQ(Status(), "Left Click on another Image/2D-Data you want to subtract");
   Hover(b);
@@ -130,7 +131,7 @@ TEST_F(TwoWindowCompletionTest, SubtractOfTwoImagesGivesTheAbsoluteDifference) {
   EXPECT_TRUE(made->DisplayPalette() == fieldtest::Distinct());
   ExpectNamedBesideTheSource(made);
   EXPECT_EQ(PendingSubtractSource, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2551));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdEditSubtractImage2DData));
   // The operands are untouched.
   EXPECT_EQ(fieldtest::PixelsOf(a->ImageData()), (Pixels{{10, 200, 30}, {0, 255, 7}}));
 }
@@ -146,7 +147,7 @@ TEST_F(TwoWindowCompletionTest, SubtractOf2DDataIsShownSymmetricallyInTheDiffere
   DataBitmapWindow* a = OpenData("a.bin", minuend);
   DataBitmapWindow* b = OpenData("b.bin", subtrahend);
   ASSERT_TRUE(a && b);
-  RunIn(a, 2551);
+  RunIn(a, kCmdEditSubtractImage2DData);
   Click(b);
   DataBitmapWindow* made = Result(a, b);
   ASSERT_NE(made, nullptr);
@@ -170,7 +171,7 @@ TEST_F(TwoWindowCompletionTest, SubtractRefusesAnotherKindOrSizeAndStaysArmed) {
   DataBitmapWindow* data = OpenData("d.bin", fieldtest::TiltedPlane(2, 2));
   DataBitmapWindow* wide = OpenData("w.bin", fieldtest::TiltedPlane(3, 2));
   ASSERT_TRUE(image && data && wide);
-  RunIn(image, 2551);
+  RunIn(image, kCmdEditSubtractImage2DData);
   Hover(data);
   EXPECT_TRUE(Shows(data, NoEntryCursor));
   EXPECT_EQ(Status(), "Cannot Subtract this Image/2D-Data because of Different Type");
@@ -179,7 +180,7 @@ TEST_F(TwoWindowCompletionTest, SubtractRefusesAnotherKindOrSizeAndStaysArmed) {
   EXPECT_EQ(DataWindowCount(), windows);
   EXPECT_EQ(PendingSubtractSource, image);
   // Armed in 2D data, 2D data of another size are refused for their size.
-  RunIn(data, 2551);
+  RunIn(data, kCmdEditSubtractImage2DData);
   Hover(wide);
   EXPECT_TRUE(Shows(wide, NoEntryCursor));
   EXPECT_EQ(Status(), "Cannot Subtract this Image/2D-Data because of Different Size");
@@ -187,7 +188,7 @@ TEST_F(TwoWindowCompletionTest, SubtractRefusesAnotherKindOrSizeAndStaysArmed) {
   EXPECT_EQ(DataWindowCount(), windows);
   EXPECT_EQ(PendingSubtractSource, data);
   data->DataFrame()->OnActivate(true);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(2551));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdEditSubtractImage2DData));
 }
 
 // --- Add, Multiply, Divide ------------------------------------------------------------
@@ -205,10 +206,10 @@ TEST_F(TwoWindowCompletionTest, AddMultiplyAndDivideValueByValue) {
     Grid expected;
     double low, high;  // the valid range, by kind as a new window starts
   } cases[] = {
-      {2251, &PendingAddSource, {{3, 2}, {0.5, -4}}, -4, 3},
-      {2252, &PendingMultiplySource, {{2, -8}, {0, -32}}, -32, 2},
+      {kCmdData2DAdd2DData, &PendingAddSource, {{3, 2}, {0.5, -4}}, -4, 3},
+      {kCmdData2DMultiplyBy2DData, &PendingMultiplySource, {{2, -8}, {0, -32}}, -32, 2},
       // 0.5 / 0 is no failure: an infinite value, shown as invalid.
-      {2253, &PendingDivideSource, {{0.5, -0.5}, {inf, -0.5}}, -0.5, 0.5},
+      {kCmdData2DDivideBy2DData, &PendingDivideSource, {{0.5, -0.5}, {inf, -0.5}}, -0.5, 0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -232,7 +233,7 @@ TEST_F(TwoWindowCompletionTest, AddMultiplyAndDivideValueByValue) {
 TEST_F(TwoWindowCompletionTest, AddRefusesFrequencyDataAndAnotherSize) {
   DataBitmapWindow* image = OpenImage("i.img", fieldtest::Ramp(8, 4));
   ASSERT_NE(image, nullptr);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* frequency = ActiveDataWindow();
   ASSERT_EQ(frequency->Kind(), WindowKind::Frequency);
   const int w = frequency->Width(), h = frequency->Height();
@@ -241,7 +242,7 @@ TEST_F(TwoWindowCompletionTest, AddRefusesFrequencyDataAndAnotherSize) {
   DataBitmapWindow* phase = OpenData("p.bin", plane);
   DataBitmapWindow* other = OpenData("o.bin", fieldtest::TiltedPlane(w + 1, h));
   ASSERT_TRUE(phase && other);
-  RunIn(phase, 2251);
+  RunIn(phase, kCmdData2DAdd2DData);
   Hover(frequency);
   EXPECT_TRUE(Shows(frequency, NoEntryCursor));
   EXPECT_EQ(Status(), "Invalid Window Selected for Add");
@@ -260,8 +261,8 @@ TEST_F(TwoWindowCompletionTest, TheFirstArmedOperationIsCompletedAndTheArmedWind
   DataBitmapWindow* a = OpenData("a.bin", fieldtest::FromRows({{5, 6}}));
   DataBitmapWindow* c = OpenData("c.bin", fieldtest::FromRows({{1, 2}}));
   ASSERT_TRUE(a && c);
-  RunIn(a, 2551);
-  RunIn(c, 2251);
+  RunIn(a, kCmdEditSubtractImage2DData);
+  RunIn(c, kCmdData2DAdd2DData);
   const int windows = DataWindowCount();
   Click(a);
   Hover(a);
@@ -281,7 +282,7 @@ TEST_F(TwoWindowCompletionTest, TheFirstArmedOperationIsCompletedAndTheArmedWind
 // --- Insert -----------------------------------------------------------------------------
 
 TEST_F(TwoWindowCompletionTest, InsertWithResultsInPlaceChangesTheArmedWindowItself) {
-  SetPreference(1921, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* a = OpenData("a.bin", fieldtest::TiltedPlane(4, 3));
   DataBitmapWindow* b = OpenData("b.bin", fieldtest::FromRows({{100, 200}, {300, 400}}));
   ASSERT_TRUE(a && b);
@@ -292,7 +293,7 @@ TEST_F(TwoWindowCompletionTest, InsertWithResultsInPlaceChangesTheArmedWindowIts
   PlaceCrosshair(a, 1, 0);
   ASSERT_TRUE(b->DataCanvas()->ChangeSelection(
       [](SelectionModel& s) { return s.SetRectangle(1, 1, 0, 0); }));
-  RunIn(a, 2552);
+  RunIn(a, kCmdEditInsertImagePicture2DData);
   const int windows = DataWindowCount();
   {
     ModalScript script;
@@ -315,7 +316,7 @@ TEST_F(TwoWindowCompletionTest, InsertWithResultsInPlaceChangesTheArmedWindowIts
   EXPECT_FALSE(a->IsSaved());
   EXPECT_EQ(ActiveDataWindow(), a);
   EXPECT_EQ(PendingInsertSource, nullptr);
-  EXPECT_FALSE(TheMenuBar()->IsChecked(2552));
+  EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdEditInsertImagePicture2DData));
 }
 
 TEST_F(TwoWindowCompletionTest, InsertOfMaskedOrUnmaskedValuesIntoANewWindow) {
@@ -329,7 +330,7 @@ TEST_F(TwoWindowCompletionTest, InsertOfMaskedOrUnmaskedValuesIntoANewWindow) {
   } cases[] = {{1, {{1, 0}, {0, 4}}}, {2, {{0, 2}, {3, 0}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    RunIn(a, 2552);
+    RunIn(a, kCmdEditInsertImagePicture2DData);
     ModalScript script;
     script.Dialog(InsertAnswer({"0", "0", "2", "2", "0", "0"}, c.mode));
     Click(b);
@@ -355,7 +356,7 @@ TEST_F(TwoWindowCompletionTest, InsertOfTheMaskAloneLeavesTheValues) {
     DataBitmapWindow* b = OpenImage("b.img", fieldtest::Filled(3, 3, 7));
     ASSERT_TRUE(a && b);
     MaskPixels(b, {{2, 1}, {1, 2}});
-    RunIn(a, 2552);
+    RunIn(a, kCmdEditInsertImagePicture2DData);
     const int windows = DataWindowCount();
     ModalScript script;
     // B's 2 x 2 area at (1, 1) onto A's corner.
@@ -372,21 +373,21 @@ TEST_F(TwoWindowCompletionTest, InsertOfTheMaskAloneLeavesTheValues) {
 }
 
 TEST_F(TwoWindowCompletionTest, InsertOfPicturesOffersNoModeAndAlwaysMakesANewWindow) {
-  SetPreference(1920, false);
-  SetPreference(1921, false);
+  SetPreference(kCmdPrefImageCreateNewWindow, false);
+  SetPreference(kCmdPref2DDataCreateNewWindow, false);
   DataBitmapWindow* ai = OpenImage("a.img", fieldtest::Filled(3, 2, 10));
   ASSERT_NE(ai, nullptr);
-  RunIn(ai, 1620);
+  RunIn(ai, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* a = ActiveDataWindow();
   DataBitmapWindow* bi = OpenImage("b.img", fieldtest::ImageFromRows({{1, 2}, {3, 4}}));
   ASSERT_NE(bi, nullptr);
-  RunIn(bi, 1620);
+  RunIn(bi, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* b = ActiveDataWindow();
   ASSERT_EQ(a->Kind(), WindowKind::Picture);
   ASSERT_EQ(b->Kind(), WindowKind::Picture);
   const Pixels before = fieldtest::PixelsOf(a->DisplayPicture());
   const Pixels source = fieldtest::PixelsOf(b->DisplayPicture());
-  RunIn(a, 2552);
+  RunIn(a, kCmdEditInsertImagePicture2DData);
   {
     ModalScript script;
     script.Dialog([](DialogDriver& d) {
@@ -412,7 +413,7 @@ TEST_F(TwoWindowCompletionTest, InsertCancelledLeavesEverythingArmed) {
   DataBitmapWindow* b = OpenData("b.bin", fieldtest::TiltedPlane(2, 2));
   ASSERT_TRUE(a && b);
   const Grid before = fieldtest::Values(a->Data());
-  RunIn(a, 2552);
+  RunIn(a, kCmdEditInsertImagePicture2DData);
   const int windows = DataWindowCount();
   {
     ModalScript script;
@@ -422,7 +423,7 @@ TEST_F(TwoWindowCompletionTest, InsertCancelledLeavesEverythingArmed) {
   EXPECT_EQ(DataWindowCount(), windows);
   EXPECT_EQ(fieldtest::Values(a->Data()), before);
   EXPECT_EQ(PendingInsertSource, a);
-  EXPECT_TRUE(TheMenuBar()->IsChecked(2552));
+  EXPECT_TRUE(TheMenuBar()->IsChecked(kCmdEditInsertImagePicture2DData));
   EXPECT_EQ(ActiveDataWindow(), a) << "the armed window comes to the front";
 }
 
@@ -446,14 +447,14 @@ TEST_F(TwoWindowCompletionTest, CopyMaskLandsAtTheCornerOrTheCrosshair) {
     ASSERT_NE(a, nullptr);
     if (c.crosshair) PlaceCrosshair(a, 4, 2);
     const Grid values = fieldtest::Values(a->Data());
-    RunIn(a, 24105);
+    RunIn(a, kCmdMaskCopyMask);
     Hover(b);
     EXPECT_EQ(Status(), "Left Click on Image/2D-Data to Copy Mask");
     Click(b);
     EXPECT_EQ(MaskedPixels(a), c.masked);
     EXPECT_EQ(fieldtest::Values(a->Data()), values);
     EXPECT_EQ(PendingCopyMaskSource, nullptr);
-    EXPECT_FALSE(TheMenuBar()->IsChecked(24105));
+    EXPECT_FALSE(TheMenuBar()->IsChecked(kCmdMaskCopyMask));
     EXPECT_EQ(ActiveDataWindow(), a);
     a->Close();
     guitest::Settle();
@@ -463,13 +464,13 @@ TEST_F(TwoWindowCompletionTest, CopyMaskLandsAtTheCornerOrTheCrosshair) {
 TEST_F(TwoWindowCompletionTest, CopyPaletteTakesThePaletteAndRangeOfAPicture) {
   DataBitmapWindow* image = OpenImage("i.img", fieldtest::Ramp(4, 3));
   ASSERT_NE(image, nullptr);
-  RunIn(image, 1620);
+  RunIn(image, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
   picture->DisplayPalette() = fieldtest::Distinct();
   DataBitmapWindow* a = OpenData("a.bin", fieldtest::FromRows({{-100, 0, 100, 300}}));
   ASSERT_NE(a, nullptr);
-  RunIn(a, 3530);
+  RunIn(a, kCmdViewCopyPalette);
   Hover(picture);
   EXPECT_TRUE(Shows(picture, HandCursor));
   EXPECT_EQ(Status(), "Left Click on Window to Copy Palette");

@@ -17,6 +17,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ThisMenuBar.h"
+#include "commands/CommandIds.h"
 #include "data/Services.h"
 #include "wxkit/OrderPickerDialog.h"
 #include "support/FieldBuilders.h"
@@ -63,8 +64,8 @@ class ZoomWindowTest : public guitest::DataCommandTest {
  protected:
   void SetUp() override {
     DataCommandTest::SetUp();
-    SetPreference(1926, false);
-    SetPreference(1924, false);
+    SetPreference(kCmdPrefMaskOperationsInSelectedArea, false);
+    SetPreference(kCmdPrefZoomWindowAutoUpdate, false);
     ZoomPenWidth = 1;
   }
   void TearDown() override {
@@ -72,13 +73,13 @@ class ZoomWindowTest : public guitest::DataCommandTest {
     DataCommandTest::TearDown();
   }
   static void DrawRectangle(BitmapCanvas* canvas, int x1, int y1, int x2, int y2) {
-    MainFrameOrNull()->OnMenuCommand(2620);
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
     canvas->ApplyDrawMode();
     ASSERT_TRUE(
         canvas->ChangeSelection([&](SelectionModel& s) { return s.SetRectangle(x1, y1, x2, y2); }));
   }
   static void DrawLine(BitmapCanvas* canvas, int x1, int y1, int x2, int y2) {
-    MainFrameOrNull()->OnMenuCommand(2610);
+    MainFrameOrNull()->OnMenuCommand(kCmdEditDrawLine);
     canvas->ApplyDrawMode();
     ASSERT_TRUE(canvas->ChangeSelection([&](SelectionModel& s) { return s.SetLine(x1, y1, x2, y2); }));
   }
@@ -105,8 +106,9 @@ TEST_F(ZoomWindowTest, EachFactorShowsEverySourcePixelAsABlockOfItsColour) {
   const wxImage sourceImage = source->Bitmap().ConvertToImage();
   const struct {
     int id, factor;
-  } zooms[] = {{3101, 1}, {3102, 2},  {3103, 3},  {3104, 4},  {3105, 5},  {3106, 6},
-               {3108, 8}, {3110, 10}, {3112, 12}, {3116, 16}, {3120, 20}};
+  } zooms[] = {{kCmdZoom1To1, 1},   {kCmdZoom2To1, 2},   {kCmdZoom3To1, 3},  {kCmdZoom4To1, 4},
+               {kCmdZoom5To1, 5},   {kCmdZoom6To1, 6},   {kCmdZoom8To1, 8},  {kCmdZoom10To1, 10},
+               {kCmdZoom12To1, 12}, {kCmdZoom16To1, 16}, {kCmdZoom20To1, 20}};
   for (const auto& z : zooms) {
     SCOPED_TRACE(z.factor);
     source->DataFrame()->ActivateAsChild();
@@ -144,7 +146,7 @@ TEST_F(ZoomWindowTest, WithoutARectangleTheCornersAreAskedForAndCancelOpensNothi
   {
     ModalScript script;
     script.Dialog([](DialogDriver& d) { d.Press(DialogCancel); });
-    RunIn(source, 3104);
+    RunIn(source, kCmdZoom4To1);
   }
   EXPECT_EQ(ZoomFrames(), 0);
   {
@@ -154,7 +156,7 @@ TEST_F(ZoomWindowTest, WithoutARectangleTheCornersAreAskedForAndCancelOpensNothi
       for (int i = 0; i < 4; ++i) d.SetText(i, corners[i]);
       d.Press(DialogOk);
     });
-    RunIn(source, 3102);
+    RunIn(source, kCmdZoom2To1);
   }
   ZoomWindow* zoom = ActiveZoom();
   ASSERT_NE(zoom, nullptr);
@@ -166,18 +168,18 @@ TEST_F(ZoomWindowTest, WithoutARectangleTheCornersAreAskedForAndCancelOpensNothi
 TEST_F(ZoomWindowTest, FrequencyDataAreTitledInCentredCoordinates) {
   DataBitmapWindow* image = OpenImage("a.img", fieldtest::Filled(256, 256, 9));
   ASSERT_NE(image, nullptr);
-  Run(6100);
+  Run(kCmdFftForward);
   DataBitmapWindow* spectrum = ActiveDataWindow();
   ASSERT_EQ(spectrum->Kind(), WindowKind::Frequency);
   ASSERT_EQ(spectrum->Width(), 257);
   // The zero frequency is pixel (128, 128).
-  ZoomWindow* zoom = Zoom(spectrum, 3102, 100, 100, 139, 119);
+  ZoomWindow* zoom = Zoom(spectrum, kCmdZoom2To1, 100, 100, 139, 119);
   ASSERT_NE(zoom, nullptr);
   EXPECT_EQ(std::string(zoom->TitlePrefix()), "Zoom 2:1 [-28:-28][11:-9]:  ");
   // Line data of frequency data do nothing.
   DrawLine(zoom->Canvas(), 0, 0, 20, 10);
   const size_t windows = guitest::OpenWindowCount();
-  RunZoom(zoom, 10110);
+  RunZoom(zoom, kCmdInfoLineData);
   EXPECT_EQ(guitest::OpenWindowCount(), windows);
 }
 
@@ -186,7 +188,7 @@ TEST_F(ZoomWindowTest, FrequencyDataAreTitledInCentredCoordinates) {
 TEST_F(ZoomWindowTest, ThePenMasksWholeSourcePixelsUnderThePointer) {
   DataBitmapWindow* source = OpenImage("p.img", Pattern(64, 48));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 0, 0, 9, 9);  // 40 x 40 at offset (0, 0)
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 0, 0, 9, 9);  // 40 x 40 at offset (0, 0)
   ASSERT_NE(zoom, nullptr);
   RightClick(zoom, 17, 9);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), (Pixels{{4, 2}}));
@@ -207,7 +209,7 @@ TEST_F(ZoomWindowTest, ThePenMasksWholeSourcePixelsUnderThePointer) {
       d.SetText(0, "3");
       d.Press(DialogOk);
     });
-    RunZoom(zoom, 24230);
+    RunZoom(zoom, kCmdMaskPenWidth);
   }
   EXPECT_EQ(ZoomPenWidth, 3);
   EXPECT_EQ(zoom->penWidth, 3);
@@ -224,7 +226,7 @@ TEST_F(ZoomWindowTest, ThePenMasksWholeSourcePixelsUnderThePointer) {
       d.Press(DialogOk);
     });
     script.Message();
-    RunZoom(zoom, 24230);
+    RunZoom(zoom, kCmdMaskPenWidth);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Invalid Pen Width for the Mask Entered! Must be >0!");
     EXPECT_EQ(script.Messages()[0].title, zoom->DisplayTitle());
@@ -237,7 +239,7 @@ TEST_F(ZoomWindowTest, ThePenMasksWholeSourcePixelsUnderThePointer) {
       d.SetText(0, text);
       d.Press(DialogOk);
     });
-    RunZoom(zoom, 24230);
+    RunZoom(zoom, kCmdMaskPenWidth);
     EXPECT_EQ(ZoomPenWidth, width);
   }
   // The pen paints only in the active frame.
@@ -255,38 +257,38 @@ TEST_F(ZoomWindowTest, AreaCommandsMaskTheEnclosedSourcePixels) {
   ASSERT_NE(source, nullptr);
   // A source pixel masked outside the zoomed rectangle stays so throughout.
   source->DisplayPicture()[0][0] = DisplayMasked;
-  ZoomWindow* zoom = Zoom(source, 3104, 10, 20, 19, 29);  // 40 x 40 at offset (10, 20)
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 10, 20, 19, 29);  // 40 x 40 at offset (10, 20)
   ASSERT_NE(zoom, nullptr);
   // A rectangle drawn in the zoom lies on block corners.
-  MainFrameOrNull()->OnMenuCommand(2620);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawRectangle);
   guitest::Mouse(zoom->Canvas(), wxEVT_LEFT_DOWN, 9, 9);
   guitest::Mouse(zoom->Canvas(), wxEVT_MOTION, 25, 17, true);
   guitest::Mouse(zoom->Canvas(), wxEVT_LEFT_UP, 25, 17);
   int x1, y1, x2, y2;
   zoom->Canvas()->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2);
   EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{8, 8, 24, 16}));
-  RunZoom(zoom, 24330);
+  RunZoom(zoom, kCmdMaskInsideArea);
   Pixels inside = Rectangle(12, 22, 15, 23);
   inside.emplace(0, 0);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), inside);
   EXPECT_EQ(MaskedPixels(zoom->DisplayPicture()), Rectangle(8, 8, 23, 15));
 
   // Remove Mask over the whole zoom: only the zoomed rectangle of the source.
-  RunZoom(zoom, 24130);
+  RunZoom(zoom, kCmdMaskRemoveMask);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), (Pixels{{0, 0}}));
   EXPECT_TRUE(MaskedPixels(zoom->DisplayPicture()).empty());
 
   // Outside a rectangle touching the upper left corner: the bands to the
   // right and below, within the zoomed rectangle.
   DrawRectangle(zoom->Canvas(), 0, 0, 8, 12);
-  RunZoom(zoom, 24320);
+  RunZoom(zoom, kCmdMaskOutsideArea);
   Pixels outside = Rectangle(10, 20, 19, 29);
   for (const auto& p : Rectangle(10, 20, 11, 22)) outside.erase(p);
   outside.emplace(0, 0);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), outside);
 
   // Invert over the whole zoom: exactly the rectangle's pixels.
-  RunZoom(zoom, 24140);
+  RunZoom(zoom, kCmdMaskInvertMask);
   Pixels inverted = Rectangle(10, 20, 11, 22);
   inverted.emplace(0, 0);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), inverted);
@@ -303,9 +305,9 @@ TEST_F(ZoomWindowTest, ValueMasksReadTheSourcesImageWithinTheZoomedArea) {
       if (image[y][x] < 2 && !(x == 15 && y == 12) && !(x == 16 && y == 14)) image[y][x] = 2;
   DataBitmapWindow* source = OpenImage("v.img", image);
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3103, 12, 10, 19, 15);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom3To1, 12, 10, 19, 15);
   ASSERT_NE(zoom, nullptr);
-  RunZoom(zoom, 24410);
+  RunZoom(zoom, kCmdMaskMinimalValues);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), (Pixels{{15, 12}, {16, 14}}));
   EXPECT_EQ(MaskedPixels(zoom->DisplayPicture()),
             [] {
@@ -318,36 +320,36 @@ TEST_F(ZoomWindowTest, ValueMasksReadTheSourcesImageWithinTheZoomedArea) {
 TEST_F(ZoomWindowTest, LinesPointsAndPolygonsOfTheZoomMaskTheSource) {
   DataBitmapWindow* source = OpenImage("l.img", Pattern(30, 20));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3102, 5, 5, 14, 14);  // 20 x 20 at (5, 5)
+  ZoomWindow* zoom = Zoom(source, kCmdZoom2To1, 5, 5, 14, 14);  // 20 x 20 at (5, 5)
   ASSERT_NE(zoom, nullptr);
   // A line from source pixel (6, 7) to (10, 7), pen width 1: at factor 2
   // each footprint is two by two source pixels from the line's pixel.
   DrawLine(zoom->Canvas(), 2, 4, 11, 5);
-  RunZoom(zoom, 24310);
+  RunZoom(zoom, kCmdMaskLine);
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()), Rectangle(6, 7, 11, 8));
-  RunZoom(zoom, 24130);
+  RunZoom(zoom, kCmdMaskRemoveMask);
   // A polygon without a drawn one asks nothing and masks nothing.
-  RunZoom(zoom, 24340);
+  RunZoom(zoom, kCmdMaskPolygon);
   EXPECT_TRUE(MaskedPixels(source->DisplayPicture()).empty());
   // Points: the pen at each one's source pixel, in zoom pixels anywhere in
   // its block.
-  MainFrameOrNull()->OnMenuCommand(2627);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditSelectMultiplePoints);
   zoom->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(zoom->Canvas()->ChangeSelection(
       [](SelectionModel& s) { return s.SetMultiplePoints(fieldtest::Points({{3, 3}, {19, 0}})); }));
-  RunZoom(zoom, 24315);
+  RunZoom(zoom, kCmdMaskSelectedPoints);
   // The second one's footprint is cut at the zoomed rectangle's edge.
   EXPECT_EQ(MaskedPixels(source->DisplayPicture()),
             (Pixels{{6, 6}, {7, 6}, {6, 7}, {7, 7}, {14, 5}, {14, 6}}));
-  RunZoom(zoom, 24130);
+  RunZoom(zoom, kCmdMaskRemoveMask);
   // A closed polygon on block corners: the source polygon through the
   // blocks' pixels.
-  MainFrameOrNull()->OnMenuCommand(2625);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawPolygon);
   zoom->Canvas()->ApplyDrawMode();
   ASSERT_TRUE(zoom->Canvas()->ChangeSelection([](SelectionModel& s) {
     return s.SetPolygon(fieldtest::Points({{4, 4}, {12, 4}, {12, 12}, {4, 12}, {8, 8}}));
   }));
-  RunZoom(zoom, 24340);
+  RunZoom(zoom, kCmdMaskPolygon);
   const Pixels polygon = MaskedPixels(source->DisplayPicture());
   EXPECT_EQ(polygon.count({9, 9}), 1u);
   EXPECT_EQ(polygon.count({8, 8}), 1u);
@@ -363,7 +365,7 @@ TEST_F(ZoomWindowTest, LinesPointsAndPolygonsOfTheZoomMaskTheSource) {
 TEST_F(ZoomWindowTest, TheStatusLineShowsTheSourcesCoordinatesAndValues) {
   DataBitmapWindow* source = OpenImage("s.img", Pattern(64, 48));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 10, 20, 19, 29);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 10, 20, 19, 29);
   ASSERT_NE(zoom, nullptr);
   guitest::Mouse(zoom->Canvas(), wxEVT_MOTION, 7, 7);
   const std::string zoomText = StatusField(3);
@@ -379,19 +381,19 @@ TEST_F(ZoomWindowTest, TheStatusLineShowsTheSourcesCoordinatesAndValues) {
 TEST_F(ZoomWindowTest, ClosingTheSourceClosesTheZoomAndAClosingZoomDoesNothing) {
   DataBitmapWindow* source = OpenImage("c.img", Pattern(30, 20));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 0, 0, 9, 9);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 0, 0, 9, 9);
   ASSERT_NE(zoom, nullptr);
   // The close box: the zoom lets go of its source at once.
   zoom->ZoomFrameOf()->Close();
   EXPECT_EQ(zoom->Source(), nullptr);
-  RunZoom(zoom, 24330);
+  RunZoom(zoom, kCmdMaskInsideArea);
   RightClick(zoom, 5, 5);
   EXPECT_TRUE(MaskedPixels(source->DisplayPicture()).empty());
   ASSERT_TRUE(guitest::PumpUntil([] { return ZoomFrames() == 0; }));
 
-  ZoomWindow* second = Zoom(source, 3102, 0, 0, 9, 9);
+  ZoomWindow* second = Zoom(source, kCmdZoom2To1, 0, 0, 9, 9);
   ASSERT_NE(second, nullptr);
-  ZoomWindow* third = Zoom(source, 3101, 5, 5, 9, 9);
+  ZoomWindow* third = Zoom(source, kCmdZoom1To1, 5, 5, 9, 9);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(ZoomFrames(), 2);
   source->Close();
@@ -403,10 +405,10 @@ TEST_F(ZoomWindowTest, ClosingTheSourceClosesTheZoomAndAClosingZoomDoesNothing) 
 TEST_F(ZoomWindowTest, CopyToPictureAndLineDataWorkOnTheSource) {
   DataBitmapWindow* source = OpenImage("a.img", Pattern(30, 40));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 3, 4, 12, 23);  // 10 x 20 source pixels
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 3, 4, 12, 23);  // 10 x 20 source pixels
   ASSERT_NE(zoom, nullptr);
   zoom->DisplayPicture()[0][0] = DisplayMasked;
-  RunZoom(zoom, 1620);
+  RunZoom(zoom, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Kind(), WindowKind::Picture);
@@ -420,7 +422,7 @@ TEST_F(ZoomWindowTest, CopyToPictureAndLineDataWorkOnTheSource) {
   // Line data read the image's grey values along the source pixels.
   zoom->ZoomFrameOf()->ActivateAsChild();
   DrawLine(zoom->Canvas(), 1, 2, 37, 2);  // source (3, 4) to (12, 4)
-  RunZoom(zoom, 10110);
+  RunZoom(zoom, kCmdInfoLineData);
   auto* table = dynamic_cast<DataWindow1D*>(static_cast<ChildFrame*>(ActiveChildFrame())->Owner());
   ASSERT_NE(table, nullptr);
   std::vector<double> expected;
@@ -432,33 +434,42 @@ TEST_F(ZoomWindowTest, CopyToPictureAndLineDataWorkOnTheSource) {
 TEST_F(ZoomWindowTest, MenusFollowTheSourcesKindAndSettingsStayTheZooms) {
   DataBitmapWindow* source = OpenImage("m.img", Pattern(30, 20));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3102, 0, 0, 9, 9);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom2To1, 0, 0, 9, 9);
   ASSERT_NE(zoom, nullptr);
   ThisMenuBar* bar = TheMenuBar();
-  for (int id : {1620, 3600, 24130, 24140, 24210, 24230, 24310, 24315, 24320, 24330, 24340, 24350,
-                 24410, 24420, 24440, 10110, 10120, 5100, 7100})
+  for (int id :
+       {kCmdFileConvertCopyToPicture, kCmdViewRefresh, kCmdMaskRemoveMask, kCmdMaskInvertMask,
+        kCmdMaskSquarePenEnabled, kCmdMaskPenWidth, kCmdMaskLine, kCmdMaskSelectedPoints,
+        kCmdMaskOutsideArea, kCmdMaskInsideArea, kCmdMaskPolygon, kCmdMaskCircle,
+        kCmdMaskMinimalValues, kCmdMaskMaximalValues, kCmdMaskInterval, kCmdInfoLineData,
+        kCmdInfoLineGraph, kCmdTomoGetSingleProjection, kCmdAbelGetIntegralData})
     EXPECT_TRUE(bar->IsEnabled(id)) << id;
-  for (int id : {2700, 3510, 3104, 24220, 24430, 24110, 9200, 9310}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
-  EXPECT_TRUE(bar->IsChecked(24210));
+  for (int id : {kCmdEditClip, kCmdViewChangeColourPalette, kCmdZoom4To1,
+                 kCmdMaskCircularPenEnabled, kCmdMaskInvalidValues, kCmdMaskAddMaskFile,
+                 kCmdPhaseSetPhaseJumpValueForScanMethods, kCmdPhaseSubScan2DEnabled})
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  EXPECT_TRUE(bar->IsChecked(kCmdMaskSquarePenEnabled));
   // A 2D-data source adds Mask Invalid Values.
   DataBitmapWindow* data = OpenData("d.pha", fieldtest::TiltedPlane(20, 10));
   ASSERT_NE(data, nullptr);
-  ZoomWindow* dataZoom = Zoom(data, 3101, 0, 0, 9, 9);
+  ZoomWindow* dataZoom = Zoom(data, kCmdZoom1To1, 0, 0, 9, 9);
   ASSERT_NE(dataZoom, nullptr);
-  EXPECT_TRUE(bar->IsEnabled(24430));
+  EXPECT_TRUE(bar->IsEnabled(kCmdMaskInvalidValues));
   // The sub-scan choice is the zoom's own.
-  RunZoom(dataZoom, 9320);
+  RunZoom(dataZoom, kCmdPhaseSubScanSpiralEnabled);
   EXPECT_FALSE(dataZoom->subScan2D);
   EXPECT_TRUE(data->Settings().subScan2D);
-  EXPECT_TRUE(bar->IsChecked(9320));
+  EXPECT_TRUE(bar->IsChecked(kCmdPhaseSubScanSpiralEnabled));
   // A zoom of a picture offers the line data only.
-  RunIn(source, 1620);
+  RunIn(source, kCmdFileConvertCopyToPicture);
   DataBitmapWindow* picture = ActiveDataWindow();
   ASSERT_EQ(picture->Kind(), WindowKind::Picture);
-  ZoomWindow* pictureZoom = Zoom(picture, 3102, 0, 0, 4, 4);
+  ZoomWindow* pictureZoom = Zoom(picture, kCmdZoom2To1, 0, 0, 4, 4);
   ASSERT_NE(pictureZoom, nullptr);
-  EXPECT_TRUE(bar->IsEnabled(10110));
-  for (int id : {24130, 24230, 24330, 5100}) EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  EXPECT_TRUE(bar->IsEnabled(kCmdInfoLineData));
+  for (int id :
+       {kCmdMaskRemoveMask, kCmdMaskPenWidth, kCmdMaskInsideArea, kCmdTomoGetSingleProjection})
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
 }
 
 TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
@@ -466,9 +477,10 @@ TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
   PhaseJumpValue = 3.141592653589793;
   DataBitmapWindow* image = OpenImage("j.img", Pattern(16, 16));
   ASSERT_NE(image, nullptr);
-  ZoomWindow* imageZoom = Zoom(image, 3102, 0, 0, 7, 7);
+  ZoomWindow* imageZoom = Zoom(image, kCmdZoom2To1, 0, 0, 7, 7);
   ASSERT_NE(imageZoom, nullptr);
-  RunZoom(imageZoom, 9200);  // asks nothing (an unanswered dialog fails)
+  RunZoom(imageZoom,
+          kCmdPhaseSetPhaseJumpValueForScanMethods);  // asks nothing (an unanswered dialog fails)
   // Wrapped phase with fringe orders: a step function.
   DoubleField wrapped = fieldtest::TiltedPlane(16, 16);
   wrapped.SetKind(Kind2DPhaseMod2Pi);
@@ -476,10 +488,10 @@ TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
   ASSERT_NE(steps, nullptr);
   steps->ImageData() = fieldtest::Filled(16, 16, 127);
   ASSERT_EQ(steps->Kind(), WindowKind::StepFunction);
-  ZoomWindow* zoom = Zoom(steps, 3102, 0, 0, 7, 7);
+  ZoomWindow* zoom = Zoom(steps, kCmdZoom2To1, 0, 0, 7, 7);
   ASSERT_NE(zoom, nullptr);
-  EXPECT_TRUE(TheMenuBar()->IsEnabled(9200));
-  EXPECT_FALSE(TheMenuBar()->IsEnabled(24330));
+  EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdPhaseSetPhaseJumpValueForScanMethods));
+  EXPECT_FALSE(TheMenuBar()->IsEnabled(kCmdMaskInsideArea));
   for (const auto& [start, typed] : {std::pair<const char*, const char*>{"pi", "2.5"}, {"2.5", "1"}}) {
     ModalScript script;
     script.Dialog([&](DialogDriver& d) {
@@ -488,7 +500,7 @@ TEST_F(ZoomWindowTest, TheJumpValueIsSetInAZoomOfAStepFunctionOnly) {
       d.SetText(0, typed);
       d.Press(DialogOk);
     });
-    RunZoom(zoom, 9200);
+    RunZoom(zoom, kCmdPhaseSetPhaseJumpValueForScanMethods);
   }
   EXPECT_EQ(PhaseJumpValue, 1.0);
   PhaseJumpValue = saved;
@@ -503,7 +515,7 @@ TEST_F(ZoomWindowTest, ARightClickInAZoomOfAStepFunctionScansTheMappedRectangle)
   ASSERT_NE(steps, nullptr);
   steps->ImageData() = fieldtest::Filled(16, 12, 127);
   ASSERT_EQ(steps->Kind(), WindowKind::StepFunction);
-  ZoomWindow* zoom = Zoom(steps, 3104, 0, 0, 15, 11);  // 64 x 48
+  ZoomWindow* zoom = Zoom(steps, kCmdZoom4To1, 0, 0, 15, 11);  // 64 x 48
   ASSERT_NE(zoom, nullptr);
   DrawRectangle(zoom->Canvas(), 8, 8, 40, 24);  // source (2, 2)-(9, 5)
   {
@@ -535,10 +547,10 @@ TEST_F(ZoomWindowTest, ARightClickInAZoomOfAStepFunctionScansTheMappedRectangle)
 TEST_F(ZoomWindowTest, ACircleThroughThreeSourcePixelsOfTheCrosshairHistory) {
   DataBitmapWindow* source = OpenImage("k.img", Pattern(40, 40));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 10, 10, 29, 29);  // 80 x 80 at (10, 10)
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 10, 10, 29, 29);  // 80 x 80 at (10, 10)
   ASSERT_NE(zoom, nullptr);
   // Crosshairs released in the zoom go into the history as source pixels.
-  MainFrameOrNull()->OnMenuCommand(2630);
+  MainFrameOrNull()->OnMenuCommand(kCmdEditDrawCrosshairs);
   const int clicks[3][2] = {{29, 41}, {61, 41}, {45, 57}};  // source (17, 20), (25, 20), (21, 24)
   for (const auto& c : clicks) {
     guitest::Mouse(zoom->Canvas(), wxEVT_LEFT_DOWN, c[0], c[1]);
@@ -551,7 +563,7 @@ TEST_F(ZoomWindowTest, ACircleThroughThreeSourcePixelsOfTheCrosshairHistory) {
     EXPECT_EQ(d.Text(1)->GetValue(), "24");
     d.Press(DialogOk);
   });
-  RunZoom(zoom, 24350);
+  RunZoom(zoom, kCmdMaskCircle);
   // The disc through them: centre (21, 20), radius 4.
   const Pixels masked = MaskedPixels(source->DisplayPicture());
   EXPECT_EQ(masked.count({21, 20}), 1u);
@@ -567,19 +579,19 @@ TEST_F(ZoomWindowTest, ACircleThroughThreeSourcePixelsOfTheCrosshairHistory) {
 TEST_F(ZoomWindowTest, RefreshTakesTheSourcesPictureAgain) {
   DataBitmapWindow* source = OpenImage("r.img", Pattern(30, 20));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 5, 5, 14, 14);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 5, 5, 14, 14);
   ASSERT_NE(zoom, nullptr);
   // An edit in the source window itself reaches the zoom by Refresh.
   source->DisplayPicture()[6][7] = DisplayMasked;
   EXPECT_NE(zoom->DisplayPicture()[5][9], DisplayMasked);
-  RunZoom(zoom, 3600);
+  RunZoom(zoom, kCmdViewRefresh);
   EXPECT_EQ(MaskedPixels(zoom->DisplayPicture()), Rectangle(8, 4, 11, 7));
 }
 
 TEST_F(ZoomWindowTest, AZoomBesideItsSource) {
   DataBitmapWindow* source = OpenImage("big.img", Pattern(200, 150));
   ASSERT_NE(source, nullptr);
-  ZoomWindow* zoom = Zoom(source, 3104, 20, 20, 79, 69);
+  ZoomWindow* zoom = Zoom(source, kCmdZoom4To1, 20, 20, 79, 69);
   ASSERT_NE(zoom, nullptr);
   ZoomPenWidth = 5;
   zoom->penWidth = 5;

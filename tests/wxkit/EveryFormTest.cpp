@@ -14,6 +14,7 @@
 
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
+#include "commands/CommandIds.h"
 #include "data/ByteField.h"
 #include "data/Palette.h"
 #include "wxkit/DialogWindows.h"
@@ -154,8 +155,7 @@ std::vector<FormCase> EveryForm() {
       {"Greyscale Converter", [] { return GreyscaleConverterTable(GCD); }},
       {"In-Filepool Subtraction",
        [] { return InFilePoolSubtractionTable(InFilePoolSubtractionEntries, true); }},
-      {"Interferogram",
-       [] { return InterferogramTable(InterferogramValues, phaseShift, true); }},
+      {"Interferogram", [] { return InterferogramTable(InterferogramValues, phaseShift, true); }},
       {"Make Projection", [] { return MakeProjectionTable(MakeProjectionValues, 30000); }},
       {"Mask Invalid Values",
        [] { return MaskInvalidValuesTable(MaskInvalidValuesEntries, true, true, true); }},
@@ -173,7 +173,8 @@ std::vector<FormCase> EveryForm() {
          call.width = call.height = 30000;
          return DetermineOrdersTable(UID, call);
        }},
-      {"Phase of Difference", [] { return PhaseOfDifferenceTable(PHOD, 8800, true); }},
+      {"Phase of Difference",
+       [] { return PhaseOfDifferenceTable(PHOD, kCmdPhaseShiftSpecklePhaseOfDifference, true); }},
       {"Phase Shifting",
        [] { return PhaseShiftingTable(SFD, 4, kNinety, names, 1, 0, 0, PhaseTemporal); }},
       {"Point Coordinates",
@@ -186,7 +187,9 @@ std::vector<FormCase> EveryForm() {
                                      29999);
        }},
       {"Radio Choice",
-       [] { return RadioChoiceTable("Choice", "Choose", {"First", "Second"}, &selection); }},
+       [] {
+         return RadioChoiceTable("Choice", "Choose", {"First", "Second"}, &selection);
+       }},
       {"File Pool Saving Options",
        [] {
          return FilePoolSavingOptionsTable(FilePoolSaving, star, ascii,
@@ -196,8 +199,7 @@ std::vector<FormCase> EveryForm() {
        }},
       {"Scaling Values", [] { return ScalingValuesTable(ScalingValuesEntries); }},
       {"Select Files", [] { return SelectFilesTable(8, names, 0xFFFFFFFFu, offsets); }},
-      {"Select Folder",
-       [] { return SelectFolderTable("/tmp", "Select Folder", true, &folder); }},
+      {"Select Folder", [] { return SelectFolderTable("/tmp", "Select Folder", true, &folder); }},
       {"Select Lines", [] { return SelectLinesTable(30000, 30000, true, nullptr, &lines); }},
       {"Select Palette",
        [] {

@@ -13,6 +13,7 @@
 #include "app/GuiTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
+#include "commands/CommandIds.h"
 #include "rules/FileChecks.h"
 #include "data/Services.h"
 #include "support/TestFiles.h"
@@ -224,7 +225,7 @@ TEST_F(FileSelectorsTest, ProtocolSaveAsAsksBeforeReplacingAFile) {
   {
     ModalScript script;
     script.File(target).Message(AnswerNo);
-    MainFrameOrNull()->OnMenuCommand(1820);
+    MainFrameOrNull()->OnMenuCommand(kCmdProtocolSaveAs);
     EXPECT_EQ(ReadText(target), "old protocol");
     EXPECT_FALSE(ProtocolWindow->protocolSaved);
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -236,7 +237,7 @@ TEST_F(FileSelectorsTest, ProtocolSaveAsAsksBeforeReplacingAFile) {
   {
     ModalScript script;
     script.File(target).Message(AnswerYes).Message(AnswerOk);
-    MainFrameOrNull()->OnMenuCommand(1820);
+    MainFrameOrNull()->OnMenuCommand(kCmdProtocolSaveAs);
     EXPECT_EQ(ReadText(target), text);
     EXPECT_TRUE(ProtocolWindow->protocolSaved);
     ASSERT_EQ(script.Messages().size(), 2u);
@@ -252,7 +253,7 @@ TEST_F(FileSelectorsTest, ProtocolSaveAsOnAFullDiskKeepsTheOldFile) {
   ProtocolPrintf("\nA protocol that does not fit");
   ModalScript script;
   script.File(disk.Target()).Message(AnswerYes).Message(AnswerOk);
-  MainFrameOrNull()->OnMenuCommand(1820);
+  MainFrameOrNull()->OnMenuCommand(kCmdProtocolSaveAs);
   EXPECT_EQ(ReadText(disk.Target()), "old bytes");
   EXPECT_EQ(disk.Files(), 2);
   EXPECT_FALSE(ProtocolWindow->protocolSaved);
