@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/ByteArray.h"
+#include "forms/FilterDialogs.h"
 #include "forms/FormKit.h"
 
 class wxWindow;
@@ -21,15 +22,8 @@ enum SubstitutionMode2D : int {
   SubstituteByFixedValues = 2,
 };
 
-struct Substitution2DRecord {
+struct Substitution2DRecord : NeighbourhoodFilterRecord {
   int mode = SubstituteByMean;
-  int iterations = 1;
-  // Odd sizes 3 .. 31; the index i of a choice stands for 2 i + 3.
-  int width = 3;
-  int height = 3;
-  int widthIndex = 0;
-  int heightIndex = 0;
-  int minimum = 5;
   // The texts typed at the last OK in the fixed-value mode, shown again,
   // and their values by Atod ("max" and "min" stand for the data's extremes).
   std::string texts[3] = {"max", "min", "0"};

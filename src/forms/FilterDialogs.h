@@ -142,6 +142,18 @@ std::vector<dialogkit::Check> ValidNeighbourChecks(int minimumId, int widthId, i
 
 // --- Trigonometric filter ---------------------------------------------------------------------
 
+// A neighbourhood filter as its dialogs keep it: how often it runs, its odd
+// width and height 3 .. 31 with the choice entries i that stand for 2 i + 3,
+// and the fewest valid neighbours a result needs.
+struct NeighbourhoodFilterRecord {
+  int iterations = 1;
+  int width = 3;
+  int height = 3;
+  int widthIndex = 0;
+  int heightIndex = 0;
+  int minimum = 5;
+};
+
 // The neighbourhood filters of the trigonometric filter.
 enum TrigonometricSelection : int {
   TrigonometricMean = 0,
@@ -149,14 +161,8 @@ enum TrigonometricSelection : int {
   TrigonometricUserKernel = 2,
 };
 
-struct TrigonometricFilterRecord {
+struct TrigonometricFilterRecord : NeighbourhoodFilterRecord {
   int selection = TrigonometricMean;
-  int iterations = 1;
-  int width = 3;
-  int height = 3;
-  int widthIndex = 0;
-  int heightIndex = 0;
-  int minimum = 5;
   int alwaysAllow = 0;
   int lastIterationOnly = 1;
   int treatment = 1;
