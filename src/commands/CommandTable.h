@@ -188,6 +188,25 @@ const Row* FindRow(const Row (&rows)[N], int id) {
     if (row.id == id) return &row;
   return nullptr;
 }
+// A row of a frame's own commands: the id beside the function that runs it,
+// so that where the code of a menu item lives is one lookup, and the frame's
+// OnMenuCommand only routes. The function gets the id, for rows that share
+// one function.
+template <class Target>
+struct CommandRow {
+  int id;
+  void (*run)(Target& target, int id);
+};
+
+// Runs the row with the id on the target; false when no row has it.
+template <class Target, std::size_t N>
+bool RunCommandRow(const CommandRow<Target> (&rows)[N], Target& target, int id) {
+  const CommandRow<Target>* row = FindRow(rows, id);
+  if (!row) return false;
+  row->run(target, id);
+  return true;
+}
+
 // Who runs the id in a file-pool window (None for an unknown id).
 PoolFamily PoolFamilyOf(int id);
 

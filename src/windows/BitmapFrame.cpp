@@ -11,10 +11,11 @@
 #include "commands/MenuModel.h"
 #include "windows/BitmapCanvas.h"
 #include "windows/BitmapWindow.h"
+#include "windows/SelectionByCoordinates.h"
 
 namespace {
 
-void CopyPictureToClipboard(BitmapWindow& window) {
+void CopyPictureToClipboard(BitmapWindow& window, int) {
   if (!window.Bitmap().IsOk()) return;
   // The clipboard shows the picture as the window does, marks included.
   const wxBitmap picture = window.Canvas() ? window.Canvas()->ComposedPicture() : window.Bitmap();
@@ -25,11 +26,11 @@ void CopyPictureToClipboard(BitmapWindow& window) {
   wxTheClipboard->Close();
 }
 
-void Refresh(BitmapWindow& window) {
+void Refresh(BitmapWindow& window, int) {
   if (window.Bitmap().IsOk() && window.Canvas()) window.Canvas()->Refresh();
 }
 
-void ToggleSelectionRequest(BitmapWindow& window) {
+void ToggleSelectionRequest(BitmapWindow& window, int) {
   if (PendingSelectionTarget == &window) {
     PendingSelectionTarget = nullptr;
     CheckMenuItem(kCmdEditCopySelection, false);
@@ -41,15 +42,17 @@ void ToggleSelectionRequest(BitmapWindow& window) {
   }
 }
 
-struct PictureCommandRow {
-  int id;
-  void (*run)(BitmapWindow& window);
-};
+// Every picture window offers the selection by typed coordinates, so each
+// one runs it on its canvas, whatever kind of picture it shows.
+void DrawSelection(BitmapWindow& window, int) {
+  if (window.Canvas()) DrawSelectionByCoordinates(*window.Canvas());
+}
 
-const PictureCommandRow kPictureCommands[] = {
+const CommandRow<BitmapWindow> kPictureCommands[] = {
     {kCmdEditCopy, CopyPictureToClipboard},
     {kCmdViewRefresh, Refresh},
     {kCmdEditCopySelection, ToggleSelectionRequest},
+    {kCmdEditDrawSelectionByCoordinates, DrawSelection},
 };
 
 }  // namespace
@@ -61,13 +64,14 @@ BitmapWindow* BitmapFrame::PictureOwner() const { return static_cast<BitmapWindo
 void BitmapFrame::OnMenuCommand(int id) {
   BitmapWindow* window = PictureOwner();
   if (!window) return;
-  if (const PictureCommandRow* row = FindRow(kPictureCommands, id))
-    row->run(*window);
-  else
-    ChildFrame::OnMenuCommand(id);
+  if (!RunCommandRow(kPictureCommands, *window, id)) ChildFrame::OnMenuCommand(id);
 }
 
 bool BitmapFrame::RunsCommand(int id) { return FindRow(kPictureCommands, id) != nullptr; }
+
+bool BitmapFrame::HandlesCommand(int id) const {
+  return RunsCommand(id) || ChildFrame::HandlesCommand(id);
+}
 
 void BitmapFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
@@ -82,8 +86,7 @@ void BitmapFrame::OnActivate(bool active) {
   if (PendingSelectionTarget == window) bar->Check(kCmdEditCopySelection, true);
   DisableMenuGroup(*bar, kMenuEdit);  // Edit
   const int groups[] = {kCmdEditCopy, kCmdEditDrawSelectionByCoordinates, kCmdEditClip,
-                        kCmdEditCopySelection};  // kCmdEditDrawSelectionByCoordinates by
-                                                 // coordinates, kCmdEditClip Clip
+                        kCmdEditCopySelection};
   for (int group : groups) EnableMenuGroup(*bar, group);
   DisableMenuGroup(*bar, kMenuView);  // View
   EnableMenuGroup(*bar, kCmdViewRefresh);

@@ -59,6 +59,8 @@ ChildFrame::~ChildFrame() {
 
 void ChildFrame::OnMenuCommand(int id) { HandleCommand(id); }
 
+bool ChildFrame::HandlesCommand(int id) const { return DocumentFrame::RunsCommand(id); }
+
 void ChildFrame::OnActivate(bool active) {
   if (!Owner()) return;
   MenuSwitch* bar = ShellMenuBar();

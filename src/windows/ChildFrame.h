@@ -28,6 +28,11 @@ class ChildFrame : public OwnedFrame, public DocumentFrame {
   // The commands the main frame passes on: Close, Save, Save As, re-title.
   // Derived frames handle their own ids first and pass the rest on.
   void OnMenuCommand(int id) override;
+  // Whether OnMenuCommand runs the id in this frame: in the rows of its own
+  // commands or of the frames it derives from. Each frame kind that runs
+  // commands of its own answers for them and passes the rest on, so that a
+  // walk over the menu bar can show every enabled item reaching its code.
+  virtual bool HandlesCommand(int id) const;
   // The exit's walk closes through the close road.
   bool CloseFrame() override { return Close(); }
 

@@ -149,29 +149,24 @@ void ColourBitmapFrame::OnActivate(bool active) {
 namespace {
 
 // The colour window's own commands; the rest are the picture window's.
-struct ColourCommandRow {
-  int id;
-  void (ColourBitmapWindow::*run)();
-};
-
-const ColourCommandRow kColourCommands[] = {
-    {kCmdFileConvertCopyToImage, &ColourBitmapWindow::ConvertToImage},
-    {kCmdEditClip, &ColourBitmapWindow::ClipArea},
+const CommandRow<ColourBitmapWindow> kColourCommands[] = {
+    {kCmdFileConvertCopyToImage, [](ColourBitmapWindow& window, int) { window.ConvertToImage(); }},
+    {kCmdEditClip, [](ColourBitmapWindow& window, int) { window.ClipArea(); }},
 };
 
 }  // namespace
 
 void ColourBitmapFrame::OnMenuCommand(int id) {
   ColourBitmapWindow* window = ColourOwner();
-  const ColourCommandRow* row = FindRow(kColourCommands, id);
-  if (window && row)
-    (window->*row->run)();
-  else
-    BitmapFrame::OnMenuCommand(id);
+  if (!window || !RunCommandRow(kColourCommands, *window, id)) BitmapFrame::OnMenuCommand(id);
 }
 
 bool ColourBitmapFrame::RunsCommand(int id) {
   return FindRow(kColourCommands, id) != nullptr || BitmapFrame::RunsCommand(id);
+}
+
+bool ColourBitmapFrame::HandlesCommand(int id) const {
+  return FindRow(kColourCommands, id) != nullptr || BitmapFrame::HandlesCommand(id);
 }
 
 // --- The canvas ----------------------------------------------------------------------------------

@@ -56,6 +56,7 @@ class ColourBitmapFrame : public BitmapFrame {
   void OnMenuCommand(int id) override;
   // Whether OnMenuCommand runs the id here or in the picture window's frame.
   static bool RunsCommand(int id);
+  bool HandlesCommand(int id) const override;
   // The base's commands and Convert/Copy to Image.
   void OnActivate(bool active) override;
   ColourBitmapWindow* ColourOwner() const;

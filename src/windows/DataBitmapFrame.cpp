@@ -11,6 +11,7 @@
 #include "windows/DataBitmapCanvas.h"
 #include "windows/HooksWindow.h"
 #include "windows/ZoomWindow.h"
+#include "documents/DataCommands.h"
 #include "documents/ResultTail.h"
 
 DataBitmapFrame::DataBitmapFrame(DataBitmapWindow* owner) : BitmapFrame(owner) {}
@@ -53,6 +54,14 @@ void DataBitmapFrame::OnMenuCommand(int id) {
   CommandOutcome outcome(*window);
   RunFamilyCommand(*command, outcome);
   RunResultTail(outcome);
+}
+
+bool DataBitmapFrame::HandlesCommand(int id) const {
+  const CommandEntry* command = FindDataCommand(id);
+  if (!command || command->data == DataCommandFamily::PictureWindow ||
+      command->data == DataCommandFamily::Document)
+    return BitmapFrame::HandlesCommand(id);
+  return FindFamilyCommand(command->data, id) != nullptr;
 }
 
 // --- The result tail -------------------------------------------------------------------

@@ -21,6 +21,9 @@ class DataBitmapFrame : public BitmapFrame {
   // Runs the command of the id where it is available (elsewhere it does
   // nothing), then the result tail.
   void OnMenuCommand(int id) override;
+  // A data-window command runs in its family's table; copy, refresh and the
+  // document commands in the frames below.
+  bool HandlesCommand(int id) const override;
 
   // Refreshes the menus when this frame is the active one (after its
   // window's contents or kind changed).

@@ -17,8 +17,11 @@
 #include "documents/DocumentFrame.h"
 #include "forms/GreyscaleConverterDialog.h"
 #include "support/TestFiles.h"
+#include "wxkit/DialogWindows.h"
+#include "windows/BitmapCanvas.h"
 #include "windows/ChildFrame.h"
 #include "windows/ColourBitmapWindow.h"
+#include "windows/CommandWalk.h"
 #include "windows/DataBitmapCanvas.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"
@@ -76,22 +79,35 @@ TEST_F(ColourBitmapWindowTest, EveryCommandItsMenusOfferReachesItsHandler) {
   ASSERT_NE(OpenPhoto(5, 3), nullptr);
   const std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
   EXPECT_EQ(enabled.count(kCmdFileConvertCopyToImage), 1u);
-  std::vector<int> missing;
-  for (int id : enabled) {
-    const CommandEntry* entry = FindCommand(id);
-    ASSERT_NE(entry, nullptr) << id;
-    if (entry->kind == MenuEntryKind::Top || entry->kind == MenuEntryKind::Submenu) continue;
-    const bool runs = entry->runsNothing ||
-                      (entry->target == CommandTarget::MainFrame
-                           ? entry->main == MainFamily::CheckOnly || HasMainCommandHandler(id)
-                           : ColourBitmapFrame::RunsCommand(id) || DocumentFrame::RunsCommand(id));
-    if (!runs) missing.push_back(id);
-  }
-  // Known gap: the picture window's activation offers Draw Selection by
-  // Coordinates, which only a data window runs; in a colour window the item
-  // does nothing. Any other command without a handler fails here.
-  EXPECT_EQ(missing, std::vector<int>{kCmdEditDrawSelectionByCoordinates});
+  EXPECT_EQ(enabled.count(kCmdEditDrawSelectionByCoordinates), 1u);
+  guitest::ExpectEnabledItemsRun("colour picture");
   EXPECT_FALSE(ColourBitmapFrame::RunsCommand(kCmdFileSave)) << "the document frame's";
+  EXPECT_TRUE(guitest::ActiveDocumentFrame()->HandlesCommand(kCmdFileSave));
+}
+
+// The selection by typed coordinates that every picture window offers: the
+// typed rectangle is the one Clip then takes.
+TEST_F(ColourBitmapWindowTest, TypedSelectionIsTheAreaClipTakes) {
+  ColourBitmapWindow* photo = OpenPhoto(7, 4);
+  ASSERT_NE(photo, nullptr);
+  ASSERT_NE(photo->Canvas(), nullptr);
+  {
+    ModalScript script;
+    script.Dialog(dialogwindows::AnswerTwoPoints("Valid Coordinates:  [0:0] [6:3]",
+                                                 {"5", "3", "2", "1"}));
+    Run(kCmdEditDrawSelectionByCoordinates);
+    ASSERT_EQ(script.Seen().size(), 1u);
+  }
+  int x1, y1, x2, y2;
+  ASSERT_TRUE(photo->Canvas()->Selection().GetSelectedRectangle(&x1, &y1, &x2, &y2));
+  EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{2, 1, 5, 3}));
+  Run(kCmdEditClip);
+  guitest::Settle();
+  ColourBitmapWindow* clip = ActiveDocumentOf<ColourBitmapWindow>();
+  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(clip, photo);
+  EXPECT_EQ(clip->Width(), 4);
+  EXPECT_EQ(clip->Height(), 3);
 }
 
 TEST_F(ColourBitmapWindowTest, TrueColourFileOpensWithItsColours) {

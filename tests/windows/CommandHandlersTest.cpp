@@ -17,6 +17,7 @@
 #include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "windows/BitmapFrame.h"
+#include "windows/CommandWalk.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandFamilies.h"
@@ -28,12 +29,7 @@
 
 namespace {
 
-// The table says so: the check mark is the whole command, or the item only
-// follows its group.
-bool RunsNothingByTable(const CommandEntry& entry) {
-  return entry.runsNothing ||
-         (entry.main == MainFamily::CheckOnly && entry.kind == MenuEntryKind::Check);
-}
+using guitest::RunsNothingByTable;
 
 bool MainFrameRuns(const CommandEntry& entry) {
   return RunsNothingByTable(entry) || HasMainCommandHandler(entry.id);
@@ -125,6 +121,7 @@ TEST_F(CommandHandlersTest, TheOpenWindowsMenusOfferOnlyCommandsWithAHandler) {
   std::set<int> enabled = TheMenuBar()->Model().EnabledItems();
   EXPECT_EQ(enabled.count(kCmdEditRescaleImagePicture), 1u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+  guitest::ExpectEnabledItemsRun("image");
 
   DataBitmapWindow* phase = OpenData("p.pha", fieldtest::FromRows({{0, 1, 2}, {3, 4, 5}}, Kind2DPhase));
   ASSERT_NE(phase, nullptr);
@@ -132,6 +129,7 @@ TEST_F(CommandHandlersTest, TheOpenWindowsMenusOfferOnlyCommandsWithAHandler) {
   enabled = TheMenuBar()->Model().EnabledItems();
   EXPECT_EQ(enabled.count(kCmdPhaseRemoveLinearPhaseShift), 1u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+  guitest::ExpectEnabledItemsRun("phase");
 
   RunIn(image, kCmdFftForward);  // the transform is frequency data
   ASSERT_NE(ActiveDataWindow(), nullptr);
@@ -139,6 +137,7 @@ TEST_F(CommandHandlersTest, TheOpenWindowsMenusOfferOnlyCommandsWithAHandler) {
   enabled = TheMenuBar()->Model().EnabledItems();
   EXPECT_EQ(enabled.count(kCmdData2DAddConstant), 0u);
   EXPECT_EQ(WithoutHandler(enabled), std::vector<int>{});
+  guitest::ExpectEnabledItemsRun("frequency");
 }
 
 // Whether the id, chosen while a file-pool window is the active frame,

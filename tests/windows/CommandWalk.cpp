@@ -1,0 +1,50 @@
+#include "windows/CommandWalk.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GuiTestSupport.h"
+#include "app/ThisMenuBar.h"
+#include "commands/CommandTable.h"
+#include "commands/MenuModel.h"
+#include "windows/ChildFrame.h"
+#include "wxkit/OwnedFrame.h"
+#include "wxkit/Shell.h"
+
+namespace guitest {
+
+bool RunsNothingByTable(const CommandEntry& entry) {
+  return entry.runsNothing ||
+         (entry.main == MainFamily::CheckOnly && entry.kind == MenuEntryKind::Check);
+}
+
+bool ReachesHandler(const ChildFrame& frame, int id) {
+  const CommandEntry* entry = FindCommand(id);
+  if (!entry) return false;
+  if (RunsNothingByTable(*entry)) return true;
+  // The main frame runs its own commands whichever frame is active.
+  if (entry->target == CommandTarget::MainFrame) return HasMainCommandHandler(id);
+  return frame.HandlesCommand(id);
+}
+
+std::vector<int> EnabledWithoutHandler(const ChildFrame& frame) {
+  std::vector<int> missing;
+  for (int id : TheMenuBar()->Model().EnabledItems()) {
+    const CommandEntry* entry = FindCommand(id);
+    if (entry && (entry->kind == MenuEntryKind::Top || entry->kind == MenuEntryKind::Submenu))
+      continue;
+    if (!ReachesHandler(frame, id)) missing.push_back(id);
+  }
+  return missing;
+}
+
+ChildFrame* ActiveDocumentFrame() { return dynamic_cast<ChildFrame*>(ActiveChildFrame()); }
+
+void ExpectEnabledItemsRun(const char* state) {
+  Settle();
+  const ChildFrame* frame = ActiveDocumentFrame();
+  ASSERT_NE(frame, nullptr) << state << ": no active document frame";
+  ASSERT_FALSE(TheMenuBar()->Model().EnabledItems().empty()) << state;
+  EXPECT_EQ(EnabledWithoutHandler(*frame), std::vector<int>{}) << state;
+}
+
+}  // namespace guitest
