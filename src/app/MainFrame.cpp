@@ -259,17 +259,20 @@ void MainFrame::OnMenuCommand(int id) {
   RunMainCommand(this, id);
 }
 
+namespace {
+
+MainFrame& Main(ShellFrame* frame) { return *static_cast<MainFrame*>(frame); }
+
+const MainCommandRow kMainFrameCommands[] = {
+    {kCmdFileExit, [](ShellFrame* frame, int) { Main(frame).Exit(); }},
+    {kCmdHelpAbout, [](ShellFrame* frame, int) { Main(frame).ShowAbout(); }},
+    {kCmdPrefSetWorkingFolder, [](ShellFrame* frame, int) { Main(frame).SetWorkingFolder(); }},
+};
+
+}  // namespace
+
 void MainFrame::RegisterOwnCommands() {
-  for (const CommandEntry& entry : CommandEntries()) {
-    if (entry.main == MainFamily::Exit)
-      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) { static_cast<MainFrame*>(frame)->Exit(); });
-    if (entry.main == MainFamily::About)
-      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) { static_cast<MainFrame*>(frame)->ShowAbout(); });
-    if (entry.main == MainFamily::WorkingFolder)
-      RegisterMainCommand(entry.id, [](ShellFrame* frame, int) {
-        static_cast<MainFrame*>(frame)->SetWorkingFolder();
-      });
-  }
+  RegisterMainCommands(kMainFrameCommands);
   for (const DrawMode& mode : kDrawModes)
     RegisterMainCommand(mode.id, [](ShellFrame*, int id) { SetDrawMode(id); });
   RegisterProtocolCommands();

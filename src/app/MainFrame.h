@@ -46,6 +46,11 @@ class MainFrame : public ShellFrame {
   // Exit (kCmdFileExit): closes the document frames in creation order, then the
   // protocol window, then the main frame; a frame that refuses stops it.
   void Exit();
+  // About (kCmdHelpAbout): the program, what it is for and how it was built.
+  void ShowAbout();
+  // Set Working Folder (kCmdPrefSetWorkingFolder): an existing folder becomes the working
+  // folder, and every document frame re-applies its title.
+  void SetWorkingFolder();
 
   // Registers the commands the main frame runs itself: Exit, About, the
   // draw modes, the protocol and the Preferences menu's commands.
@@ -56,10 +61,6 @@ class MainFrame : public ShellFrame {
   void OnCloseEvent(wxCloseEvent& event);
   void OnSizeEvent(wxSizeEvent& event);
   void OnCloseTimer(wxTimerEvent& event);
-  void ShowAbout();
-  // Set Working Folder (kCmdPrefSetWorkingFolder): an existing folder becomes the working
-  // folder, and every document frame re-applies its title.
-  void SetWorkingFolder();
   // The document frames (not the protocol window) in creation order,
   // without those being deleted.
   std::vector<wxWeakRef<OwnedFrame>> DocumentFrames() const;

@@ -22,24 +22,36 @@ enum class CommandTarget {
   ActiveFrame,  // the active document frame (ignored when none takes it)
 };
 
-// The main frame's own commands.
+// The main frame's own commands. Each family's handlers stand in one table
+// of {id, handler} rows (a MainCommandRow table, or for the draw modes and
+// the phase-shifting methods one handler over the family's entries),
+// registered at start-up; the comment names it.
 enum class MainFamily {
   None,
-  Exit,
-  About,
-  DrawMode,
-  Protocol,
-  Preferences,
+  Exit,         // kMainFrameCommands, app/MainFrame.cpp
+  About,        // kMainFrameCommands, app/MainFrame.cpp
+  DrawMode,     // kDrawModes, app/MainFrame.cpp
+  Protocol,     // kProtocolCommands, app/ProtocolWindow.cpp
+  Preferences,  // kPreferenceCommands, app/Preferences.cpp
   // A preference item: choosing it only toggles its check mark.
   CheckOnly,
-  WorkingFolder,
-  // Open, the openers by kind, the recent files and New.
+  WorkingFolder,  // kMainFrameCommands, app/MainFrame.cpp
+  // Open, the openers by kind, the recent files and New: kDocumentCommands,
+  // windows/OpenDocuments.cpp.
   Documents,
+  // Every method item: RunPhaseShiftingMethod, windows/MainEvaluationCommands.cpp.
   PhaseShiftingFromFiles,
-  Hooks,
+  Hooks,  // kHooksCommands, windows/MainEvaluationCommands.cpp
 };
 
-// The families of the data window's commands.
+// The families of the data window's commands. kFamilies
+// (windows/DataCommandFamilies.cpp) names each family's lookup, which finds
+// the command's row in the family's one table of {id, run} rows in its own
+// file (FourierTransform: windows/FftCommands.cpp, FresnelProjection:
+// FresnelCommands.cpp, SpatialPhaseShifting: SpatialPhaseCommands.cpp,
+// Unwrapping: UnwrapCommands.cpp, the others by their names); the
+// picture-window and document commands run in the rows of BitmapFrame and
+// DocumentFrame.
 enum class DataCommandFamily {
   None,                  // not a command of the data window
   Filters,               // convolution, median and selective filters
@@ -62,9 +74,11 @@ enum class DataCommandFamily {
   NoCommand,             // items that only follow their group (Gnuplot)
 };
 
-// Who runs a command in a file-pool window: the pool's own list commands,
-// the batch operations by family (src/filepool/BatchRun.h), or nobody (the
-// 1D-data-changed notice); the other ids go to the document frame.
+// Who runs a command in a file-pool window: the pool's own list commands
+// (the rows of the pool window's frame), the batch operations by family
+// (one row per command in the family's table, found by FindBatchOperation,
+// src/filepool/BatchOperations.cpp), or nobody (the 1D-data-changed
+// notice); the other ids go to the document frame.
 enum class PoolFamily {
   None,
   Pool,

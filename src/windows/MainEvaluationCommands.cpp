@@ -236,28 +236,26 @@ void FitPreferences(ShellFrame* frame) {
   SetHooksErrorPropagation(propagation);
 }
 
-void RunEvaluationCommand(ShellFrame* frame, int id) {
-  switch (id) {
-    case kCmdHooksCombineAndAverage1DData:
-      CombineAndAverage(frame);
-      break;
-    case kCmdHooksFitPreferences:
-      FitPreferences(frame);
-      break;
-    default:
-      // With a file pool active, phase shifting runs over the pool's files.
-      if (FilePoolFrame* pool = ActivePoolFrame())
-        pool->OnMenuCommand(id);
-      else
-        PhaseShiftFromFiles(frame, id);
-      break;
-  }
+// Every phase-shifting method item runs here, with the method its command
+// table row names. With a file pool active, phase shifting runs over the
+// pool's files.
+void RunPhaseShiftingMethod(ShellFrame* frame, int id) {
+  if (FilePoolFrame* pool = ActivePoolFrame())
+    pool->OnMenuCommand(id);
+  else
+    PhaseShiftFromFiles(frame, id);
 }
+
+const MainCommandRow kHooksCommands[] = {
+    {kCmdHooksCombineAndAverage1DData, [](ShellFrame* frame, int) { CombineAndAverage(frame); }},
+    {kCmdHooksFitPreferences, [](ShellFrame* frame, int) { FitPreferences(frame); }},
+};
 
 }  // namespace
 
 void RegisterEvaluationCommands() {
+  RegisterMainCommands(kHooksCommands);
   for (const CommandEntry& entry : CommandEntries())
-    if (entry.main == MainFamily::PhaseShiftingFromFiles || entry.main == MainFamily::Hooks)
-      RegisterMainCommand(entry.id, RunEvaluationCommand);
+    if (entry.main == MainFamily::PhaseShiftingFromFiles)
+      RegisterMainCommand(entry.id, RunPhaseShiftingMethod);
 }

@@ -84,32 +84,21 @@ ChildWindow* Open2DDataFile(NewString name) {
                               BuiltInPalette(grey ? PaletteGrey : PalettePhax));
 }
 
-void RunOpener(int id) {
-  NewString name = std::move(currentFileName);
-  switch (id) {
-    case kCmdOpenImage:
-      ShowOpenedDocument(OpenImageFile(std::move(name)));
-      break;
-    case kCmdOpen2DData:
-      ShowOpenedDocument(Open2DDataFile(std::move(name)));
-      break;
-    case kCmdOpenGraphicFile: {
-      wxBusyCursor busy;
-      ShowOpenedDocument(OpenGraphicFile(name.CStr()));
-      break;
-    }
-    case kCmdOpen1DData:
-      ShowOpenedDocument(OpenDataArrayDocument(name.CStr()));
-      break;
-    case kCmdOpenTomographicInput:
-      ShowOpenedDocument(OpenTomoInputDocument(name.CStr()));
-      break;
-    case kCmdOpenFilePool:
-      ShowOpenedDocument(OpenFilePool(name.CStr()));
-      break;
-    default:
-      break;
-  }
+// An opener of one kind: the file Open chose (taken over here), opened
+// into its window and shown.
+template <ChildWindow* (*open)(NewString name)>
+void RunOpener(ShellFrame*, int) {
+  ShowOpenedDocument(open(std::move(currentFileName)));
+}
+
+template <ChildWindow* (*open)(const char* name)>
+ChildWindow* ByPath(NewString name) {
+  return open(name.CStr());
+}
+
+ChildWindow* OpenGraphicFileBusy(NewString name) {
+  wxBusyCursor busy;
+  return OpenGraphicFile(name.CStr());
 }
 
 // The opener of the file's kind, as its tag says; 0 when the tag names no
@@ -230,17 +219,18 @@ ChildWindow* NewWindow() {
 }
 
 // clang-format off
-const struct DocumentCommandRow {
-  int id;
-  void (*run)(ShellFrame* frame, int id);
-} kDocumentCommands[] = {
-    {kCmdFileOpen,                    [](ShellFrame* frame, int) { Open(frame); }},
-    {kCmdOpenImage,               [](ShellFrame*, int id) { RunOpener(id); }},
-    {kCmdOpen2DData,              [](ShellFrame*, int id) { RunOpener(id); }},
-    {kCmdOpen1DData,              [](ShellFrame*, int id) { RunOpener(id); }},
-    {kCmdOpenTomographicInput,    [](ShellFrame*, int id) { RunOpener(id); }},
-    {kCmdOpenFilePool,            [](ShellFrame*, int id) { RunOpener(id); }},
-    {kCmdOpenGraphicFile,         [](ShellFrame*, int id) { RunOpener(id); }},
+const MainCommandRow kDocumentCommands[] = {
+    {kCmdFileOpen,                [](ShellFrame* frame, int) { Open(frame); }},
+    {kCmdOpenImage,               RunOpener<OpenImageFile>},
+    {kCmdOpen2DData,              RunOpener<Open2DDataFile>},
+    {kCmdOpen1DData,              RunOpener<ByPath<OpenDataArrayDocument>>},
+    {kCmdOpenTomographicInput,    RunOpener<ByPath<OpenTomoInputDocument>>},
+    {kCmdOpenFilePool,            RunOpener<ByPath<OpenFilePool>>},
+    {kCmdOpenGraphicFile,         RunOpener<OpenGraphicFileBusy>},
+    {kCmdRecentFile1,             OpenRecentFile},
+    {kCmdRecentFile2,             OpenRecentFile},
+    {kCmdRecentFile3,             OpenRecentFile},
+    {kCmdRecentFile4,             OpenRecentFile},
     {kCmdNew1DIntegralDataTomography,         NewDataArray},
     {kCmdNew1DIntegralDataAbelTransform,       NewDataArray},
     {kCmdNew1DAbelReconstruction, NewDataArray},
@@ -336,8 +326,4 @@ ChildWindow* OpenGraphicFile(const char* fileName) {
   return made;
 }
 
-void RegisterDocumentCommands() {
-  for (const DocumentCommandRow& row : kDocumentCommands) RegisterMainCommand(row.id, row.run);
-  for (int id = kCmdRecentFile1; id <= kCmdRecentFile4; ++id)
-    RegisterMainCommand(id, OpenRecentFile);
-}
+void RegisterDocumentCommands() { RegisterMainCommands(kDocumentCommands); }

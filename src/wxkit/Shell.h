@@ -8,6 +8,7 @@
 
 #include <wx/frame.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -83,5 +84,17 @@ using MainCommandHandler = std::function<void(ShellFrame* frame, int id)>;
 void RegisterMainCommand(int id, MainCommandHandler handler);
 // True when a handler is registered for the id.
 bool HasMainCommandHandler(int id);
+
+// A row of a main-frame command family's table: the id and its handler.
+// Each family keeps its handlers in one such table, which names the code
+// of every item; the family's module registers the table at start-up.
+struct MainCommandRow {
+  int id;
+  void (*run)(ShellFrame* frame, int id);
+};
+template <std::size_t N>
+void RegisterMainCommands(const MainCommandRow (&rows)[N]) {
+  for (const MainCommandRow& row : rows) RegisterMainCommand(row.id, row.run);
+}
 // Runs the handler registered for the id; false when there is none.
 bool RunMainCommand(ShellFrame* frame, int id);
