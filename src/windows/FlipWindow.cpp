@@ -15,6 +15,7 @@
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Paths.h"
@@ -273,55 +274,69 @@ void FlipFrame::OnActivate(bool active) {
   window->ShowCurrent();
 }
 
+namespace {
+
+void ToggleClickToAdd(FlipFrame& frame, int) { frame.ToggleClickToAdd(); }
+
+void AddFiles(FlipFrame& frame, int) { frame.Window()->AddFiles(false); }
+
+void AddNFiles(FlipFrame& frame, int) { frame.Window()->AddFiles(true); }
+
+void RemovePicture(FlipFrame& frame, int) { frame.Window()->RemovePicture(); }
+
+void ClearAll(FlipFrame& frame, int) { frame.Window()->ClearAll(); }
+
+// Forward and backward share the start; the id gives the direction.
+void StartShow(FlipFrame& frame, int id) {
+  frame.Window()->StartTimer(id == kCmdSlideStartSlideShowForward ? 1 : -1);
+  frame.OnActivate(true);
+}
+
+void StopShow(FlipFrame& frame, int) {
+  frame.Window()->StopTimer();
+  frame.OnActivate(true);
+}
+
+void AskInterval(FlipFrame& frame, int) { frame.AskInterval(); }
+
+void CopyPicture(FlipFrame& frame, int) { frame.CopyPicture(); }
+
+void PastePicture(FlipFrame& frame, int) { frame.PastePicture(); }
+
+void Refresh(FlipFrame& frame, int) {
+  FlipCanvas* canvas = frame.Window()->Canvas();
+  if (!canvas) return;
+  canvas->Refresh(true);
+  canvas->Update();
+}
+
+// The slide show's own commands; the rest are the document's.
+const CommandRow<FlipFrame> kFlipCommands[] = {
+    {kCmdSlideAddPicture, ToggleClickToAdd},
+    {kCmdToolAdd, ToggleClickToAdd},
+    {kCmdSlideAddFiles, AddFiles},
+    {kCmdSlideAddNFiles, AddNFiles},
+    {kCmdSlideRemovePicture, RemovePicture},
+    {kCmdToolRemove, RemovePicture},
+    {kCmdSlideClearAll, ClearAll},
+    {kCmdSlideStartSlideShowForward, StartShow},
+    {kCmdSlideStartSlideShowBackward, StartShow},
+    {kCmdSlideStopSlideShow, StopShow},
+    {kCmdSlideTimerInterval, AskInterval},
+    {kCmdEditCopy, CopyPicture},
+    {kCmdEditPaste, PastePicture},
+    {kCmdViewRefresh, Refresh},
+};
+
+}  // namespace
+
 void FlipFrame::OnMenuCommand(int id) {
-  FlipWindow* window = Window();
-  if (!window) return;
-  switch (id) {
-    case kCmdSlideAddPicture:
-    case kCmdToolAdd:
-      ToggleClickToAdd();
-      break;
-    case kCmdSlideAddFiles:
-      window->AddFiles(false);
-      break;
-    case kCmdSlideAddNFiles:
-      window->AddFiles(true);
-      break;
-    case kCmdSlideRemovePicture:
-    case kCmdToolRemove:
-      window->RemovePicture();
-      break;
-    case kCmdSlideClearAll:
-      window->ClearAll();
-      break;
-    case kCmdSlideStartSlideShowForward:
-    case kCmdSlideStartSlideShowBackward:
-      window->StartTimer(id == kCmdSlideStartSlideShowForward ? 1 : -1);
-      OnActivate(true);
-      break;
-    case kCmdSlideStopSlideShow:
-      window->StopTimer();
-      OnActivate(true);
-      break;
-    case kCmdSlideTimerInterval:
-      AskInterval();
-      break;
-    case kCmdEditCopy:
-      CopyPicture();
-      break;
-    case kCmdEditPaste:
-      PastePicture();
-      break;
-    case kCmdViewRefresh:
-      if (window->Canvas()) {
-        window->Canvas()->Refresh(true);
-        window->Canvas()->Update();
-      }
-      break;
-    default:
-      ChildFrame::OnMenuCommand(id);
-      break;
-  }
+  if (!Window()) return;
+  if (!RunCommandRow(kFlipCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool FlipFrame::HandlesCommand(int id) const {
+  return FindRow(kFlipCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }
 
 void FlipFrame::ToggleClickToAdd() {

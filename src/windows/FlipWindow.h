@@ -121,12 +121,14 @@ class FlipWindow : public ChildWindow, public PictureCollector {
 class FlipFrame : public ChildFrame {
  public:
   explicit FlipFrame(FlipWindow* window);
+  // Runs the show's commands by their rows; the rest go to the document.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   // Enables the slide-show menu as the show's state allows (greys View).
   void OnActivate(bool active) override;
   FlipWindow* Window() const { return static_cast<FlipWindow*>(Owner()); }
 
- private:
+  // What the command rows call.
   void ToggleClickToAdd();
   void AskInterval();
   void CopyPicture();

@@ -12,6 +12,7 @@
 
 #include "wxkit/SharedObjects.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/FormKit.h"
@@ -269,17 +270,31 @@ void HooksFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
 }
 
-void HooksFrame::OnMenuCommand(int id) {
-  if (!Window() || !Window()->DataWindow()) return;
-  if (id != kCmdViewRefresh) {
-    ChildFrame::OnMenuCommand(id);
-    return;
-  }
+namespace {
+
+// The document's part under the busy cursor, then the menus set again.
+void Refresh(HooksFrame& frame, int id) {
   {
     wxBusyCursor busy;
-    ChildFrame::OnMenuCommand(id);
+    frame.ChildFrame::OnMenuCommand(id);
   }
-  OnActivate(true);
+  frame.OnActivate(true);
+}
+
+// The Hooks window's own commands; the rest are the document's.
+const CommandRow<HooksFrame> kHooksFrameCommands[] = {
+    {kCmdViewRefresh, Refresh},
+};
+
+}  // namespace
+
+void HooksFrame::OnMenuCommand(int id) {
+  if (!Window() || !Window()->DataWindow()) return;
+  if (!RunCommandRow(kHooksFrameCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool HooksFrame::HandlesCommand(int id) const {
+  return FindRow(kHooksFrameCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }
 
 // --- The panel -----------------------------------------------------------------------------------

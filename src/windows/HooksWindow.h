@@ -92,6 +92,7 @@ class HooksFrame : public ChildFrame {
   explicit HooksFrame(HooksWindow* owner);
   // Nothing without an image window; Refresh sets the menus again.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   HooksWindow* Window() const { return static_cast<HooksWindow*>(Owner()); }
 };

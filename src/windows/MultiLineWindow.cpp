@@ -17,6 +17,7 @@
 #include "wxkit/ValueDialogs.h"
 #include "wxkit/WxText.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "rules/FileChecks.h"
 #include "data/Numbers.h"
@@ -376,33 +377,42 @@ void MultiLineFrame::OnActivate(bool active) {
   window->UpdateStatus();
 }
 
+namespace {
+
+void ToggleClickToAdd(MultiLineFrame& frame, int) { frame.ToggleClickToAdd(); }
+
+void AddFiles(MultiLineFrame& frame, int) { frame.Window()->AddFiles(false); }
+
+void AddNFiles(MultiLineFrame& frame, int) { frame.Window()->AddFiles(true); }
+
+void ClearAll(MultiLineFrame& frame, int) { frame.Window()->ClearAll(); }
+
+void Paste(MultiLineFrame& frame, int) { frame.Window()->Paste(); }
+
+void Repaint(MultiLineFrame& frame, int) {
+  if (frame.Window()->Canvas()) frame.Window()->Canvas()->Repaint();
+}
+
+// The graph's own commands; the rest are the document's.
+const CommandRow<MultiLineFrame> kMultiLineCommands[] = {
+    {kCmdMultiLineAddSingle, ToggleClickToAdd},
+    {kCmdToolAdd, ToggleClickToAdd},
+    {kCmdMultiLineAdd1DDataFiles, AddFiles},
+    {kCmdMultiLineAddN1DDataFiles, AddNFiles},
+    {kCmdMultiLineClearAll, ClearAll},
+    {kCmdEditPaste, Paste},
+    {kCmdViewRefresh, Repaint},
+};
+
+}  // namespace
+
 void MultiLineFrame::OnMenuCommand(int id) {
-  MultiLineWindow* window = Window();
-  if (!window) return;
-  switch (id) {
-    case kCmdMultiLineAddSingle:
-    case kCmdToolAdd:
-      ToggleClickToAdd();
-      break;
-    case kCmdMultiLineAdd1DDataFiles:
-      window->AddFiles(false);
-      break;
-    case kCmdMultiLineAddN1DDataFiles:
-      window->AddFiles(true);
-      break;
-    case kCmdMultiLineClearAll:
-      window->ClearAll();
-      break;
-    case kCmdEditPaste:
-      window->Paste();
-      break;
-    case kCmdViewRefresh:
-      if (window->Canvas()) window->Canvas()->Repaint();
-      break;
-    default:
-      ChildFrame::OnMenuCommand(id);
-      break;
-  }
+  if (!Window()) return;
+  if (!RunCommandRow(kMultiLineCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool MultiLineFrame::HandlesCommand(int id) const {
+  return FindRow(kMultiLineCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }
 
 void MultiLineFrame::ToggleClickToAdd() {

@@ -116,13 +116,15 @@ class MultiLineWindow : public ChildWindow, public CurveCollector {
 class MultiLineFrame : public ChildFrame {
  public:
   explicit MultiLineFrame(MultiLineWindow* window);
+  // Runs the graph's commands by their rows; the rest go to the document.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   // Enables the commands of the graph; the adding commands only while it
   // has room for another curve (a full graph stops waiting for a click).
   void OnActivate(bool active) override;
   MultiLineWindow* Window() const { return static_cast<MultiLineWindow*>(Owner()); }
 
- private:
+  // What the command rows call.
   void ToggleClickToAdd();
 };
 

@@ -12,6 +12,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/ValueDialogs.h"
@@ -245,58 +246,66 @@ void TomoInputFrame::OnActivate(bool active) {
   if (PendingTomoInputTarget == Window()) bar->Check(kCmdTomoInputAddSingleProjection, true);
 }
 
+namespace {
+
+void AddProjectionFiles(TomoInputFrame& frame, int) { frame.Window()->AddFiles(false); }
+
+void AddNProjectionFiles(TomoInputFrame& frame, int) { frame.Window()->AddFiles(true); }
+
+void ToggleClickToAdd(TomoInputFrame& frame, int) { frame.ToggleClickToAdd(); }
+
+void RemoveMarked(TomoInputFrame& frame, int) { frame.Window()->RemoveMarked(); }
+
+void ClearAll(TomoInputFrame& frame, int) { frame.ClearAll(); }
+
+void SortByName(TomoInputFrame& frame, int) { frame.SortByName(); }
+
+void EditAngles(TomoInputFrame& frame, int) { frame.EditAngles(); }
+
+void EditMarked(TomoInputFrame& frame, int) { frame.EditMarked(); }
+
+void OpenMarked(TomoInputFrame& frame, int) { frame.OpenMarked(); }
+
+void Interpolate(TomoInputFrame& frame, int) { frame.Interpolate(); }
+
+void Convolution(TomoInputFrame& frame, int) { frame.Convolution(); }
+
+void Art(TomoInputFrame& frame, int) { frame.Art(); }
+
+void RedrawList(TomoInputFrame& frame, int) { frame.Window()->RefreshList(); }
+
+// The input's own commands; the rest are the document's. The line-data
+// items of the Info menu edit or show the marked projections.
+const CommandRow<TomoInputFrame> kTomoInputCommands[] = {
+    {kCmdTomoInputAddProjectionFiles, AddProjectionFiles},
+    {kCmdTomoInputAddNProjectionFiles, AddNProjectionFiles},
+    {kCmdTomoInputAddSingleProjection, ToggleClickToAdd},
+    {kCmdToolAdd, ToggleClickToAdd},
+    {kCmdTomoInputRemoveMarkedProjections, RemoveMarked},
+    {kCmdToolRemove, RemoveMarked},
+    {kCmdTomoInputClearAll, ClearAll},
+    {kCmdTomoInputSortAlphabetically, SortByName},
+    {kCmdToolSort, SortByName},
+    {kCmdTomoInputEditProjectionAngles, EditAngles},
+    {kCmdTomoInputEditMarkedProjections, EditMarked},
+    {kCmdInfoLineData, EditMarked},
+    {kCmdTomoInputOpenMarkedProjections, OpenMarked},
+    {kCmdInfoLineGraph, OpenMarked},
+    {kCmdTomoInterpolateProjections, Interpolate},
+    {kCmdTomoConvolution, Convolution},
+    {kCmdTomoArt, Art},
+    {kCmdRedraw, RedrawList},
+};
+
+}  // namespace
+
 void TomoInputFrame::OnMenuCommand(int id) {
-  TomoInputWindow* window = Window();
-  if (!window) return;
-  switch (id) {
-    case kCmdTomoInputAddProjectionFiles:
-      window->AddFiles(false);
-      break;
-    case kCmdTomoInputAddNProjectionFiles:
-      window->AddFiles(true);
-      break;
-    case kCmdTomoInputAddSingleProjection:
-    case kCmdToolAdd:
-      ToggleClickToAdd();
-      break;
-    case kCmdTomoInputRemoveMarkedProjections:
-    case kCmdToolRemove:
-      window->RemoveMarked();
-      break;
-    case kCmdTomoInputClearAll:
-      ClearAll();
-      break;
-    case kCmdTomoInputSortAlphabetically:
-    case kCmdToolSort:
-      SortByName();
-      break;
-    case kCmdTomoInputEditProjectionAngles:
-      EditAngles();
-      break;
-    case kCmdTomoInputEditMarkedProjections:
-    case kCmdInfoLineData:
-      EditMarked();
-      break;
-    case kCmdTomoInputOpenMarkedProjections:
-    case kCmdInfoLineGraph:
-      OpenMarked();
-      break;
-    case kCmdTomoInterpolateProjections:
-      Interpolate();
-      break;
-    case kCmdTomoConvolution:
-      Convolution();
-      break;
-    case kCmdTomoArt:
-      Art();
-      break;
-    case kCmdRedraw:
-      window->RefreshList();
-      break;
-    default:
-      ChildFrame::OnMenuCommand(id);
-      break;
-  }
+  if (!Window()) return;
+  if (!RunCommandRow(kTomoInputCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool TomoInputFrame::HandlesCommand(int id) const {
+  return FindRow(kTomoInputCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }
 
 void TomoInputFrame::ToggleClickToAdd() {

@@ -87,11 +87,13 @@ class TomoInputWindow : public ChildWindow, public CurveCollector {
 class TomoInputFrame : public ChildFrame {
  public:
   explicit TomoInputFrame(TomoInputWindow* window);
+  // Runs the input's commands by their rows; the rest go to the document.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   TomoInputWindow* Window() const { return static_cast<TomoInputWindow*>(Owner()); }
 
- private:
+  // What the command rows call.
   void ToggleClickToAdd();
   void ClearAll();
   void SortByName();
@@ -101,6 +103,8 @@ class TomoInputFrame : public ChildFrame {
   void Interpolate();
   void Convolution();
   void Art();
+
+ private:
   // Shows a reconstruction in a 2D-data window in the input's folder.
   void ShowReconstruction(DoubleField&& field);
 };

@@ -13,6 +13,7 @@
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/DoubleArray.h"
 #include "data/MathConstants.h"
 #include "data/Numbers.h"
@@ -27,7 +28,6 @@
 #include "documents/MaskModel.h"
 
 namespace {
-
 
 // What one command works with.
 struct ZoomCall {
@@ -254,14 +254,18 @@ void MaskCircle(ZoomCall& c, int) {
 
 using ZoomRun = void (*)(ZoomCall& c, int id);
 
+// A command of the zoom: the sources it works on beside the function that
+// runs it (on any other source it does nothing, and the zoom does not
+// enable it there).
 struct ZoomRow {
   int id;
   Sources sources;
   ZoomRun run;
 };
 
+// The zoom's own commands; the rest are the picture window's.
 // clang-format off
-const ZoomRow kRows[] = {
+const ZoomRow kZoomCommands[] = {
     {kCmdFileConvertCopyToPicture,    Sources::Any,              CopyToPicture},
     {kCmdViewRefresh,          Sources::Any,              Refresh},
     {kCmdTomoGetSingleProjection, Sources::NotFrequency,     LineData},
@@ -296,9 +300,7 @@ void ZoomFrame::OnMenuCommand(int id) {
   DataBitmapWindow* source = zoom ? zoom->Source() : nullptr;
   // A zoom waiting to close does nothing at all.
   if (!source) return;
-  const ZoomRow* row = nullptr;
-  for (const ZoomRow& r : kRows)
-    if (r.id == id) row = &r;
+  const ZoomRow* row = FindRow(kZoomCommands, id);
   if (!row) {
     BitmapFrame::OnMenuCommand(id);
     return;
@@ -313,4 +315,13 @@ void ZoomFrame::OnMenuCommand(int id) {
     else
       delete opened;
   }
+}
+
+bool ZoomFrame::HandlesCommand(int id) const {
+  const ZoomWindow* zoom = ZoomOwner();
+  const DataBitmapWindow* source = zoom ? zoom->Source() : nullptr;
+  if (!source) return false;
+  const ZoomRow* row = FindRow(kZoomCommands, id);
+  if (!row) return BitmapFrame::HandlesCommand(id);
+  return zoom->ZoomCanvasOf() != nullptr && Serves(row->sources, source->Kind());
 }

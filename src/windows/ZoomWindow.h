@@ -83,6 +83,9 @@ class ZoomFrame : public BitmapFrame {
   // The commands of the zoom (conversion to a picture, refresh, line data,
   // scan and pen settings, the mask commands), all on the source.
   void OnMenuCommand(int id) override;
+  // The zoom's rows that serve its source's kind, and the picture window's
+  // and document's commands; nothing once the source is gone.
+  bool HandlesCommand(int id) const override;
   // Re-titles after the source, refreshes from it (preference "Zoom Window:
   // Automatically Update"), enables the commands of the source's kind.
   void OnActivate(bool active) override;
