@@ -9,6 +9,7 @@
 
 #include "wxkit/Shell.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Paths.h"
 #include "data/Services.h"
@@ -273,48 +274,41 @@ void MakeRadialField(ProjectionFrame& frame, int) {
   Open2DResultWindow(window, std::move(field), std::move(image), "", JetPalette(), false);
 }
 
-// Runs a method on Abel integral data only (kCmdAbelCreateRadial2DData on reconstructions too).
-void RunAbelCommand(ProjectionFrame& frame, int id) {
+// Whether the method of the id may run on the window's data: Abel integral
+// data only (kCmdAbelCreateRadial2DData on reconstructions too), and every
+// method but the radial 2D data checks the profile first.
+bool TakesAbelInput(ProjectionFrame& frame, int id) {
   ProjectionWindow* window = frame.Window();
-  if (!window) return;
+  if (!window) return false;
   const std::uint32_t kind = window->Kind();
   const bool reconstruction = kind == Kind1DAbelReconstruction;
-  if (kind != Kind1DAbelIntegral && !(id == kCmdAbelCreateRadial2DData && reconstruction)) return;
-  // Every method but the radial 2D data checks the profile first.
-  if (id != kCmdAbelCreateRadial2DData &&
-      !CheckAbelInput(&frame, window->Data(), frame.Left(), frame.Centre(), IsAbelStrictSymmetry()))
-    return;
-  switch (id) {
-    case kCmdAbelInversionFInterpolation:
-    case kCmdAbelInversionFourierMethod:
-      InvertBySeries(frame, id);
-      break;
-    case kCmdAbelInversionBackusGilbertMethod:
-      InvertByBackusGilbert(frame, id);
-      break;
-    case kCmdAbelRadialDataConvolution:
-    case kCmdAbelRadialDataArt:
-      ReconstructRadially(frame, id);
-      break;
-    case kCmdAbelInversionProblemAnalysis:
-      AnalyseInversions(frame, id);
-      break;
-    case kCmdAbelCreateRadial2DData:
-      MakeRadialField(frame, id);
-      break;
-    default:
-      break;
-  }
+  if (kind != Kind1DAbelIntegral && !(id == kCmdAbelCreateRadial2DData && reconstruction))
+    return false;
+  return id == kCmdAbelCreateRadial2DData ||
+         CheckAbelInput(&frame, window->Data(), frame.Left(), frame.Centre(),
+                        IsAbelStrictSymmetry());
 }
+
+// A method that runs once the window's data are fit for it.
+template <void (*Method)(ProjectionFrame&, int)>
+void OnAbelInput(ProjectionFrame& frame, int id) {
+  if (TakesAbelInput(frame, id)) Method(frame, id);
+}
+
+// The Abel-Inversion menu of the projection window.
+const CommandRow<ProjectionFrame> kAbelCommands[] = {
+    {kCmdAbelInversionFInterpolation, OnAbelInput<InvertBySeries>},
+    {kCmdAbelInversionFourierMethod, OnAbelInput<InvertBySeries>},
+    {kCmdAbelInversionBackusGilbertMethod, OnAbelInput<InvertByBackusGilbert>},
+    {kCmdAbelInversionProblemAnalysis, OnAbelInput<AnalyseInversions>},
+    {kCmdAbelRadialDataConvolution, OnAbelInput<ReconstructRadially>},
+    {kCmdAbelRadialDataArt, OnAbelInput<ReconstructRadially>},
+    {kCmdAbelCreateRadial2DData, OnAbelInput<MakeRadialField>},
+};
 
 }  // namespace
 
-void RegisterAbelMethods() {
-  for (int id : {kCmdAbelInversionFInterpolation, kCmdAbelInversionFourierMethod,
-                 kCmdAbelInversionBackusGilbertMethod, kCmdAbelInversionProblemAnalysis,
-                 kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt, kCmdAbelCreateRadial2DData})
-    RegisterProjectionCommand(id, RunAbelCommand);
-}
+void RegisterAbelMethods() { RegisterProjectionCommands(kAbelCommands); }
 
 bool IsAbelStrictSymmetry() { return IsMenuItemChecked(kCmdPrefAbelStrictSymmetry); }
 

@@ -17,10 +17,10 @@
 class ChildWindow;
 class ProjectionWindow;
 
-// Registers kCmdAbelInversionFInterpolation, kCmdAbelInversionFourierMethod,
-// kCmdAbelInversionBackusGilbertMethod, kCmdAbelInversionProblemAnalysis,
-// kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt and kCmdAbelCreateRadial2DData with the
-// projection window.
+// Registers the table of the methods' rows (kCmdAbelInversionFInterpolation,
+// kCmdAbelInversionFourierMethod, kCmdAbelInversionBackusGilbertMethod,
+// kCmdAbelInversionProblemAnalysis, kCmdAbelRadialDataConvolution, kCmdAbelRadialDataArt and
+// kCmdAbelCreateRadial2DData) with the projection window.
 void RegisterAbelMethods();
 
 // The preference "Abel Inversion:  Strict Symmetry Checking" (kCmdPrefAbelStrictSymmetry).

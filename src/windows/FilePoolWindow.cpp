@@ -382,13 +382,83 @@ void FilePoolFrame::OnActivate(bool active) {
   if (MenuSwitch* bar = ShellMenuBar()) EnablePoolMenus(*bar, mask);
 }
 
+namespace {
+
+void AddFromSelector(FilePoolFrame& frame, int) {
+  if (MenuSwitch* bar = ShellMenuBar()) bar->Check(kCmdToolAdd, false);
+  frame.Window()->AddFiles(0);
+}
+
+void AddNamedFiles(FilePoolFrame& frame, int) { frame.Window()->AddFiles(1); }
+void AddFilesInFolder(FilePoolFrame& frame, int) { frame.Window()->AddFiles(2); }
+void RemoveMarked(FilePoolFrame& frame, int) { frame.Window()->RemoveMarked(); }
+void ClearAll(FilePoolFrame& frame, int) { frame.Window()->Clear(); }
+void DeleteFiles(FilePoolFrame& frame, int) { frame.DeleteFiles(); }
+void OpenMarked(FilePoolFrame& frame, int) { frame.OpenMarked(); }
+
+void SortAlphabetically(FilePoolFrame& frame, int) {
+  FilePoolWindow* window = frame.Window();
+  SortPoolEntries(window->Pool(), window->Selection());
+  window->RefreshList();
+}
+
+// The extraction of the kind that the id's extract row names.
+void ExtractKind(FilePoolFrame& frame, int id) {
+  const ExtractRow& row = *FindRow(kExtractRows, id);
+  frame.Extract(row.stem, row.mask);
+}
+
+void ExtractEveryIth(FilePoolFrame& frame, int) { frame.ExtractEveryIth(); }
+void ChangeCounters(FilePoolFrame& frame, int) { frame.ChangeCounters(); }
+
+void ConvertFiles(FilePoolFrame& frame, int) {
+  RunBatchOperation(*frame.Window(), *FindBatchOperation(kCmdPoolConvertFiles));
+}
+
+void UpdateList(FilePoolFrame& frame, int) {
+  if (!IsPoolAutoUpdate()) frame.Window()->Update();
+  frame.OnActivate(true);
+}
+
+void AskOutputFolder(FilePoolFrame& frame, int) { frame.AskOutputFolder(); }
+
+// The pool's own commands: its list, its files and its output folder. The
+// batch operations run by the rows of their families' tables.
+const CommandRow<FilePoolFrame> kPoolCommands[] = {
+    {kCmdPoolAddFiles, AddFromSelector},
+    {kCmdToolAdd, AddFromSelector},
+    {kCmdPoolAddNFiles, AddNamedFiles},
+    {kCmdPoolAddFilesInFolder, AddFilesInFolder},
+    {kCmdPoolRemoveMarkedFiles, RemoveMarked},
+    {kCmdToolRemove, RemoveMarked},
+    {kCmdPoolClearAll, ClearAll},
+    {kCmdPoolDeleteMarkedFilesFromDisk, DeleteFiles},
+    {kCmdPoolOpenMarkedFiles, OpenMarked},
+    {kCmdPoolSortAlphabetically, SortAlphabetically},
+    {kCmdToolSort, SortAlphabetically},
+    {kCmdPoolExtractMarkedFiles, ExtractKind},
+    {kCmdPoolExtractMarkedImages, ExtractKind},
+    {kCmdPoolExtractMarked2DData, ExtractKind},
+    {kCmdPoolExtractMarkedModulo2PiData, ExtractKind},
+    {kCmdPoolExtractMarked1DData, ExtractKind},
+    {kCmdPoolExtractMarkedTomographicInput, ExtractKind},
+    {kCmdPoolExtractEveryIthFile, ExtractEveryIth},
+    {kCmdPoolChangeFileCounters, ChangeCounters},
+    {kCmdPoolConvertFiles, ConvertFiles},
+    {kCmdPoolUpdate, UpdateList},
+    {kCmdViewRefresh, UpdateList},
+    {kCmdPoolSetOutputFolder, AskOutputFolder},
+};
+
+}  // namespace
+
 void FilePoolFrame::OnMenuCommand(int id) {
   FilePoolWindow* window = Window();
   if (!window) return;
   InFilePoolRun = true;
   switch (PoolFamilyOf(id)) {
     case PoolFamily::Pool:
-      OnPoolCommand(id);
+      if (!RunCommandRow(kPoolCommands, *this, id)) ShowUnknownBatchCommand(this);
       break;
     case PoolFamily::None:
       ChildFrame::OnMenuCommand(id);
@@ -407,67 +477,16 @@ void FilePoolFrame::OnMenuCommand(int id) {
   InFilePoolRun = false;
 }
 
-void FilePoolFrame::OnPoolCommand(int id) {
-  FilePoolWindow* window = Window();
-  switch (id) {
-    case kCmdPoolAddFiles:
-    case kCmdToolAdd:
-      if (MenuSwitch* bar = ShellMenuBar()) bar->Check(kCmdToolAdd, false);
-      window->AddFiles(0);
-      break;
-    case kCmdPoolAddNFiles:
-      window->AddFiles(1);
-      break;
-    case kCmdPoolAddFilesInFolder:
-      window->AddFiles(2);
-      break;
-    case kCmdPoolRemoveMarkedFiles:
-    case kCmdToolRemove:
-      window->RemoveMarked();
-      break;
-    case kCmdPoolClearAll:
-      window->Clear();
-      break;
-    case kCmdPoolDeleteMarkedFilesFromDisk:
-      DeleteFiles();
-      break;
-    case kCmdPoolOpenMarkedFiles:
-      OpenMarked();
-      break;
-    case kCmdPoolSortAlphabetically:
-    case kCmdToolSort:
-      SortPoolEntries(window->Pool(), window->Selection());
-      window->RefreshList();
-      break;
-    case kCmdPoolExtractMarkedFiles:
-    case kCmdPoolExtractMarkedImages:
-    case kCmdPoolExtractMarked2DData:
-    case kCmdPoolExtractMarkedModulo2PiData:
-    case kCmdPoolExtractMarked1DData:
-    case kCmdPoolExtractMarkedTomographicInput:
-      for (const ExtractRow& row : kExtractRows)
-        if (row.id == id) Extract(row.stem, row.mask);
-      break;
-    case kCmdPoolExtractEveryIthFile:
-      ExtractEveryIth();
-      break;
-    case kCmdPoolChangeFileCounters:
-      ChangeCounters();
-      break;
-    case kCmdPoolConvertFiles:
-      RunBatchOperation(*window, *FindBatchOperation(kCmdPoolConvertFiles));
-      break;
-    case kCmdPoolUpdate:
-    case kCmdViewRefresh:
-      if (!IsPoolAutoUpdate()) window->Update();
-      OnActivate(true);
-      break;
-    case kCmdPoolSetOutputFolder:
-      AskOutputFolder();
-      break;
+bool FilePoolFrame::HandlesCommand(int id) const {
+  switch (PoolFamilyOf(id)) {
+    case PoolFamily::Pool:
+      return FindRow(kPoolCommands, id) != nullptr;
+    case PoolFamily::None:
+      return ChildFrame::HandlesCommand(id);
+    case PoolFamily::Ignored:
+      return false;
     default:
-      ShowUnknownBatchCommand(this);
-      break;
+      return FindBatchOperation(id) != nullptr;
   }
 }
 

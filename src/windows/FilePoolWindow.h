@@ -114,15 +114,19 @@ class FilePoolFrame : public ChildFrame {
   // operations by family, the rest to the document frame. InFilePoolRun is
   // set while it runs.
   void OnMenuCommand(int id) override;
+  // The pool's own commands and the batch operations that have a row; an
+  // ignored id is run by nobody.
+  bool HandlesCommand(int id) const override;
   // The menus by the kinds in the pool (after an update when the
   // preference asks for it); an empty pool counts as saved.
   void OnActivate(bool active) override;
   FilePoolWindow* Window() const { return static_cast<FilePoolWindow*>(Owner()); }
 
- private:
-  void OnPoolCommand(int id);
+  // --- Pool commands of more than one step, named in the pool's table of rows ------------
   void DeleteFiles();
   void OpenMarked();
+  // The marked entries (all when none is marked) of the kinds in the mask
+  // (0 for all) as a new pool named after the stem.
   void Extract(const char* stem, FileTypeCode mask);
   void ExtractEveryIth();
   void ChangeCounters();

@@ -8,6 +8,7 @@
 #include "wxkit/Shell.h"
 #include "wxkit/ValueDialogs.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "data/Numbers.h"
 #include "data/Services.h"
 #include "forms/Data1DDialogs.h"
@@ -117,70 +118,49 @@ void DataFrame::OnActivate(bool active) {
     if (TickCanvas* canvas = window->GraphCanvas()) canvas->ReleasePressCapture();
 }
 
+namespace {
+
+// The commands that the line-graph and the projection window share.
+const CommandRow<DataFrame> kDataCommands[] = {
+    {kCmdEditCopy, [](DataFrame& frame, int) { frame.CopyValues(); }},
+    {kCmdEditPaste, [](DataFrame& frame, int) { frame.Paste(); }},
+    {kCmdData1DAddConstant, [](DataFrame& frame, int id) { frame.AskConstant(id); }},
+    {kCmdData1DMultiplyByConstant, [](DataFrame& frame, int id) { frame.AskConstant(id); }},
+    {kCmdData1DSubstituteInvalidValues, [](DataFrame& frame, int) { frame.SubstituteInvalid(); }},
+    {kCmdData1DShiftMinimumTo0, [](DataFrame& frame, int id) { frame.Shift(id); }},
+    {kCmdData1DShiftMaximumTo0, [](DataFrame& frame, int id) { frame.Shift(id); }},
+    {kCmdData1DShiftAverageTo0, [](DataFrame& frame, int id) { frame.Shift(id); }},
+    {kCmdData1DMirror, [](DataFrame& frame, int) { frame.Mirror(); }},
+    {kCmdData1DRescale, [](DataFrame& frame, int) { frame.Resample(); }},
+    {kCmdData1DEditValuesManually, [](DataFrame& frame, int) { frame.EditValues(); }},
+    {kCmdInfoLineData, [](DataFrame& frame, int) { frame.OpenTable(); }},
+    {kCmdInfoLineGraph, [](DataFrame& frame, int) { frame.OpenLineGraph(); }},
+    {kCmdInfoSum, [](DataFrame& frame, int) { frame.ShowSum(); }},
+};
+
+}  // namespace
+
 bool DataFrame::RunDataCommand(int id, bool newWindow) {
+  if (!DataOwner()) return false;
+  newWindow_ = newWindow;
+  return RunCommandRow(kDataCommands, *this, id);
+}
+
+bool DataFrame::RunsDataCommand(int id) { return FindRow(kDataCommands, id) != nullptr; }
+
+bool DataFrame::HandlesCommand(int id) const {
+  return RunsDataCommand(id) || ChildFrame::HandlesCommand(id);
+}
+
+void DataFrame::TakeOutcome(Data1DOutcome&& outcome) {
+  result_ = std::move(outcome.result);
+  resultOk_ = outcome.ok;
+}
+
+void DataFrame::CopyValues() {
   DataWindow* window = DataOwner();
-  if (!window) return false;
-  DoubleArray& data = window->Data();
-  auto take = [this](Data1DOutcome outcome) {
-    result_ = std::move(outcome.result);
-    resultOk_ = outcome.ok;
-  };
-  switch (id) {
-    case kCmdEditCopy: {
-      const NewString text = data.FormatAsText("%.8g");
-      if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
-      return true;
-    }
-    case kCmdEditPaste:
-      Paste();
-      return true;
-    case kCmdData1DAddConstant:
-    case kCmdData1DMultiplyByConstant:
-      AskConstant(id, newWindow);
-      return true;
-    case kCmdData1DSubstituteInvalidValues:
-      SubstituteInvalid(newWindow);
-      return true;
-    case kCmdData1DShiftMinimumTo0:
-    case kCmdData1DShiftMaximumTo0:
-    case kCmdData1DShiftAverageTo0: {
-      wxBusyCursor busy;
-      take(Shift1D(data, newWindow, id));
-      return true;
-    }
-    case kCmdData1DMirror:
-      take(Mirror1D(data, newWindow));
-      return true;
-    case kCmdData1DRescale: {
-      char length[32];
-      std::snprintf(length, sizeof length, "%d", data.Length());
-      const NewString text = ThisGetTextFromUser(
-          this, "Please Enter the Desired Number of New Data Points to Rescale",
-          window->DisplayTitle().c_str(), length, 3);
-      if (text.IsNull()) return true;
-      wxBusyCursor busy;
-      take(Resample1D(data, text.CStr()));
-      return true;
-    }
-    case kCmdData1DEditValuesManually:
-      EditValues();
-      return true;
-    case kCmdInfoLineData: {
-      DoubleArray copy = data.Copy();
-      ShowOrDelete(new DataWindow1D(copy, window->FileName()));
-      return true;
-    }
-    case kCmdInfoLineGraph: {
-      DoubleArray copy = data.Copy();
-      ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
-      return true;
-    }
-    case kCmdInfoSum:
-      ShowSum();
-      return true;
-    default:
-      return false;
-  }
+  const NewString text = window->Data().FormatAsText("%.8g");
+  if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
 }
 
 void DataFrame::Paste() {
@@ -192,7 +172,7 @@ void DataFrame::Paste() {
   OnMenuCommand(kCmdRedraw);
 }
 
-void DataFrame::AskConstant(int id, bool newWindow) {
+void DataFrame::AskConstant(int id) {
   DataWindow* window = DataOwner();
   const char* prompt =
       id == kCmdData1DAddConstant ? "Enter a Constant to Add" : "Enter a Factor to Multiply";
@@ -205,27 +185,39 @@ void DataFrame::AskConstant(int id, bool newWindow) {
   last = std::move(text);
   const double value = vmAtod(last.CStr());
   wxBusyCursor busy;
-  if (id == kCmdData1DAddConstant) {
-    Data1DOutcome outcome = AddConstant1D(window->Data(), newWindow, value);
-    result_ = std::move(outcome.result);
-    resultOk_ = outcome.ok;
-  } else {
-    Data1DOutcome outcome = MultiplyByConstant1D(window->Data(), newWindow, value);
-    result_ = std::move(outcome.result);
-    resultOk_ = outcome.ok;
-  }
+  if (id == kCmdData1DAddConstant)
+    TakeOutcome(AddConstant1D(window->Data(), newWindow_, value));
+  else
+    TakeOutcome(MultiplyByConstant1D(window->Data(), newWindow_, value));
 }
 
-void DataFrame::SubstituteInvalid(bool newWindow) {
+void DataFrame::SubstituteInvalid() {
   DataWindow* window = DataOwner();
   double plus = 0, minus = 0, nan = 0;
   int mode = 0;
   if (!SubstituteInvalidValues1DDialog(this, &plus, &minus, &nan, &mode)) return;
   wxBusyCursor busy;
-  Data1DOutcome outcome = mode == 1 ? SubstituteFixed1D(window->Data(), newWindow, plus, minus, nan)
-                                    : SplineSubstitution1D(window->Data());
-  result_ = std::move(outcome.result);
-  resultOk_ = outcome.ok;
+  TakeOutcome(mode == 1 ? SubstituteFixed1D(window->Data(), newWindow_, plus, minus, nan)
+                        : SplineSubstitution1D(window->Data()));
+}
+
+void DataFrame::Shift(int id) {
+  wxBusyCursor busy;
+  TakeOutcome(Shift1D(DataOwner()->Data(), newWindow_, id));
+}
+
+void DataFrame::Mirror() { TakeOutcome(Mirror1D(DataOwner()->Data(), newWindow_)); }
+
+void DataFrame::Resample() {
+  DataWindow* window = DataOwner();
+  char length[32];
+  std::snprintf(length, sizeof length, "%d", window->Data().Length());
+  const NewString text = ThisGetTextFromUser(
+      this, "Please Enter the Desired Number of New Data Points to Rescale",
+      window->DisplayTitle().c_str(), length, 3);
+  if (text.IsNull()) return;
+  wxBusyCursor busy;
+  TakeOutcome(Resample1D(window->Data(), text.CStr()));
 }
 
 void DataFrame::EditValues() {
@@ -233,6 +225,18 @@ void DataFrame::EditValues() {
   // One editor at a time: the window is blocked while it is open.
   if (!window->Dependants().empty()) return;
   ShowOrDelete(new DataWindow1D(window, &window->Data(), window->FileName()));
+}
+
+void DataFrame::OpenTable() {
+  DataWindow* window = DataOwner();
+  DoubleArray copy = window->Data().Copy();
+  ShowOrDelete(new DataWindow1D(copy, window->FileName()));
+}
+
+void DataFrame::OpenLineGraph() {
+  DataWindow* window = DataOwner();
+  DoubleArray copy = window->Data().Copy();
+  ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
 }
 
 void DataFrame::ShowSum() {

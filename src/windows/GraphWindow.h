@@ -65,6 +65,8 @@ class DataFrame : public ChildFrame {
   // Runs one 1D data command with the preference read now and leaves its
   // result in the frame (it shows nothing); other ids go to ChildFrame.
   void OnMenuCommand(int id) override;
+  // The shared commands and the document commands.
+  bool HandlesCommand(int id) const override;
   // The frame lets the mouse go when it is deactivated.
   void OnActivate(bool active) override;
 
@@ -72,26 +74,43 @@ class DataFrame : public ChildFrame {
   const DoubleArray& Result() const { return result_; }
   bool ResultOk() const { return resultOk_; }
 
+  // --- The shared commands, each named in the frame's table of rows ----------------------
+  // They work on the window's data and leave their result in the frame;
+  // whether it goes into a new window is read when the command starts.
+  void CopyValues();
+  void Paste();
+  // Add Constant or Multiply by Constant, by the id.
+  void AskConstant(int id);
+  void SubstituteInvalid();
+  // Shift the minimum, maximum or average to 0, by the id.
+  void Shift(int id);
+  void Mirror();
+  void Resample();
+  void EditValues();
+  void OpenTable();
+  void OpenLineGraph();
+  void ShowSum();
+
  protected:
   // Starts a command: no result, success.
   void ResetResult();
-  // The shared commands; false for an id that is not one of them.
+  // The shared commands; false for an id that is not one of them. The
+  // result goes into a new window when newWindow is set.
   bool RunDataCommand(int id, bool newWindow);
+  // Whether the shared commands run that id.
+  static bool RunsDataCommand(int id);
   // Puts the result where it belongs: a new window of the frame's kind
   // (OpenResultWindow), nowhere, or back into the window, which is then
   // rebuilt (kCmdRedraw) and counts as changed.
   void FinishResult(bool newWindow);
   virtual void OpenResultWindow(DoubleArray&& result) = 0;
+  void TakeOutcome(Data1DOutcome&& outcome);
 
   DoubleArray result_;
   bool resultOk_ = true;
-
- private:
-  void Paste();
-  void AskConstant(int id, bool newWindow);
-  void SubstituteInvalid(bool newWindow);
-  void EditValues();
-  void ShowSum();
+  // The preference "1D-Data:  Create New Window" as the running command
+  // read it.
+  bool newWindow_ = false;
 };
 
 // True while the preference "1D-Data:  Create New Window" (kCmdPref1DDataCreateNewWindow) is

@@ -9,6 +9,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "data/NumberFormat.h"
@@ -206,31 +207,49 @@ void HistogramFrame::OnActivate(bool active) {
   for (int id : {kCmdInfoLineData, kCmdInfoLineGraph}) EnableMenuGroup(*bar, id);
 }
 
+namespace {
+
+void CopyValues(HistogramWindow& window, HistogramPanel& panel) {
+  const NewString text = panel.Data().FormatAsText("%.8g");
+  if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window.FileName());
+}
+
+void Repaint(HistogramWindow&, HistogramPanel& panel) {
+  if (panel.Canvas()) panel.Canvas()->Repaint();
+}
+
+void OpenTable(HistogramWindow& window, HistogramPanel& panel) {
+  DoubleArray copy = panel.GetData();
+  ShowOrDelete(new DataWindow1D(copy, window.FileName()));
+}
+
+void OpenLineGraph(HistogramWindow& window, HistogramPanel& panel) {
+  DoubleArray copy = panel.GetData();
+  ShowOrDelete(new LineInfoWindow(copy, window.FileName()));
+}
+
+// A command on the histogram of the frame's panel.
+template <void (*Command)(HistogramWindow&, HistogramPanel&)>
+void OnHistogram(HistogramFrame& frame, int) {
+  Command(*frame.Window(), *frame.Window()->Panel());
+}
+
+const CommandRow<HistogramFrame> kHistogramCommands[] = {
+    {kCmdEditCopy, OnHistogram<CopyValues>},
+    {kCmdViewRefresh, OnHistogram<Repaint>},
+    {kCmdInfoLineData, OnHistogram<OpenTable>},
+    {kCmdInfoLineGraph, OnHistogram<OpenLineGraph>},
+};
+
+}  // namespace
+
 void HistogramFrame::OnMenuCommand(int id) {
   HistogramWindow* window = Window();
   HistogramPanel* panel = window ? window->Panel() : nullptr;
   if (!panel) return;
-  switch (id) {
-    case kCmdEditCopy: {
-      const NewString text = panel->Data().FormatAsText("%.8g");
-      if (CopyTextToClipboard(text.CStr())) SetCopied1DDataName(window->FileName());
-      return;
-    }
-    case kCmdViewRefresh:
-      if (panel->Canvas()) panel->Canvas()->Repaint();
-      return;
-    case kCmdInfoLineData: {
-      DoubleArray copy = panel->GetData();
-      ShowOrDelete(new DataWindow1D(copy, window->FileName()));
-      return;
-    }
-    case kCmdInfoLineGraph: {
-      DoubleArray copy = panel->GetData();
-      ShowOrDelete(new LineInfoWindow(copy, window->FileName()));
-      return;
-    }
-    default:
-      ChildFrame::OnMenuCommand(id);
-      return;
-  }
+  if (!RunCommandRow(kHistogramCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool HistogramFrame::HandlesCommand(int id) const {
+  return FindRow(kHistogramCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }

@@ -97,6 +97,7 @@ class HistogramFrame : public ChildFrame {
   explicit HistogramFrame(HistogramWindow* window);
   // Copy, Refresh, Line Data and Line Graph; other ids go to ChildFrame.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   HistogramWindow* Window() const { return static_cast<HistogramWindow*>(Owner()); }
 };

@@ -16,10 +16,6 @@
 #include "windows/ProjectionWindow.h"
 #include "windows/Table1DWindow.h"
 
-namespace {
-
-}  // namespace
-
 const BaseField& LineValuesOf(const DataBitmapWindow& window) {
   switch (window.Kind()) {
     case WindowKind::Image:
@@ -71,16 +67,15 @@ void LineData(CommandOutcome& o, int id) {
   o.openedWindow = LineDataWindow(id, values, window.FileName());
 }
 
+// Each line-data command opens the values along the line in the window of
+// its id.
+const DataCommandRow kCommands[] = {
+    {kCmdTomoGetSingleProjection, LineData},
+    {kCmdAbelGetIntegralData, LineData},
+    {kCmdInfoLineData, LineData},
+    {kCmdInfoLineGraph, LineData},
+};
+
 }  // namespace
 
-DataCommandRun LineDataCommand(int id) {
-  switch (id) {
-    case kCmdTomoGetSingleProjection:
-    case kCmdAbelGetIntegralData:
-    case kCmdInfoLineData:
-    case kCmdInfoLineGraph:
-      return LineData;
-    default:
-      return nullptr;
-  }
-}
+DataCommandRun LineDataCommand(int id) { return FindRun(kCommands, id); }

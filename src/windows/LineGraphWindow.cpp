@@ -7,6 +7,7 @@
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "wxkit/OwnedFrame.h"
 #include "wxkit/SharedObjects.h"
@@ -119,23 +120,45 @@ void LineInfoFrame::OnActivate(bool active) {
   window->UpdateStatus();
 }
 
+namespace {
+
+void ChangeToProfile(LineInfoFrame& frame, int id) { frame.ChangeToProfile(id); }
+void ApplyZoom(LineInfoFrame& frame, int id) { frame.ApplyZoom(id); }
+
+// The line graph's own commands; the shared 1D commands follow them.
+const CommandRow<LineInfoFrame> kLineGraphCommands[] = {
+    {kCmdType1DIntegralDataTomography, ChangeToProfile},
+    {kCmdType1DIntegralDataAbelTransform, ChangeToProfile},
+    {kCmdType1DAbelReconstruction, ChangeToProfile},
+    {kCmdZoom1To1, ApplyZoom},
+    {kCmdZoom2To1, ApplyZoom},
+    {kCmdZoom3To1, ApplyZoom},
+    {kCmdZoom4To1, ApplyZoom},
+    {kCmdZoom5To1, ApplyZoom},
+    {kCmdZoom6To1, ApplyZoom},
+    {kCmdZoom8To1, ApplyZoom},
+    {kCmdZoom10To1, ApplyZoom},
+    {kCmdZoom12To1, ApplyZoom},
+    {kCmdZoom16To1, ApplyZoom},
+    {kCmdZoom20To1, ApplyZoom},
+    {kCmdRedraw, [](LineInfoFrame& frame, int) { frame.Rebuild(); }},
+    {kCmdViewRefresh, [](LineInfoFrame& frame, int) { frame.Repaint(); }},
+};
+
+}  // namespace
+
 void LineInfoFrame::OnMenuCommand(int id) {
   LineInfoWindow* window = Window();
   if (!window) return;
   ResetResult();
   const bool newWindow = Is1DCreateNewWindow();
-  if (KindOfChangeCommand(id) != 0) {
-    ChangeToProfile(id);
-  } else if (ZoomFactorOfCommand(id) != 0) {
-    ApplyZoom(ZoomFactorOfCommand(id));
-  } else if (id == kCmdRedraw) {
-    window->Rebuild();
-  } else if (id == kCmdViewRefresh) {
-    if (window->Canvas()) window->Canvas()->Repaint();
-  } else if (!RunDataCommand(id, newWindow)) {
+  if (!RunCommandRow(kLineGraphCommands, *this, id) && !RunDataCommand(id, newWindow))
     ChildFrame::OnMenuCommand(id);
-  }
   FinishResult(newWindow);
+}
+
+bool LineInfoFrame::HandlesCommand(int id) const {
+  return FindRow(kLineGraphCommands, id) != nullptr || DataFrame::HandlesCommand(id);
 }
 
 void LineInfoFrame::ChangeToProfile(int id) {
@@ -145,13 +168,20 @@ void LineInfoFrame::ChangeToProfile(int id) {
   ShowOrDelete(new ProjectionWindow(copy, window->FileName(), nullptr));
 }
 
-void LineInfoFrame::ApplyZoom(int factor) {
+void LineInfoFrame::ApplyZoom(int id) {
   LineInfoWindow* window = Window();
+  const int factor = ZoomFactorOfCommand(id);
   if (!Rezoom1D(window->Data(), window->Zoom(), factor)) return;
   window->SetZoom(factor);
   const NewString name = NewString::Copy(window->FileName());
   window->SetFileName(name.IsEmptyText() ? nullptr : name.CStr(), false);
   OnMenuCommand(kCmdRedraw);
+}
+
+void LineInfoFrame::Rebuild() { Window()->Rebuild(); }
+
+void LineInfoFrame::Repaint() {
+  if (Window()->Canvas()) Window()->Canvas()->Repaint();
 }
 
 void LineInfoFrame::OpenResultWindow(DoubleArray&& result) {

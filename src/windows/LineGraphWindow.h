@@ -58,16 +58,24 @@ class LineInfoWindow : public DataWindow {
 class LineInfoFrame : public DataFrame {
  public:
   explicit LineInfoFrame(LineInfoWindow* window);
+  // The line graph's own commands, then the shared ones; the result goes
+  // where the preference read at the start says.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   LineInfoWindow* Window() const { return static_cast<LineInfoWindow*>(Owner()); }
 
+  // --- The line graph's own commands, each named in its table of rows ----------------------
+  // A projection window of a copy of the data, of the kind the Type item
+  // names.
+  void ChangeToProfile(int id);
+  // The stretch k:1 that the Zoom item names.
+  void ApplyZoom(int id);
+  void Rebuild();
+  void Repaint();
+
  protected:
   void OpenResultWindow(DoubleArray&& result) override;
-
- private:
-  void ChangeToProfile(int id);
-  void ApplyZoom(int factor);
 };
 
 class LineInfoPanelCanvas : public TickCanvas {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "rules/ServiceRules.h"
 #include "wxkit/Shell.h"
@@ -194,6 +195,70 @@ void ProjectionFrame::OnActivate(bool active) {
   window->UpdateMarkerTexts();
 }
 
+namespace {
+
+void ChangeKind(ProjectionFrame& frame, int id) { frame.ChangeKind(id); }
+void Paste(ProjectionFrame& frame, int) { frame.Paste(); }
+
+void RemoveLinearTilt(ProjectionFrame& frame, int) {
+  frame.SetResult(frame.Window()->Data().RemoveLinearTilt(frame.Left(), frame.Right()));
+}
+
+void RemoveFittedLinearTilt(ProjectionFrame& frame, int) {
+  double a = 0, errorA = 0, b = 0, errorB = 0;
+  frame.SetResult(frame.Window()->Data().RemoveFittedLinearTilt(frame.Left(), frame.Right(), &a,
+                                                                &errorA, &b, &errorB));
+  if (frame.Result().IsOk())
+    ProtocolPrintf("\nFitted Line y = a + bx: a = %g +- %g, b = %g +- %g", a, errorA, b, errorB);
+}
+
+void Clip(ProjectionFrame& frame, int) { frame.Clip(); }
+void Rescale(ProjectionFrame& frame, int) { frame.Rescale(); }
+
+void LeftSideOnly(ProjectionFrame& frame, int) {
+  frame.SetResult(frame.Window()->Data().LeftSideOnly(frame.Left(), frame.Centre()));
+}
+
+void RightSideOnly(ProjectionFrame& frame, int) {
+  frame.SetResult(frame.Window()->Data().RightSideOnly(frame.Centre(), frame.Right()));
+}
+
+void AverageLeftAndRight(ProjectionFrame& frame, int) {
+  frame.SetResult(
+      frame.Window()->Data().AverageLeftAndRight(frame.Left(), frame.Centre(), frame.Right()));
+}
+
+void DetermineCentre(ProjectionFrame& frame, int) { frame.DetermineCentre(); }
+void ToggleSubtraction(ProjectionFrame& frame, int) { frame.ToggleSubtraction(); }
+void Repaint(ProjectionFrame& frame, int) { frame.Window()->Canvas()->Repaint(); }
+void LineGraphOfRange(ProjectionFrame& frame, int) { frame.LineGraphOfRange(); }
+void DataChanged(ProjectionFrame& frame, int) { frame.Window()->DataChanged(); }
+
+// The projection window's own commands; the registered ones and the shared
+// 1D commands follow them.
+const CommandRow<ProjectionFrame> kProjectionCommands[] = {
+    {kCmdType1DIntegralDataTomography, ChangeKind},
+    {kCmdType1DIntegralDataAbelTransform, ChangeKind},
+    {kCmdType1DAbelReconstruction, ChangeKind},
+    {kCmdEditPaste, Paste},
+    {kCmdData1DRemoveLinearTilt, RemoveLinearTilt},
+    {kCmdData1DRemoveFittedLinearTilt, RemoveFittedLinearTilt},
+    {kCmdData1DClip, Clip},
+    {kCmdEditClip, Clip},
+    {kCmdData1DRescale, Rescale},
+    {kCmdData1DLeftSideOnly, LeftSideOnly},
+    {kCmdData1DRightSideOnly, RightSideOnly},
+    {kCmdData1DAverageLeftAndRight, AverageLeftAndRight},
+    {kCmdData1DDetermineCenter, DetermineCentre},
+    {kCmdData1DSubtractDistribution, ToggleSubtraction},
+    {kCmdEditSubtractImage2DData, ToggleSubtraction},
+    {kCmdViewRefresh, Repaint},
+    {kCmdInfoLineGraph, LineGraphOfRange},
+    {kCmdRedraw, DataChanged},
+};
+
+}  // namespace
+
 void ProjectionFrame::OnMenuCommand(int id) {
   ProjectionWindow* window = Window();
   if (!window || !window->Canvas()) return;
@@ -203,77 +268,28 @@ void ProjectionFrame::OnMenuCommand(int id) {
   right_ = markers.Right();
   ResetResult();
   const bool newWindow = Is1DCreateNewWindow();
-  const DoubleArray& data = window->Data();
-  ChildWindow* created = nullptr;
-  auto result = [this](DoubleArray array) {
-    wxBusyCursor busy;
-    result_ = std::move(array);
-  };
-  switch (id) {
-    case kCmdType1DIntegralDataTomography:
-    case kCmdType1DIntegralDataAbelTransform:
-    case kCmdType1DAbelReconstruction:
-      ChangeKind(id);
-      break;
-    case kCmdEditPaste:
-      Paste();
-      break;
-    case kCmdData1DRemoveLinearTilt:
-      result(data.RemoveLinearTilt(left_, right_));
-      break;
-    case kCmdData1DRemoveFittedLinearTilt: {
-      double a = 0, errorA = 0, b = 0, errorB = 0;
-      result(data.RemoveFittedLinearTilt(left_, right_, &a, &errorA, &b, &errorB));
-      if (result_.IsOk())
-        ProtocolPrintf("\nFitted Line y = a + bx: a = %g +- %g, b = %g +- %g", a, errorA, b,
-                       errorB);
-      break;
-    }
-    case kCmdData1DClip:
-    case kCmdEditClip:
-      created = Clip();
-      break;
-    case kCmdData1DRescale:
-      Rescale();
-      break;
-    case kCmdData1DLeftSideOnly:
-      result(data.LeftSideOnly(left_, centre_));
-      break;
-    case kCmdData1DRightSideOnly:
-      result(data.RightSideOnly(centre_, right_));
-      break;
-    case kCmdData1DAverageLeftAndRight:
-      result(data.AverageLeftAndRight(left_, centre_, right_));
-      break;
-    case kCmdData1DDetermineCenter:
-      DetermineCentre();
-      break;
-    case kCmdData1DSubtractDistribution:
-    case kCmdEditSubtractImage2DData:
-      ToggleSubtraction();
-      break;
-    case kCmdViewRefresh:
-      window->Canvas()->Repaint();
-      break;
-    case kCmdInfoLineGraph:
-      LineGraphOfRange();
-      break;
-    case kCmdRedraw:
-      window->DataChanged();
-      break;
-    default: {
-      auto registered = RegisteredCommands().find(id);
-      if (registered != RegisteredCommands().end()) {
-        const ProjectionCommand command = registered->second;
-        command(*this, id);
-      } else if (!RunDataCommand(id, newWindow)) {
-        ChildFrame::OnMenuCommand(id);
-      }
-      break;
+  if (!RunCommandRow(kProjectionCommands, *this, id)) {
+    auto registered = RegisteredCommands().find(id);
+    if (registered != RegisteredCommands().end()) {
+      const ProjectionCommand command = registered->second;
+      command(*this, id);
+    } else if (!RunDataCommand(id, newWindow)) {
+      ChildFrame::OnMenuCommand(id);
     }
   }
+  ChildWindow* created = std::exchange(created_, nullptr);
   FinishResult(newWindow);
   ShowOrDelete(created);
+}
+
+bool ProjectionFrame::HandlesCommand(int id) const {
+  return FindRow(kProjectionCommands, id) != nullptr || RegisteredCommands().count(id) != 0 ||
+         DataFrame::HandlesCommand(id);
+}
+
+void ProjectionFrame::SetResult(DoubleArray result) {
+  wxBusyCursor busy;
+  result_ = std::move(result);
 }
 
 void ProjectionFrame::OpenResultWindow(DoubleArray&& result) {
@@ -320,10 +336,10 @@ void ProjectionFrame::Rescale() {
   result_ = Window()->Data().Rescale(length, false);
 }
 
-ChildWindow* ProjectionFrame::Clip() {
+void ProjectionFrame::Clip() {
   ProjectionWindow* window = Window();
   DoubleArray range = window->Data().Clip(left_, right_);
-  if (range.IsEmpty()) return nullptr;
+  if (range.IsEmpty()) return;
   auto* clipped = new ProjectionWindow(range, nullptr, nullptr);
   if (clipped->IsOk()) {
     const std::string folder = FolderNameOf(window->FileName());
@@ -331,7 +347,7 @@ ChildWindow* ProjectionFrame::Clip() {
     clipped->Canvas()->SetCentreMarker(centre_ - left_);
     clipped->UpdateMarkerTexts();
   }
-  return clipped;
+  created_ = clipped;
 }
 
 void ProjectionFrame::DetermineCentre() {

@@ -11,16 +11,18 @@
 // that waits for a click (multi-line graph, tomographic input).
 //
 // The commands of the Abel-Inversion menu are registered by the Abel
-// methods (RegisterProjectionCommand); the frame passes them on with its
-// markers.
+// methods (RegisterProjectionCommands, their table of rows); the frame
+// passes them on with its markers.
 #pragma once
 
 #include <wx/panel.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "commands/CommandTable.h"
 #include "windows/GraphWindow.h"
 #include "windows/TickCanvas.h"
 #include "documents/GraphMarkers.h"
@@ -82,7 +84,11 @@ extern ProjectionWindow* PendingSubtract1DSource;
 class ProjectionFrame : public DataFrame {
  public:
   explicit ProjectionFrame(ProjectionWindow* window);
+  // With the markers read: the projection window's own commands, those
+  // registered by other modules, then the shared ones; the result goes
+  // where the preference read at the start says.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   ProjectionWindow* Window() const { return static_cast<ProjectionWindow*>(Owner()); }
 
@@ -91,28 +97,44 @@ class ProjectionFrame : public DataFrame {
   int Centre() const { return centre_; }
   int Right() const { return right_; }
 
+  // --- The projection window's own commands, each named in its table of rows ---------------
+  // The kind the Type item names.
+  void ChangeKind(int id);
+  // The pasted values with the markers at both ends and in the middle.
+  void Paste();
+  // The data rescaled by a factor or to a length.
+  void Rescale();
+  // The marked range L..R in a new window, its centre marker where C was.
+  void Clip();
+  void DetermineCentre();
+  // Arms or disarms Subtract Distribution.
+  void ToggleSubtraction();
+  // A line graph of the marked range.
+  void LineGraphOfRange();
+  // The running command's result, computed from the data.
+  void SetResult(DoubleArray result);
+
  protected:
   void OpenResultWindow(DoubleArray&& result) override;
 
  private:
-  void ChangeKind(int id);
-  void Paste();
-  void Rescale();
-  ChildWindow* Clip();
-  void DetermineCentre();
-  void ToggleSubtraction();
-  void LineGraphOfRange();
-
   int left_ = 0;
   int centre_ = 0;
   int right_ = 0;
+  // A window the running command made, shown once its result is placed.
+  ChildWindow* created_ = nullptr;
 };
 
 // A command of the projection window that another module carries out (the
 // Abel inversion methods): it runs with the frame, whose markers and window
-// it reads, after the frame emptied its result.
+// it reads, after the frame emptied its result. A module registers its
+// table of rows whole; an empty command removes the registration.
 using ProjectionCommand = std::function<void(ProjectionFrame& frame, int id)>;
 void RegisterProjectionCommand(int id, ProjectionCommand command);
+template <std::size_t N>
+void RegisterProjectionCommands(const CommandRow<ProjectionFrame> (&rows)[N]) {
+  for (const CommandRow<ProjectionFrame>& row : rows) RegisterProjectionCommand(row.id, row.run);
+}
 
 class ProjectionCanvas : public TickCanvas {
  public:

@@ -12,6 +12,7 @@
 #include "wxkit/DialogBox.h"
 #include "wxkit/ValueDialogs.h"
 #include "commands/CommandIds.h"
+#include "commands/CommandTable.h"
 #include "commands/MenuModel.h"
 #include "wxkit/SharedObjects.h"
 #include "wxkit/WxText.h"
@@ -184,34 +185,50 @@ void DataFrame1D::OnActivate(bool active) {
   EnableMenuGroup(*bar, kCmdInfoLineGraph);
 }
 
+namespace {
+
+void CopyCells(DataWindow1D& window, GridPanel& panel) {
+  if (panel.RowCount() < 1) return;
+  const std::string text = ColumnCopyText(panel.ColumnTexts());
+  if (CopyTextToClipboard(text.c_str())) SetCopied1DDataName(window.FileName());
+}
+
+void PasteCells(DataWindow1D& window, GridPanel& panel) {
+  const DoubleArray values = PastedValues(ClipboardText().Get());
+  if (!panel.PasteValues(values)) return;
+  if (window.GetMode() == DataWindow1D::DataTable)
+    window.SetFileName(GetCopied1DDataName(), false);
+}
+
+void LineGraphOfCells(DataWindow1D& window, GridPanel& panel) {
+  DoubleArray values = panel.GetValues();
+  if (values.IsEmpty()) return;
+  ShowOrDelete(new LineInfoWindow(values, window.FileName()));
+}
+
+// A command on the cells of the frame's table.
+template <void (*Command)(DataWindow1D&, GridPanel&)>
+void OnCells(DataFrame1D& frame, int) {
+  Command(*frame.Window(), *frame.Window()->Panel());
+}
+
+const CommandRow<DataFrame1D> kTableCommands[] = {
+    {kCmdEditCopy, OnCells<CopyCells>},
+    {kCmdEditPaste, OnCells<PasteCells>},
+    {kCmdInfoLineGraph, OnCells<LineGraphOfCells>},
+};
+
+}  // namespace
+
 void DataFrame1D::OnMenuCommand(int id) {
   DataWindow1D* window = Window();
   GridPanel* panel = window ? window->Panel() : nullptr;
   if (!panel) return;
-  switch (id) {
-    case kCmdEditCopy: {
-      if (panel->RowCount() < 1) return;
-      const std::string text = ColumnCopyText(panel->ColumnTexts());
-      if (CopyTextToClipboard(text.c_str())) SetCopied1DDataName(window->FileName());
-      return;
-    }
-    case kCmdEditPaste: {
-      const DoubleArray values = PastedValues(ClipboardText().Get());
-      if (!panel->PasteValues(values)) return;
-      if (window->GetMode() == DataWindow1D::DataTable)
-        window->SetFileName(GetCopied1DDataName(), false);
-      return;
-    }
-    case kCmdInfoLineGraph: {
-      DoubleArray values = panel->GetValues();
-      if (values.IsEmpty()) return;
-      ShowOrDelete(new LineInfoWindow(values, window->FileName()));
-      return;
-    }
-    default:
-      ChildFrame::OnMenuCommand(id);
-      return;
-  }
+  if (!RunCommandRow(kTableCommands, *this, id)) ChildFrame::OnMenuCommand(id);
+}
+
+bool DataFrame1D::HandlesCommand(int id) const {
+  return FindRow(kTableCommands, id) != nullptr || ChildFrame::HandlesCommand(id);
 }
 
 // --- The panel -----------------------------------------------------------------------------------

@@ -77,6 +77,7 @@ class DataFrame1D : public ChildFrame {
   explicit DataFrame1D(DataWindow1D* window);
   // Copy, Paste and Line Graph of the cells; other ids go to ChildFrame.
   void OnMenuCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   void OnActivate(bool active) override;
   DataWindow1D* Window() const { return static_cast<DataWindow1D*>(Owner()); }
 };
