@@ -23,6 +23,7 @@
 #include "support/TestFiles.h"
 #include "windows/AbelMethods.h"
 #include "windows/CommandWalk.h"
+#include "windows/FilePoolTestSupport.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/Graph1DTestSupport.h"
 #include "windows/HistogramWindow.h"
@@ -33,6 +34,9 @@
 #include "wxkit/Shell.h"
 
 namespace {
+
+using pooltest::AddFiles;
+using pooltest::NewPool;
 
 using guitest::ExpectEnabledItemsRun;
 using guitest::ModalScript;
@@ -88,16 +92,6 @@ class CommandWalkGraphsTest : public graphtest::Graph1DTest {
     return path;
   }
 
-  static FilePoolWindow* NewPool() {
-    MainFrameOrNull()->OnMenuCommand(kCmdNewFilePool);
-    std::vector<FilePoolWindow*> pools = OpenWindows<FilePoolFrame>();
-    return pools.empty() ? nullptr : pools.back();
-  }
-  static void AddFiles(FilePoolWindow* pool, const std::vector<std::string>& files) {
-    ModalScript script;
-    script.Files(files);
-    pool->PoolFrame()->OnMenuCommand(kCmdPoolAddFiles);
-  }
   static void Mark(FilePoolWindow* pool, const std::vector<int>& entries) {
     wxListBox* list = pool->Panel()->List();
     list->SetSelection(wxNOT_FOUND);

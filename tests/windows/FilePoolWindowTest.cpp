@@ -31,6 +31,7 @@
 #include "windows/BitmapWindow.h"
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
+#include "windows/FilePoolTestSupport.h"
 #include "windows/FilePoolWindow.h"
 #include "windows/FlipWindow.h"
 #include "windows/Graph1DTestSupport.h"
@@ -39,6 +40,9 @@
 #include "windows/ProjectionWindow.h"
 
 namespace {
+
+using pooltest::AddFiles;
+using pooltest::NewPool;
 
 using guitest::DialogDriver;
 using guitest::ModalScript;
@@ -87,16 +91,6 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     FilePoolWindow* pool = NewPool();
     if (pool) AddFiles(pool, paths);
     return pool;
-  }
-  static FilePoolWindow* NewPool() {
-    MainFrameOrNull()->OnMenuCommand(kCmdNewFilePool);
-    std::vector<FilePoolWindow*> pools = OpenWindows<FilePoolFrame>();
-    return pools.empty() ? nullptr : pools.back();
-  }
-  static void AddFiles(FilePoolWindow* pool, const std::vector<std::string>& files) {
-    ModalScript script;
-    script.Files(files);
-    pool->PoolFrame()->OnMenuCommand(kCmdPoolAddFiles);
   }
   static std::vector<std::string> ListNames(FilePoolWindow* pool) {
     std::vector<std::string> names;

@@ -1,0 +1,35 @@
+// A new file pool opened as the user does, and files added to it through
+// the scripted file selector.
+#pragma once
+
+#include <wx/toplevel.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GuiTestSupport.h"
+#include "commands/CommandIds.h"
+#include "windows/FilePoolWindow.h"
+#include "wxkit/Shell.h"
+
+namespace pooltest {
+
+// New File Pool from the main frame: the new pool, null when none opened.
+inline FilePoolWindow* NewPool() {
+  MainFrameOrNull()->OnMenuCommand(kCmdNewFilePool);
+  FilePoolWindow* newest = nullptr;
+  for (wxWindow* top : wxTopLevelWindows) {
+    auto* frame = dynamic_cast<FilePoolFrame*>(top);
+    if (frame && !frame->IsBeingDeleted() && frame->Window()) newest = frame->Window();
+  }
+  return newest;
+}
+
+// Add Files with the selector answering the files.
+inline void AddFiles(FilePoolWindow* pool, const std::vector<std::string>& files) {
+  guitest::ModalScript script;
+  script.Files(files);
+  pool->PoolFrame()->OnMenuCommand(kCmdPoolAddFiles);
+}
+
+}  // namespace pooltest
