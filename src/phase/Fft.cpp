@@ -829,15 +829,29 @@ struct WorkspaceTrim {
   ~WorkspaceTrim() { workspace.Trim(); }
 };
 
+// The task that the c-th claim of a column pass takes when several threads
+// share it: claims that follow one another take columns a quarter of a row
+// apart, not side by side. Threads that run at the same time then read and
+// write other pages of each row than their neighbours do; side by side they
+// got in one another's way, and their column tasks took about a tenth more
+// time on four cores. One thread keeps the order of the matrix, which suits
+// it better. Which thread takes a task never changes what it computes.
+constexpr int kSpreadQuarters = 4;
+inline int SpreadTask(int claim, int tasks) {
+  if (tasks % kSpreadQuarters != 0) return claim;
+  return (claim % kSpreadQuarters) * (tasks / kSpreadQuarters) + claim / kSpreadQuarters;
+}
+
 // Transforms every sequence along one axis, the tasks spread over the
 // threads; extra(thread) runs as one more task beside them.
 template <int Sign, class Extra>
 void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lanes, int threads,
                    Extra extra) {
   const int tasks = axis.Tasks();
+  const bool spread = threads > 1 && axis.Neighbours();
   ParallelFor(tasks + 1, threads, [&](int t, int thread) {
     if (t < tasks)
-      TransformAxisTask<Sign>(axis, t, tables, lanes[thread]);
+      TransformAxisTask<Sign>(axis, spread ? SpreadTask(t, tasks) : t, tables, lanes[thread]);
     else
       extra(thread);
   });
