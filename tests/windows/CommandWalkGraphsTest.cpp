@@ -36,6 +36,7 @@
 namespace {
 
 using pooltest::AddFiles;
+using pooltest::Mark;
 using pooltest::NewPool;
 
 using guitest::ExpectEnabledItemsRun;
@@ -92,14 +93,6 @@ class CommandWalkGraphsTest : public graphtest::Graph1DTest {
     return path;
   }
 
-  static void Mark(FilePoolWindow* pool, const std::vector<int>& entries) {
-    wxListBox* list = pool->Panel()->List();
-    list->SetSelection(wxNOT_FOUND);
-    for (int entry : entries) list->SetSelection(entry);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    list->ProcessWindowEvent(event);
-  }
 };
 
 TEST_F(CommandWalkGraphsTest, LineGraphInEachOfItsStates) {

@@ -1,7 +1,8 @@
-// A new file pool opened as the user does, and files added to it through
-// the scripted file selector.
+// A new file pool opened as the user does, files added to it through the
+// scripted file selector, and entries marked as a click marks them.
 #pragma once
 
+#include <wx/listbox.h>
 #include <wx/toplevel.h>
 
 #include <string>
@@ -30,6 +31,16 @@ inline void AddFiles(FilePoolWindow* pool, const std::vector<std::string>& files
   guitest::ModalScript script;
   script.Files(files);
   pool->PoolFrame()->OnMenuCommand(kCmdPoolAddFiles);
+}
+
+// Marks exactly the entries, as a click in the list does.
+inline void Mark(FilePoolWindow* pool, const std::vector<int>& entries) {
+  wxListBox* list = pool->Panel()->List();
+  list->SetSelection(wxNOT_FOUND);
+  for (int entry : entries) list->SetSelection(entry);
+  wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+  event.SetEventObject(list);
+  list->ProcessWindowEvent(event);
 }
 
 }  // namespace pooltest

@@ -42,6 +42,7 @@
 namespace {
 
 using pooltest::AddFiles;
+using pooltest::Mark;
 using pooltest::NewPool;
 
 using guitest::DialogDriver;
@@ -97,14 +98,6 @@ class FilePoolWindowTest : public graphtest::Graph1DTest {
     for (unsigned i = 0; i < pool->Panel()->List()->GetCount(); ++i)
       names.emplace_back(pool->Panel()->List()->GetString(i).utf8_str());
     return names;
-  }
-  static void Mark(FilePoolWindow* pool, const std::vector<int>& entries) {
-    wxListBox* list = pool->Panel()->List();
-    list->SetSelection(wxNOT_FOUND);
-    for (int entry : entries) list->SetSelection(entry);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    list->ProcessWindowEvent(event);
   }
   // A binary image file of the rows.
   std::string ImageFile(const std::string& name, const fieldtest::Pixels& rows) {
