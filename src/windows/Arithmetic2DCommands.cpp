@@ -155,17 +155,17 @@ void OnData(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdData2DAddConstant,            OnData<WithConstant>},
-    {kCmdData2DMultiplyByConstant,     OnData<WithConstant>},
-    {kCmdData2DSubstituteInvalidValues,      OnData<SubstituteInvalid>},
-    {kCmdData2DModulus,                OnData<Modulus>},
-    {kCmdData2DShiftMinimumTo0,           OnData<ShiftToZero<ZeroShift::Minimum>>},
-    {kCmdData2DShiftMaximumTo0,           OnData<ShiftToZero<ZeroShift::Maximum>>},
-    {kCmdData2DShiftAverageTo0,           OnData<ShiftToZero<ZeroShift::Average>>},
-    {kCmdData2DResize,                 OnData<Resize>},
-    {kCmdData2DRemoveLinearTilt,             OnData<RemoveTilt>},
+    {kCmdData2DAddConstant,                 OnData<WithConstant>},
+    {kCmdData2DMultiplyByConstant,          OnData<WithConstant>},
+    {kCmdData2DSubstituteInvalidValues,     OnData<SubstituteInvalid>},
+    {kCmdData2DModulus,                     OnData<Modulus>},
+    {kCmdData2DShiftMinimumTo0,             OnData<ShiftToZero<ZeroShift::Minimum>>},
+    {kCmdData2DShiftMaximumTo0,             OnData<ShiftToZero<ZeroShift::Maximum>>},
+    {kCmdData2DShiftAverageTo0,             OnData<ShiftToZero<ZeroShift::Average>>},
+    {kCmdData2DResize,                      OnData<Resize>},
+    {kCmdData2DRemoveLinearTilt,            OnData<RemoveTilt>},
     {kCmdPhaseRemoveLinearPhaseShift,       OnData<RemoveTilt>},
-    {kCmdData2DRemoveFittedLinearTilt,       OnData<RemoveFittedTilt>},
+    {kCmdData2DRemoveFittedLinearTilt,      OnData<RemoveFittedTilt>},
     {kCmdPhaseRemoveFittedLinearPhaseShift, OnData<RemoveFittedTilt>},
 };
 // clang-format on

@@ -211,11 +211,11 @@ void ChooseZoom(CommandOutcome& outcome, int id) { outcome.zoomFactor = ZoomFact
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdEditClip,          Clip},
+    {kCmdEditClip,                Clip},
     {kCmdViewChangeColourPalette, ChangePalette},
-    {kCmdRedraw,   ChangePalette},
-    {kCmdViewExtendPalette, ExtendPalette},
-    {kCmdViewInvertPalette, InvertPalette},
+    {kCmdRedraw,                  ChangePalette},
+    {kCmdViewExtendPalette,       ExtendPalette},
+    {kCmdViewInvertPalette,       InvertPalette},
 };
 // clang-format on
 

@@ -131,11 +131,11 @@ const DataCommandRow kCommands[] = {
     {kCmdFileConvertCopyToPicture, ConvertToPicture},
     {kCmdFileConvertCopyTo2DData,  ConvertTo2DData},
     // Change Filetype: each item gives its kind.
-    {kCmdType2DPhaseData,       ChangeKind<Kind2DPhase>},
-    {kCmdType2DMod2PiData,       ChangeKind<Kind2DPhaseMod2Pi>},
-    {kCmdType2DReconstruction,       ChangeKind<Kind2DTomoReconstruction>},
-    {kCmdType2DGeneralData,       ChangeKind<Kind2DGeneral>},
-    {kCmdInfoHistogram, OpenHistogram},
+    {kCmdType2DPhaseData,      ChangeKind<Kind2DPhase>},
+    {kCmdType2DMod2PiData,     ChangeKind<Kind2DPhaseMod2Pi>},
+    {kCmdType2DReconstruction, ChangeKind<Kind2DTomoReconstruction>},
+    {kCmdType2DGeneralData,    ChangeKind<Kind2DGeneral>},
+    {kCmdInfoHistogram,        OpenHistogram},
 };
 // clang-format on
 

@@ -294,11 +294,11 @@ void ShowComponentOf(CommandOutcome& o, int id) { ShowComponent(o, *FindRow(kCom
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdFftForward,     ForwardFft},
-    {kCmdFftZeroPadding,    ZeroPadding},
-    {kCmdViewDisplayMode,    DisplayMode},
-    {kCmdFftGerchbergFringeExtrapolation,      GerchbergFringeExtrapolation},
-    {kCmdFftCalculate2DPhaseData, CalculatePhase},
+    {kCmdFftForward,                      ForwardFft},
+    {kCmdFftZeroPadding,                  ZeroPadding},
+    {kCmdViewDisplayMode,                 DisplayMode},
+    {kCmdFftGerchbergFringeExtrapolation, GerchbergFringeExtrapolation},
+    {kCmdFftCalculate2DPhaseData,         CalculatePhase},
 };
 // clang-format on
 

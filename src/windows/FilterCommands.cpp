@@ -263,13 +263,13 @@ void UserKernelConvolution(CommandOutcome& o, int id) { Convolution(o, id, nullp
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdFilterUserKernel,         UserKernelConvolution},
-    {kCmdFilterMedian,             Median},
-    {kCmdFilterSelectiveMedian,    SelectiveMedian},
-    {kCmdFilterAdaptiveMedian,     AdaptiveMedian},
-    {kCmdFilterTrigonometricFilter,      Trigonometric},
-    {kCmdFilterSelectiveSmoothing, SelectiveSmoothing},
-    {kCmdFilterLocalEnhancement,   LocalEnhancement},
+    {kCmdFilterUserKernel,          UserKernelConvolution},
+    {kCmdFilterMedian,              Median},
+    {kCmdFilterSelectiveMedian,     SelectiveMedian},
+    {kCmdFilterAdaptiveMedian,      AdaptiveMedian},
+    {kCmdFilterTrigonometricFilter, Trigonometric},
+    {kCmdFilterSelectiveSmoothing,  SelectiveSmoothing},
+    {kCmdFilterLocalEnhancement,    LocalEnhancement},
 };
 // clang-format on
 

@@ -137,7 +137,7 @@ void CalculateProjectionData(CommandOutcome& o, int) {
 const DataCommandRow kCommands[] = {
     {kCmdFftFresnelTransformationOfHologram,         FresnelTransformation},
     {kCmdFftFresnelTransformationOfComplexAmplitude, FresnelTransformation},
-    {kCmdTomoCalculateProjectionData,          CalculateProjectionData},
+    {kCmdTomoCalculateProjectionData,                CalculateProjectionData},
 };
 // clang-format on
 

@@ -101,15 +101,15 @@ void InterlaceField(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdImageBrightness,        WithPreview<IntensityPreviewKind::Brightness>},
-    {kCmdImageContrastManually,  WithPreview<IntensityPreviewKind::ContrastManually>},
-    {kCmdImageContrastThreshold, WithPreview<IntensityPreviewKind::ContrastThreshold>},
-    {kCmdImageHistogramEquivalisation,      ChangeInPlace},
-    {kCmdImageInvertIntensity,            ChangeInPlace},
-    {kCmdImageRemapIntensity,             Remap},
-    {kCmdImageSquareIntensity,            Square},
-    {kCmdImageExtractInterlaceField1,   InterlaceField},
-    {kCmdImageExtractInterlaceField2,   InterlaceField},
+    {kCmdImageBrightness,              WithPreview<IntensityPreviewKind::Brightness>},
+    {kCmdImageContrastManually,        WithPreview<IntensityPreviewKind::ContrastManually>},
+    {kCmdImageContrastThreshold,       WithPreview<IntensityPreviewKind::ContrastThreshold>},
+    {kCmdImageHistogramEquivalisation, ChangeInPlace},
+    {kCmdImageInvertIntensity,         ChangeInPlace},
+    {kCmdImageRemapIntensity,          Remap},
+    {kCmdImageSquareIntensity,         Square},
+    {kCmdImageExtractInterlaceField1,  InterlaceField},
+    {kCmdImageExtractInterlaceField2,  InterlaceField},
 };
 // clang-format on
 

@@ -174,14 +174,14 @@ void Served(CommandOutcome& o, int id) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdInfoDataAtPoints,     Served<ShowPointData>},
-    {kCmdInfoSumOfColumns,  Served<OpenSums>},
-    {kCmdInfoSumOfRows,     Served<OpenSums>},
-    {kCmdInfoNumberOfMaskedPoints,  Served<ReportMaskedPoints>},
-    {kCmdInfoNumberOfResidues,      Served<ReportResidues>},
-    {kCmdInfoSum,           Served<ReportSumOrAverage>},
-    {kCmdInfoAverageValue,       Served<ReportSumOrAverage>},
-    {kCmdInfoExtremeValues, Served<ReportExtremeValues>},
+    {kCmdInfoDataAtPoints,         Served<ShowPointData>},
+    {kCmdInfoSumOfColumns,         Served<OpenSums>},
+    {kCmdInfoSumOfRows,            Served<OpenSums>},
+    {kCmdInfoNumberOfMaskedPoints, Served<ReportMaskedPoints>},
+    {kCmdInfoNumberOfResidues,     Served<ReportResidues>},
+    {kCmdInfoSum,                  Served<ReportSumOrAverage>},
+    {kCmdInfoAverageValue,         Served<ReportSumOrAverage>},
+    {kCmdInfoExtremeValues,        Served<ReportExtremeValues>},
 };
 // clang-format on
 

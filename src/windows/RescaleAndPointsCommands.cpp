@@ -91,8 +91,8 @@ void DrawSelection(CommandOutcome& o, int) {
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdEditRescaleImagePicture,                    Rescale},
-    {kCmdEditDataAtPoints,              EditPointData},
+    {kCmdEditRescaleImagePicture,        Rescale},
+    {kCmdEditDataAtPoints,               EditPointData},
     {kCmdEditDrawSelectionByCoordinates, DrawSelection},
 };
 // clang-format on

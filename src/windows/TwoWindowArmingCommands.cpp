@@ -28,11 +28,11 @@ struct ArmingRow {
 
 // clang-format off
 const ArmingRow kArmingRows[] = {
-    {kCmdEditSubtractImage2DData,  &PendingSubtractSource,    ImageOrData,        "Click on Image/2D-Data to Subtract"},
-    {kCmdData2DAdd2DData,  &PendingAddSource,         Data,               "Click on 2D-Data to Add"},
-    {kCmdData2DMultiplyBy2DData,  &PendingMultiplySource,    Data,               "Click on 2D-Data to Multiply"},
-    {kCmdData2DDivideBy2DData,  &PendingDivideSource,      Data,               "Click on 2D-Data to Divide"},
-    {kCmdEditInsertImagePicture2DData,  &PendingInsertSource,      ImagePictureOrData, "Click on Image/Picture/2D-Data to Insert"},
+    {kCmdEditSubtractImage2DData,      &PendingSubtractSource, ImageOrData,        "Click on Image/2D-Data to Subtract"},
+    {kCmdData2DAdd2DData,              &PendingAddSource,      Data,               "Click on 2D-Data to Add"},
+    {kCmdData2DMultiplyBy2DData,       &PendingMultiplySource, Data,               "Click on 2D-Data to Multiply"},
+    {kCmdData2DDivideBy2DData,         &PendingDivideSource,   Data,               "Click on 2D-Data to Divide"},
+    {kCmdEditInsertImagePicture2DData, &PendingInsertSource,   ImagePictureOrData, "Click on Image/Picture/2D-Data to Insert"},
     {kCmdMaskCopyMask, &PendingCopyMaskSource,    ImageOrAnyData,
      "Click on Image/2D-Data from which to Copy the Mask"},
     {kCmdViewCopyPalette,  &PendingCopyPaletteSource, EveryWindow,

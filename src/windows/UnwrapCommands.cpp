@@ -240,22 +240,22 @@ constexpr WindowKind kPhase = WindowKind::Phase;
 
 // clang-format off
 const DataCommandRow kCommands[] = {
-    {kCmdPhase2DScanMethod,                        In<kMod2Pi, ScanFringeOrdersCommand>},
-    {kCmdPhaseSpiralScanMethod,                    In<kMod2Pi, ScanFringeOrdersCommand>},
-    {UnwrapSpiralInOneStep,          UnwrapInOneStep},
-    {kCmdPhaseSetPhaseJumpValueForScanMethods,                     In<kSteps, SetJumpValue>},
-    {kCmdPhaseSubScan2DEnabled,                     ChooseSubScan},
-    {kCmdPhaseSubScanSpiralEnabled,                 ChooseSubScan},
-    {kCmdPhaseAddStepFunction,               In<kMod2Pi, AddStepFunction>},
-    {kCmdPhaseRemoveStepFunction,            In<kSteps, RemoveStepFunction>},
-    {kCmdPhaseUnwrapWithStepFunction,        In<kSteps, UnwrapWithStepFunction>},
-    {UnwrapNearestNeighbour,         UnwrapInOneStep},
-    {UnwrapMinimumCostMatching,      UnwrapInOneStep},
-    {UnwrapLocalMinimumCostMatching, UnwrapInOneStep},
-    {UnwrapLeastSquaresDct,          UnwrapInOneStep},
-    {kCmdPhaseInterferogramFrom2DMod2PiData,       In<kMod2Pi, InterferogramFromMod2Pi>},
-    {kCmdPhaseInterferogramFrom2DPhaseData,        In<kPhase, InterferogramFromPhase>},
-    {kCmdPhaseMod2PiFrom2DPhaseData,               In<kPhase, Mod2PiFromPhase>},
+    {kCmdPhase2DScanMethod,                    In<kMod2Pi, ScanFringeOrdersCommand>},
+    {kCmdPhaseSpiralScanMethod,                In<kMod2Pi, ScanFringeOrdersCommand>},
+    {UnwrapSpiralInOneStep,                    UnwrapInOneStep},
+    {kCmdPhaseSetPhaseJumpValueForScanMethods, In<kSteps, SetJumpValue>},
+    {kCmdPhaseSubScan2DEnabled,                ChooseSubScan},
+    {kCmdPhaseSubScanSpiralEnabled,            ChooseSubScan},
+    {kCmdPhaseAddStepFunction,                 In<kMod2Pi, AddStepFunction>},
+    {kCmdPhaseRemoveStepFunction,              In<kSteps, RemoveStepFunction>},
+    {kCmdPhaseUnwrapWithStepFunction,          In<kSteps, UnwrapWithStepFunction>},
+    {UnwrapNearestNeighbour,                   UnwrapInOneStep},
+    {UnwrapMinimumCostMatching,                UnwrapInOneStep},
+    {UnwrapLocalMinimumCostMatching,           UnwrapInOneStep},
+    {UnwrapLeastSquaresDct,                    UnwrapInOneStep},
+    {kCmdPhaseInterferogramFrom2DMod2PiData,   In<kMod2Pi, InterferogramFromMod2Pi>},
+    {kCmdPhaseInterferogramFrom2DPhaseData,    In<kPhase, InterferogramFromPhase>},
+    {kCmdPhaseMod2PiFrom2DPhaseData,           In<kPhase, Mod2PiFromPhase>},
 };
 // clang-format on
 
