@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "app/GuiTestSupport.h"
 #include "app/ThisMenuBar.h"
 #include "commands/CommandTable.h"
@@ -45,6 +48,11 @@ void ExpectEnabledItemsRun(const char* state) {
   ASSERT_NE(frame, nullptr) << state << ": no active document frame";
   ASSERT_FALSE(TheMenuBar()->Model().EnabledItems().empty()) << state;
   EXPECT_EQ(EnabledWithoutHandler(*frame), std::vector<int>{}) << state;
+  // On request, every state walked is captured, so that each kind of window
+  // can be looked at as its user sees it.
+  std::string name = "walk-";
+  for (const char* c = state; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '-';
+  Screenshot(name);
 }
 
 }  // namespace guitest

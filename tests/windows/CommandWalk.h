@@ -28,6 +28,8 @@ ChildFrame* ActiveDocumentFrame();
 
 // With the program settled, the active document frame's enabled items all
 // reach a handler; a failure names the state walked and the ids without one.
+// With PHAX_SCREENSHOTS naming a folder, the screen is captured there as
+// walk-<state>.png.
 void ExpectEnabledItemsRun(const char* state);
 
 }  // namespace guitest
