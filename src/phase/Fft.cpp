@@ -17,6 +17,10 @@
 #include "phase/VectorClones.h"
 #include "phase/VectorQuads.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // How the transforms work. A multi-dimensional complex FFT is a 1D FFT along
 // every axis in turn. Along an axis, kLanes sequences at a time are copied
 // into a work buffer with their elements side by side (the kLanes values of
@@ -441,12 +445,14 @@ constexpr int kWide = 4;
 // The neighbouring columns of a task: `wide` groups of kLanes sequences of
 // n complex values, element s of sequence l of group j at source + s *
 // stride + 2 (j kLanes + l) (in doubles), so each position is one run of
-// 2 kLanes wide doubles of the matrix.
+// 2 kLanes wide doubles of the matrix. `stream`: the runs start on cache
+// lines and the results are written past the caches (see TransformAxis).
 struct Neighbours {
   double* source;
   std::ptrdiff_t stride;
   int n;
   int wide;
+  bool stream;
 
   double* Row(int s) const { return source + s * stride; }
   int Run() const { return 2 * kLanes * wide; }
@@ -473,6 +479,28 @@ PHAX_ALWAYS_INLINE void LoadPosition(const Neighbours& columns, int s, int p,
   }
 }
 
+// Writes q to p (16-byte aligned) past the caches where the processor can;
+// the same bits as Store.
+PHAX_ALWAYS_INLINE void StreamStore(double* p, const Quad& q) {
+#if defined(__SSE2__)
+  __m128d low, high;
+  std::memcpy(&low, &q, sizeof low);
+  std::memcpy(&high, reinterpret_cast<const char*>(&q) + sizeof low, sizeof high);
+  _mm_stream_pd(p, low);
+  _mm_stream_pd(p + 2, high);
+#else
+  Store(p, q);
+#endif
+}
+
+// Makes the streamed stores of this thread visible before whatever it
+// writes next (the task's completion, which another thread waits for).
+PHAX_ALWAYS_INLINE void StreamFence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 // Copies position p of the lanes back into element p of every sequence.
 PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighbours& columns) {
   double* out = columns.Row(p);
@@ -486,14 +514,21 @@ PHAX_ALWAYS_INLINE void StorePosition(const LaneWork* works, int p, const Neighb
       Load(r, re + half);
       Load(i, im + half);
       Interleave(r, i, a, b);
-      Store(group + 2 * half, a);
-      Store(group + 2 * half + 4, b);
+      if (columns.stream) {
+        StreamStore(group + 2 * half, a);
+        StreamStore(group + 2 * half + 4, b);
+      } else {
+        Store(group + 2 * half, a);
+        Store(group + 2 * half + 4, b);
+      }
     }
   }
 }
 
-// Prefetches the run of element s for writing.
+// Prefetches the run of element s for writing (not when the stores go past
+// the caches: a line fetched for them would only be thrown out again).
 PHAX_ALWAYS_INLINE void PrefetchRowForWriting(const Neighbours& columns, int s) {
+  if (columns.stream) return;
   const double* row = columns.Row(s);
   const int run = columns.Run();
   for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d, 1);
@@ -509,9 +544,11 @@ PHAX_ALWAYS_INLINE void PrefetchRowStart(const Neighbours& columns, int s) {
 }
 
 // Prefetches for writing share `share` of `shares` of the runs of the four
-// rows k + q span + m 4 span, m < 4 (a quarter of a final double stage).
+// rows k + q span + m 4 span, m < 4 (a quarter of a final double stage);
+// not when the stores go past the caches.
 PHAX_ALWAYS_INLINE void PrefetchQuarterShare(const Neighbours& columns, int span, int k, int q,
                                              int share, int shares) {
+  if (columns.stream) return;
   const int linesPerRun = columns.Run() / 8;
   const int lines = 4 * linesPerRun;
   for (int line = share * lines / shares; line < (share + 1) * lines / shares; ++line) {
@@ -725,10 +762,13 @@ PHAX_ALWAYS_INLINE std::array<LaneWork, sizeof...(J)> LaneWorks(const FftTables&
 }
 
 // Transforms the groups of task t of the axis; lanes[j] serves its group j.
+// `stream`: neighbouring columns are written past the caches (the caller
+// has checked that their runs start on cache lines).
 template <int Sign>
 __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& axis, int t,
                                                                    const FftTables& tables,
-                                                                   const FftLanes* lanes) {
+                                                                   const FftLanes* lanes,
+                                                                   bool stream = false) {
   const int shift = tables.ShiftFor(axis.n);
   const std::ptrdiff_t stride = 2 * static_cast<std::ptrdiff_t>(axis.inner);
   if (axis.Neighbours()) {
@@ -736,8 +776,9 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
     const std::array<LaneWork, kWide> works =
         LaneWorks(tables, lanes, wide, shift, std::make_index_sequence<kWide>());
     const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
-                             axis.n, wide};
+                             axis.n, wide, stream};
     TransformNeighbours<Sign>(columns, works.data());
+    if (stream) StreamFence();
     return;
   }
   const LaneWork work{tables, lanes[0], shift};
@@ -842,16 +883,38 @@ inline int SpreadTask(int claim, int tasks) {
   return (claim % kSpreadQuarters) * (tasks / kSpreadQuarters) + claim / kSpreadQuarters;
 }
 
+// Whether the runs of neighbouring columns of the axis start on cache lines:
+// its data does, and every run starts a whole number of lines further.
+bool RunsStartOnLines(const Axis& axis) {
+  constexpr std::uintptr_t kLine = 64;
+  static_assert(2 * kLanes * sizeof(double) % kLine == 0, "a group is whole lines wide");
+  return reinterpret_cast<std::uintptr_t>(axis.data) % kLine == 0 &&
+         2 * axis.inner * sizeof(double) % kLine == 0;
+}
+
 // Transforms every sequence along one axis, the tasks spread over the
 // threads; extra(thread) runs as one more task beside them.
+//
+// On several threads the column tasks write their results past the caches.
+// The next pass (the rows, or the caller) reads them on other cores, and a
+// line still held in another core's cache costs more to fetch from there
+// than from memory: where the cores do not share their last-level cache,
+// the handover of the matrix from one pass to the next took more time than
+// the butterflies (a column task ran at half its one-thread speed, while
+// four threads on four matrices of their own lost nothing). Written past the
+// caches, the 4-thread 1024 x 1024 real transform took a sixth less time,
+// 2048 x 2048 a twentieth, 4096 x 4096 a fourteenth. One thread keeps the
+// caches: its next pass finds the matrix in its own.
 template <int Sign, class Extra>
 void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lanes, int threads,
                    Extra extra) {
   const int tasks = axis.Tasks();
   const bool spread = threads > 1 && axis.Neighbours();
+  const bool stream = spread && RunsStartOnLines(axis);
   ParallelFor(tasks + 1, threads, [&](int t, int thread) {
     if (t < tasks)
-      TransformAxisTask<Sign>(axis, spread ? SpreadTask(t, tasks) : t, tables, lanes[thread]);
+      TransformAxisTask<Sign>(axis, spread ? SpreadTask(t, tasks) : t, tables, lanes[thread],
+                              stream);
     else
       extra(thread);
   });
@@ -1455,8 +1518,10 @@ int RealFft2D(double** rows, double* nyquist, int height, int width, int sign) {
   const RealRows realRows{rows[0], nyquist, height, width};
   const Axis columns{rows[0], 1, height, static_cast<std::size_t>(n)};
   const Axis nyquistColumn{nyquist, 1, height, 1};
-  const int threads =
-      ThreadsFor(static_cast<long long>(values), std::max(realRows.Groups(), columns.Tasks() + 1));
+  // Counted in complex values, as in ComplexFft2D: a 256 x 256 real
+  // transform ran slower on two threads than on one.
+  const int threads = ThreadsFor(static_cast<long long>(values / 2),
+                                 std::max(realRows.Groups(), columns.Tasks() + 1));
   FftWorkspace& workspace = CallerWorkspace();
   const WorkspaceTrim trim{workspace};
   FftTables& tables = workspace.Tables(sign);

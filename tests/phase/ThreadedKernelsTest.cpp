@@ -82,6 +82,21 @@ Bits ComplexFftOf(std::vector<int> sizes, int sign) {
   return BitsOf(data);
 }
 
+// The same for a block that starts `offset` doubles past a cache line (the
+// field's block starts on one), where the columns cannot be written past the
+// caches a line at a time.
+Bits ComplexFftOffLines(std::vector<int> sizes, int offset) {
+  int count = 1;
+  for (int s : sizes) count *= s;
+  const int columns = 2 * sizes.back();
+  DoubleField data = RandomField(columns, 2 * count / columns + 1, 5);
+  double* const block = data.Rows()[0] + offset;
+  EXPECT_EQ(ComplexFft2D(block, sizes.data(), static_cast<int>(sizes.size()), 1), FftDone);
+  Bits bits;
+  Append(bits, &block, 2 * count, 1);
+  return bits;
+}
+
 Bits CosineTransforms(int w, int h) {
   DoubleField f = RandomField(w, h, 7);
   Bits bits;
@@ -187,7 +202,7 @@ std::vector<Case> Cases() {
   std::vector<Case> cases = {
       {"real FFT 512 x 256", [] { return RealFftRoundTrip(512, 256); }},
       {"real FFT 256 x 512", [] { return RealFftRoundTrip(256, 512); }},
-      {"real FFT 1024 x 64", [] { return RealFftRoundTrip(1024, 64); }},
+      {"real FFT 2048 x 64", [] { return RealFftRoundTrip(2048, 64); }},
       {"complex FFT 256 x 512",
        [] {
          return ComplexFftOf({256, 512}, 1);
@@ -196,6 +211,8 @@ std::vector<Case> Cases() {
        [] {
          return ComplexFftOf({4, 64, 256}, -1);
        }},
+      {"complex FFT 256 x 512, 8 bytes past a line", [] { return ComplexFftOffLines({256, 512}, 1); }},
+      {"complex FFT 256 x 512, 16 bytes past a line", [] { return ComplexFftOffLines({256, 512}, 2); }},
       {"cosine transforms 512 x 256", [] { return CosineTransforms(512, 256); }},
       {"least-squares unwrapping", [] { return Unwrapped(512, 256, false); }},
       {"least-squares unwrapping in place", [] { return Unwrapped(256, 512, true); }},
