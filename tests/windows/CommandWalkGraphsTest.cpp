@@ -45,9 +45,6 @@ using guitest::Settle;
 
 class CommandWalkGraphsTest : public graphtest::Graph1DTest {
  protected:
-  LineInfoWindow* LineGraph(const std::vector<double>& values, const std::string& name) {
-    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral);
-  }
   ProjectionWindow* Profile(const std::string& name, std::uint32_t kind) {
     return OpenFile<ProjectionWindow>({0, 1, 2, 3, 4, 3, 2, 1, 0}, name, kind);
   }
@@ -96,7 +93,7 @@ class CommandWalkGraphsTest : public graphtest::Graph1DTest {
 };
 
 TEST_F(CommandWalkGraphsTest, LineGraphInEachOfItsStates) {
-  LineInfoWindow* graph = LineGraph({1, 4, 2, 8, 5, 7}, "curve.bin");
+  LineInfoWindow* graph = OpenLineGraph({1, 4, 2, 8, 5, 7}, "curve.bin");
   ASSERT_NE(graph, nullptr);
   ExpectEnabledItemsRun("line graph: with data");
   EXPECT_TRUE(TheMenuBar()->IsEnabled(kCmdZoom3To1));
@@ -164,7 +161,7 @@ TEST_F(CommandWalkGraphsTest, NewOneDimensionalDataFromTheMainFrame) {
 }
 
 TEST_F(CommandWalkGraphsTest, TableInEachOfItsModes) {
-  LineInfoWindow* graph = LineGraph({1, 2, 3, 4, 5}, "t.bin");
+  LineInfoWindow* graph = OpenLineGraph({1, 2, 3, 4, 5}, "t.bin");
   ASSERT_NE(graph, nullptr);
   graph->GraphFrame()->OnMenuCommand(kCmdInfoLineData);
   DataWindow1D* table = LastTable();
@@ -236,7 +233,7 @@ TEST_F(CommandWalkGraphsTest, FilePoolOfEachKindOfFile) {
 // (as Save As Protocol), so the menus it leaves enabled are the main
 // frame's and that one.
 TEST_F(CommandWalkGraphsTest, ProtocolWindowActiveAfterADocument) {
-  ASSERT_NE(LineGraph({1, 2, 3}, "c.bin"), nullptr);
+  ASSERT_NE(OpenLineGraph({1, 2, 3}, "c.bin"), nullptr);
   ASSERT_NE(ProtocolWindow, nullptr);
   wxActivateEvent on(wxEVT_ACTIVATE, true);
   ProtocolWindow->GetEventHandler()->ProcessEvent(on);
@@ -257,7 +254,7 @@ TEST_F(CommandWalkGraphsTest, ProtocolWindowActiveAfterADocument) {
 // The frames claim what their tables run and leave the rest to the
 // document frame: a command of another window kind is claimed by none.
 TEST_F(CommandWalkGraphsTest, FramesClaimTheirRowsAndPassTheRestOn) {
-  LineInfoWindow* graph = LineGraph({1, 2, 3}, "c.bin");
+  LineInfoWindow* graph = OpenLineGraph({1, 2, 3}, "c.bin");
   ProjectionWindow* profile = Profile("p.pjn", Kind1DProjection);
   ASSERT_NE(graph, nullptr);
   ASSERT_NE(profile, nullptr);

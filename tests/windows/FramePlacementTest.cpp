@@ -18,7 +18,7 @@ namespace {
 class FramePlacementTest : public graphtest::Graph1DTest {
  protected:
   LineInfoWindow* Open(const std::string& name) {
-    return OpenFile<LineInfoWindow>({1, 2, 3, 2, 1}, name, Kind1DGeneral);
+    return OpenLineGraph({1, 2, 3, 2, 1}, name);
   }
 };
 

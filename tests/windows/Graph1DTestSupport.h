@@ -19,6 +19,7 @@
 #include "data/DoubleArray.h"
 #include "support/TestFiles.h"
 #include "documents/ChildWindow.h"
+#include "windows/LineGraphWindow.h"
 
 class TickCanvas;
 class wxRadioBox;
@@ -98,6 +99,11 @@ class Graph1DTest : public guitest::StartedProgram {
     auto* window = dynamic_cast<Window*>(OpenDocument(path));
     EXPECT_NE(window, nullptr) << path;
     return window;
+  }
+  // A line graph of the values, opened from a file of the name.
+  LineInfoWindow* OpenLineGraph(const std::vector<double>& values, const std::string& name,
+                                FileTypeCode code = FileCode::Binary) {
+    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral, code);
   }
   // The windows shown in frames of a kind, in creation order.
   template <class Frame>

@@ -90,7 +90,7 @@ TEST_F(GraphLabelsTest, NegativeAndLongValuesKeepTheirLabelsWholeInEveryGraph) {
   // The deviation of an f-interpolation.
   std::vector<double> deviation = Ramp(-0.666392, 0.171339, 120);
   deviation[60] = -0.247527;
-  auto* line = OpenFile<LineInfoWindow>(deviation, "deviation.bin", Kind1DGeneral);
+  auto* line = OpenLineGraph(deviation, "deviation.bin");
   ASSERT_NE(line, nullptr);
   ExpectWholeLabels({line->Canvas(), line->GraphFrame(), {-0.666392, 0.171339}}, "line-graph");
 

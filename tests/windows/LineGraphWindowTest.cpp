@@ -59,16 +59,12 @@ class LineGraphTest : public graphtest::Graph1DTest {
     window->GraphFrame()->OnMenuCommand(kCmdFileSave);
   }
 
-  LineInfoWindow* Open(const std::vector<double>& values, const std::string& name,
-                       FileTypeCode code = FileCode::Binary) {
-    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral, code);
-  }
   static std::vector<LineInfoWindow*> LineGraphs() { return OpenWindows<LineInfoFrame>(); }
 };
 
 TEST_F(LineGraphTest, OpensFromTheCoresFileAndDrawsTheCurveWithBreaks) {
   const std::vector<double> values = Curve();
-  LineInfoWindow* window = Open(values, "curve.bin");
+  LineInfoWindow* window = OpenLineGraph(values, "curve.bin");
   ASSERT_NE(window, nullptr);
   ExpectSameValues(window->Data(), values);
   EXPECT_EQ(window->GraphFrame()->GetTitle(), "Line Graph:  curve.bin");
@@ -112,7 +108,7 @@ TEST_F(LineGraphTest, OpensFromTheCoresFileAndDrawsTheCurveWithBreaks) {
 
 TEST_F(LineGraphTest, ADragMovesTheMarkerAndTheStatusLineFollows) {
   const std::vector<double> values = Curve();
-  LineInfoWindow* window = Open(values, "curve.bin");
+  LineInfoWindow* window = OpenLineGraph(values, "curve.bin");
   ASSERT_NE(window, nullptr);
   LineInfoPanelCanvas* canvas = window->Canvas();
   ASSERT_EQ(canvas->Marker().Position(), 149);
@@ -149,7 +145,7 @@ TEST_F(LineGraphTest, ADragMovesTheMarkerAndTheStatusLineFollows) {
 }
 
 TEST_F(LineGraphTest, ALostCaptureEndsTheDragAndAWaitingGraphTakesTheCurve) {
-  LineInfoWindow* window = Open({1, 2, 3, 4, 5, 6, 7, 8, 9}, "short.bin");
+  LineInfoWindow* window = OpenLineGraph({1, 2, 3, 4, 5, 6, 7, 8, 9}, "short.bin");
   ASSERT_NE(window, nullptr);
   LineInfoPanelCanvas* canvas = window->Canvas();
   Mouse(canvas, wxEVT_LEFT_DOWN, 80 + 4, 100);
@@ -184,7 +180,7 @@ TEST_F(LineGraphTest, ALostCaptureEndsTheDragAndAWaitingGraphTakesTheCurve) {
 
 TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
   const std::vector<double> values = {1.0 / 3.0, -2.5e-300, 7, kNaN, 1e300, -kInf};
-  LineInfoWindow* window = Open(values, "values.bin");
+  LineInfoWindow* window = OpenLineGraph(values, "values.bin");
   ASSERT_NE(window, nullptr);
   InvalidSubstitutionText = "n/a";
 
@@ -262,7 +258,7 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
 TEST_F(LineGraphTest, ZoomThreeToOneOnAHundredSamplesAndBack) {
   std::vector<double> values;
   for (int i = 0; i < 100; ++i) values.push_back(0.1 * i * i - 3.3 * i);
-  LineInfoWindow* window = Open(values, "zoom.bin");
+  LineInfoWindow* window = OpenLineGraph(values, "zoom.bin");
   ASSERT_NE(window, nullptr);
   window->GraphFrame()->OnMenuCommand(kCmdZoom3To1);
   EXPECT_EQ(window->DisplayLength(), 300);
@@ -281,7 +277,7 @@ TEST_F(LineGraphTest, ZoomThreeToOneOnAHundredSamplesAndBack) {
 }
 
 TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
-  LineInfoWindow* window = Open({0, 0, 0, 10}, "shift.bin");
+  LineInfoWindow* window = OpenLineGraph({0, 0, 0, 10}, "shift.bin");
   ASSERT_NE(window, nullptr);
   LineInfoFrame* frame = window->GraphFrame();
 
@@ -351,8 +347,8 @@ TEST_F(LineGraphTest, ResultsGoInPlaceOrIntoANewWindowAsThePreferenceSays) {
 }
 
 TEST_F(LineGraphTest, CopyAndPasteCarryTheValuesAndTheName) {
-  LineInfoWindow* first = Open({1.5, 2.25, -3}, "first.bin");
-  LineInfoWindow* second = Open({9, 9}, "second.bin");
+  LineInfoWindow* first = OpenLineGraph({1.5, 2.25, -3}, "first.bin");
+  LineInfoWindow* second = OpenLineGraph({9, 9}, "second.bin");
   ASSERT_TRUE(first && second);
   first->GraphFrame()->OnMenuCommand(kCmdEditCopy);
   EXPECT_STREQ(GetCopied1DDataName(), first->FileName());
@@ -377,7 +373,7 @@ TEST_F(LineGraphTest, CopyAndPasteCarryTheValuesAndTheName) {
 }
 
 TEST_F(LineGraphTest, ChangeFiletypeOpensAProfileAndTheMenusFitTheWindow) {
-  LineInfoWindow* window = Open({0, 1, 2, 1, 0}, "x.dat", FileCode::Ascii);
+  LineInfoWindow* window = OpenLineGraph({0, 1, 2, 1, 0}, "x.dat", FileCode::Ascii);
   ASSERT_NE(window, nullptr);
   ThisMenuBar* bar = TheMenuBar();
   for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdType1DIntegralDataTomography,

@@ -369,7 +369,7 @@ TEST_F(MultiLineTest, LegendLinesNameTheCurvesShortlyAndAreShownWhole) {
 }
 
 TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
-  LineInfoWindow* line = OpenFile<LineInfoWindow>({3, 1, 4, 1, 5, 9, 2}, "pi.dat", Kind1DGeneral);
+  LineInfoWindow* line = OpenLineGraph({3, 1, 4, 1, 5, 9, 2}, "pi.dat");
   ProjectionWindow* profile =
       OpenFile<ProjectionWindow>({0, 5, 7, 5, 0}, "clicked.abl", Kind1DAbelIntegral);
   ASSERT_TRUE(line && profile);
@@ -436,7 +436,7 @@ TEST_F(MultiLineTest, AClickIntoALineGraphOrProfileAddsItsCurve) {
 }
 
 TEST_F(MultiLineTest, PasteClearAllAndAddingNFiles) {
-  LineInfoWindow* line = OpenFile<LineInfoWindow>({1.5, 2.25, -3}, "copied.bin", Kind1DGeneral);
+  LineInfoWindow* line = OpenLineGraph({1.5, 2.25, -3}, "copied.bin");
   ASSERT_NE(line, nullptr);
   line->GraphFrame()->OnMenuCommand(kCmdEditCopy);
   MultiLineWindow* graph = NewGraph();

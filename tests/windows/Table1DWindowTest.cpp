@@ -29,9 +29,6 @@ using guitest::PumpUntil;
 
 class TableTest : public graphtest::Graph1DTest {
  protected:
-  LineInfoWindow* OpenLineGraph(const std::vector<double>& values, const std::string& name) {
-    return OpenFile<LineInfoWindow>(values, name, Kind1DGeneral);
-  }
   static std::vector<DataWindow1D*> Tables() { return OpenWindows<DataFrame1D>(); }
   static std::string Cell(DataWindow1D* table, int row, int column = 0) {
     return std::string(table->Panel()->Grid()->GetCellValue(row, column).utf8_str());
