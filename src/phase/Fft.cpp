@@ -590,6 +590,34 @@ PHAX_ALWAYS_INLINE void FinalDoubleStage(const Neighbours& columns, const LaneWo
   }
 }
 
+// A later double stage from span s (LaterStageAt) and the final single one
+// from span 16 s (n = 64 s) at once: index k of the double stage, over every
+// block, completes the positions k + m s, m < 64, which are all the final
+// stage's indices k + q s, q < 16, need. Those are stored as soon as they
+// are done. The lanes are read once from the outer caches instead of
+// twice, the same butterflies in another order: the column passes of a
+// 2048 x 2048 transform took between a hundredth and a tenth less time on
+// four threads, about a fiftieth on one.
+template <int Sign>
+PHAX_ALWAYS_INLINE void FinalTripleStage(const Neighbours& columns, const LaneWork* works, int s) {
+  const int n = columns.n;
+  const int wide = columns.wide;
+  const int last = 16 * s;
+  for (int k = 0; k < s; ++k) {
+    for (int j = 0; j < wide; ++j)
+      for (int base = 0; base < n; base += last) LaterStageAt<Sign>(works[j], n, s, k, base);
+    for (int q = 0; q < 16; ++q) {
+      const int index = k + q * s;
+      // The rows the next index stores, fetched for writing meanwhile.
+      const int next = q < 15 ? index + s : k + 1;
+      if (next < s || q < 15)
+        for (int m = 0; m < 4; ++m) PrefetchRowForWriting(columns, next + m * last);
+      for (int j = 0; j < wide; ++j) LaterStageAt<Sign>(works[j], n, last, index, 0);
+      for (int m = 0; m < 4; ++m) StorePosition(works, index + m * last, columns);
+    }
+  }
+}
+
 // Transforms the neighbouring columns of a task. Each block of positions is
 // loaded from the matrix (element Reversed(p) to position p) right before
 // its early stages, and the final later stage stores its outputs into the
@@ -613,8 +641,13 @@ PHAX_ALWAYS_INLINE void TransformNeighbours(const Neighbours& columns, const Lan
     for (int p = 0; p < n; ++p) StorePosition(works, p, columns);
     return;
   }
-  for (; NextSpan(span, n) < n; span = NextSpan(span, n))
+  for (int next = NextSpan(span, n); next < n; span = next, next = NextSpan(span, n)) {
+    if (next == 16 * span && n == 4 * next) {
+      FinalTripleStage<Sign>(columns, works, span);
+      return;
+    }
     for (int j = 0; j < wide; ++j) LaterStage<Sign>(works[j], n, span);
+  }
   // The final stage: index k completes the positions k + m span.
   const int count = n / span;
   if (count == 16) {

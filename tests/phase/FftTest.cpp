@@ -229,11 +229,12 @@ TEST(RealFft, CallsAfterOthersOfOtherSizesSignsAndThreadsGiveTheSameBits) {
 
 TEST(RealFft, LayoutMatchesNumpyRfft2) {
   if (!testfiles::PythonHas("numpy")) GTEST_SKIP() << "numpy missing";
-  // Rows and columns of every length from 1 to 1024, so that every way of
-  // splitting a transform into stages runs.
+  // Rows and columns of every length from 1 to 1024, rows of 2048 and
+  // columns of 4096, so that every way of splitting a transform into stages
+  // runs.
   const Shape shapes[] = {{2, 16},  {4, 8},     {8, 4},     {16, 2},  {16, 1},   {64, 32},
                           {8, 128}, {256, 128}, {128, 256}, {512, 2}, {1024, 4}, {2048, 1},
-                          {4, 1024}, {2, 512}};
+                          {4, 1024}, {2, 512}, {16, 4096}};
   testfiles::TempDir dir;
   std::vector<Field> fields;
   std::string files;
