@@ -535,15 +535,18 @@ PHAX_ALWAYS_INLINE void PrefetchRowForWriting(const Neighbours& columns, int s) 
   __builtin_prefetch(row + run - 1, 1);
 }
 
+// Prefetches the doubles [begin, end) of a row for reading, a line at a time.
+PHAX_ALWAYS_INLINE void PrefetchRowPart(const double* row, int begin, int end) {
+  for (int d = begin; d < end; d += 8) __builtin_prefetch(row + d);
+}
+
 // Prefetches every line of the run of element s for reading. The elements
 // are read in bit-reversed order, each run on a page of its own, where the
 // processor's stream prefetcher has no stream to follow: with the start of
 // each run alone prefetched, a 2048 x 2048 column pass took about a tenth
 // more time, on one thread as on four.
 PHAX_ALWAYS_INLINE void PrefetchRun(const Neighbours& columns, int s) {
-  const double* row = columns.Row(s);
-  const int run = columns.Run();
-  for (int d = 0; d < run; d += 8) __builtin_prefetch(row + d);
+  PrefetchRowPart(columns.Row(s), 0, columns.Run());
 }
 
 // Prefetches for writing share `share` of `shares` of the runs of the four
@@ -1098,11 +1101,6 @@ PHAX_ALWAYS_INLINE void RowFirstStages(const double* row, int n, int t0, const F
       StoreLanes(im + F * j + m, i[m + l]);
     }
   }
-}
-
-// Prefetches the doubles [begin, end) of a row for reading, a line at a time.
-PHAX_ALWAYS_INLINE void PrefetchRowPart(const double* row, int begin, int end) {
-  for (int d = begin; d < end; d += 8) __builtin_prefetch(row + d);
 }
 
 // The transform of a row (interleaved, natural order) into the scratch
