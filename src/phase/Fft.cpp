@@ -441,6 +441,15 @@ constexpr int kPrefetchDistance = 8;
 // stay in the first-level cache between the copy of a block and its stages,
 // which costs more than the runs gain.
 constexpr int kWide = 4;
+// The groups of a task when several threads share a pass. Their lanes are
+// half as large (half a megabyte for columns of 2048) and stay in the
+// core's second-level cache while the cores share the outer caches and the
+// memory: the column passes of a 2048 x 2048 real transform took a seventh
+// to a quarter less time on two, four and eight threads, those of 512 x 512
+// to 4096 x 4096 on four threads a fourteenth to a third less. On one
+// thread, tasks of four groups were an eighth faster. Each column is
+// transformed the same way in a task of either width.
+constexpr int kSharedWide = 2;
 
 // The neighbouring columns of a task: `wide` groups of kLanes sequences of
 // n complex values, element s of sequence l of group j at source + s *
@@ -768,23 +777,30 @@ PHAX_ALWAYS_INLINE void ScatterAny(double* const* target, int lanes, std::ptrdif
 // ones): its sequences, kLanes at a time, form the groups of the axis. When
 // the axis is not the fastest and inner is a multiple of kLanes, a group is
 // kLanes neighbouring columns, and the tasks take Wide() neighbouring
-// groups at once; otherwise a task is one group.
+// groups at once (widest or fewer); otherwise a task is one group.
 struct Axis {
   double* data;
   std::size_t outer;
   int n;
   std::size_t inner;
+  int widest = kWide;
 
   std::size_t Count() const { return outer * inner; }
   int Groups() const { return static_cast<int>((Count() + kLanes - 1) / kLanes); }
   bool Neighbours() const { return inner % kLanes == 0; }
   int Wide() const {
     if (!Neighbours()) return 1;
-    int wide = kWide;
+    int wide = widest;
     while ((inner / kLanes) % static_cast<std::size_t>(wide) != 0) wide /= 2;
     return wide;
   }
   int Tasks() const { return n < 2 ? 0 : Groups() / Wide() + (Groups() % Wide() != 0); }
+  // The axis as a pass on `threads` threads cuts it into tasks.
+  Axis SharedBy(int threads) const {
+    Axis shared = *this;
+    if (threads > 1) shared.widest = kSharedWide;
+    return shared;
+  }
   double* Sequence(std::size_t p) const {
     return data + 2 * ((p / inner) * static_cast<std::size_t>(n) * inner + p % inner);
   }
@@ -837,7 +853,7 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
 }
 
 // The per-thread lanes of one call: one set for each group of the widest
-// task of its axes.
+// task of its axes (the narrower tasks of a shared pass use the first).
 class LaneSet {
  public:
   // Keeps the lanes it has when they serve: as many threads or more, the
@@ -945,8 +961,9 @@ bool RunsStartOnLines(const Axis& axis) {
 // 2048 x 2048 a twentieth, 4096 x 4096 a fourteenth. One thread keeps the
 // caches: its next pass finds the matrix in its own.
 template <int Sign, class Extra>
-void TransformAxis(const Axis& axis, const FftTables& tables, const LaneSet& lanes, int threads,
+void TransformAxis(const Axis& whole, const FftTables& tables, const LaneSet& lanes, int threads,
                    Extra extra) {
+  const Axis axis = whole.SharedBy(threads);
   const int tasks = axis.Tasks();
   const bool spread = threads > 1 && axis.Neighbours();
   const bool stream = spread && RunsStartOnLines(axis);
