@@ -830,9 +830,16 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformAxisTask(const Axis& a
     const int wide = axis.Wide();
     const std::array<LaneWork, kWide> works =
         LaneWorks(tables, lanes, wide, shift, std::make_index_sequence<kWide>());
-    const Neighbours columns{axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes), stride,
-                             axis.n, wide, stream};
-    TransformNeighbours<Sign>(columns, works.data());
+    double* const source = axis.Sequence(static_cast<std::size_t>(t) * wide * kLanes);
+    // The width as a constant in each copy, so that the loops over the
+    // groups have a known count.
+    static_assert(kWide == 4 && kSharedWide == 2, "a copy for every width");
+    if (wide == 4)
+      TransformNeighbours<Sign>(Neighbours{source, stride, axis.n, 4, stream}, works.data());
+    else if (wide == 2)
+      TransformNeighbours<Sign>(Neighbours{source, stride, axis.n, 2, stream}, works.data());
+    else
+      TransformNeighbours<Sign>(Neighbours{source, stride, axis.n, 1, stream}, works.data());
     if (stream) StreamFence();
     return;
   }
