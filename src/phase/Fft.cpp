@@ -445,9 +445,9 @@ constexpr int kWide = 4;
 // half as large (half a megabyte for columns of 2048) and stay in the
 // core's second-level cache while the cores share the outer caches and the
 // memory: the column passes of a 2048 x 2048 real transform took a seventh
-// to a quarter less time on two, four and eight threads, those of 512 x 512
-// to 4096 x 4096 on four threads a fourteenth to a third less. On one
-// thread, tasks of four groups were an eighth faster. Each column is
+// to over a quarter less time on two, four and eight threads, those of
+// 512 x 512 to 4096 x 4096 on four threads a fourteenth to a third less. On
+// one thread, tasks of four groups were an eighth faster. Each column is
 // transformed the same way in a task of either width.
 constexpr int kSharedWide = 2;
 
