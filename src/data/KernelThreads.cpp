@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,7 @@ class Pool {
     target_.store(INT_MAX);
     job_.store(&job);
     threads_.store(g << 32 | static_cast<std::uint64_t>(helpers + 1));
+    callerCpu_.store(sched_getcpu());
     ticket_.store(g << 32 | static_cast<std::uint64_t>(job.count));
     published_.store(static_cast<std::uint32_t>(g));
     if (sleepers_.load() > 0) {
@@ -229,6 +231,7 @@ class Pool {
   void Work(int number) {
     Inside() = true;
     std::uint32_t seen = 0;
+    int placed = kNotPlaced;
     for (;;) {
       // Wait for the next job: a few spins, then asleep.
       if (!SpinUntil([&] { return published_.load() != seen; })) {
@@ -240,6 +243,7 @@ class Pool {
       const std::uint32_t g = published_.load();
       seen = g;
       if (!TakesPart(g, number)) continue;
+      Place(number, &placed);
       int index;
       while (Claim(g, &index)) {
         const Job* job = job_.load();
@@ -252,6 +256,59 @@ class Pool {
       }
     }
   }
+
+  // The core a pool thread keeps to in the job it has joined (see Place):
+  // kAnyCore, or the core of the process's mask that is the thread's by its
+  // number, the caller's core left out.
+  static constexpr int kAnyCore = -1;
+  // Before its first job: a thread takes the mask of the thread that
+  // started it, which need not be the process's.
+  static constexpr int kNotPlaced = -2;
+  int CoreOf(int number) const {
+    const std::uint64_t t = threads_.load();
+    const int caller = callerCpu_.load();
+    if (cores_.size() < 2 || (t & kHalf) != cores_.size()) return kAnyCore;
+    int k = 0;
+    for (int core : cores_)
+      if (core != caller && ++k == number) return core;
+    return kAnyCore;
+  }
+
+  // A job on every core of the mask keeps each pool thread on a core of its
+  // own, beside the caller's. Left to the scheduler, threads that woke from
+  // their sleep for a job were put on cores where others ran, and moved from
+  // core to core in the midst of it: on four cores, a 2048 x 2048 real
+  // transform right after a one-thread one took 9.1 to 9.7 ms against 7.5
+  // to 8.5 ms while the threads were awake; kept apart, 7.8 to 8.5 ms. A job
+  // on fewer threads (a smaller kernel, or OMP_NUM_THREADS below the cores)
+  // leaves the placement to the scheduler, which can then share the machine
+  // among several programs. No result depends on it; where the system
+  // refuses the placement, the thread runs where it is.
+  void Place(int number, int* placed) const {
+    const int core = CoreOf(number);
+    if (core == *placed) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (core == kAnyCore) {
+      for (int c : cores_) CPU_SET(c, &set);
+    } else {
+      CPU_SET(core, &set);
+    }
+    if (sched_setaffinity(0, sizeof set, &set) == 0) *placed = core;
+  }
+
+  // The cores of the process's mask when the pool began.
+  static std::vector<int> MaskCores() {
+    std::vector<int> cores;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) cores.push_back(c);
+    return cores;
+  }
+
+  const std::vector<int> cores_ = MaskCores();
+  std::atomic<int> callerCpu_{-1};  // the caller's core when it began its job
 
   std::mutex busy_;  // held by the caller whose job runs
   std::vector<std::thread> workers_;

@@ -1,7 +1,9 @@
 #include "data/KernelThreads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -135,6 +137,74 @@ TEST(KernelThreads, AHeldTaskLeavesTheRestToTheOtherThreads) {
     EXPECT_FALSE(gaveUp.load()) << "task " << held;
     EXPECT_EQ(others.load(), kCount - 1);
   }
+}
+
+// The affinity mask of every thread of a job of `threads` tasks, by the
+// thread's number; each task waits until all threads have one, so that
+// every thread of the job takes part.
+std::vector<cpu_set_t> MasksOfAJob(int threads) {
+  std::vector<cpu_set_t> masks(static_cast<std::size_t>(threads));
+  std::atomic<int> arrived{0};
+  std::atomic<int> faults{0};
+  ParallelFor(threads, threads, [&](int, int thread) {
+    if (sched_getaffinity(0, sizeof(cpu_set_t), &masks[static_cast<std::size_t>(thread)]) != 0)
+      faults.fetch_add(1);
+    arrived.fetch_add(1);
+    // A deadline only so that a fault fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (arrived.load() < threads) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        faults.fetch_add(1);
+        return;
+      }
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_EQ(faults.load(), 0);
+  return masks;
+}
+
+// A job on every core of the process's mask keeps each pool thread on a
+// core of its own, apart from the caller, which keeps its mask; a job on
+// fewer threads gives the pool threads the whole mask back.
+TEST(KernelThreads, AJobOnEveryCoreKeepsThePoolThreadsOnCoresOfTheirOwn) {
+  cpu_set_t process;
+  ASSERT_EQ(sched_getaffinity(0, sizeof process, &process), 0);
+  const int cores = CPU_COUNT(&process);
+  if (cores < 2) GTEST_SKIP() << "one core: nothing to place";
+
+  const std::vector<cpu_set_t> all = MasksOfAJob(cores);
+  EXPECT_TRUE(CPU_EQUAL(&all[0], &process)) << "the caller's mask changed";
+  std::vector<int> placed;
+  for (int t = 1; t < cores; ++t) {
+    const cpu_set_t& mask = all[static_cast<std::size_t>(t)];
+    ASSERT_EQ(CPU_COUNT(&mask), 1) << "thread " << t;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &mask)) {
+        EXPECT_TRUE(CPU_ISSET(c, &process)) << "thread " << t << " on core " << c;
+        placed.push_back(c);
+      }
+  }
+  std::sort(placed.begin(), placed.end());
+  EXPECT_EQ(std::adjacent_find(placed.begin(), placed.end()), placed.end())
+      << "two pool threads on one core";
+
+  // A caller kept to one core: no pool thread is put on it.
+  int first = 0;
+  while (!CPU_ISSET(first, &process)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const std::vector<cpu_set_t> beside = MasksOfAJob(cores);
+  ASSERT_EQ(sched_setaffinity(0, sizeof process, &process), 0);
+  for (int t = 1; t < cores; ++t)
+    EXPECT_FALSE(CPU_ISSET(first, &beside[static_cast<std::size_t>(t)]))
+        << "thread " << t << " on the caller's core";
+
+  const std::vector<cpu_set_t> fewer = MasksOfAJob(cores - 1);
+  for (int t = 1; t < cores - 1; ++t)
+    EXPECT_TRUE(CPU_EQUAL(&fewer[static_cast<std::size_t>(t)], &process)) << "thread " << t;
 }
 
 // Kernels called from two threads at once: each gets all of its tasks run.
