@@ -3,7 +3,10 @@
 // the cores that state changes from one moment to the next, and contenders
 // timed one benchmark after another would each meet a different machine.
 // The order rotates from one iteration to the next, so that each contender
-// follows every other as often. Each contender has an untimed preparation
+// comes first, second, ... as often. The order within a turn stays: each
+// contender mostly follows the same other one and meets the cores as that
+// one leaves them (the threaded ones after a one-thread one find the other
+// cores idle). Each contender has an untimed preparation
 // (say, copying the input into the array that a transform overwrites) and
 // a timed step. The figures are medians over the iterations: every
 // contender's time, and the ratios asked for, each the median of the
