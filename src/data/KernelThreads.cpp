@@ -20,14 +20,25 @@ std::atomic<int> threadSetting{0};
 // saves.
 constexpr long long kElementsPerThread = 1 << 15;
 
-// The cores of the process's affinity mask (a run pinned with taskset gets
-// what it was given), else the hardware threads; no more than
+// The cores of the process's affinity mask when first asked (a run pinned
+// with taskset gets what it was given); empty when the system does not say.
+const std::vector<int>& MaskCores() {
+  static const std::vector<int> cores = [] {
+    std::vector<int> list;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) list.push_back(c);
+    return list;
+  }();
+  return cores;
+}
+
+// The cores of the mask, else the hardware threads; no more than
 // OMP_NUM_THREADS when that is set.
 int CoreCount() {
   static const int count = [] {
-    int cores = 0;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    int cores = static_cast<int>(MaskCores().size());
     if (cores < 1) cores = static_cast<int>(std::thread::hardware_concurrency());
     return kernel_threads::DefaultThreadCount(std::getenv("OMP_NUM_THREADS"), cores);
   }();
@@ -297,17 +308,7 @@ class Pool {
     if (sched_setaffinity(0, sizeof set, &set) == 0) *placed = core;
   }
 
-  // The cores of the process's mask when the pool began.
-  static std::vector<int> MaskCores() {
-    std::vector<int> cores;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-      for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &set)) cores.push_back(c);
-    return cores;
-  }
-
-  const std::vector<int> cores_ = MaskCores();
+  const std::vector<int>& cores_ = MaskCores();
   std::atomic<int> callerCpu_{-1};  // the caller's core when it began its job
 
   std::mutex busy_;  // held by the caller whose job runs
