@@ -561,6 +561,7 @@ class FieldDct {
   }
 
   int Threads() const { return threads_; }
+  int Width() const { return width_; }
   int RowGroups() const { return (height_ + kLanes - 1) / kLanes; }
   int ColumnGroups() const { return (width_ + kLanes - 1) / kLanes; }
   int ColumnWide() const { return threads_ > 1 ? kSharedWide : kWide; }
@@ -651,16 +652,18 @@ void TransformRows(double** rows, int width, int height, FieldDct& dct, bool inv
   });
 }
 
-// The columns of a column task: groups of kLanes columns from x0, `wide`
-// groups, the last one `lanes` wide (zeros past the last column).
+// The columns of column task `task` of a field: groups of kLanes columns
+// from x0, `wide` groups, the last one `lanes` wide (zeros past the last
+// column).
 struct ColumnTask {
   int x0;
   int wide;
   int lastLanes;
 
-  ColumnTask(int task, int width, int taskWide) {
+  ColumnTask(const FieldDct& dct, int task) {
+    const int taskWide = dct.ColumnWide();
     x0 = task * taskWide * kLanes;
-    const int columns = std::min(taskWide * kLanes, width - x0);
+    const int columns = std::min(taskWide * kLanes, dct.Width() - x0);
     wide = (columns + kLanes - 1) / kLanes;
     lastLanes = columns - (wide - 1) * kLanes;
   }
@@ -725,11 +728,9 @@ __attribute__((flatten)) PHAX_VECTOR_CLONES void TransformColumnTask(double** ro
   }
 }
 
-void TransformColumns(double** rows, int width, int height, FieldDct& dct, bool inverse,
-                      double scale) {
+void TransformColumns(double** rows, int height, FieldDct& dct, bool inverse, double scale) {
   ParallelFor(dct.ColumnTasks(), dct.Threads(), [&](int t, int thread) {
-    TransformColumnTask(rows, height, ColumnTask(t, width, dct.ColumnWide()), dct.Columns(thread),
-                        inverse, scale);
+    TransformColumnTask(rows, height, ColumnTask(dct, t), dct.Columns(thread), inverse, scale);
   });
 }
 
@@ -809,7 +810,7 @@ bool DoubleField::Dct2D() {
   FieldDct dct;
   if (!dct.Init(width, height)) return false;
   TransformRows(rows, width, height, dct, false, 1.0);
-  TransformColumns(rows, width, height, dct, false, 1.0);
+  TransformColumns(rows, height, dct, false, 1.0);
   return true;
 }
 
@@ -821,7 +822,7 @@ bool DoubleField::InverseDct2D() {
   // makes the pair the exact inverse of Dct2D.
   TransformRows(rows, width, height, dct, true, 1.0);
   const double scale = 4.0 / (static_cast<double>(width) * height);
-  TransformColumns(rows, width, height, dct, true, scale);
+  TransformColumns(rows, height, dct, true, scale);
   return true;
 }
 
@@ -871,8 +872,7 @@ int LeastSquaresUnwrap(double* const* phase, double** result, int width, int hei
   const double scale = 4.0 / (static_cast<double>(w) * h);
   TransformRows(result, w, h, dct, false, 1.0);
   ParallelFor(dct.ColumnTasks(), threads, [&](int t, int thread) {
-    SolveColumnTask(result, h, ColumnTask(t, w, dct.ColumnWide()), dct.Columns(thread), cx, cy,
-                    scale);
+    SolveColumnTask(result, h, ColumnTask(dct, t), dct.Columns(thread), cx, cy, scale);
   });
   TransformRows(result, w, h, dct, true, 1.0);
   return 0;
