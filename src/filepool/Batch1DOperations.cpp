@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,12 +37,21 @@ BatchOperation Row1D(int id, const char* title, const char* stem, const char* to
 }
 
 // A kernel on the loaded array; change answers the array to write (empty:
-// the file is reported as invalid).
+// the file is reported as invalid), or the outcome of a 1D command of the
+// windows, whose refusal is reported alike: a file the command refused is
+// not written as it was loaded.
 template <class Change>
 auto On1D(Change change) {
   return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
-    if (auto* data = std::get_if<DoubleArray>(&loaded)) return change(run, *data);
-    return BatchData();
+    auto* data = std::get_if<DoubleArray>(&loaded);
+    if (!data) return BatchData();
+    auto answer = change(run, *data);
+    if constexpr (std::is_same_v<decltype(answer), Data1DOutcome>) {
+      if (!answer.ok) return BatchData();
+      return BatchData(std::move(answer.result));
+    } else {
+      return BatchData(std::move(answer));
+    }
   };
 }
 
@@ -85,12 +95,11 @@ bool AskSubstitution(BatchRun& run) {
   return true;
 }
 
-DoubleArray Substitute(BatchRun& run, DoubleArray& data) {
+Data1DOutcome Substitute(BatchRun& run, DoubleArray& data) {
   const Substitution s = std::any_cast<Substitution>(run.parameters);
-  if (s.mode == 1)
-    return SubstituteFixed1D(data, false, s.plusInfinity, s.minusInfinity, s.nan).result;
+  if (s.mode == 1) return SubstituteFixed1D(data, false, s.plusInfinity, s.minusInfinity, s.nan);
   // The spline through the valid values fills the invalid places.
-  return SplineSubstitution1D(data).result;
+  return SplineSubstitution1D(data);
 }
 
 struct Scaling {
@@ -264,7 +273,7 @@ std::vector<BatchOperation> Batch1DOperations() {
       AskConstant(kCmdData1DAddConstant, "Please Enter Constant to Add to all Files",
                   "Filepool Input: Add Constant");
   add.kernel = On1D([](BatchRun& run, DoubleArray& data) {
-    return AddConstant1D(data, false, std::any_cast<double>(run.parameters)).result;
+    return AddConstant1D(data, false, std::any_cast<double>(run.parameters));
   });
   rows.push_back(std::move(add));
 
@@ -274,7 +283,7 @@ std::vector<BatchOperation> Batch1DOperations() {
       AskConstant(kCmdData1DMultiplyByConstant, "Please Enter Constant to Multiply with all Files",
                   "Filepool Input: Multiply Constant");
   multiply.kernel = On1D([](BatchRun& run, DoubleArray& data) {
-    return MultiplyByConstant1D(data, false, std::any_cast<double>(run.parameters)).result;
+    return MultiplyByConstant1D(data, false, std::any_cast<double>(run.parameters));
   });
   rows.push_back(std::move(multiply));
 
@@ -284,7 +293,8 @@ std::vector<BatchOperation> Batch1DOperations() {
   substitute.kernel = On1D(Substitute);
   rows.push_back(std::move(substitute));
 
-  // Each file's own minimum, maximum or middle of its range goes to 0.
+  // Each file's own minimum, maximum or middle of its range goes to 0; a
+  // file without a valid value has none and is refused.
   const struct {
     int id;
     const char* title;
@@ -298,13 +308,13 @@ std::vector<BatchOperation> Batch1DOperations() {
   for (const auto& s : shifts) {
     BatchOperation shift = Row1D(s.id, s.title, s.stem, s.token);
     shift.kernel = On1D([id = s.id](BatchRun&, DoubleArray& data) {
-      return Shift1D(data, false, id).result;
+      return Shift1D(data, false, id);
     });
     rows.push_back(std::move(shift));
   }
 
   BatchOperation mirror = Row1D(kCmdData1DMirror, "Mirror", "1D-Mirror", "Mirror");
-  mirror.kernel = On1D([](BatchRun&, DoubleArray& data) { return Mirror1D(data, false).result; });
+  mirror.kernel = On1D([](BatchRun&, DoubleArray& data) { return Mirror1D(data, false); });
   rows.push_back(std::move(mirror));
 
   BatchOperation rescale = Row1D(kCmdData1DRescale, "Rescale", "1D-Rescaled", "Scale");

@@ -50,16 +50,6 @@ BatchOperation SameOperation(const BatchOperation& row, int id) {
   return copy;
 }
 
-// A kernel that changes the loaded field in place (its answer is not
-// examined: a refused value leaves the field as loaded).
-template <class Change>
-auto InPlace2D(Change change) {
-  return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
-    if (auto* field = std::get_if<DoubleField>(&loaded)) change(run, *field);
-    return std::move(loaded);
-  };
-}
-
 // A kernel whose operation returns a new field, which replaces the loaded
 // one: an empty result is reported as invalid data.
 template <class Make>
@@ -98,8 +88,8 @@ struct ConstantQuestion {
 
 // The constant is asked as a text, offered again at the next run of the
 // same operation; Atod reads it unchecked (MIN and MAX stand for each file's
-// own extremes, an invalid value is refused by the operation and leaves the
-// files unchanged).
+// own extremes; an invalid value is refused by the operation, so that every
+// file is reported invalid and none is written).
 BatchOperation ConstantRow(int id, const char* title, const char* stem, const char* token,
                            ConstantQuestion question, bool (DoubleField::*apply)(double)) {
   BatchOperation row = Row2D(id, title, stem, token);
@@ -113,8 +103,9 @@ BatchOperation ConstantRow(int id, const char* title, const char* stem, const ch
     run.parameters = Atod(typed->c_str());
     return true;
   };
-  row.kernel = InPlace2D(
-      [apply](BatchRun& run, DoubleField& field) { (field.*apply)(Parameters<double>(run)); });
+  row.kernel = InPlaceKernel<DoubleField>([apply](BatchRun& run, DoubleField& field) {
+    return (field.*apply)(Parameters<double>(run));
+  });
   return row;
 }
 
@@ -123,16 +114,16 @@ BatchOperation ConstantRow(int id, const char* title, const char* stem, const ch
 BatchOperation ShiftRow(int id, const char* title, const char* stem, const char* token,
                         ZeroShift shift) {
   BatchOperation row = Row2D(id, title, stem, token);
-  row.kernel = InPlace2D([shift](BatchRun&, DoubleField& field) {
-    field.AddConstant(ZeroShiftConstant(field, shift));
+  // A file without a valid value has no extreme to shift: refused.
+  row.kernel = InPlaceKernel<DoubleField>([shift](BatchRun&, DoubleField& field) {
+    return field.AddConstant(ZeroShiftConstant(field, shift));
   });
   return row;
 }
 
 // --- Substitution of invalid values ------------------------------------------------------------
 
-// A value refused in the fixed-value mode leaves the file as loaded; a
-// neighbourhood that fails is reported as invalid data.
+// A file that either mode cannot substitute is reported as invalid data.
 BatchOperation SubstitutionRow() {
   BatchOperation row = Row2D(kCmdData2DSubstituteInvalidValues, "Substitute Invalid Values",
                              "2D-Data-Substituted", "Subst");
@@ -148,8 +139,8 @@ BatchOperation SubstitutionRow() {
     const auto& p = Parameters<InvalidSubstitution>(run);
     if (p.mode != SubstituteByFixedValues)
       return NeighbourhoodSubstitution(field, p, 0, 0, field.Width() - 1, field.Height() - 1);
-    field.SubstituteInvalidValues(p.plus, p.minus, p.nan);
-    return std::move(field);
+    return field.SubstituteInvalidValues(p.plus, p.minus, p.nan) ? std::move(field)
+                                                                  : DoubleField();
   });
   return row;
 }
@@ -218,9 +209,11 @@ BatchOperation ResizeRow() {
     run.parameters = factors;
     return true;
   };
-  row.kernel = InPlace2D([](BatchRun& run, DoubleField& field) {
+  // A size beyond the largest side, or memory that is short, refuses the
+  // file (the method's protocol line says which size).
+  row.kernel = InPlaceKernel<DoubleField>([](BatchRun& run, DoubleField& field) {
     const auto& [fx, fy] = Parameters<std::pair<int, int>>(run);
-    field.Resize(fx, fy);
+    return field.Resize(fx, fy);
   });
   return row;
 }
@@ -462,7 +455,8 @@ std::vector<BatchOperation> Batch2DOperations() {
                              &DoubleField::MultiplyByConstant));
   rows.push_back(SubstitutionRow());
   BatchOperation modulus = Row2D(kCmdData2DModulus, "Modulus", "Modulus", "Mod");
-  modulus.kernel = InPlace2D([](BatchRun&, DoubleField& field) { field.Modulus(); });
+  modulus.kernel =
+      InPlaceKernel<DoubleField>([](BatchRun&, DoubleField& field) { return field.Modulus(); });
   rows.push_back(std::move(modulus));
   rows.push_back(ShiftRow(kCmdData2DShiftMinimumTo0, "Shift Minimum to Zero",
                           "2D-Data-Minimum-Zero", "Min0", ZeroShift::Minimum));

@@ -15,18 +15,6 @@
 
 namespace {
 
-// A kernel that changes an image or 2D data in place; a method that fails
-// leaves nothing to write (the file is reported invalid).
-template <class Change>
-auto InPlaceField(Change change) {
-  return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
-    bool done = false;
-    if (auto* image = std::get_if<ByteField>(&loaded)) done = change(run, *image);
-    if (auto* data = std::get_if<DoubleField>(&loaded)) done = change(run, *data);
-    return done ? std::move(loaded) : BatchData();
-  };
-}
-
 // --- Clip -------------------------------------------------------------------------------
 
 struct ClipRectangle {
@@ -114,7 +102,7 @@ std::vector<BatchOperation> GeometryBatchOperations() {
   for (const TurnRow& t : kTurnRows) {
     BatchOperation row = ImageAndDataRow(t.id, t.title, t.stem, t.token);
     const GeometryTurn turn = *FindGeometryTurn(t.id);
-    row.kernel = InPlaceField([turn](BatchRun&, auto& field) {
+    row.kernel = InPlaceKernel<ByteField, DoubleField>([turn](BatchRun&, auto& field) {
       if constexpr (std::is_same_v<std::decay_t<decltype(field)>, ByteField>)
         return (field.*turn.bytes)();
       else
@@ -133,8 +121,8 @@ std::vector<BatchOperation> GeometryBatchOperations() {
     return EntriesOfTheFirstSize(run, "The Images/2D-Data do not have all the Same Size");
   };
   substitute.askParameters = AskSubstitution;
-  substitute.kernel =
-      InPlaceField([](BatchRun& run, auto& field) { return SubstituteInFile(run, field); });
+  substitute.kernel = InPlaceKernel<ByteField, DoubleField>(
+      [](BatchRun& run, auto& field) { return SubstituteInFile(run, field); });
   rows.push_back(std::move(substitute));
   return rows;
 }

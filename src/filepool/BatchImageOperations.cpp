@@ -42,17 +42,15 @@ BatchOperation RowImage(int id, const char* title, const char* stem, const char*
 // returns the data that replace it.
 template <class Change>
 auto OnImage(Change change) {
-  return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
-    auto* image = std::get_if<ByteField>(&loaded);
-    if (!image) return BatchData();
-    using Answer = decltype(change(run, *image));
-    if constexpr (std::is_same_v<Answer, bool>) {
-      if (!change(run, *image)) return BatchData();
-      return std::move(loaded);
-    } else {
+  if constexpr (std::is_same_v<std::invoke_result_t<Change&, BatchRun&, ByteField&>, bool>) {
+    return InPlaceKernel<ByteField>(change);
+  } else {
+    return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+      auto* image = std::get_if<ByteField>(&loaded);
+      if (!image) return BatchData();
       return BatchData(change(run, *image));
-    }
-  };
+    };
+  }
 }
 
 // --- The preview operations -----------------------------------------------------------------

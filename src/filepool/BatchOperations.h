@@ -2,6 +2,8 @@
 // function returning its rows; AllBatchOperations lists every table.
 #pragma once
 
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "filepool/BatchRun.h"
@@ -49,6 +51,25 @@ struct FamilyValues {
 // stem and '*' token; its steps are the caller's.
 BatchOperation FamilyRow(const FamilyValues& values, int id, const char* title, const char* stem,
                          const char* token);
+
+// The kernel of a method that changes the loaded file in place and answers
+// whether it could: change(run, data) runs on data loaded as one of the
+// types Data. A refusal (a value, parameter or size the method declines,
+// memory it could not get) leaves nothing to write: the file gets the
+// loop's "Invalid ..." line of its kind and no result, as an empty result
+// does, and the run goes on with the next file. A file loaded as none of
+// the types is invalid too.
+template <class... Data, class Change>
+auto InPlaceKernel(Change change) {
+  return [change](BatchRun& run, int, BatchData&& loaded) -> BatchData {
+    bool changed = false;
+    auto tryOne = [&](auto* data) {
+      if (data) changed = change(run, *data);
+    };
+    (tryOne(std::get_if<Data>(&loaded)), ...);
+    return changed ? std::move(loaded) : BatchData();
+  };
+}
 
 // Every row of every family, in family order.
 const std::vector<BatchOperation>& AllBatchOperations();

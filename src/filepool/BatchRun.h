@@ -57,7 +57,10 @@
 // A kernel receives the file as loaded by the entry's kind (image, 2D data,
 // 1D data or tomographic input) and returns what is to be written; an empty
 // result gives the "Invalid ..." protocol line and no file, unless the
-// kernel has called ReportedByKernel (its own line says why).
+// kernel has called ReportedByKernel (its own line says why). A kernel of a
+// method that changes the file in place is made by InPlaceKernel
+// (BatchOperations.h): when the method refuses, nothing is written, never
+// the file as it was loaded.
 #pragma once
 
 #include <any>

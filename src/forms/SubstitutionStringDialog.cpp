@@ -16,6 +16,12 @@ bool OnlyBlanks(const std::string& text) {
   return !text.empty() && text.find_first_not_of(' ') == std::string::npos;
 }
 
+// The exported values are delimited by a blank or a tab: a text holding
+// either, anywhere, would split one value into several columns.
+bool HoldsDelimiter(const std::string& text) {
+  return text.find_first_of(" \t") != std::string::npos;
+}
+
 }  // namespace
 
 DialogTable SubstitutionStringTable(SubstitutionStringRecord& r) {
@@ -28,6 +34,9 @@ DialogTable SubstitutionStringTable(SubstitutionStringRecord& r) {
       Require(SubstitutionStringText,
               [](const Values& v) { return !OnlyBlanks(v.Text(SubstitutionStringText)); },
               "String must not exit only of Spaces."),
+      Require(SubstitutionStringText,
+              [](const Values& v) { return !HoldsDelimiter(v.Text(SubstitutionStringText)); },
+              "String must not contain Spaces or Tabs."),
       Require(SubstitutionStringText,
               [](const Values& v) {
                 return v.Text(SubstitutionStringText).size() <= kMaxSubstitutionLength;

@@ -243,9 +243,31 @@ TEST_F(PreferencesTest, SubstitutionTextFollowsItsCheckMark) {
   ClickSubstitution(Substitution(""));
   EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
   EXPECT_EQ(InvalidSubstitutionText, "-999");
-  ClickSubstitution(Substitution(" x"));
-  EXPECT_TRUE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
-  EXPECT_EQ(InvalidSubstitutionText, " x");
+  {
+    // A blank or a tab anywhere would split the exported value into more
+    // columns: refused, the dialog stays open; Cancel then takes the check
+    // back and leaves the text.
+    ModalScript script;
+    script.Dialog([](guitest::DialogDriver& d) {
+      for (const char* typed : {" x", "N\tA"}) {
+        guitest::Type(d, "Substitution String", typed);
+        d.Press(DialogOk);
+        ASSERT_TRUE(d.Dialog().IsModal()) << typed;
+      }
+      d.Press(DialogCancel);
+    });
+    script.Message(AnswerOk).Message(AnswerOk);
+    Click(kCmdPrefAsciiInvalidSubstitute);
+    const std::vector<guitest::Shown> messages = script.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const guitest::Shown& m : messages) {
+      EXPECT_EQ(m.text, "String must not contain Spaces or Tabs.");
+      EXPECT_EQ(m.title, "Error in Preferences - Substitution of Invalids");
+      EXPECT_EQ(m.type, MessageError);
+    }
+  }
+  EXPECT_FALSE(IsMenuItemChecked(kCmdPrefAsciiInvalidSubstitute));
+  EXPECT_EQ(InvalidSubstitutionText, "-999");
 }
 
 // The substitution text in the files that raw ASCII export writes.

@@ -4,6 +4,8 @@
 // with the values worked out by hand (or analytically) from its input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "filepool/Batch1DFixture.h"
 #include "commands/CommandIds.h"
 
@@ -68,21 +70,53 @@ TEST_F(Batch1DTest, AddConstantWritesEachFileWithItsKindAndTheNumberedPool) {
   ExpectValues(Result(pool, 0, 2), {-2, -4, -6});
 }
 
-TEST_F(Batch1DTest, AConstantTheDataRefuseLeavesEveryFileAsItWas) {
-  FakePool pool = Pool({{1, 2, 3}});
-  Script script;
-  script.Then(NewFiles("Add"));
-  script.Answer("INF");
-  Run(pool, kCmdData1DAddConstant);
-  ASSERT_EQ(pool.resultPools.size(), 1u);
-  ExpectValues(Result(pool, 0), {1, 2, 3});
-  EXPECT_TRUE(InProtocol("\n  Created File: \"" + dir.File("f0Add.pjn") + "\""));
+// A file the command refuses is reported as invalid 1D data and not written
+// as it was loaded; the run goes on with the next file.
+TEST_F(Batch1DTest, AFileTheCommandRefusesIsReportedAndNotWritten) {
+  const Vec noValidValue = {kNaN, kInf};
+  const struct {
+    const char* what;
+    int id;
+    const char* constant;  // the text answered, or null
+    Vec first, second;     // the second file is written when it has a value
+    Vec written;
+  } cases[] = {
+      {"an infinite constant", kCmdData1DAddConstant, "INF", {1, 2, 3}, {4}, {}},
+      {"an invalid factor", kCmdData1DMultiplyByConstant, "NAN", {1, 2, 3}, {4}, {}},
+      {"the maximum of a file without one", kCmdData1DAddConstant, "MAX", noValidValue, {1, 5},
+       {6, 10}},
+      {"shift minimum", kCmdData1DShiftMinimumTo0, nullptr, noValidValue, {3, 1}, {2, 0}},
+      {"shift maximum", kCmdData1DShiftMaximumTo0, nullptr, noValidValue, {3, 1}, {0, -2}},
+      {"shift average", kCmdData1DShiftAverageTo0, nullptr, noValidValue, {3, 1}, {1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Reset();
+    const int counter = ResultPoolCounter;
+    FakePool pool = Pool({c.first, c.second});
+    Script script;
+    script.Then(NewFiles("R"));
+    if (c.constant) script.Answer(c.constant);
+    Run(pool, c.id);
+    EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f0.pjn") + "\""))
+        << headless::ProtocolText();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("f0R.pjn")));
+    EXPECT_FALSE(InProtocol("Created File: \"" + dir.File("f0R.pjn")));
+    if (c.written.empty()) {
+      EXPECT_TRUE(InProtocol("\n  Invalid 1D-Data \"" + dir.File("f1.pjn") + "\""));
+      EXPECT_TRUE(pool.resultPools.empty());
+      EXPECT_EQ(ResultPoolCounter, counter);
+    } else {
+      ASSERT_EQ(pool.resultPools.size(), 1u);
+      EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"f1R.pjn"});
+      ExpectValues(Result(pool, 0), c.written);
+    }
+  }
 }
 
 TEST_F(Batch1DTest, ShiftsMirrorAndSubstitutionByHand) {
-  // The middle of the range, not the mean, goes to 0; a file without a
-  // valid value is written unchanged.
-  const Vec invalid = {kNaN, kInf};
+  // The middle of the range, not the mean, goes to 0 (a file without a
+  // valid value is refused: above).
   const struct {
     int id;
     const char* stem;
@@ -92,7 +126,6 @@ TEST_F(Batch1DTest, ShiftsMirrorAndSubstitutionByHand) {
       {kCmdData1DShiftMaximumTo0, "1D-Data-Maximum-Zero", {3, 1, 2}, {0, -2, -1}},
       {kCmdData1DShiftAverageTo0, "1D-Data-Average-Zero", {0, 0, 0, 10}, {-5, -5, -5, 5}},
       {kCmdData1DShiftAverageTo0, "1D-Data-Average-Zero", {1, kNaN, 5}, {-2, kNaN, 2}},
-      {kCmdData1DShiftMinimumTo0, "1D-Data-Minimum-Zero", invalid, invalid},
       {kCmdData1DMirror, "1D-Mirror", {1, 2, 3, kNaN}, {kNaN, 3, 2, 1}},
   };
   for (const auto& c : cases) {

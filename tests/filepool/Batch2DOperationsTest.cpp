@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,14 +55,12 @@ TEST_F(Batch2DOperationsTest, AddConstantTakesEachFilesOwnMinimumAndRemembersThe
   EXPECT_EQ(pool.resultNames[0], dir.File("2D-Add-Constant" + std::to_string(counter) + ".fpl"));
   EXPECT_EQ(Names(pool.resultPools[0]), (std::vector<std::string>{"aAdd.bin", "bAdd.bin"}));
 
-  // The next run offers the text entered; an invalid constant is refused by
-  // the operation and every file is written unchanged, reported as created.
+  // The next run offers the text entered; the invalid constant is refused
+  // by the operation: no file, no pool (the refusals below).
   script.Then(NewFiles("Add")).Answer("NAN");
   Run(pool, kCmdData2DAddConstant);
   EXPECT_EQ(script.Questions()[1].start, "MIN");
-  EXPECT_EQ(Result("aAdd.bin"), (Grid{{2, 5, 7}}));
-  EXPECT_NE(headless::ProtocolText().find("\n  Created File: \"" + dir.File("bAdd.bin") + "\""),
-            std::string::npos);
+  EXPECT_EQ(pool.resultNames.size(), 1u);
 
   // Multiply keeps its own text, "1" until its first entry.
   script.Then(NewFiles("Mul")).Answer("-2.5");
@@ -71,7 +70,7 @@ TEST_F(Batch2DOperationsTest, AddConstantTakesEachFilesOwnMinimumAndRemembersThe
   EXPECT_EQ(script.Questions()[2].prompt, "Please Enter Constant to Multiply with all Files");
   EXPECT_EQ(Result("aMul.bin"), (Grid{{-5, -12.5, -17.5}}));
   EXPECT_EQ(pool.resultNames.back(),
-            dir.File("2D-Multiplied-Constant" + std::to_string(counter + 2) + ".fpl"));
+            dir.File("2D-Multiplied-Constant" + std::to_string(counter + 1) + ".fpl"));
 }
 
 TEST_F(Batch2DOperationsTest, AddConstantWrapsPhaseModuloTwoPi) {
@@ -120,13 +119,6 @@ TEST_F(Batch2DOperationsTest, ShiftsUseTheExtremesOfTheValidValues) {
        {{-3, 0, 3}},
        Kind2DPhaseMod2Pi,
        {{0, 3, 6 - 2 * kPi}}},
-      // Without a valid value the file is written unchanged.
-      {kCmdData2DShiftAverageTo0,
-       "2D-Data-Average-Zero",
-       "Avg0",
-       {{kNaN, kInf}},
-       Kind2DGeneral,
-       {{kNaN, kInf}}},
       {kCmdData2DModulus,
        "Modulus",
        "Mod",
@@ -308,6 +300,103 @@ TEST_F(Batch2DOperationsTest, ResizeRecordsTheNewSizes) {
   EXPECT_EQ(pool.resultPools[1][0].size1, 5);
   EXPECT_EQ(pool.resultPools[1][0].size2, 6);
   EXPECT_NE(pool.resultNames[1].find("Rescaled-2D-Data"), std::string::npos);
+}
+
+// --- Files an in-place operation refuses ------------------------------------------------------
+
+// The resize answered: enlarge (or shrink) by the factors 1 .. 5.
+formscript::Action ResizeBy(bool shrink, int fx, int fy) {
+  return [=](Form& f) {
+    f.Select(Resize2DMode, shrink ? 1 : 0);
+    f.Select(Resize2DHorizontal, fx - 1);
+    f.Select(Resize2DVertical, fy - 1);
+    f.Press(1);
+  };
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+TEST_F(Batch2DOperationsTest, AFileTheResizeRefusesIsReportedNotWrittenAndTheRunGoesOn) {
+  // 6001 x 5 exceeds the largest side of 30000; 4 x 5 does not.
+  Grid wide(1, std::vector<double>(6001));
+  for (int x = 0; x < 6001; ++x) wide[0][x] = x;
+  Grid small(4, std::vector<double>(4));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) small[y][x] = 10 * y + x;
+  FakePool pool = Pool({{"wide.dat", wide}, {"small.dat", small}});
+  const int counter = ResultPoolCounter;
+  Script script;
+  script.Then(NewFiles("Scale")).Then(ResizeBy(false, 5, 1));
+  Run(pool, kCmdData2DResize);
+
+  const std::string protocol = headless::ProtocolText();
+  const std::size_t refusal =
+      protocol.find("\nInvalid Dimension Encountered for 2D Data (width = 30005, height = 1");
+  const std::size_t invalid = protocol.find("\n  Invalid 2D-Data \"" + dir.File("wide.dat") + "\"");
+  const std::size_t next = protocol.find("\nRescale 2D-Data: Working on File \"" +
+                                         dir.File("small.dat") + "\"");
+  ASSERT_NE(refusal, std::string::npos) << protocol;
+  ASSERT_NE(invalid, std::string::npos) << protocol;
+  ASSERT_NE(next, std::string::npos) << protocol;
+  EXPECT_LT(refusal, invalid);
+  EXPECT_LT(invalid, next);
+  EXPECT_EQ(protocol.find("Created File: \"" + dir.File("wideScale.bin")), std::string::npos);
+  EXPECT_FALSE(Exists(dir.File("wideScale.bin")));
+
+  // Every value of small.dat five times along its row, the rows as they were.
+  Grid expected(4, std::vector<double>(20));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 20; ++x) expected[y][x] = 10 * y + x / 5;
+  EXPECT_EQ(Result("smallScale.bin"), expected);
+  ASSERT_EQ(pool.resultPools.size(), 1u);
+  EXPECT_EQ(pool.resultNames[0], dir.File("Rescaled-2D-Data" + std::to_string(counter) + ".fpl"));
+  EXPECT_EQ(Names(pool.resultPools[0]), std::vector<std::string>{"smallScale.bin"});
+  EXPECT_EQ(pool.resultPools[0][0].size1, 20);
+  EXPECT_EQ(pool.resultPools[0][0].size2, 4);
+}
+
+TEST_F(Batch2DOperationsTest, EveryInPlaceOperationThatRefusesAFileWritesNothingOfIt) {
+  const Grid noValidValue = {{kNaN, kInf, -kInf}};
+  const Grid plain = {{1, 2, 3}};
+  const struct {
+    const char* what;
+    int id;
+    const char* token;
+    formscript::Action ask;  // null: the operation asks nothing
+    const char* constant;    // the text answered, or null
+    Grid input;
+  } cases[] = {
+      {"an invalid constant to add", kCmdData2DAddConstant, "Add", nullptr, "NAN", plain},
+      {"the minimum of a file without one", kCmdData2DAddConstant, "Add", nullptr, "MIN",
+       noValidValue},
+      {"an invalid factor", kCmdData2DMultiplyByConstant, "Mul", nullptr, "INVALID", plain},
+      {"the maximum of a file without one", kCmdData2DMultiplyByConstant, "Mul", nullptr, "MAX",
+       noValidValue},
+      {"shift minimum", kCmdData2DShiftMinimumTo0, "Min0", nullptr, nullptr, noValidValue},
+      {"shift maximum", kCmdData2DShiftMaximumTo0, "Max0", nullptr, nullptr, noValidValue},
+      {"shift average", kCmdData2DShiftAverageTo0, "Avg0", nullptr, nullptr, noValidValue},
+      // A height of 1 / 2 = 0.
+      {"shrunk to nothing", kCmdData2DResize, "Scale", ResizeBy(true, 1, 2), nullptr, plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Reset();
+    const int counter = ResultPoolCounter;
+    FakePool pool = Pool({{"r.dat", c.input}});
+    Script script;
+    script.Then(NewFiles(c.token));
+    if (c.ask) script.Then(c.ask);
+    if (c.constant) script.Answer(c.constant);
+    Run(pool, c.id);
+    const std::string out = dir.File(std::string("r") + c.token + ".bin");
+    EXPECT_FALSE(Exists(out));
+    EXPECT_NE(headless::ProtocolText().find("\n  Invalid 2D-Data \"" + dir.File("r.dat") + "\""),
+              std::string::npos)
+        << headless::ProtocolText();
+    EXPECT_EQ(headless::ProtocolText().find("Created File"), std::string::npos);
+    EXPECT_TRUE(pool.resultPools.empty());
+    EXPECT_EQ(ResultPoolCounter, counter);
+  }
 }
 
 // --- Refusals, cancels and abort ---------------------------------------------------------------

@@ -1,14 +1,23 @@
-// The substitution text for invalids: blanks alone and overlong texts are
-// refused with the dialog left open, anything else (the empty text
-// included) is accepted as typed and becomes the next start value.
+// The substitution text for invalids: blanks alone, a text holding a blank
+// or a tab and overlong texts are refused with the dialog left open,
+// anything else (the empty text included) is accepted as typed and becomes
+// the next start value; what it accepts keeps the columns of a raw ASCII
+// export.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/FileTypes.h"
 #include "forms/FormScript.h"
 #include "forms/SubstitutionStringDialog.h"
+#include "support/FieldBuilders.h"
 #include "support/HeadlessServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -32,11 +41,16 @@ TEST_F(SubstitutionStringDialogTest, AcceptsWhatIsTypedAndRefusesBlanksAndOverlo
   };
   const Case cases[] = {
       {"n/a", nullptr},
-      {" NaN", nullptr},  // a blank before other characters stays
-      {"", nullptr},      // no substitution: the caller unchecks its item
+      {"NaN", nullptr},
+      {"", nullptr},  // no substitution: the caller unchecks its item
       {std::string(255, '-'), nullptr},
       {"   ", "String must not exit only of Spaces."},
       {" ", "String must not exit only of Spaces."},
+      // A blank or a tab anywhere would split the value into more columns.
+      {"N A", "String must not contain Spaces or Tabs."},
+      {"NA\t", "String must not contain Spaces or Tabs."},
+      {" x", "String must not contain Spaces or Tabs."},
+      {"\t", "String must not contain Spaces or Tabs."},
       {std::string(256, '-'), "String must not be longer than 255 Characters."},
   };
   for (const Case& c : cases) {
@@ -69,6 +83,67 @@ TEST_F(SubstitutionStringDialogTest, AcceptsWhatIsTypedAndRefusesBlanksAndOverlo
       EXPECT_TRUE(formscript::ShownErrors().empty());
     }
   }
+}
+
+// The text the dialog accepts after this typed text, or "" when it refuses.
+std::string Accepted(const std::string& typed) {
+  Script script;
+  script.Then([&](Form& f) {
+    f.Type(SubstitutionStringText, typed);
+    f.Press(formscript::kOk);
+    if (!f.Ended()) f.Press(formscript::kCancel);
+  });
+  std::string text;
+  return SubstitutionStringDialog(nullptr, &text) ? text : std::string();
+}
+
+// Whatever the dialog lets through, a raw ASCII export read back as columns
+// split at blanks and tabs (as a reader of such files splits them) has one
+// column per value, the text at the invalid places and the numbers
+// elsewhere, with either delimiter of the export.
+TEST_F(SubstitutionStringDialogTest, AnAcceptedTextKeepsTheColumnsOfARawAsciiExport) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const fieldtest::Grid values = {{1.5, nan, -2}, {inf, 4, -inf}};
+  testfiles::TempDir dir;
+  int exported = 0;
+  for (const std::string typed : {"NaN", "-999", "N A", "NA\t", " x", "a\tb"}) {
+    for (const char delimiter : {' ', '\t'}) {
+      SCOPED_TRACE("\"" + typed + "\", delimiter " + std::to_string(int{delimiter}));
+      headless::Reset();
+      const std::string text = Accepted(typed);
+      if (text.empty()) continue;  // refused: nothing to export with
+      ++exported;
+      const std::string path = dir.File("export.txt");
+      ASSERT_TRUE(testfiles::WriteFile(path, [&](FILE* f) {
+        return fieldtest::FromRows(values).Write(f, FileCode::RawAscii, "%.6g", delimiter,
+                                                  text.c_str());
+      }));
+      std::istringstream lines(testfiles::ReadText(path));
+      std::string line;
+      std::size_t y = 0;
+      for (; std::getline(lines, line); ++y) {
+        ASSERT_LT(y, values.size()) << line;
+        std::vector<std::string> columns;
+        std::size_t at = 0;
+        while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+          const std::size_t end = line.find_first_of(" \t", at);
+          columns.push_back(line.substr(at, end - at));
+          at = end;
+        }
+        ASSERT_EQ(columns.size(), values[y].size()) << line;
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+          if (std::isfinite(values[y][x]))
+            EXPECT_EQ(std::stod(columns[x]), values[y][x]) << x;
+          else
+            EXPECT_EQ(columns[x], text) << x;
+        }
+      }
+      EXPECT_EQ(y, values.size());
+    }
+  }
+  // "NaN" and "-999" with both delimiters; the others split their columns.
+  EXPECT_EQ(exported, 4);
 }
 
 TEST_F(SubstitutionStringDialogTest, StartsFromTheLastAcceptedTextAfterACancel) {
