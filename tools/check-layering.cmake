@@ -1,5 +1,6 @@
 # The folders of src/ are floors: each may include its own headers, those of
-# the folders listed in its row, and wx headers only where its row says so.
+# the folders listed in its row, and wx headers (and GTK's, which wx runs on)
+# only where its row says so.
 # Any other include fails, with file and line; so does a folder that has no
 # row. Run as a test:
 #   cmake -DSOURCE_DIR=<checkout> -P tools/check-layering.cmake
@@ -74,9 +75,9 @@ foreach(row IN LISTS floors)
         continue()
       endif()
       set(top "${CMAKE_MATCH_1}")
-      if(top STREQUAL "wx")
+      if(top MATCHES "^(wx|gtk|gdk)$")
         if(NOT wx STREQUAL "wx")
-          string(APPEND violations "\n  ${name}:${number}: ${line} (no wx in src/${folder})")
+          string(APPEND violations "\n  ${name}:${number}: ${line} (no ${top} in src/${folder})")
         endif()
       elseif(top IN_LIST known AND NOT top IN_LIST allowed)
         string(APPEND violations "\n  ${name}:${number}: ${line} (src/${folder} may not include src/${top})")

@@ -5,7 +5,7 @@
 # starts: apt waits for dpkg's lock, and a step that still fails (the lists'
 # lock, a mirror that hiccups) is tried again a few times before giving up.
 set -euo pipefail
-packages=(cmake ninja-build g++ libwxgtk3.2-dev libxpm-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ libwxgtk3.2-dev libgtk-3-dev libxpm-dev libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy python3-skimage
   imagemagick clang libclang-rt-14-dev)
 missing=()

@@ -1,6 +1,5 @@
 #include "windows/ChildFrame.h"
 
-#include <wx/accel.h>
 #include <wx/statusbr.h>
 
 #include "rules/ServiceRules.h"
@@ -40,12 +39,8 @@ ChildFrame::ChildFrame(ChildWindow* owner, int width, int height)
   maxClientWidth_ = MaxClientExtent(display.GetWidth());
   maxClientHeight_ = MaxClientExtent(display.GetHeight());
   SetIcon(ProgramIcon());
-  // Alt+F4 ends the program from a document frame too.
-  wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kCmdFileExit);
-  SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
   Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnCloseEvent, this);
   Bind(wxEVT_TIMER, &ChildFrame::OnCloseTimer, this);
-  Bind(wxEVT_MENU, &ChildFrame::OnAcceleratorCommand, this);
 }
 
 ChildFrame::~ChildFrame() {
@@ -137,7 +132,3 @@ void ChildFrame::OnCloseEvent(wxCloseEvent& event) {
 }
 
 void ChildFrame::OnCloseTimer(wxTimerEvent&) { Close(); }
-
-void ChildFrame::OnAcceleratorCommand(wxCommandEvent& event) {
-  if (ShellFrame* main = MainFrameOrNull()) main->OnMenuCommand(event.GetId());
-}

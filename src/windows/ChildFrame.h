@@ -70,7 +70,6 @@ class ChildFrame : public OwnedFrame, public DocumentFrame {
  private:
   void OnCloseEvent(wxCloseEvent& event);
   void OnCloseTimer(wxTimerEvent& event);
-  void OnAcceleratorCommand(wxCommandEvent& event);
 
   wxTimer closeTimer_;
   int maxClientWidth_ = 0;

@@ -1,16 +1,46 @@
 #include "wxkit/OwnedFrame.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/control.h>
+#include <wx/menu.h>
 
 #include "rules/FramePlacement.h"
+#include "wxkit/Blocking.h"
 #include "wxkit/Shell.h"
 
 namespace {
 // The active document frame or the protocol window, null when none; there
 // is none without an application object.
 OwnedFrame* activeChildFrame = nullptr;
+
+// Alt and the mnemonic of a top menu of the main frame's menu bar opens that
+// menu, as the key does in the main frame itself: the main frame's window
+// activates the mnemonic, so GTK opens the menu (two menus of one letter
+// take turns) and its items answer their own letters. The active child
+// frame stays what it was. True when a menu opened.
+bool OpenMainMenuByMnemonic(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_ALT || event.GetUnicodeKey() == WXK_NONE) return false;
+  ShellFrame* main = MainFrameOrNull();
+  wxMenuBar* bar = main ? main->GetMenuBar() : nullptr;
+  // A main frame blocked for a computation takes no command.
+  if (!bar || IsBlocked(main) || !main->IsEnabled()) return false;
+  const int key = wxToupper(event.GetUnicodeKey());
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+    wxString text;
+    const int at = wxControl::FindAccelIndex(bar->GetMenuLabel(i), &text);
+    if (at == wxNOT_FOUND) continue;
+    const wxUniChar mnemonic = text[static_cast<size_t>(at)];
+    if (wxToupper(mnemonic.GetValue()) != key) continue;
+    GtkWindow* window = GTK_WINDOW(main->GetHandle());
+    const guint keyval = gdk_keyval_to_lower(gdk_unicode_to_keyval(mnemonic.GetValue()));
+    return gtk_window_mnemonic_activate(window, keyval, gtk_window_get_mnemonic_modifier(window));
+  }
+  return false;
+}
 }  // namespace
 
 OwnedFrame* ActiveChildFrame() { return wxTheApp ? activeChildFrame : nullptr; }
@@ -30,6 +60,11 @@ OwnedFrame::OwnedFrame(const wxString& title, int x, int y, int width, int heigh
     placed_ = true;
   }
   Bind(wxEVT_ACTIVATE, &OwnedFrame::OnActivateEvent, this);
+  // The menus' keys work here as in the main frame. (A blocked frame's
+  // inactive handler swallows the keys before they come here.)
+  if (wxFrame* main = MainFrameOrNull()) SetAcceleratorTable(*main->GetAcceleratorTable());
+  Bind(wxEVT_CHAR_HOOK, &OwnedFrame::OnCharHook, this);
+  Bind(wxEVT_MENU, &OwnedFrame::OnMenuEvent, this);
 }
 
 OwnedFrame::~OwnedFrame() {
@@ -90,4 +125,18 @@ void OwnedFrame::OnActivateEvent(wxActivateEvent& event) {
   // this frame the active child; only another owned frame takes over.
   if (event.GetActive() && !IsBeingDeleted()) ActivateAsChild();
   event.Skip();
+}
+
+void OwnedFrame::OnCharHook(wxKeyEvent& event) {
+  if (!OpenMainMenuByMnemonic(event)) event.Skip();
+}
+
+void OwnedFrame::OnMenuEvent(wxCommandEvent& event) {
+  // An accelerator of the main frame pressed here: its command takes the
+  // main frame's road, where a blocked main frame swallows it.
+  ShellFrame* main = MainFrameOrNull();
+  if (!main) return;
+  wxCommandEvent command(wxEVT_MENU, event.GetId());
+  command.SetEventObject(this);
+  main->GetEventHandler()->ProcessEvent(command);
 }

@@ -7,7 +7,9 @@
 // multiple-document parent: the last one activated stays the active child
 // frame while the user works in the main frame's menus and bars, and stops
 // being active only when another owned frame is activated or it is
-// destroyed.
+// destroyed. The keys of the main frame's menus work in them as in the main
+// frame: Alt and a top menu's mnemonic opens that menu of the one menu bar,
+// and the main frame's accelerators send their commands to its handler.
 #pragma once
 
 #include <wx/frame.h>
@@ -47,6 +49,8 @@ class OwnedFrame : public wxFrame {
 
  private:
   void OnActivateEvent(wxActivateEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnMenuEvent(wxCommandEvent& event);
   void PlaceInCascade();
 
   bool placed_ = false;
