@@ -194,8 +194,9 @@ class DoubleField : public TypedField<double, DoubleField> {
   DoubleArray SumOfRows() const;
 
   // --- Arithmetic and derivatives -----------------------------------------------
-  // In place; kind and format stay. Modulo 2 pi data keep their range: a sum
-  // above pi (below -pi) is reduced once by 2 pi.
+  // In place; kind and format stay. Modulo 2 pi data keep their range: a
+  // finite sum above pi (below -pi) is brought back into -pi..pi, by one
+  // step of 2 pi where that is enough; a product is not reduced.
 
   // Every value of the rectangle plus (times) value; a marker is the
   // rectangle's minimum / maximum. False for NaN, and for a marker when the

@@ -2,6 +2,8 @@
 // combination of two fields, the pixels of an image added, and the numerical
 // derivatives. Modulo 2 pi data keep their range under the addition of a
 // constant and the subtraction of another modulo 2 pi field.
+#include <cmath>
+
 #include "data/Derivatives.h"
 #include "data/DoubleField.h"
 #include "data/MathConstants.h"
@@ -12,6 +14,16 @@ double ReduceOnce(double s) {
   if (s > kPi) return s - kTwoPi;
   if (s < -kPi) return s + kTwoPi;
   return s;
+}
+
+// A sum brought into [-pi, pi]: by one step of 2 pi where that is enough, so
+// that those sums keep the bits they have always had, else by the exact
+// remainder to the nearest multiple of 2 pi, which a constant of any size
+// needs only once. Infinities and NaN stay what they are.
+double ReduceIntoRange(double s) {
+  const double once = ReduceOnce(s);
+  if (once >= -kPi && once <= kPi) return once;
+  return std::isfinite(s) ? std::remainder(s, kTwoPi) : once;
 }
 
 // The result of a derivative: a general field of the source's size and
@@ -44,7 +56,7 @@ bool DoubleField::AddConstant(double value, int x0, int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const double s = rows[y][x] + value;
-      rows[y][x] = modulo2Pi ? ReduceOnce(s) : s;
+      rows[y][x] = modulo2Pi ? ReduceIntoRange(s) : s;
     }
   return true;
 }

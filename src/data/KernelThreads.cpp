@@ -308,7 +308,10 @@ class Pool {
     if (sched_setaffinity(0, sizeof set, &set) == 0) *placed = core;
   }
 
-  const std::vector<int>& cores_ = MaskCores();
+  // The pool's own copy: its threads outlive the program's statics (they
+  // are never joined), and one that wakes for a job while the process exits
+  // still places itself by this list.
+  const std::vector<int> cores_ = MaskCores();
   std::atomic<int> callerCpu_{-1};  // the caller's core when it began its job
 
   std::mutex busy_;  // held by the caller whose job runs

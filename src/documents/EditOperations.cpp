@@ -1,8 +1,6 @@
 #include "documents/EditOperations.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "data/FilterKernel.h"
@@ -25,17 +23,23 @@ double ZeroShiftConstant(const DoubleField& field, ZeroShift shift) {
 
 DoubleField NeighbourhoodSubstitution(const DoubleField& field, const InvalidSubstitution& s,
                                       int x0, int y0, int x1, int y1, ProgressFrame** progress) {
-  const int x = std::min(x0, x1);
-  const int y = std::min(y0, y1);
-  const int w = std::abs(x1 - x0) + 1;
-  const int h = std::abs(y1 - y0) + 1;
+  if (s.mode != SubstituteByMedian && s.mode != SubstituteByMean) return DoubleField();
+  // Corners outside the field are refused, in the words of the filters'
+  // own check, before any size is formed from them (for corners far apart
+  // it would not fit an int).
+  if (!field.NormalizeRect(x0, y0, x1, y1)) {
+    ProtocolPrintf("\n Input Check Error");
+    if (s.mode == SubstituteByMean) ProtocolPrintf("\n Mean Field Creation error");
+    return DoubleField();
+  }
+  const int w = x1 - x0 + 1;
+  const int h = y1 - y0 + 1;
   if (s.mode == SubstituteByMedian)
-    return field.SubstituteInvalidByNeighbourhoodMedian(s.width, s.height, x, y, w, h,
+    return field.SubstituteInvalidByNeighbourhoodMedian(s.width, s.height, x0, y0, w, h,
                                                         s.iterations, s.minimum, progress);
-  if (s.mode != SubstituteByMean) return DoubleField();
   const FilterKernel kernel = NeighbourhoodMeanKernel(s.width, s.height);
   if (kernel.IsEmpty()) return DoubleField();
-  DoubleField result = field.SubstituteInvalidByNeighbourhoodMean(kernel, x, y, w, h,
+  DoubleField result = field.SubstituteInvalidByNeighbourhoodMean(kernel, x0, y0, w, h,
                                                                   s.iterations, s.minimum, progress);
   if (result.IsEmpty()) ProtocolPrintf("\n Mean Field Creation error");
   return result;

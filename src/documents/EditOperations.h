@@ -35,7 +35,8 @@ struct InvalidSubstitution {
 // filter neighbourhood, iterated. Empty when the operation refuses its
 // input, for the fixed-value mode (a change in place:
 // DoubleField::SubstituteInvalidValues) and when the user aborted; a
-// failed mean says so in the protocol.
+// failed mean says so in the protocol, and so does a corner outside the
+// field in either mode.
 DoubleField NeighbourhoodSubstitution(const DoubleField& field, const InvalidSubstitution& s,
                                       int x0, int y0, int x1, int y1,
                                       ProgressFrame** progress = nullptr);

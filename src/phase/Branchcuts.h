@@ -110,8 +110,11 @@ int ApplyMatching(const CandidateTable& table, const ByteField& assignment, Resi
 // byte each) take at most half of it, and n is a side that a field may have.
 // An unknown size (0) counts as 4 GiB.
 int GlobalMatchingSizeBound(unsigned long long memoryBytes);
-// The bound of this machine.
+// The bound of this machine, or the one set by SetMaxGlobalMatchingSize.
 int MaxGlobalMatchingSize();
+// Tests set a small bound to reach it with small fields; 0 restores the
+// machine's.
+void SetMaxGlobalMatchingSize(int bound);
 
 // One assignment over all candidates of the image (n from the counts). With
 // n = 0 there is no cut. Error codes 2, 4, 6, 7 (see above), 5 when the

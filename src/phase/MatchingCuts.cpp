@@ -2,6 +2,7 @@
 // (global), or small assignments around each residue in sweeps that accept
 // ever longer cuts (local).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -403,6 +404,20 @@ int ApplyMatching(const CandidateTable& table, const ByteField& assignment, Resi
 
 // --- Global and local cut placement --------------------------------------------------
 
+namespace {
+
+std::atomic<int> matchingSizeSetting{0};
+
+// Refuses a matrix beyond MaxGlobalMatchingSize, with its line in the
+// protocol; the code of the refusal.
+int RefuseMatchingSize() {
+  const int bound = MaxGlobalMatchingSize();
+  ProtocolPrintf("\n Cost Matrix Exceeds the Memory Bound of %dx%d.", bound, bound);
+  return BranchcutNoMemoryForCosts;
+}
+
+}  // namespace
+
 int GlobalMatchingSizeBound(unsigned long long memoryBytes) {
   if (memoryBytes == 0) memoryBytes = 4ULL << 30;
   // Half of the memory for 9 bytes an element.
@@ -411,6 +426,8 @@ int GlobalMatchingSizeBound(unsigned long long memoryBytes) {
 }
 
 int MaxGlobalMatchingSize() {
+  const int setting = matchingSizeSetting.load();
+  if (setting > 0) return setting;
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGE_SIZE);
   const unsigned long long bytes =
@@ -420,6 +437,8 @@ int MaxGlobalMatchingSize() {
   return GlobalMatchingSizeBound(bytes);
 }
 
+void SetMaxGlobalMatchingSize(int bound) { matchingSizeSetting.store(bound > 0 ? bound : 0); }
+
 ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
                              long long* sumSquares, int* error, ProgressFrame** progress) {
   SetError(error, BranchcutOk);
@@ -428,11 +447,7 @@ ByteArray GlobalMatchingCuts(const ResidueImage& image, int n, int borderCost,
   if (!image.IsOk()) return fail(BranchcutNoMemoryForCuts);
   // A matrix that would crowd out the machine's memory is refused before
   // anything of it is formed.
-  const int bound = MaxGlobalMatchingSize();
-  if (n > bound) {
-    ProtocolPrintf("\n Cost Matrix Exceeds the Memory Bound of %dx%d.", bound, bound);
-    return fail(BranchcutNoMemoryForCosts);
-  }
+  if (n > MaxGlobalMatchingSize()) return fail(RefuseMatchingSize());
   ByteArray cutMask(static_cast<int>(MaskByteCount(image.Width(), image.Height())), true);
   if (n < 1) {
     if (progress && *progress) ShowProgress(progress, "", 2, 100, 0);
@@ -528,13 +543,21 @@ class GlobalMatchingPlacer : public CutPlacer {
 
   PlacedCuts Place(ResidueImage& residues, const ResidueCounts& counts) override {
     PlacedCuts cuts;
+    // However few border pixels the reduction keeps, the matrix is at least
+    // as large as the residues of the more frequent sign. When they alone
+    // pass the bound, the reduction, which takes long on so many residues
+    // and cannot be aborted, is not begun.
+    const bool tooLarge = reductionMode_ != 2 &&
+                          std::max(counts.positive, counts.negative) > MaxGlobalMatchingSize();
     int border = counts.border;
-    if (reductionMode_ == 1 && !ReduceBorderToNearest(residues, &border, &cuts.error)) return cuts;
-    if (reductionMode_ == 0 &&
-        !ReduceBorderToNeighbourhood(residues, neighbours_, &border, &cuts.error))
-      return cuts;
+    if (!tooLarge && !ReduceBorder(residues, &border, &cuts.error)) return cuts;
     ProtocolPrintf("\n Found %d +residues, %d -residues, %d borderpixels", counts.positive,
                    counts.negative, counts.border);
+    if (tooLarge) {
+      ProtocolPrintf(".");
+      cuts.error = RefuseMatchingSize();
+      return cuts;
+    }
     if (reductionMode_ == 2)
       ProtocolPrintf(".\n");
     else
@@ -548,6 +571,13 @@ class GlobalMatchingPlacer : public CutPlacer {
   }
 
  private:
+  // The border reduction of the mode (none for mode 2); false with its code.
+  bool ReduceBorder(ResidueImage& residues, int* kept, int* error) const {
+    if (reductionMode_ == 1) return ReduceBorderToNearest(residues, kept, error);
+    if (reductionMode_ == 0) return ReduceBorderToNeighbourhood(residues, neighbours_, kept, error);
+    return true;
+  }
+
   int borderCost_;
   int reductionMode_;
   int neighbours_;

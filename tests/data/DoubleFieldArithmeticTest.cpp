@@ -21,7 +21,7 @@ namespace {
 
 const double kNaN = 0.0 / 0.0;
 const double kInf = 1.0 / 0.0;
-TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiDataOnce) {
+TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiData) {
   struct Case {
     const char* name;
     double value, constant, expected;
@@ -31,7 +31,7 @@ TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiDataOnce) {
       {"below -pi", -2.5, -1.0, -3.5 + kTwoPi},
       {"exactly pi stays", 3.0, kPi - 3.0, 3.0 + (kPi - 3.0)},
       {"exactly -pi stays", -kPi, 0.0, -kPi},
-      {"reduced once only", 3.0, 10.0, 13.0 - kTwoPi},
+      {"beyond one step", 3.0, 10.0, 13.0 - 2.0 * kTwoPi},  // exact: 13 and 4 pi are close
       {"within range", 0.5, 1.0, 1.5},
   };
   for (const Case& c : cases) {
@@ -45,6 +45,84 @@ TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiDataOnce) {
     EXPECT_EQ(general[0][0], c.value + c.constant);
   }
   EXPECT_EQ(3.0 + (kPi - 3.0), kPi) << "the 'exactly pi' case must hit pi";
+}
+
+// A constant of any size brings modulo 2 pi data back into [-pi, pi]; where
+// one step of 2 pi is enough the sum keeps the bits of that one step. The
+// expected values of the larger steps are IEEE remainders to 2 pi (Python's
+// math.remainder), which are exact.
+TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) {
+  struct Case {
+    double value, constant, expected;
+  };
+  const Case cases[] = {
+      // One step is enough: the same bits as ever.
+      {-3.0, 7.0, 4.0 - kTwoPi},
+      {2.4, 7.0, 9.4 - kTwoPi},
+      {0.0, -7.0, -7.0 + kTwoPi},
+      {0.0, 3.0 * kPi, kPi},     // one step lands on pi, which stays
+      {0.0, -3.0 * kPi, -kPi},   // and on -pi
+      // Two steps (exact by hand: the sums and 4 pi are within a factor 2).
+      {2.5, 7.0, 9.5 - 2.0 * kTwoPi},
+      {3.0, 7.0, 10.0 - 2.0 * kTwoPi},
+      {-3.0, -7.0, -10.0 + 2.0 * kTwoPi},
+      // Many steps.
+      {-3.0, 100.0, 2.7522203923062065},
+      {0.0, 100.0, -0.5309649148733797},
+      {3.0, 100.0, 2.4690350851266203},
+      {-3.0, -100.0, -2.4690350851266203},
+      {0.0, 5.0 * kPi, kPi},     // half way: to the even multiple, pi
+      {0.0, -5.0 * kPi, -kPi},
+      {1.0, 1e300, -0.7234267005270212},
+      {1.0, -1e300, 0.7234267005270212},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " + " << c.constant);
+    DoubleField f = FromRows({{c.value}}, 0x1048);
+    ASSERT_TRUE(f.AddConstant(c.constant));
+    EXPECT_EQ(f[0][0], c.expected);
+    EXPECT_EQ(f.Kind(), 0x1048u);
+  }
+
+  // +7 and +100 over values across [-3, 3]: every sum in range, each a
+  // multiple of 2 pi away from the plain sum, the one-step sums bit for bit.
+  for (double constant : {7.0, 100.0, -100.0}) {
+    Grid rows(1);
+    for (int i = 0; i <= 60; ++i) rows[0].push_back(-3.0 + 0.1 * i);
+    rows[0].push_back(kNaN);
+    rows[0].push_back(kInf);
+    rows[0].push_back(-kInf);
+    DoubleField f = FromRows(rows, 0x1048);
+    ASSERT_TRUE(f.AddConstant(constant));
+    for (int i = 0; i <= 60; ++i) {
+      const double s = rows[0][i] + constant;
+      const double r = f[0][i];
+      SCOPED_TRACE(testing::Message() << s << " -> " << r);
+      EXPECT_GE(r, -kPi);
+      EXPECT_LE(r, kPi);
+      const double steps = (s - r) / kTwoPi;
+      EXPECT_NEAR(steps, std::round(steps), 1e-12);
+      const double oneStep = s > kPi ? s - kTwoPi : s + kTwoPi;
+      if (oneStep >= -kPi && oneStep <= kPi) {
+        EXPECT_EQ(r, oneStep);
+      }
+    }
+    // Invalid values stay what they were.
+    EXPECT_TRUE(std::isnan(f[0][61]));
+    EXPECT_EQ(f[0][62], kInf);
+    EXPECT_EQ(f[0][63], -kInf);
+  }
+
+  // A rectangle: only its values move, into range.
+  DoubleField r = FromRows({{3, 3, 3}, {3, 3, 3}}, 0x1048);
+  ASSERT_TRUE(r.AddConstant(100.0, 2, 1, 1, 0));
+  const double w = 2.4690350851266203;
+  EXPECT_EQ(Values(r), (Grid{{3, w, w}, {3, w, w}}));
+
+  // Products are not reduced.
+  DoubleField p = FromRows({{3.0}}, 0x1048);
+  ASSERT_TRUE(p.MultiplyByConstant(10.0));
+  EXPECT_EQ(p[0][0], 30.0);
 }
 
 TEST(DoubleFieldArithmetic, AddConstantOverARectangle) {

@@ -1,11 +1,15 @@
 #include "data/KernelThreads.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -244,6 +248,61 @@ TEST(KernelThreads, AReportThatStopsLeavesADoneFirstRunAndTheRestUntouched) {
     for (int i = 0; i < kCount; ++i)
       EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), i < ran ? 1 : 0) << i;
     EXPECT_EQ(foreignReports.load(), 0);
+  }
+}
+
+// The number of the process's cores, for the exit handler below.
+int exitCores = 0;
+
+// Run at exit after every static made since it was registered has been
+// destroyed: waits until each pool thread of a job on every core has placed
+// itself on a core of its own, reading the pool's list of cores.
+void AwaitPlacedThreads() {
+  // A deadline only so that a fault fails the test instead of hanging it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  for (;;) {
+    int placed = 0;
+    const std::string tasks = "/proc/self/task";
+    if (DIR* dir = opendir(tasks.c_str())) {
+      while (const dirent* entry = readdir(dir)) {
+        const int tid = std::atoi(entry->d_name);
+        cpu_set_t mask;
+        if (tid > 0 && tid != getpid() && sched_getaffinity(tid, sizeof mask, &mask) == 0 &&
+            CPU_COUNT(&mask) == 1)
+          ++placed;
+      }
+      closedir(dir);
+    }
+    if (placed >= exitCores - 1) return;
+    if (std::chrono::steady_clock::now() > deadline) _exit(3);
+    std::this_thread::yield();
+  }
+}
+
+// The pool's threads are never joined: a thread may wake for the last job,
+// and place itself by the cores of the mask, while the process exits and
+// its statics are destroyed. In a fresh process, a job on every core is run
+// and the process exits at once, while the threads are starting; they are
+// waited for after the statics made since the job began are gone. What they
+// read must still be there (a sanitizer would end the process with its
+// report and another exit code).
+TEST(KernelThreadsDeathTest, ThreadsThatWakeWhileTheProcessExitsReadNothingDestroyed) {
+  cpu_set_t process;
+  ASSERT_EQ(sched_getaffinity(0, sizeof process, &process), 0);
+  exitCores = CPU_COUNT(&process);
+  if (exitCores < 2) GTEST_SKIP() << "one core: no pool threads";
+  // A fresh process for each run: a forked copy of this one would inherit a
+  // pool whose threads it does not have.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EXIT(
+        {
+          std::atexit(AwaitPlacedThreads);
+          ParallelFor(exitCores, exitCores, [](int, int) {});
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "run " << run;
   }
 }
 

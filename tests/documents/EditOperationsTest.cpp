@@ -4,6 +4,7 @@
 // entered, and the messages of a fitted tilt that found no plane.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -63,6 +64,40 @@ TEST(EditOperations, TheNeighbourhoodFillsOnlyTheHolesInsideTheArea) {
   s.width = 31;
   EXPECT_TRUE(NeighbourhoodSubstitution(field, s, 0, 0, 4, 4).IsEmpty());
   EXPECT_NE(headless::ProtocolText().find("\n Mean Field Creation error"), std::string::npos);
+}
+
+// The windows and the batch pass corners inside the field; on its own the
+// substitution refuses any other corner, absurd ones included, with its
+// reason in the protocol, and forms no size from them.
+TEST(EditOperations, TheNeighbourhoodRefusesCornersOutsideTheField) {
+  const DoubleField field = fieldtest::FromRows({{1, 2, 3}, {4, kNaN, 6}, {7, 8, 30}});
+  const struct {
+    int x0, y0, x1, y1;
+  } corners[] = {
+      {INT_MIN, 0, INT_MAX, 2}, {0, INT_MIN, 2, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+      {INT_MIN, INT_MIN, 0, 0}, {-1, 0, 2, 2},           {0, 0, 3, 2},
+      {0, 0, 2, 3},             {2, 2, 0, -1},
+  };
+  for (int mode : {SubstituteByMean, SubstituteByMedian}) {
+    for (const auto& c : corners) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ": (" << c.x0 << ", " << c.y0
+                                      << ")-(" << c.x1 << ", " << c.y1 << ")");
+      headless::Reset();
+      InvalidSubstitution s;
+      s.mode = mode;
+      EXPECT_TRUE(NeighbourhoodSubstitution(field, s, c.x0, c.y0, c.x1, c.y1).IsEmpty());
+      EXPECT_NE(headless::ProtocolText().find("\n Input Check Error"), std::string::npos);
+    }
+    // The whole field, corners in any order, is filled: the hole takes the
+    // mean (median) of its eight neighbours 1, 2, 3, 4, 6, 7, 8, 30.
+    headless::Reset();
+    InvalidSubstitution s;
+    s.mode = mode;
+    const DoubleField filled = NeighbourhoodSubstitution(field, s, 2, 2, 0, 0);
+    ASSERT_TRUE(filled.IsOk());
+    EXPECT_EQ(filled[1][1], mode == SubstituteByMean ? 61.0 / 8 : 5.0);
+    EXPECT_EQ(headless::ProtocolText(), "");
+  }
 }
 
 TEST(EditOperations, SizesAreTruncatedAndAbsurdOnesRefused) {

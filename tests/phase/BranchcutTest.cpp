@@ -577,6 +577,73 @@ TEST_F(Branchcut, GlobalMatchingRefusesBorderCostsBeyondItsRange) {
   ExpectMessage(7);
 }
 
+// Two pairs of opposite vortices, each pair 4 pixels apart and far from the
+// frame: two residues of either sign.
+DoubleField TwoDipoles(int w, int h) {
+  return Wrapped(
+      [=](int x, int y) {
+        return std::atan2(y - 10.5, x - 10.5) - std::atan2(y - 10.5, x - 14.5) +
+               std::atan2(y - 20.5, x - 25.5) - std::atan2(y - 20.5, x - 29.5) + 0.3 * x;
+      },
+      w, h);
+}
+
+// Restores the machine's bound of the global matching when a test ends.
+struct MatchingBoundGuard {
+  explicit MatchingBoundGuard(int bound) { SetMaxGlobalMatchingSize(bound); }
+  ~MatchingBoundGuard() { SetMaxGlobalMatchingSize(0); }
+};
+
+// When the residues of the more frequent sign alone pass the bound of the
+// global matching, no border reduction can bring the matrix within it: the
+// method refuses at once, with the code and the line of any matrix beyond
+// the bound, and begins no reduction (the neighbourhood asked for more
+// candidates than the field holds would fail with code 8, the nearest
+// border pixels would be counted in the protocol). With as many residues as
+// the bound, the reduction runs and brings the matrix within it.
+TEST_F(Branchcut, GlobalMatchingRefusesTooManyResiduesBeforeReducingTheBorder) {
+  const int w = 40, h = 32;
+  const DoubleField wrapped = TwoDipoles(w, h);
+  const std::string beyond = "\n Cost Matrix Exceeds the Memory Bound of 1x1.";
+  for (Method m : {Method::GlobalNeighbourhood, Method::GlobalNearest, Method::GlobalAll}) {
+    const MatchingBoundGuard bound(1);
+    headless::Reset();
+    ProgressFrame* frame = nullptr;
+    ShowProgress(&frame, "Branchcut Minimum Cost Matching", 0, 0, 0);
+    Options o;
+    o.neighbours = 1000000;
+    o.progress = &frame;
+    const Outcome r = Unwrap(m, wrapped, ClearMask(w, h), Points({{3, 3}}), Phases({0}), o);
+    EXPECT_EQ(r.error, 4) << Name(m);
+    EXPECT_TRUE(r.phase.IsEmpty()) << Name(m);
+    const std::string protocol = headless::ProtocolText();
+    EXPECT_NE(protocol.find("\n Found 2 +residues, 2 -residues, 140 borderpixels"),
+              std::string::npos)
+        << Name(m) << protocol;
+    EXPECT_NE(protocol.find(beyond), std::string::npos) << Name(m) << protocol;
+    EXPECT_EQ(protocol.find("reduced to"), std::string::npos) << Name(m) << protocol;
+    EXPECT_EQ(frame, nullptr) << Name(m);
+  }
+
+  // As many residues of a sign as the bound: the neighbourhood of each
+  // residue (its partner, nearer than the frame) keeps no border pixel, and
+  // the 2 x 2 matrix cuts the pairs.
+  const MatchingBoundGuard bound(2);
+  headless::Reset();
+  Options o;
+  o.neighbours = 1;
+  const Outcome r =
+      Unwrap(Method::GlobalNeighbourhood, wrapped, ClearMask(w, h), Points({{3, 3}}), Phases({0}), o);
+  ASSERT_EQ(r.error, 0) << headless::ProtocolText();
+  EXPECT_NE(headless::ProtocolText().find(", reduced to 0.\n Cost Matrix Size 2x2."),
+            std::string::npos)
+      << headless::ProtocolText();
+  Positions expected = LinePixels(10, 10, 14, 10);
+  for (auto p : LinePixels(25, 20, 29, 20)) expected.push_back(p);
+  EXPECT_EQ(SetPixels(r.cuts, w, h), expected);
+  EXPECT_EQ(r.sumSquares, 16 + 16);
+}
+
 TEST_F(Branchcut, LocalAbortRejectsTheProvisionalResult) {
   const int w = 40, h = 32;
   // Many residues: several progress updates during the sweeps.
