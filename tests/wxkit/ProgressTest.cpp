@@ -2,7 +2,11 @@
 // protocol, an abort pressed by the user, and the blocked main frame.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <string>
@@ -222,6 +226,69 @@ TEST_F(ProgressTest, AbortButtonIsWholeAndAMouseClickOnItStopsARunningComputatio
   EXPECT_EQ(progress, nullptr);
   EXPECT_NE(guitest::ProtocolContents().find("\nCalculation Aborted ("), std::string::npos);
   if (progress) ShowProgress(&progress, "", 2, 100, 0);
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
+}
+
+// A line longer than the window was made for widens the window: GTK would
+// cut it at the window's edge.
+TEST_F(ProgressTest, LinesLongerThanTheWindowWasMadeForShowWhole) {
+  ProgressFrame* progress = nullptr;
+  ShowProgress(&progress, "Filepool", 1, 0, 3, " ", " ", " ");
+  ASSERT_NE(progress, nullptr);
+  const std::string file = "Working on File:    " + std::string(60, 'w') + ".pha";
+  ShowProgress(&progress, "", 1, 10, 3, "Iteration:                          10000", file.c_str(),
+               "Projection:                         2147483647");
+  guitest::Settle();
+  const wxWindow* panel = progress->Gauge()->GetParent();
+  for (int i = 0; i < 3; ++i) {
+    wxStaticText* line = progress->Line(i);
+    SCOPED_TRACE(line->GetLabel());
+    EXPECT_LE(line->GetTextExtent(line->GetLabel()).GetWidth(), line->GetClientSize().GetWidth());
+    EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(line->GetRect()));
+  }
+  EXPECT_GE(progress->GetClientSize().GetWidth(), panel->GetBestSize().GetWidth());
+  ShowProgress(&progress, "", 2, 100, 0);
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
+}
+
+// The rows of the gauge, read back from the screen, in which the filled part
+// (the left quarter at 50 %) differs from the empty part (the right
+// quarter): the height of the bar as drawn.
+int DrawnBarHeight(const wxGauge* gauge) {
+  const wxRect area = gauge->GetScreenRect();
+  wxBitmap bitmap(area.GetWidth(), area.GetHeight());
+  {
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const int filled = area.GetWidth() / 4;
+  const int empty = 3 * area.GetWidth() / 4;
+  int rows = 0;
+  for (int y = 0; y < area.GetHeight(); ++y)
+    if (image.GetRed(filled, y) != image.GetRed(empty, y) ||
+        image.GetGreen(filled, y) != image.GetGreen(empty, y) ||
+        image.GetBlue(filled, y) != image.GetBlue(empty, y))
+      ++rows;
+  return rows;
+}
+
+// The gauge is 32 pixels high, and so is the bar GTK draws in it (its theme
+// would draw a few pixels' line).
+TEST_F(ProgressTest, TheGaugeBarFillsTheGaugesHeight) {
+  ProgressFrame* progress = nullptr;
+  ShowProgress(&progress, "Gauge", 1, 50, 1, "Half done");
+  ASSERT_NE(progress, nullptr);
+  wxGauge* gauge = progress->Gauge();
+  EXPECT_EQ(gauge->GetSize().GetHeight(), 32);
+  int rows = 0;
+  EXPECT_TRUE(guitest::PumpUntil([&] { return (rows = DrawnBarHeight(gauge)) > 0; }));
+  guitest::Screenshot("progress-gauge");
+  // The bar inside the trough's border.
+  EXPECT_GE(rows, 32 - 4);
+  EXPECT_LE(rows, 32);
+  ShowProgress(&progress, "", 2, 100, 0);
   EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
 }
 
