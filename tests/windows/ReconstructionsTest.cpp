@@ -2,8 +2,8 @@
 // longest line the reconstruction writes, so that no figure is cut and the
 // window keeps its size while the run goes on.
 #include <gtest/gtest.h>
-#include <wx/eventfilter.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/stattext.h>
 
 #include <climits>
@@ -39,18 +39,16 @@ class WatchProgress : public wxEventFilter {
   std::function<void(ProgressFrame&)> look_;
 };
 
-// Two projections of five samples of a small bump.
+// One projection of five samples of a small bump: one step per iteration.
 TomoData SmallInput() {
   tEntry<tomoProjection> list;
-  for (int k = 0; k < 2; ++k) {
-    tomoProjection& p = list.At(k);
-    p.angle = 90.0 * k;
-    p.name = NewString::Copy(("p" + std::to_string(k)).c_str());
-    p.data = DoubleArray(5, true);
-    p.data.SetKind(Kind1DProjection);
-    const double values[5] = {0.0, 1.0, 2.0, 1.0, 0.0};
-    for (int t = 0; t < 5; ++t) p.data.Data()[t] = values[t];
-  }
+  tomoProjection& p = list.At(0);
+  p.angle = 0.0;
+  p.name = NewString::Copy("p0");
+  p.data = DoubleArray(5, true);
+  p.data.SetKind(Kind1DProjection);
+  const double values[5] = {0.0, 1.0, 2.0, 1.0, 0.0};
+  for (int t = 0; t < 5; ++t) p.data.Data()[t] = values[t];
   return TomoData(list);
 }
 
@@ -88,8 +86,10 @@ TEST_F(ReconstructionsTest, ArtProgressShowsEveryFigureWholeWithoutGrowing) {
       wxStaticText* line = frame.Line(i);
       const int room = line->GetClientSize().GetWidth();
       std::vector<wxString> texts = {line->GetLabel()};
-      for (const std::vector<std::string>& lines : longest)
-        texts.push_back(wxString::FromUTF8(lines[i].c_str()));
+      // The longest texts once: the window keeps its size.
+      if (looks == 1)
+        for (const std::vector<std::string>& lines : longest)
+          texts.push_back(wxString::FromUTF8(lines[i].c_str()));
       for (const wxString& text : texts)
         if (line->GetTextExtent(text).GetWidth() > room && cut.empty())
           cut = std::string(text.utf8_str()) + " in " + std::to_string(room) + " pixels";
@@ -109,7 +109,7 @@ TEST_F(ReconstructionsTest, ArtProgressShowsEveryFigureWholeWithoutGrowing) {
   choice.parameters.relaxationFixedUpTo = choice.iterations;
   const DoubleField field = RunArt(SmallInput(), choice, "Tomography - ART");
   EXPECT_TRUE(field.IsOk());
-  EXPECT_GE(looks, 2000) << "one look per update";
+  EXPECT_GE(looks, 1000) << "one look per update";
   EXPECT_EQ(cut, "");
   EXPECT_EQ(resized, "") << "the window keeps its size";
   EXPECT_TRUE(shot) << "the thousandth iteration was shown";

@@ -2,13 +2,12 @@
 // protocol, an abort pressed by the user, and the blocked main frame.
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/gauge.h>
-#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "wxkit/Blocking.h"
@@ -251,26 +250,29 @@ TEST_F(ProgressTest, LinesLongerThanTheWindowWasMadeForShowWhole) {
   EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
 }
 
-// The rows of the gauge, read back from the screen, in which the filled part
-// (the left quarter at 50 %) differs from the empty part (the right
-// quarter): the height of the bar as drawn.
-int DrawnBarHeight(const wxGauge* gauge) {
+// The rows of the gauge, read back from the screen (by ImageMagick's
+// import, as the screenshots), in which the filled part (the left quarter
+// at 50 %) differs from the empty part (the right quarter): the height of
+// the bar as drawn. 0 when the screen cannot be read.
+int DrawnBarHeight(const wxGauge* gauge, const std::string& folder) {
   const wxRect area = gauge->GetScreenRect();
-  wxBitmap bitmap(area.GetWidth(), area.GetHeight());
-  {
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-  }
-  const wxImage image = bitmap.ConvertToImage();
-  const int filled = area.GetWidth() / 4;
-  const int empty = 3 * area.GetWidth() / 4;
+  const std::string file = folder + "/gauge.ppm";
+  const std::string command = "import -window root -crop " + std::to_string(area.GetWidth()) +
+                              "x" + std::to_string(area.GetHeight()) + "+" +
+                              std::to_string(area.GetX()) + "+" + std::to_string(area.GetY()) +
+                              " +repage -depth 8 ppm:" + file;
+  if (std::system(command.c_str()) != 0) return 0;
+  // A binary PPM: "P6", width, height, 255, then RGB triples.
+  const std::string ppm = testfiles::ReadText(file);
+  int width = 0, height = 0, maximum = 0, header = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &header) != 3)
+    return 0;
+  const std::size_t start = static_cast<std::size_t>(header) + 1;
+  if (width != area.GetWidth() || ppm.size() < start + 3u * width * height) return 0;
+  auto pixel = [&](int x, int y) { return ppm.substr(start + 3u * (y * width + x), 3); };
   int rows = 0;
-  for (int y = 0; y < area.GetHeight(); ++y)
-    if (image.GetRed(filled, y) != image.GetRed(empty, y) ||
-        image.GetGreen(filled, y) != image.GetGreen(empty, y) ||
-        image.GetBlue(filled, y) != image.GetBlue(empty, y))
-      ++rows;
+  for (int y = 0; y < height; ++y)
+    if (pixel(width / 4, y) != pixel(3 * width / 4, y)) ++rows;
   return rows;
 }
 
@@ -283,7 +285,8 @@ TEST_F(ProgressTest, TheGaugeBarFillsTheGaugesHeight) {
   wxGauge* gauge = progress->Gauge();
   EXPECT_EQ(gauge->GetSize().GetHeight(), 32);
   int rows = 0;
-  EXPECT_TRUE(guitest::PumpUntil([&] { return (rows = DrawnBarHeight(gauge)) > 0; }));
+  EXPECT_TRUE(guitest::PumpUntil(
+      [&] { return (rows = DrawnBarHeight(gauge, ProgramFolderPath())) > 0; }));
   guitest::Screenshot("progress-gauge");
   // The bar inside the trough's border.
   EXPECT_GE(rows, 32 - 4);
