@@ -49,7 +49,8 @@ DialogTable InterferogramTable(InterferogramRecord& r, double& phaseShift, bool 
     t.items.push_back(CheckItem(AbsoluteNoiseCheck, "Use Absolute Noise Level").Keeps(&r.absoluteNoise));
     t.items.push_back(
         RadioItem(ShapeBox, "Fringe Shape", {"  Vertical", "  Horizontal   ", "  Circular"})
-            .Keeps(&r.shape));
+            .Keeps(&r.shape)
+            .RadioRows(1));
   }
 
   // The phase shift is the caller's, shown with all its digits; the size is

@@ -29,6 +29,26 @@ const wxColour kHistogramMarker(255, 0, 0);
 // The plot: one column per bin of an image's 256, 200 rows of levels.
 constexpr int kHistogramLevels = 200;
 const PlotRect kHistogramPlot{0, 0, 256, 200};
+// The read-outs' width when their texts ask for less.
+constexpr int kReadoutWidth = 100;
+// The panel's height when the rows below the plot ask for less; the plot
+// keeps the place it has in a panel of that height.
+constexpr int kPanelHeight = 270;
+
+// The top of the canvas in a panel of that height: its centre 15 pixels
+// above the panel's; a panel made higher for the read-outs keeps the plot
+// where a panel of the usual height has it.
+int CanvasTop(int panelHeight) {
+  return std::min(panelHeight, kPanelHeight) / 2 - 15 - (kHistogramLevels + 2) / 2;
+}
+
+// A label's size from its text in its font: GTK reports the size in its own
+// font until the label has been shown, which cut "255" short.
+wxSize LabelSize(wxStaticText* label) {
+  const wxSize best = label->GetBestSize();
+  const wxSize text = label->GetTextExtent(label->GetLabel());
+  return wxSize(std::max(best.x, text.x), std::max(best.y, text.y));
+}
 
 }  // namespace
 
@@ -42,10 +62,21 @@ HistogramPanel::HistogramPanel(wxWindow* parent, DoubleArray& histogram,
   levels_ = data_.ScaleToLevels(kHistogramLevels, MinMarker, MaxMarker);
   bins_ = levels_.Length();
   if (LabelFont) SetFont(*LabelFont);
+  // Without the theme's frame a read-out is as high as its text, which fits
+  // below the x labels of the usual panel (GTK's framed field, twice as
+  // high, would not), and GTK measures it the same before it is shown.
   for (wxTextCtrl*& readout : readouts_) {
-    readout = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
-                             wxTE_READONLY);
+    readout = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                             wxSize(kReadoutWidth, -1), wxTE_READONLY | wxBORDER_NONE);
     if (TextFont) readout->SetFont(*TextFont);
+  }
+  // The longest text a read-out can show: the last bin with the widest value
+  // of its "%.6g" (a sign, six digits and a three-digit exponent).
+  const wxString lastBin = wxString::Format("%d/", std::max(bins_ - 1, 0));
+  for (wxChar digit = '0'; digit <= '9'; ++digit) {
+    const wxString value =
+        wxString("-") + digit + "." + wxString(digit, 5) + "e-" + wxString(digit, 3);
+    readoutText_ = std::max(readoutText_, readouts_[0]->GetTextExtent(lastBin + value).GetWidth());
   }
   const double maximum = data_.GetMaximum();
   const std::string texts[5] = {"0", "0",
@@ -75,44 +106,66 @@ void HistogramPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
 }
 
+int HistogramPanel::ReadoutWidth() const {
+  constexpr int kCaret = 2;
+  return std::max(kReadoutWidth,
+                  readouts_[0]->GetSizeFromTextSize(readoutText_ + kCaret).GetWidth());
+}
+
+int HistogramPanel::ReadoutTop(int canvasBottom) const {
+  return canvasBottom + 6 + LabelSize(labels_[0]).GetHeight() + 2;
+}
+
+int HistogramPanel::NeededHeight() const {
+  const int canvasBottom = CanvasTop(kPanelHeight) + kHistogramLevels + 2;
+  return std::max(kPanelHeight,
+                  ReadoutTop(canvasBottom) + readouts_[0]->GetBestSize().GetHeight() + 2);
+}
+
 void HistogramPanel::Arrange() {
-  // A label's size from its text in its font: GTK reports the size in its
-  // own font until the label has been shown, which cut "255" short.
-  auto sizeOf = [](wxStaticText* label) {
-    const wxSize best = label->GetBestSize();
-    const wxSize text = label->GetTextExtent(label->GetLabel());
-    return wxSize(std::max(best.x, text.x), std::max(best.y, text.y));
-  };
   auto place = [&](wxStaticText* label, int x, int y) {
-    label->SetSize(wxRect(wxPoint(x, y), sizeOf(label)));
+    label->SetSize(wxRect(wxPoint(x, y), LabelSize(label)));
   };
   const wxSize client = GetClientSize();
   const wxSize canvasSize(bins_ + 2, kHistogramLevels + 2);
-  // The canvas's centre lies 15 pixels right of and above the panel's, and
-  // further right when the y labels need the room.
+  // The canvas's centre lies 15 pixels right of the panel's, and further
+  // right when the y labels need the room.
   int widestY = 0;
-  for (int i : {1, 3, 4}) widestY = std::max(widestY, sizeOf(labels_[i]).x);
+  for (int i : {1, 3, 4}) widestY = std::max(widestY, LabelSize(labels_[i]).x);
   const wxPoint canvasAt(std::max(client.x / 2 + 15 - canvasSize.x / 2, widestY + 2),
-                         client.y / 2 - 15 - canvasSize.y / 2);
+                         CanvasTop(client.y));
   canvas_->SetSize(wxRect(canvasAt, canvasSize));
   const int canvasBottom = canvasAt.y + canvasSize.y;
   const int canvasRight = canvasAt.x + canvasSize.x;
-  const wxSize xStart = sizeOf(labels_[0]);
-  const wxSize xEnd = sizeOf(labels_[2]);
+  const wxSize xStart = LabelSize(labels_[0]);
+  const wxSize xEnd = LabelSize(labels_[2]);
   place(labels_[0], canvasAt.x + 4 - xStart.x / 2, canvasBottom + 6);
   place(labels_[2], canvasRight - xEnd.x / 2, canvasBottom + 6);
   // The y labels end at the canvas's left edge.
   const int yCentres[3] = {canvasBottom, canvasAt.y, canvasAt.y + canvasSize.y / 2};
   for (int i = 0; i < 3; ++i) {
     wxStaticText* label = labels_[i == 0 ? 1 : i + 2];
-    const wxSize size = sizeOf(label);
+    const wxSize size = LabelSize(label);
     place(label, canvasAt.x - size.x, yCentres[i] - size.y / 2);
   }
-  // The read-outs lie between the x labels, 12 pixels below the canvas.
-  const int readoutTop = canvasBottom + 12;
-  readouts_[0]->SetSize(wxRect(wxPoint(canvasAt.x + 15, readoutTop), wxSize(100, -1)));
-  readouts_[1]->SetSize(
-      wxRect(wxPoint(canvasRight - xEnd.x / 2 - 15 - 100, readoutTop), wxSize(100, -1)));
+  // The read-outs, as wide as their longest texts, have a row of their own
+  // below the x labels: in the program's fonts two of them are wider than
+  // the room between the labels. The left one starts 15 pixels right of the
+  // canvas's left edge, the right one ends 15 pixels left of the x-end
+  // label; when that leaves them too little room, they spread evenly to
+  // both sides, inside the panel.
+  const int width = ReadoutWidth();
+  constexpr int kGap = 8;
+  int left = canvasAt.x + 15;
+  int right = canvasRight - xEnd.x / 2 - 15 - width;
+  if (right - left < width + kGap) {
+    const int span = 2 * width + kGap;
+    left = std::max(0, std::min((left + right + width - span) / 2, client.x - span));
+    right = left + width + kGap;
+  }
+  const int top = ReadoutTop(canvasBottom);
+  readouts_[0]->SetSize(wxRect(wxPoint(left, top), wxSize(width, -1)));
+  readouts_[1]->SetSize(wxRect(wxPoint(right, top), wxSize(width, -1)));
 }
 
 // --- The canvas ----------------------------------------------------------------------------------
@@ -160,7 +213,7 @@ HistogramWindow::HistogramWindow(DoubleArray& histogram, const char* name) {
   frame_ = new HistogramFrame(this);
   panel_ = new HistogramPanel(frame_, histogram, nullptr);
   SetFileName(name, false);
-  frame_->SetClientSize(400, 270);
+  frame_->SetClientSize(400, panel_->NeededHeight());
   SetSaved(true);
   if (panel_->BinCount() < 1) MarkNotOk();
 }

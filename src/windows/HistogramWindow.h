@@ -43,16 +43,24 @@ class HistogramPanel : public wxPanel {
 
   // The read-outs of both markers, then the marker function.
   void UpdateReadouts();
+  // The height that the plot, its labels and the read-outs need, at least
+  // the usual 270 pixels.
+  int NeededHeight() const;
 
  private:
   void OnSize(wxSizeEvent& event);
   void Arrange();
+  int ReadoutWidth() const;
+  // The row of the read-outs below a canvas that ends at canvasBottom.
+  int ReadoutTop(int canvasBottom) const;
 
   DoubleArray data_;
   IntArray levels_;
   int bins_ = 0;
   wxStaticText* labels_[5] = {};
   wxTextCtrl* readouts_[2] = {};
+  // The width of the longest read-out text, in the read-outs' font.
+  int readoutText_ = 0;
   HistogramPanelCanvas* canvas_ = nullptr;
   MarkerFunction markerFunction_;
 };
@@ -74,7 +82,8 @@ class HistogramPanelCanvas : public TickCanvas {
 
 class HistogramWindow : public ChildWindow {
  public:
-  // Takes the histogram over; client size 400 x 270. Not shown.
+  // Takes the histogram over; client size 400 x 270, higher when the
+  // read-outs need it (NeededHeight). Not shown.
   HistogramWindow(DoubleArray& histogram, const char* name);
 
   void SetFileName(const char* name, bool replaceExtension) override;

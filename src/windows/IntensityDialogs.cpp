@@ -111,7 +111,7 @@ int AdjustContrastManuallyDialog(wxWindow* parent, BitmapWindow& window, const B
   };
   auto* panel = new HistogramPanel(&box, histogram, follow);
   panel->SetName("Histogram");
-  panel->CacheBestSize(wxSize(kHistogramWidth, kHistogramHeight));
+  panel->CacheBestSize(wxSize(kHistogramWidth, std::max(kHistogramHeight, panel->NeededHeight())));
   box.Place(panel);
   follow(panel);
   if (!ShowWithButtons(box)) return 0;

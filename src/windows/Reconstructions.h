@@ -25,11 +25,12 @@ class FrameDisabled {
   DocumentFrame& frame_;
 };
 
-// A progress window opened with blank lines (0, 1, 2, 3 or 6) for a computation
-// that finishes it; closed here when the computation did not.
+// A progress window opened with blank lines (0, 1, 2, 3 or 6) of length
+// characters for a computation that finishes it; closed here when the
+// computation did not.
 class ComputationProgress {
  public:
-  ComputationProgress(const char* title, int lines);
+  ComputationProgress(const char* title, int lines, int length = 1);
   ~ComputationProgress();
   ComputationProgress(const ComputationProgress&) = delete;
   ComputationProgress& operator=(const ComputationProgress&) = delete;

@@ -23,6 +23,37 @@ namespace {
 int progressFrames = 0;
 int abortedCalculations = 0;
 
+constexpr int kGaugeHeight = 32;
+
+// GTK draws a progress bar only as tall as its theme's trough (a few
+// pixels) at the bottom of whatever height it is given; the trough and the
+// bar in it are made to fill the gauge's own height.
+class TallGauge : public wxGauge {
+ public:
+  TallGauge(wxWindow* parent, int width, int height)
+      : wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, wxSize(width, height), wxGA_HORIZONTAL) {
+#ifdef __WXGTK3__
+    // Border widths and margins are set too: the height is the trough's
+    // border box, whatever the theme gives them.
+    constexpr int kBorder = 1;
+    const wxString css = wxString::Format(
+        "progressbar trough { margin: 0; padding: 0; border-width: %dpx; min-height: %dpx; }\n"
+        "progressbar progress { margin: 0; border-width: %dpx; min-height: %dpx; }",
+        kBorder, height - 2 * kBorder, kBorder, height - 4 * kBorder);
+    GTKApplyCssStyle(css.utf8_str());
+#endif
+  }
+};
+
+// Sets the text of a line; a line longer than the window was made for
+// widens it (FitToContent), so that no figure is cut.
+void ShowLine(wxStaticText* label, const std::string& text) {
+  const wxString line = ToWx(text);
+  label->SetLabel(line);
+  const int width = label->GetTextExtent(line).GetWidth();
+  if (width > label->GetMinSize().GetWidth()) label->SetMinSize(wxSize(width, -1));
+}
+
 }  // namespace
 
 int ProgressFrame::Count() { return progressFrames; }
@@ -62,8 +93,7 @@ ProgressFrame::ProgressFrame(const char* title, int lineCount, int longest)
   }
   column->AddSpacer(16);
   column->Add(new wxStaticText(panel, wxID_ANY, "Progress"), 0, wxLEFT | wxRIGHT, 4);
-  gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, wxSize(width, 32),
-                       wxGA_HORIZONTAL);
+  gauge_ = new TallGauge(panel, width, kGaugeHeight);
   column->Add(gauge_, 0, wxALL, 4);
   abortButton_ = new wxButton(panel, wxID_ANY, "Abort Calculation");
   if (TextFont) abortButton_->SetFont(*TextFont);
@@ -123,7 +153,7 @@ wxString ProgressFrame::LineText(int i) const {
 void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
   // Later calls may pass fewer lines than the window has, never more.
   const size_t n = std::min(lines.size(), labels_.size());
-  for (size_t i = 0; i < n; ++i) labels_[i]->SetLabel(ToWx(lines[i]));
+  for (size_t i = 0; i < n; ++i) ShowLine(labels_[i], lines[i]);
   if (n > 0) labels_[0]->GetParent()->Layout();
   gauge_->SetValue(std::clamp(percent, 0, 99));
   FitToContent();
@@ -136,7 +166,7 @@ void ProgressFrame::Update(const std::vector<std::string>& lines, int percent) {
 
 void ProgressFrame::UpdateLent(const std::vector<std::string>& lines) {
   if (!lines.empty() && !labels_.empty()) {
-    labels_.back()->SetLabel(ToWx(lines.front()));
+    ShowLine(labels_.back(), lines.front());
     labels_.back()->GetParent()->Layout();
     FitToContent();
   }

@@ -35,6 +35,7 @@ class ProgressFrame : public wxFrame {
   wxGauge* Gauge() const { return gauge_; }
   int LineCount() const { return static_cast<int>(labels_.size()); }
   wxString LineText(int i) const;
+  wxStaticText* Line(int i) const { return labels_.at(static_cast<size_t>(i)); }
 
   // The number of progress windows that exist (closed ones count until they
   // are deleted).

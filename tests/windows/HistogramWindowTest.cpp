@@ -97,6 +97,50 @@ TEST_F(HistogramTest, AnImageHistogramWithItsMarkersAndLabels) {
   Screenshot("histogram");
 }
 
+// The read-outs show the bin and the value at each marker whole in their
+// own font, up to the widest value of their number format, and lie side by
+// side inside the panel.
+TEST_F(HistogramTest, ReadoutsShowTheirTextsWhole) {
+  struct Case {
+    double first;
+    double last;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {0.046875, 0.015625, "0/0.046875", "255/0.015625"},
+      {0.000123456789, 1.23456789e-05, "0/0.000123457", "255/1.23457e-05"},
+      {-1.0e-300, -2.2250738585072014e-308, "0/-1e-300", "255/-2.22507e-308"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right);
+    DoubleArray histogram(256, true);
+    histogram.Data()[0] = c.first;
+    histogram.Data()[255] = c.last;
+    auto* window = new HistogramWindow(histogram, PathOf("values.img").c_str());
+    ShowOrDelete(window);
+    Settle();
+    HistogramPanel* panel = window->Panel();
+    wxTextCtrl* readouts[2] = {panel->LeftReadout(), panel->RightReadout()};
+    EXPECT_EQ(Text(readouts[0]), c.left);
+    EXPECT_EQ(Text(readouts[1]), c.right);
+    for (wxTextCtrl* readout : readouts) {
+      const int textWidth = readout->GetTextExtent(readout->GetValue()).GetWidth();
+      EXPECT_GE(readout->GetSize().GetWidth(), readout->GetSizeFromTextSize(textWidth).GetWidth())
+          << Text(readout);
+      EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(readout->GetRect())) << Text(readout);
+      // Below the canvas and its x labels.
+      for (wxWindow* above : {static_cast<wxWindow*>(panel->Canvas()),
+                              static_cast<wxWindow*>(panel->Label(0)),
+                              static_cast<wxWindow*>(panel->Label(2))})
+        EXPECT_FALSE(readout->GetRect().Intersects(above->GetRect())) << Text(readout);
+    }
+    EXPECT_FALSE(readouts[0]->GetRect().Intersects(readouts[1]->GetRect()));
+    EXPECT_LT(readouts[0]->GetRect().GetRight(), readouts[1]->GetRect().GetLeft());
+    if (c.last < 0) Screenshot("histogram-widest-values");
+  }
+}
+
 TEST_F(HistogramTest, TheLeftMarkerStopsSixBinsBelowTheRightOne) {
   HistogramWindow* window = Open();
   HistogramPanelCanvas* canvas = window->Panel()->Canvas();

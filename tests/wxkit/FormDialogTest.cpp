@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "forms/ArtDialog.h"
 #include "forms/BranchcutDialogs.h"
 #include "forms/FilterKernelDialog.h"
+#include "forms/InterferogramDialog.h"
 #include "forms/PhaseShiftingDialog.h"
 #include "forms/SavingOptionsDialog.h"
 
@@ -54,6 +56,59 @@ class FormDialogTest : public guitest::StartedProgram {
     FKD = FilterKernelRecord();
   }
 };
+
+// Where GTK has placed each choice of a radio box, in the box's client
+// coordinates (empty rectangles until the box has been laid out).
+std::vector<wxRect> ChoiceRects(const wxRadioBox* box) {
+  std::vector<wxRect> rects(box->GetCount());
+  const wxSize size = box->GetClientSize();
+  for (int y = 0; y < size.GetHeight(); ++y)
+    for (int x = 0; x < size.GetWidth(); ++x) {
+      const int item = box->GetItemFromPoint(box->ClientToScreen(wxPoint(x, y)));
+      if (item == wxNOT_FOUND) continue;
+      wxRect& r = rects[static_cast<std::size_t>(item)];
+      r = r.IsEmpty() ? wxRect(x, y, 1, 1) : r.Union(wxRect(x, y, 1, 1));
+    }
+  return rects;
+}
+
+// The full form of the simulated interferogram sets its three fringe
+// shapes side by side in one row.
+TEST_F(FormDialogTest, InterferogramFringeShapesShareOneRow) {
+  InterferogramValues = InterferogramRecord();
+  ModalScript script;
+  script.Dialog([&](DialogDriver& d) {
+    auto* shapes = Named<wxRadioBox>(d, "Fringe Shape");
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_EQ(shapes->GetCount(), 3u);
+    std::vector<wxRect> rects;
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+      rects = ChoiceRects(shapes);
+      return std::none_of(rects.begin(), rects.end(), [](const wxRect& r) { return r.IsEmpty(); });
+    }));
+    Screenshot("interferogram");
+    const wxRect inside(shapes->GetClientSize());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(inside.Contains(rects[i]));
+      if (i == 0) continue;
+      EXPECT_EQ(rects[i].GetTop(), rects[0].GetTop());
+      EXPECT_EQ(rects[i].GetHeight(), rects[0].GetHeight());
+      EXPECT_GT(rects[i].GetLeft(), rects[i - 1].GetRight()) << "side by side, in their order";
+    }
+    // Nothing else of the dialog reaches into the box.
+    for (wxWindow* other : d.Dialog().GetChildren()) {
+      if (other == shapes || !other->IsShown()) continue;
+      EXPECT_FALSE(other->GetRect().Intersects(shapes->GetRect())) << other->GetName();
+    }
+    d.Press(DialogCancel);
+  });
+  int minimum = 0, maximum = 0, width = 0, height = 0, shape = 0, absolute = 0;
+  double shift = 0.0, fringes = 0.0, amplitude = 0.0, density = 0.0;
+  EXPECT_EQ(InterferogramDialog(MainFrameOrNull(), &minimum, &maximum, &shift, &fringes, &width,
+                                &height, &shape, &amplitude, &density, &absolute),
+            0);
+}
 
 TEST_F(FormDialogTest, BranchcutLocalShowsItsItemsAndRefusesOverTheCaller) {
   ShellFrame* main = MainFrameOrNull();

@@ -1,10 +1,15 @@
 // Message boxes: the type decides title, buttons and icon; the answers come
 // back as the program's codes; the parent is blocked while the box is open.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/testing.h>
 
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "wxkit/Blocking.h"
 #include "app/GuiTestSupport.h"
@@ -14,6 +19,23 @@
 #include "data/Services.h"
 
 namespace {
+
+// The box is GTK's own: the test reads its size and answers it through
+// GTK, whose calls it looks up in the process (the program is built
+// without GTK's headers).
+struct NativeCalls {
+  int (*mapped)(void*) = nullptr;
+  int (*allocatedWidth)(void*) = nullptr;
+  void (*respond)(void*, int) = nullptr;
+  NativeCalls() {
+    mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    allocatedWidth =
+        reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  }
+  bool Ok() const { return mapped && allocatedWidth && respond; }
+};
+constexpr int kGtkResponseOk = -5;
 
 struct BoxSeen {
   int shown = 0;
@@ -146,6 +168,57 @@ TEST_F(MessageBoxTest, ABoxInsideABlockLeavesTheWindowBlockedUntilTheOuterBlockE
     EXPECT_TRUE(IsBlocked(main));
   }
   EXPECT_FALSE(IsBlocked(main));
+}
+
+// Lets the program's message boxes show as GTK makes them: each is
+// measured once it is on the screen, then answered OK.
+class MeasureNativeBoxes : public guitest::ModalScript {
+ public:
+  std::vector<int> widths;
+  const NativeCalls gtk;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box) return ModalScript::Enter(dialog);
+    // Runs inside GTK's modal loop, where the box exists.
+    box->CallAfter([this, box] {
+      void* native = nullptr;
+      const bool shown = guitest::PumpUntil([&] {
+        native = box->GetHandle();
+        return native && gtk.mapped(native) && gtk.allocatedWidth(native) > 1;
+      });
+      EXPECT_TRUE(shown) << box->GetTitle();
+      if (!native) return;
+      if (shown) widths.push_back(gtk.allocatedWidth(native));
+      if (widths.size() == 1) guitest::Screenshot("message-long-title");
+      gtk.respond(native, kGtkResponseOk);
+    });
+    return wxID_NONE;
+  }
+};
+
+// A window manager cuts a title that is wider than the bar has room for
+// beside the window's buttons; the box is made wide enough for its title
+// in the bold interface font of title bars, whatever its text.
+TEST_F(MessageBoxTest, TheBoxIsWideEnoughForItsTitle) {
+  const char* const titles[] = {
+      "Error in Dimension of 2D-Data/Image - not powered by 2.",
+      "Error in Add Projection Files to Tomographic Input",
+      "Error in Preferences - Substitution of Invalids",
+      "Error in Remove Fitted Ramp Dialog",
+  };
+  // The close button and the bar's padding on either side of a centred
+  // title: at least a 32-pixel button on each side.
+  constexpr int kMargin = 2 * 32;
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+  MeasureNativeBoxes boxes;
+  ASSERT_TRUE(boxes.gtk.Ok());
+  for (const char* title : titles) ShowMessage(nullptr, "Width Must be > 0", title, MessageError);
+  ASSERT_EQ(boxes.widths.size(), std::size(titles));
+  for (std::size_t i = 0; i < std::size(titles); ++i)
+    EXPECT_GE(boxes.widths[i], dc.GetTextExtent(titles[i]).GetWidth() + kMargin) << titles[i];
 }
 
 TEST_F(MessageBoxTest, FloatingPointReportShowsTheFunctionAndReturnsTheValue) {

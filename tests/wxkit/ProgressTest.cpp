@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "wxkit/Blocking.h"
@@ -222,6 +225,73 @@ TEST_F(ProgressTest, AbortButtonIsWholeAndAMouseClickOnItStopsARunningComputatio
   EXPECT_EQ(progress, nullptr);
   EXPECT_NE(guitest::ProtocolContents().find("\nCalculation Aborted ("), std::string::npos);
   if (progress) ShowProgress(&progress, "", 2, 100, 0);
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
+}
+
+// A line longer than the window was made for widens the window: GTK would
+// cut it at the window's edge.
+TEST_F(ProgressTest, LinesLongerThanTheWindowWasMadeForShowWhole) {
+  ProgressFrame* progress = nullptr;
+  ShowProgress(&progress, "Filepool", 1, 0, 3, " ", " ", " ");
+  ASSERT_NE(progress, nullptr);
+  const std::string file = "Working on File:    " + std::string(60, 'w') + ".pha";
+  ShowProgress(&progress, "", 1, 10, 3, "Iteration:                          10000", file.c_str(),
+               "Projection:                         2147483647");
+  guitest::Settle();
+  const wxWindow* panel = progress->Gauge()->GetParent();
+  for (int i = 0; i < 3; ++i) {
+    wxStaticText* line = progress->Line(i);
+    SCOPED_TRACE(line->GetLabel());
+    EXPECT_LE(line->GetTextExtent(line->GetLabel()).GetWidth(), line->GetClientSize().GetWidth());
+    EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(line->GetRect()));
+  }
+  EXPECT_GE(progress->GetClientSize().GetWidth(), panel->GetBestSize().GetWidth());
+  ShowProgress(&progress, "", 2, 100, 0);
+  EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
+}
+
+// The rows of the gauge, read back from the screen (by ImageMagick's
+// import, as the screenshots), in which the filled part (the left quarter
+// at 50 %) differs from the empty part (the right quarter): the height of
+// the bar as drawn. 0 when the screen cannot be read.
+int DrawnBarHeight(const wxGauge* gauge, const std::string& folder) {
+  const wxRect area = gauge->GetScreenRect();
+  const std::string file = folder + "/gauge.ppm";
+  const std::string command = "import -window root -crop " + std::to_string(area.GetWidth()) +
+                              "x" + std::to_string(area.GetHeight()) + "+" +
+                              std::to_string(area.GetX()) + "+" + std::to_string(area.GetY()) +
+                              " +repage -depth 8 ppm:" + file;
+  if (std::system(command.c_str()) != 0) return 0;
+  // A binary PPM: "P6", width, height, 255, then RGB triples.
+  const std::string ppm = testfiles::ReadText(file);
+  int width = 0, height = 0, maximum = 0, header = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &header) != 3)
+    return 0;
+  const std::size_t start = static_cast<std::size_t>(header) + 1;
+  if (width != area.GetWidth() || ppm.size() < start + 3u * width * height) return 0;
+  auto pixel = [&](int x, int y) { return ppm.substr(start + 3u * (y * width + x), 3); };
+  int rows = 0;
+  for (int y = 0; y < height; ++y)
+    if (pixel(width / 4, y) != pixel(3 * width / 4, y)) ++rows;
+  return rows;
+}
+
+// The gauge is 32 pixels high, and so is the bar GTK draws in it (its theme
+// would draw a few pixels' line).
+TEST_F(ProgressTest, TheGaugeBarFillsTheGaugesHeight) {
+  ProgressFrame* progress = nullptr;
+  ShowProgress(&progress, "Gauge", 1, 50, 1, "Half done");
+  ASSERT_NE(progress, nullptr);
+  wxGauge* gauge = progress->Gauge();
+  EXPECT_EQ(gauge->GetSize().GetHeight(), 32);
+  int rows = 0;
+  EXPECT_TRUE(guitest::PumpUntil(
+      [&] { return (rows = DrawnBarHeight(gauge, ProgramFolderPath())) > 0; }));
+  guitest::Screenshot("progress-gauge");
+  // The bar inside the trough's border.
+  EXPECT_GE(rows, 32 - 4);
+  EXPECT_LE(rows, 32);
+  ShowProgress(&progress, "", 2, 100, 0);
   EXPECT_TRUE(guitest::PumpUntil([] { return ProgressFrame::Count() == 0; }));
 }
 
