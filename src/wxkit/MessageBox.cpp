@@ -14,7 +14,7 @@
 #include "data/Services.h"
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #endif
 
 namespace {
@@ -64,52 +64,6 @@ int TitleBarWidth(const wxString& title) {
   return dc.GetTextExtent(title).GetWidth() + kTitleBarMargin;
 }
 
-// The GTK and GObject calls that widen the native box, as GTK 3 and GObject
-// declare them. The program is built without GTK's headers and links GTK
-// only through wx, so they are looked up in the running process; none is
-// called unless all are there.
-struct GlibValue;
-struct GlibHint;
-using GlibType = unsigned long;  // GType
-using EmissionHook = int (*)(GlibHint*, unsigned int, const GlibValue*, void*);
-
-struct GtkCalls {
-  GlibType (*widgetType)() = nullptr;
-  GlibType (*messageDialogType)() = nullptr;
-  unsigned int (*signalLookup)(const char*, GlibType) = nullptr;
-  unsigned long (*addEmissionHook)(unsigned int, unsigned int, EmissionHook, void*,
-                                   void (*)(void*)) = nullptr;
-  void (*removeEmissionHook)(unsigned int, unsigned long) = nullptr;
-  void* (*valueGetObject)(const GlibValue*) = nullptr;
-  int (*instanceIsA)(void*, GlibType) = nullptr;
-  const char* (*windowTitle)(void*) = nullptr;
-  void (*setSizeRequest)(void*, int, int) = nullptr;
-  bool ok = false;
-};
-
-template <class Function>
-bool Find(Function* function, const char* name) {
-  *function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-  return *function != nullptr;
-}
-
-const GtkCalls& Gtk() {
-  static const GtkCalls calls = [] {
-    GtkCalls c;
-    c.ok = Find(&c.widgetType, "gtk_widget_get_type") &&
-           Find(&c.messageDialogType, "gtk_message_dialog_get_type") &&
-           Find(&c.signalLookup, "g_signal_lookup") &&
-           Find(&c.addEmissionHook, "g_signal_add_emission_hook") &&
-           Find(&c.removeEmissionHook, "g_signal_remove_emission_hook") &&
-           Find(&c.valueGetObject, "g_value_get_object") &&
-           Find(&c.instanceIsA, "g_type_check_instance_is_a") &&
-           Find(&c.windowTitle, "gtk_window_get_title") &&
-           Find(&c.setSizeRequest, "gtk_widget_set_size_request");
-    return c;
-  }();
-  return calls;
-}
-
 // GTK's message box is as wide as its text, and a window manager cuts a
 // longer title short. wx makes the native box inside ShowModal; while this
 // object exists, the box with this title that GTK realizes is made at least
@@ -117,34 +71,35 @@ const GtkCalls& Gtk() {
 // the box is mapped.
 class NativeBoxWidth {
  public:
-  NativeBoxWidth(const wxString& title, int width) : title_(title.utf8_str()), width_(width) {
-    const GtkCalls& gtk = Gtk();
-    if (!gtk.ok) return;
-    signal_ = gtk.signalLookup("realize", gtk.widgetType());
-    if (signal_) hook_ = gtk.addEmissionHook(signal_, 0, &NativeBoxWidth::OnRealize, this, nullptr);
+  NativeBoxWidth(const wxString& title, int width)
+      : title_(title.utf8_str()),
+        width_(width),
+        signal_(g_signal_lookup("realize", GTK_TYPE_WIDGET)) {
+    if (signal_) hook_ = g_signal_add_emission_hook(signal_, 0, &OnRealize, this, nullptr);
   }
   ~NativeBoxWidth() {
-    if (hook_) Gtk().removeEmissionHook(signal_, hook_);
+    if (hook_) g_signal_remove_emission_hook(signal_, hook_);
   }
   NativeBoxWidth(const NativeBoxWidth&) = delete;
   NativeBoxWidth& operator=(const NativeBoxWidth&) = delete;
 
  private:
-  static int OnRealize(GlibHint*, unsigned int count, const GlibValue* values, void* data) {
+  static gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values,
+                            gpointer data) {
     const auto* self = static_cast<const NativeBoxWidth*>(data);
-    const GtkCalls& gtk = Gtk();
-    void* widget = count > 0 ? gtk.valueGetObject(values) : nullptr;
-    if (widget && gtk.instanceIsA(widget, gtk.messageDialogType())) {
-      const char* title = gtk.windowTitle(widget);
-      if (title && self->title_ == title) gtk.setSizeRequest(widget, self->width_, -1);
+    gpointer object = count > 0 ? g_value_get_object(values) : nullptr;
+    if (object && GTK_IS_MESSAGE_DIALOG(object)) {
+      const char* title = gtk_window_get_title(GTK_WINDOW(object));
+      if (title && self->title_ == title)
+        gtk_widget_set_size_request(GTK_WIDGET(object), self->width_, -1);
     }
-    return 1;  // stays until removed
+    return TRUE;  // stays until removed
   }
 
   std::string title_;
   int width_;
-  unsigned int signal_ = 0;
-  unsigned long hook_ = 0;
+  guint signal_ = 0;
+  gulong hook_ = 0;
 };
 #endif
 

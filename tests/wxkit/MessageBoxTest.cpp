@@ -1,11 +1,12 @@
 // Message boxes: the type decides title, buttons and icon; the answers come
 // back as the program's codes; the parent is blocked while the box is open.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/testing.h>
+
+#include <gtk/gtk.h>
 
 #include <iterator>
 #include <limits>
@@ -20,22 +21,7 @@
 
 namespace {
 
-// The box is GTK's own: the test reads its size and answers it through
-// GTK, whose calls it looks up in the process (the program is built
-// without GTK's headers).
-struct NativeCalls {
-  int (*mapped)(void*) = nullptr;
-  int (*allocatedWidth)(void*) = nullptr;
-  void (*respond)(void*, int) = nullptr;
-  NativeCalls() {
-    mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    allocatedWidth =
-        reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-  }
-  bool Ok() const { return mapped && allocatedWidth && respond; }
-};
-constexpr int kGtkResponseOk = -5;
+// The box is GTK's own: the test reads its size and answers it through GTK.
 
 struct BoxSeen {
   int shown = 0;
@@ -175,7 +161,6 @@ TEST_F(MessageBoxTest, ABoxInsideABlockLeavesTheWindowBlockedUntilTheOuterBlockE
 class MeasureNativeBoxes : public guitest::ModalScript {
  public:
   std::vector<int> widths;
-  const NativeCalls gtk;
 
  protected:
   int Enter(wxDialog* dialog) override {
@@ -183,16 +168,17 @@ class MeasureNativeBoxes : public guitest::ModalScript {
     if (!box) return ModalScript::Enter(dialog);
     // Runs inside GTK's modal loop, where the box exists.
     box->CallAfter([this, box] {
-      void* native = nullptr;
+      GtkWidget* native = nullptr;
       const bool shown = guitest::PumpUntil([&] {
         native = box->GetHandle();
-        return native && gtk.mapped(native) && gtk.allocatedWidth(native) > 1;
+        return native && gtk_widget_get_mapped(native) &&
+               gtk_widget_get_allocated_width(native) > 1;
       });
       EXPECT_TRUE(shown) << box->GetTitle();
       if (!native) return;
-      if (shown) widths.push_back(gtk.allocatedWidth(native));
+      if (shown) widths.push_back(gtk_widget_get_allocated_width(native));
       if (widths.size() == 1) guitest::Screenshot("message-long-title");
-      gtk.respond(native, kGtkResponseOk);
+      gtk_dialog_response(GTK_DIALOG(native), GTK_RESPONSE_OK);
     });
     return wxID_NONE;
   }
@@ -214,7 +200,6 @@ TEST_F(MessageBoxTest, TheBoxIsWideEnoughForItsTitle) {
   wxScreenDC dc;
   dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
   MeasureNativeBoxes boxes;
-  ASSERT_TRUE(boxes.gtk.Ok());
   for (const char* title : titles) ShowMessage(nullptr, "Width Must be > 0", title, MessageError);
   ASSERT_EQ(boxes.widths.size(), std::size(titles));
   for (std::size_t i = 0; i < std::size(titles); ++i)
