@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "rules/ServiceRules.h"
@@ -24,14 +26,14 @@ bool IsAbsoluteName(const char* path) { return path && path[0] == '/' && std::st
 
 NewString Own(const std::string& text) { return NewString::Copy(text.c_str()); }
 
-std::vector<std::string> SplitAtBars(const std::string& text) {
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::string::size_type start = 0;
   for (;;) {
-    const std::string::size_type bar = text.find('|', start);
-    parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
+    const std::string::size_type at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
   }
 }
 
@@ -111,7 +113,7 @@ SaveResult SaveChecked(wxWindow* parent, const char* name, bool ask, const FileW
 std::vector<FilterPair> FilterPairs(const char* filter) {
   const std::string given = filter && *filter ? filter : "*.*";
   if (given.find('|') == std::string::npos) return {{"Files (" + given + ")", given}};
-  const std::vector<std::string> parts = SplitAtBars(given);
+  const std::vector<std::string> parts = SplitAt(given, '|');
   std::vector<FilterPair> pairs;
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) pairs.push_back({parts[i], parts[i + 1]});
   if (pairs.empty()) pairs.push_back({"Files (*.*)", "*.*"});
@@ -145,6 +147,46 @@ std::string ExtensionFromPattern(const std::string& pattern) {
   return pattern.substr(dot);
 }
 
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The fixed extensions (".ext", in lower case) of a pair's patterns.
+std::vector<std::string> PatternExtensions(const std::string& pattern) {
+  std::vector<std::string> extensions;
+  for (const std::string& one : SplitAt(pattern, ';')) {
+    const std::string extension = ExtensionFromPattern(one);
+    if (!extension.empty()) extensions.push_back(Lower(extension));
+  }
+  return extensions;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+std::string NameForFilterPair(const std::string& name, const std::string& filter, int index,
+                              UnlistedExtension unlisted) {
+  const std::string wanted = ExtensionFromPattern(FilterPattern(FullFilter(filter.c_str()), index));
+  if (wanted.empty()) return name;
+  const NewString extension = GetExtension(name.c_str());
+  if (extension.IsNull()) return name + wanted;
+  const std::string own = "." + Lower(extension.Get());
+  const std::vector<FilterPair> pairs = FilterPairs(filter.c_str());
+  if (Contains(PatternExtensions(pairs[static_cast<std::size_t>(index - 1)].pattern), own))
+    return name;
+  const bool listed = std::any_of(pairs.begin(), pairs.end(), [&own](const FilterPair& pair) {
+    return Contains(PatternExtensions(pair.pattern), own);
+  });
+  if (!listed && unlisted == UnlistedExtension::Stays) return name;
+  return StripExtension(name.c_str()).Get() + wanted;
+}
+
 int FilterIndexForName(const char* filter, const char* name) {
   const NewString extension = GetExtension(name);
   if (!filter || extension.IsEmptyText()) return 1;
@@ -173,8 +215,13 @@ NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterI
 
   std::string name = answer.paths.front();
   // A folder gets no extension: the checks that follow refuse it.
-  if (GetExtension(name.c_str()).IsNull() && !IsFolder(name.c_str()))
-    name += ExtensionFromPattern(FilterPattern(request.filter, answer.filterIndex));
+  if (!IsFolder(name.c_str())) {
+    if (dialogFlags == FileSelectorSave)
+      // The type chosen is the type written: the writers go by the extension.
+      name = NameForFilterPair(name, request.filter, answer.filterIndex);
+    else if (GetExtension(name.c_str()).IsNull())
+      name += ExtensionFromPattern(FilterPattern(request.filter, answer.filterIndex));
+  }
   if ((flags & FileSelectorAskReplace) && Exists(name.c_str())) {
     const std::string question = "Replace file\n" + name + "\n?";
     if (ShowMessage(parent, question.c_str(), title, MessageQuestionYesNo) != AnswerYes)

@@ -84,6 +84,22 @@ std::string FilterPattern(const std::string& fullFilter, int index);
 // nothing (or a blank) comes after it. "*.pha;*.dat" gives ".dat", "*.*"
 // and "Protocol*" give "".
 std::string ExtensionFromPattern(const std::string& pattern);
+// What NameForFilterPair does with an extension that no pair of the filter
+// lists (the writers take some the filters do not offer: a phase window
+// saved as ".bin" writes binary phase data).
+enum class UnlistedExtension {
+  Stays,     // the name typed is meant as it is
+  Replaced,  // the user has just turned to the pair: its type wins
+};
+// The name to save under when the pair index (1-based) of the filter is
+// chosen: the chosen type wins. A name that one of the pair's patterns
+// matches (the extension compared without regard to case) stays; a name
+// with the extension of another pair gets the pair's extension
+// (ExtensionFromPattern) in its place, and a name without extension gets it
+// added; an unlisted extension stays or is replaced as said. A pair without
+// a fixed extension ("*.*") leaves every name as it is.
+std::string NameForFilterPair(const std::string& name, const std::string& filter, int index,
+                              UnlistedExtension unlisted = UnlistedExtension::Stays);
 // The 1-based pair whose description quotes the name's extension as
 // "(*.ext" (compared exactly, over the extension's length), in the order of
 // the quotes; one past the number of quotes when none does; 1 for a name
@@ -95,7 +111,8 @@ int FilterIndexForName(const char* filter, const char* name);
 // The open (flags 1) or save (flags 2) dialog. *filterIndex (1-based; null
 // means 1) chooses the pair shown first and receives the pair chosen. A
 // name typed without extension (not a folder) gets the one of the chosen
-// pair's pattern.
+// pair's pattern; a name to save under takes the chosen pair's type
+// (NameForFilterPair), so that what is written is what was chosen.
 // With FileSelectorAskReplace an existing name is chosen only after the
 // question "Replace file\n<name>\n?" is answered Yes. No text on cancel.
 NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterIndex,

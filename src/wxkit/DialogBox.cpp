@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -11,6 +12,7 @@
 
 #include "wxkit/Blocking.h"
 #include "wxkit/SharedObjects.h"
+#include "wxkit/Shell.h"
 #include "wxkit/WxText.h"
 
 namespace {
@@ -35,7 +37,49 @@ void UseFont(wxWindow* item, const wxFont* font) {
   if (item && font && font->IsOk()) item->SetFont(*font);
 }
 
+// Whether Return in the item with the focus is for the dialog's default
+// button: not in a button (which takes it as its own press), nor in a text
+// that takes it as its Enter event or as a new line.
+bool ReturnPressesDefault(const wxWindow* focus) {
+  if (!focus || dynamic_cast<const wxAnyButton*>(focus)) return false;
+  if (auto* text = dynamic_cast<const wxTextCtrl*>(focus))
+    return !text->HasFlag(wxTE_PROCESS_ENTER) && !text->IsMultiLine();
+  return true;
+}
+
+// The main frame while it is on the screen: dialogs keep clear of its bars.
+const ShellFrame* ShownMainFrame() {
+  const ShellFrame* main = MainFrameOrNull();
+  return main && main->IsShown() && !main->IsIconized() ? main : nullptr;
+}
+
 }  // namespace
+
+wxPoint DialogScreenPosition(const wxWindow* parent, const wxSize& size, const wxPoint& place) {
+  const ShellFrame* main = ShownMainFrame();
+  const wxWindow* over = parent && parent->IsShown() ? parent : main;
+  const wxRect display = over ? wxDisplay(over).GetClientArea() : wxDisplay().GetClientArea();
+  wxPoint at;
+  if (place != wxDefaultPosition) {
+    at = main ? main->ClientToScreen(place) : display.GetTopLeft() + place;
+  } else {
+    // A parent that lies off the display is no place to centre on.
+    wxRect around = over ? over->GetScreenRect() : display;
+    if (!around.Intersects(display)) around = display;
+    at = wxPoint(around.GetLeft() + (around.GetWidth() - size.GetWidth()) / 2,
+                 around.GetTop() + (around.GetHeight() - size.GetHeight()) / 2);
+  }
+  // Whole on the display, left edge first when it is too wide.
+  const int rightmost = display.GetRight() + 1 - size.GetWidth();
+  at.x = std::max(display.GetLeft(), std::min(at.x, rightmost));
+  // Below the main frame's bars (the top of its client area) as far as the
+  // display's height allows, the bottom edge on the display first.
+  const int barsBottom = main ? main->ClientToScreen(wxPoint(0, 0)).y : display.GetTop();
+  const int lowest = display.GetBottom() + 1 - size.GetHeight();
+  at.y = std::max(std::min(at.y, lowest), std::min(barsBottom, lowest));
+  at.y = std::max(at.y, display.GetTop());
+  return at;
+}
 
 wxIMPLEMENT_CLASS(ThisDialogBox, wxDialog);
 
@@ -136,7 +180,7 @@ void ThisDialogBox::AddOkCancelRow(bool withCancel, int distance, const char* ok
   const int width = (client.GetWidth() - 3 * s) / 2;
   const int y = client.GetHeight() + distance;
   const int okX = withCancel ? s : (client.GetWidth() - width) / 2;
-  AddButton(okLabel, DialogOk, okX, y, width, kDialogButtonHeight);
+  AddButton(okLabel, DialogOk, okX, y, width, kDialogButtonHeight)->SetDefault();
   if (withCancel) AddButton("Cancel", DialogCancel, 2 * s + width, y, width, kDialogButtonHeight);
 }
 
@@ -168,6 +212,15 @@ wxButton* ThisDialogBox::ButtonWithCode(int code) const {
   return nullptr;
 }
 
+bool ThisDialogBox::PressDefaultButton() {
+  auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
+  if (!button || ButtonCode(button) == 0 || !button->IsEnabled() || !IsEnabled()) return false;
+  wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+  press.SetEventObject(button);
+  button->ProcessWindowEvent(press);
+  return true;
+}
+
 bool ThisDialogBox::Layout() {
   // The items keep the places they were given; the library would stretch a
   // lone item over the whole dialog.
@@ -180,7 +233,7 @@ int ThisDialogBox::ShowModal() {
   const wxSize size = GetSize();
   SetMinSize(size);
   SetMaxSize(size);
-  Centre(wxBOTH);
+  Move(DialogScreenPosition(GetParent(), size));
   return wxDialog::ShowModal();
 }
 
@@ -206,9 +259,14 @@ void ThisDialogBox::OnClose(wxCloseEvent& event) {
 }
 
 void ThisDialogBox::OnCharHook(wxKeyEvent& event) {
-  if (event.GetKeyCode() != WXK_ESCAPE) {
-    event.Skip();
+  const int key = event.GetKeyCode();
+  if (key == WXK_ESCAPE) {
+    if (closable_) Close();
     return;
   }
-  if (closable_) Close();
+  // GTK would open a choice's list, or do nothing in a field, on Return.
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
+      ReturnPressesDefault(FindFocus()) && PressDefaultButton())
+    return;
+  event.Skip();
 }

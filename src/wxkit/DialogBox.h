@@ -9,7 +9,13 @@
 // accepted or the user cancels; a value that fails its check leaves it open.
 //
 // The window's close button and Escape act as Cancel when the dialog is
-// closable and do nothing otherwise; they never destroy the dialog. A
+// closable and do nothing otherwise; they never destroy the dialog. Return
+// and the keypad's Enter press the default button (the OK of the OK row)
+// from every item of the dialog: check boxes, choices, radio boxes and text
+// fields alike. Only a button takes them for itself, a multi-line text keeps
+// them for its lines, and a text field that reacts to Enter (wxTE_PROCESS_
+// ENTER) gets them as its Enter event, whose handler runs the field's own
+// action and then presses the default button (PressDefaultButton). A
 // dialog lives on its builder's stack: it is destroyed when the builder
 // returns, after its modal show has ended.
 #pragma once
@@ -31,6 +37,16 @@ class wxTextCtrl;
 
 // The height of the buttons of a button row.
 constexpr int kDialogButtonHeight = 28;
+
+// Where a modal window of the given outer size opens on the screen. A place
+// given is a point of the main frame's client area, so that (0, 0) lies just
+// below its menu and button bars; without one (wxDefaultPosition) the window
+// is centred on the parent, or on the main frame when it has none. Either
+// way it then stays on the display and clear of the main frame's menu and
+// button bars; one too tall for the room below them keeps its bottom on the
+// display.
+wxPoint DialogScreenPosition(const wxWindow* parent, const wxSize& size,
+                             const wxPoint& place = wxDefaultPosition);
 
 class ThisDialogBox : public wxDialog {
  public:
@@ -71,7 +87,7 @@ class ThisDialogBox : public wxDialog {
   // high, its top at h + distance (h already holds the standard spacing
   // below the items); OK at s and Cancel after it, or OK alone in the
   // middle. okLabel names the OK button ("Continue ->" where a dialog
-  // follows).
+  // follows). OK is the default button.
   void AddOkCancelRow(bool withCancel, int distance, const char* okLabel = "OK");
 
   // Sets the client size to the items' extent plus the spacing s at the
@@ -89,12 +105,15 @@ class ThisDialogBox : public wxDialog {
   int ButtonCode(const wxWindow* button) const;
   // The button that carries code, null when none does.
   wxButton* ButtonWithCode(int code) const;
+  // Presses the default button as a click would, when it is a button of
+  // this dialog and it and the dialog are enabled; whether it was pressed.
+  bool PressDefaultButton();
 
   // --- Showing ---------------------------------------------------------------
 
   // Blocks the window the dialog belongs to, fits the dialog and fixes its
-  // size, centres it and shows it modally; returns the code it was ended
-  // with when it is hidden again.
+  // size, places it (DialogScreenPosition: centred on its parent) and shows
+  // it modally; returns the code it was ended with when it is hidden again.
   int ShowModal() override;
   // Ends the modal show with the code (hides a dialog that is not shown
   // modally).

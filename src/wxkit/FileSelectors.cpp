@@ -1,11 +1,34 @@
 #include "wxkit/FileSelectors.h"
 
+#include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
 
 #include "wxkit/Blocking.h"
+#include "wxkit/DialogBox.h"
 #include "wxkit/Shell.h"
 
 namespace {
+
+// The size a file dialog asks for, as far as the room below the main
+// frame's bars allows.
+constexpr int kFileDialogWidth = 900;
+constexpr int kFileDialogHeight = 640;
+// How often an open save dialog looks at the pair the user has chosen.
+constexpr int kFilterWatchMs = 100;
+
+// GTK's file dialog takes no position or size through wxFileDialog (whose
+// DoSetSize does nothing there); the dialog's own window does.
+class PlacedFileDialog : public wxFileDialog {
+ public:
+  using wxFileDialog::wxFileDialog;
+  void MoveTo(const wxPoint& at) { wxDialog::DoSetSize(at.x, at.y, -1, -1, wxSIZE_USE_EXISTING); }
+  void Resize(const wxSize& size) {
+    wxDialog::DoSetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
+  }
+};
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -22,14 +45,44 @@ std::string LastComponent(const std::string& path) {
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   wxWindow* owner = request.parent ? request.parent : MainFrameOrNull();
   WindowBlock block(owner);
-  wxFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
-                      Wx(LastComponent(request.defaultName)),
-                      Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
+  const bool save = (request.flags & FileSelectorSave) != 0;
+  PlacedFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
+                          Wx(LastComponent(request.defaultName)),
+                          Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
   // The program counts filter pairs from 1, the library from 0.
   dialog.SetFilterIndex(request.filterIndex - 1);
+  // The library gave the proposal the first pair's extension; it takes the
+  // shown pair's.
+  if (save && !request.defaultName.empty())
+    dialog.SetFilename(Wx(NameForFilterPair(LastComponent(request.defaultName), request.filter,
+                                            request.filterIndex)));
+
+  // Centred on its owner like every dialog, clear of the main frame's bars;
+  // GTK gives the dialog a size of its own when it shows it, so the size
+  // follows once it is shown.
+  const wxRect place = FileDialogRect(owner);
+  dialog.MoveTo(place.GetPosition());
+  dialog.CallAfter([&dialog, size = place.GetSize()] { dialog.Resize(size); });
+
+  // The name to save under follows the pair the user turns to (GTK's dialog
+  // does not say when, so an open save dialog keeps looking).
+  wxTimer watch;
+  int shownIndex = request.filterIndex;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const int index = dialog.GetFilterIndex() + 1;
+    if (index == shownIndex) return;
+    shownIndex = index;
+    const std::string name(dialog.GetFilename().utf8_str());
+    if (name.empty()) return;
+    const std::string renamed =
+        NameForFilterPair(name, request.filter, index, UnlistedExtension::Replaced);
+    if (renamed != name) dialog.SetFilename(Wx(renamed));
+  });
+  if (save) watch.Start(kFilterWatchMs);
 
   FileDialogAnswer answer;
   answer.confirmed = dialog.ShowModal() == wxID_OK;
+  watch.Stop();
   answer.filterIndex = dialog.GetFilterIndex() + 1;
   if (!answer.confirmed) return answer;
   wxArrayString paths;
@@ -44,6 +97,18 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
 }
 
 }  // namespace
+
+wxRect FileDialogRect(const wxWindow* owner) {
+  const ShellFrame* main = MainFrameOrNull();
+  const wxWindow* over = owner ? owner : main;
+  const wxRect display = over ? wxDisplay(over).GetClientArea() : wxDisplay().GetClientArea();
+  int room = display.GetHeight();
+  if (main && main->IsShown())
+    room = std::min(room, display.GetBottom() + 1 - main->ClientToScreen(wxPoint(0, 0)).y);
+  const wxSize size(std::min(kFileDialogWidth, display.GetWidth()),
+                    std::min(kFileDialogHeight, std::max(room, display.GetHeight() / 2)));
+  return wxRect(DialogScreenPosition(owner, size), size);
+}
 
 long FileDialogStyle(int flags) {
   long style = (flags & FileSelectorSave) ? wxFD_SAVE : wxFD_OPEN;

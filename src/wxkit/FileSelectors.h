@@ -1,12 +1,22 @@
 // The program's file dialog: wxFileDialog behind the selectors and file
 // checks of rules/FileChecks.h. The owner (the main frame when the
-// request has no parent) is blocked while the dialog is open.
+// request has no parent) is blocked while the dialog is open; the dialog is
+// transient for it and centred on it. In a save dialog the proposed name's
+// extension follows the file type chosen.
 #pragma once
+
+#include <wx/gdicmn.h>
 
 #include <functional>
 #include <string>
 
 #include "rules/FileChecks.h"
+
+// Where the file dialog of an owner opens (screen coordinates): a size that
+// fits below the main frame's menu and button bars, centred on the owner
+// (the main frame when there is none) by the rule of every dialog
+// (DialogScreenPosition).
+wxRect FileDialogRect(const wxWindow* owner);
 
 // The wx style bits of the selector flags: open or save, multiple selection;
 // the replace question of a save dialog is asked by the library only for a

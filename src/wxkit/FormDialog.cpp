@@ -460,7 +460,7 @@ void FormView::FinishLayout() {
   }
   if (form_.Table().okCancelRow)
     box_.AddOkCancelRow(true, form_.Table().okRowGap, form_.Table().okLabel.c_str());
-  // OK is the default button: Enter in any other entry presses it, and the
+  // OK is the default button: Return in any entry presses it, and the
   // theme marks it.
   if (wxButton* ok = box_.ButtonWithCode(DialogOk)) ok->SetDefault();
 }
@@ -484,8 +484,15 @@ void FormView::Bind(std::size_t index) {
                  [this, id](wxCommandEvent&) { Act([this, id] { form_.Click(id); }); });
       break;
     case ItemKind::Text:
-      main->Bind(wxEVT_TEXT_ENTER,
-                 [this, id](wxCommandEvent&) { Act([this, id] { form_.Enter(id); }); });
+      main->Bind(wxEVT_TEXT_ENTER, [this, id](wxCommandEvent&) {
+        Act([this, id] { form_.Enter(id); });
+        // Return presses the default button in every field: a field with an
+        // Enter action of its own (the numbered names of the frames) has run
+        // it, and OK follows.
+        const DialogTable& table = form_.Table();
+        if (!form_.Ended() && table.enterIsOk && table.onEnter.count(id) > 0)
+          box_.PressDefaultButton();
+      });
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <wx/window.h>
 
 #include "wxkit/Blocking.h"
+#include "wxkit/DialogBox.h"
 #include "data/Palette.h"
 #include "forms/OrderPicker.h"
 
@@ -48,11 +49,15 @@ class UODCanvas : public wxWindow {
 }  // namespace
 
 UODDialogBox::UODDialogBox(wxWindow* parent, int current, const Palette& palette)
-    : wxDialog(parent, wxID_ANY, "Order", wxPoint(0, 0), wxSize(40, 40), wxDEFAULT_DIALOG_STYLE),
+    : wxDialog(parent, wxID_ANY, "Order", wxDefaultPosition, wxSize(40, 40),
+               wxDEFAULT_DIALOG_STYLE),
       current_(current) {
   canvas_ = new UODCanvas(this, current, palette);
   SetClientSize(kOrderPickerWidth, kOrderPickerHeight);
-  Move(0, 0);
+  // The corner of the work area: just below the main frame's menu and
+  // button bars. (Placed before it is shown, GTK does not centre it on its
+  // parent.)
+  Move(DialogScreenPosition(parent, GetSize(), wxPoint(0, 0)));
   Bind(wxEVT_CLOSE_WINDOW, &UODDialogBox::OnClose, this);
 }
 
@@ -71,12 +76,8 @@ int UODDialog(wxWindow* parent, int order, const Palette* palette) {
   if (!palette) return -1;
   UODDialogBox box(parent, order, *palette);
   WindowBlock block(parent);
-  box.CallAfter([&box] {
-    // Shown, GTK centres a dialog on its parent; the picker belongs at the
-    // screen's corner.
-    box.Move(0, 0);
-    box.Swatches()->WarpPointer(kOrderPickerPointerX, kOrderPickerPointerY);
-  });
+  box.CallAfter(
+      [&box] { box.Swatches()->WarpPointer(kOrderPickerPointerX, kOrderPickerPointerY); });
   box.ShowModal();
   return box.Result();
 }

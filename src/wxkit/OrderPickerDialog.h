@@ -1,7 +1,8 @@
 // The fringe-order picker: a small modal box titled "Order" at the top left
-// of the screen with a column of colour swatches around the current order
-// (forms/OrderPicker.h). A click on a swatch chooses its order;
-// closing the box chooses nothing. It blocks its parent while it is open.
+// of the main frame's client area (below its menu and button bars) with a
+// column of colour swatches around the current order (forms/OrderPicker.h).
+// A click on a swatch chooses its order; closing the box chooses nothing. It
+// blocks its parent while it is open.
 #pragma once
 
 #include <wx/dialog.h>

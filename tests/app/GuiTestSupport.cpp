@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/App.h"
@@ -64,14 +65,17 @@ class FlagTimer : public wxTimer {
   bool* flag_;
 };
 
-// The event loop as the tests run it: the active loop while it lives, run
-// pass by pass, so that idle processing is never starved. (A loop run until
-// a timer exits it may never reach its idle time on a busy machine: when
-// the process gets the processor back the timer is due, and glib runs it
-// before the low-priority idle source.)
+// The event loop as the tests run it: run pass by pass, so that idle
+// processing is never starved. (A loop run until a timer exits it may never
+// reach its idle time on a busy machine: when the process gets the
+// processor back the timer is due, and glib runs it before the low-priority
+// idle source.) It is the active loop while it lives unless a loop runs
+// already: inside a modal dialog's loop (a script's action) that loop stays
+// the active one, so that the dialog, ended by what the pass dispatches (a
+// key typed, a button clicked), can still end its loop.
 class TestLoop {
  public:
-  TestLoop() : activator_(&loop_) {}
+  TestLoop() : loop_(*Running()) {}
   // Looking for pending native events removes wx's idle source; loops run
   // later (a modal dialog's) get it back.
   ~TestLoop() { wxWakeUpIdle(); }
@@ -107,8 +111,16 @@ class TestLoop {
   }
 
  private:
-  wxGUIEventLoop loop_;
-  wxEventLoopActivator activator_;
+  // The loop that runs already, else our own, activated.
+  wxEventLoopBase* Running() {
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) return active;
+    activator_ = std::make_unique<wxEventLoopActivator>(&own_);
+    return &own_;
+  }
+
+  wxGUIEventLoop own_;
+  std::unique_ptr<wxEventLoopActivator> activator_;
+  wxEventLoopBase& loop_;
   EventCounter counter_;
 };
 
@@ -359,6 +371,19 @@ int WxAnswer(int answer) {
 
 namespace {
 
+// The pair of a save dialog under which a user types the name: the one shown
+// when it takes the name as it is, else the first that does (the name's
+// type), else the one shown.
+int PairTakingName(const FileDialogRequest& request, const std::string& name) {
+  auto takes = [&](int pair) {
+    return NameForFilterPair(name, request.filter, pair, UnlistedExtension::Replaced) == name;
+  };
+  if (takes(request.filterIndex)) return request.filterIndex;
+  for (int pair = 1; pair <= FilterPairCount(request.filter); ++pair)
+    if (takes(pair)) return pair;
+  return request.filterIndex;
+}
+
 // After a script's action: a modal window the action left open (a failed
 // assertion returned early, or a button that ends nothing) fails the test
 // and is ended as if cancelled, instead of waiting for a user. What the
@@ -474,12 +499,27 @@ FileDialogAnswer ModalScript::AnswerFileDialog(const FileDialogRequest& request)
   if (!TakeStep(Shown::File, request.title, &step)) return answer;
   answer.confirmed = !step.paths.empty();
   answer.paths = step.paths;
-  if (step.filterIndex > 0) answer.filterIndex = step.filterIndex;
+  if (step.filterIndex > 0)
+    answer.filterIndex = step.filterIndex;
+  else if ((request.flags & FileSelectorSave) && !step.paths.empty())
+    answer.filterIndex = PairTakingName(request, step.paths.front());
   return answer;
 }
 
 int ModalScript::Enter(wxDialog* dialog) {
   if (this != scripts_.back()) return wxID_NONE;
+  // A modal window passes the hook once more from its base's ShowModal (the
+  // library's file dialog does): the same show, answered already.
+  if (showing_.count(dialog) > 0) {
+    ++showing_[dialog];
+    return wxID_NONE;
+  }
+  const int answer = Answer(dialog);
+  if (answer == wxID_NONE) showing_[dialog] = 1;
+  return answer;
+}
+
+int ModalScript::Answer(wxDialog* dialog) {
   Shown shown;
   shown.title = dialog->GetTitle().utf8_str();
   shown.parent = dialog->GetParent();
@@ -537,7 +577,10 @@ int ModalScript::Enter(wxDialog* dialog) {
   return wxID_NONE;
 }
 
-void ModalScript::Exit(wxDialog*) {}
+void ModalScript::Exit(wxDialog* dialog) {
+  const auto it = showing_.find(dialog);
+  if (it != showing_.end() && --it->second == 0) showing_.erase(it);
+}
 
 namespace {
 

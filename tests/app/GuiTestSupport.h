@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,7 +182,9 @@ class ModalScript : public wxModalDialogHook {
   // AnswerNo, AnswerCancel).
   ModalScript& Message(int answer = 1);
   // The next file dialog chooses these files with the filter pair (0: the
-  // pair it was opened with).
+  // pair it was opened with; in a save dialog, the pair that lists the
+  // name's extension when the one shown does not, as a user picks the type
+  // of the name typed).
   ModalScript& Files(std::vector<std::string> paths, int filterIndex = 0);
   ModalScript& File(const std::string& path, int filterIndex = 0) {
     return Files({path}, filterIndex);
@@ -216,11 +219,16 @@ class ModalScript : public wxModalDialogHook {
     std::function<void(DialogDriver&)> action;
     std::function<void(wxDialog&)> windowAction;
   };
+  // What the script answers a modal window it has not seen in this show.
+  int Answer(wxDialog* dialog);
   bool TakeStep(Shown::Kind kind, const std::string& what, Step* step);
   FileDialogAnswer AnswerFileDialog(const FileDialogRequest& request);
 
   std::deque<Step> steps_;
   std::vector<Shown> seen_;
+  // The modal windows shown while the script answers, with the number of
+  // times each has passed the hook in its show.
+  std::map<wxDialog*, int> showing_;
   // The scripts in force, the innermost (the one that answers) last.
   static std::vector<ModalScript*> scripts_;
 };

@@ -68,6 +68,44 @@ TEST(Filters, SaveSelectorStartsOnThePairThatQuotesTheExtension) {
   EXPECT_EQ(FilterIndexForName(nullptr, "/data/a.asc"), 1);
 }
 
+TEST(Filters, TheNameToSaveUnderTakesTheChosenType) {
+  using U = UnlistedExtension;
+  const struct {
+    const char* name;
+    const char* filter;
+    int pair;
+    U unlisted;
+    const char* expected;
+  } cases[] = {
+      // Another pair's extension gives way, in any case.
+      {"/d/ps0.pha", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
+      {"/d/ps0.PHA", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
+      {"/d/ps0.bmp", kPhaseFilter, 2, U::Stays, "/d/ps0.dat"},
+      // The pair's own extension stays as typed.
+      {"/d/ps0.asc", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
+      {"/d/ps0.ASC", kPhaseFilter, 4, U::Stays, "/d/ps0.ASC"},
+      {"/d/run.pha", kDataFilter, 1, U::Stays, "/d/run.pha"},  // one of the pair's patterns
+      // None is added.
+      {"/d/ps0", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
+      {"/d/run", kDataFilter, 1, U::Stays, "/d/run.dat"},
+      {"/da.ta/run", kPhaseFilter, 3, U::Stays, "/da.ta/run.b2d"},
+      // An extension the filter does not list stays when typed, and gives
+      // way when the user turns to a pair.
+      {"/d/ps0.bin", kPhaseFilter, 1, U::Stays, "/d/ps0.bin"},
+      {"/d/ps0.bin", kPhaseFilter, 1, U::Replaced, "/d/ps0.pha"},
+      {"/d/run.asc", kDataFilter, 1, U::Replaced, "/d/run.dat"},
+      {"/d/k.txt", "*.flt", 1, U::Replaced, "/d/k.flt"},
+      // A pair without a fixed extension, or none at all, changes nothing.
+      {"/d/run.asc", kDataFilter, 2, U::Replaced, "/d/run.asc"},
+      {"/d/run", kDataFilter, 2, U::Stays, "/d/run"},
+      {"/d/ps0.pha", kPhaseFilter, 6, U::Replaced, "/d/ps0.pha"},
+      {"/d/ps0.pha", kPhaseFilter, 0, U::Replaced, "/d/ps0.pha"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NameForFilterPair(c.name, c.filter, c.pair, c.unlisted), c.expected)
+        << c.name << " pair " << c.pair;
+}
+
 class SelectorTest : public testing::Test {
  protected:
   void SetUp() override { headless::Reset(); }
@@ -96,6 +134,42 @@ TEST_F(SelectorTest, OpenSaveSelectorCompletesTheExtensionOfTheChosenPair) {
     ASSERT_EQ(headless::SelectorCalls().size(), 1u);
     EXPECT_EQ(headless::SelectorCalls()[0].flags, FileSelectorSave);
   }
+}
+
+// The save road writes by the extension of the name: a name typed with
+// another pair's extension is saved as the type chosen; an open dialog
+// renames nothing.
+TEST_F(SelectorTest, TheSaveSelectorGivesTheNameTheChosenType) {
+  const struct {
+    int flags;
+    const char* expected;
+  } cases[] = {{FileSelectorSave, "/data/ps0.asc"}, {FileSelectorOpen, "/data/ps0.pha"}};
+  for (const auto& c : cases) {
+    headless::Reset();
+    headless::QueueOpenFileAnswer("/data/ps0.pha", 4);
+    int index = 1;
+    const NewString name =
+        OpenSaveFileSelector(nullptr, "Title", &index, "/data", kPhaseFilter, c.flags, "ps0");
+    EXPECT_STREQ(name.Get(), c.expected) << c.flags;
+    EXPECT_EQ(index, 4);
+  }
+  // The whole save writes the file of the chosen type, under its name.
+  headless::Reset();
+  TempDir dir;
+  headless::QueueOpenFileAnswer(dir.File("ps0.pha").c_str(), 4);
+  NewString name = NewString::Copy(dir.File("ps0.pha").c_str());
+  std::string written;
+  EXPECT_EQ(SaveFileCheck(nullptr, &name, kPhaseFilter,
+                          [&written](FILE* file, const char* chosen) {
+                            written = chosen;
+                            return WriteNew(file, chosen);
+                          }),
+            SaveResult::Saved);
+  EXPECT_EQ(written, dir.File("ps0.asc"));
+  EXPECT_STREQ(name.Get(), dir.File("ps0.asc").c_str());
+  EXPECT_EQ(ReadText(dir.File("ps0.asc")), "new bytes\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ps0.pha")));
+  EXPECT_EQ(headless::SelectorCalls()[0].filterIndex, 1);  // proposed from the old name
 }
 
 TEST_F(SelectorTest, OpenSaveSelectorAsksBeforeReplacingWithFlag4) {
@@ -185,7 +259,8 @@ class SaveCheckTest : public testing::Test {
 };
 
 TEST_F(SaveCheckTest, AsksInTheNamesFolderWithItsNameAndPair) {
-  headless::QueueOpenFileAnswer(target_.c_str());
+  // The user turns to the phase pair for the phase file.
+  headless::QueueOpenFileAnswer(target_.c_str(), 1);
   NewString name = NewString::Copy(dir_.File("old/run.7.asc").c_str());
   EXPECT_EQ(SaveFileCheck(nullptr, &name, kPhaseFilter, WriteNew), SaveResult::Saved);
   EXPECT_STREQ(name.Get(), target_.c_str());

@@ -1011,7 +1011,8 @@ TEST_F(PhaseRoadTest, TheOrderPickerReScansOnlyTheChosenArea) {
       auto& picker = dynamic_cast<UODDialogBox&>(box);
       EXPECT_EQ(box.GetTitle(), "Order");
       EXPECT_EQ(picker.Current(), current);
-      EXPECT_EQ(box.GetPosition(), wxPoint(0, 0));
+      // At the corner of the work area, below the main frame's bars.
+      EXPECT_EQ(box.GetPosition(), MainFrameOrNull()->ClientToScreen(wxPoint(0, 0)));
       wxMouseEvent click(wxEVT_LEFT_DOWN);
       click.SetPosition(wxPoint(50, (8 + 3) * 25 + 7));
       click.SetEventObject(picker.Swatches());

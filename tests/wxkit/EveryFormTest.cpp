@@ -2,9 +2,11 @@
 // each text field is wide enough for its start value in the dialog's font
 // (no digit hidden behind the field's edge), Enter in it reaches the form,
 // the longest choice of a radio box does not touch its frame, and OK is the
-// default button. The paths of file fields may scroll.
+// default button, and the dialog opens below the main frame's bars. The
+// paths of file fields may scroll.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/radiobox.h>
 
@@ -246,6 +248,14 @@ TEST_F(EveryFormTest, TextFieldsShowTheirStartValuesWholeAndOkIsTheDefault) {
       if (wxButton* ok = d.Dialog().ButtonWithCode(DialogOk)) {
         EXPECT_EQ(d.Dialog().GetDefaultItem(), ok);
       }
+      // Centred on the main frame, yet below its menu and button bars and
+      // on the display, where the X server shows it.
+      const wxRect shown(d.Dialog().ClientToScreen(wxPoint(0, 0)), d.Dialog().GetSize());
+      EXPECT_GE(shown.GetTop(), MainFrameOrNull()->ClientToScreen(wxPoint(0, 0)).y)
+          << "covers the main frame's bars";
+      EXPECT_TRUE(wxDisplay(&d.Dialog()).GetClientArea().Contains(shown))
+          << "leaves the display at " << shown.x << "," << shown.y << " " << shown.width << "x"
+          << shown.height;
       d.CloseBox();
     });
     EXPECT_FALSE(dialogkit::RunForm(form));

@@ -102,6 +102,31 @@ TEST_F(FileSelectorsTest, TheLibrarysDialogGetsTheRequestInItsOwnTerms) {
   EXPECT_EQ(index, 3);
 }
 
+// GTK's own save dialog, shown: the proposal carries the extension of the
+// pair shown, and turning to another type gives the name that type's
+// extension, which is the name saved under.
+TEST_F(FileSelectorsTest, TheShownSaveDialogsNameFollowsTheTypeChosen) {
+  ModalScript script;
+  SetFileDialogRunner(nullptr);
+  std::string proposed, turned;
+  script.Window([&](wxDialog& dialog) {
+    ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+    auto& files = dynamic_cast<wxFileDialog&>(dialog);
+    proposed = files.GetFilename().utf8_str();
+    files.SetFilterIndex(0);  // the user turns to the binary phase
+    guitest::PumpUntil([&] { return files.GetFilename() != wxString::FromUTF8(proposed); });
+    turned = files.GetFilename().utf8_str();
+    dialog.EndModal(wxID_OK);
+  });
+  int index = 2;
+  const NewString name = OpenSaveFileSelector(nullptr, "Save As", &index, dir_.Path().c_str(),
+                                              kPhaseFilter, FileSelectorSave, "/old/run.pha");
+  EXPECT_EQ(proposed, "run.dat");
+  EXPECT_EQ(turned, "run.pha");
+  EXPECT_STREQ(name.Get(), dir_.File("run.pha").c_str());
+  EXPECT_EQ(index, 1);
+}
+
 TEST_F(FileSelectorsTest, StylesOfTheSelectorFlags) {
   EXPECT_EQ(FileDialogStyle(FileSelectorOpen), wxFD_OPEN);
   EXPECT_EQ(FileDialogStyle(FileSelectorOpen | FileSelectorMultiple), wxFD_OPEN | wxFD_MULTIPLE);

@@ -310,23 +310,32 @@ TEST_F(FormDialogTest, PhaseShiftingFramesRowsGroupsAndEnter) {
     EXPECT_EQ(browse->GetSize().GetWidth(), last->GetSize().GetHeight() - 3);
     EXPECT_GT(browse->GetPosition().x, last->GetRect().GetRight());
     EXPECT_FALSE(Named<wxTextCtrl>(d, "Mask File      ")->IsEnabled());
+    // Enter fills the rows below with the numbered names, then presses OK,
+    // which refuses the files that are not there.
     first->SetValue("/nowhere/ps08.pic");
     Enter(first);
     EXPECT_EQ(Text(d, labels[1]), "/nowhere/ps09.pic");
     EXPECT_EQ(Text(d, labels[3]), "/nowhere/ps11.pic");
+    ASSERT_TRUE(d.Dialog().IsModal());
     Type(d, labels[0], "");
     d.Press(DialogOk);
     ASSERT_TRUE(d.Dialog().IsModal());
     d.Press(DialogCancel);
   });
-  script.Message(AnswerOk);
+  script.Message(AnswerOk).Message(AnswerOk).Message(AnswerOk);
   EXPECT_EQ(
       PhaseShiftingDialog(MainFrameOrNull(), 4, labels, names, nullptr, nullptr, nullptr, nullptr,
                           nullptr, PhaseTemporal, nullptr, nullptr, nullptr, nullptr, nullptr),
       0);
-  ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "Invalid Image Selected for Image1 (phi-3a/2)");
-  EXPECT_EQ(script.Messages()[0].title, "Phase-Shift: Image Files");
+  // The OK of Enter: the open check, then the refusal; the OK pressed on the
+  // empty row: the refusal alone.
+  ASSERT_EQ(script.Messages().size(), 3u);
+  EXPECT_EQ(script.Messages()[0].text, "Cannot Open the Specified File: File Does not Exist.");
+  EXPECT_EQ(script.Messages()[0].title, "/nowhere/ps08.pic");
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(script.Messages()[i].text, "Invalid Image Selected for Image1 (phi-3a/2)");
+    EXPECT_EQ(script.Messages()[i].title, "Phase-Shift: Image Files");
+  }
 }
 
 TEST_F(FormDialogTest, PhaseShiftingSpeckleVariants) {
