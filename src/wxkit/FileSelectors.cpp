@@ -2,9 +2,11 @@
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
-#include <wx/timer.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "wxkit/Blocking.h"
 #include "wxkit/DialogBox.h"
@@ -16,8 +18,6 @@ namespace {
 // frame's bars allows.
 constexpr int kFileDialogWidth = 900;
 constexpr int kFileDialogHeight = 640;
-// How often an open save dialog looks at the pair the user has chosen.
-constexpr int kFilterWatchMs = 100;
 
 // GTK's file dialog takes no position or size through wxFileDialog (whose
 // DoSetSize does nothing there); the dialog's own window does.
@@ -31,6 +31,35 @@ class PlacedFileDialog : public wxFileDialog {
 };
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+// While it lives, the name typed in a shown save dialog takes the extension
+// of each pair the user turns to (GTK tells of the turn by its chooser's
+// "filter" property).
+class NameFollowsPair {
+ public:
+  NameFollowsPair(wxFileDialog& dialog, const std::string& filter)
+      : dialog_(dialog),
+        filter_(filter),
+        handler_(g_signal_connect(dialog.GetHandle(), "notify::filter",
+                                  G_CALLBACK(&NameFollowsPair::OnTurn), this)) {}
+  ~NameFollowsPair() { g_signal_handler_disconnect(dialog_.GetHandle(), handler_); }
+  NameFollowsPair(const NameFollowsPair&) = delete;
+  NameFollowsPair& operator=(const NameFollowsPair&) = delete;
+
+ private:
+  static void OnTurn(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<NameFollowsPair*>(data);
+    const std::string name(self->dialog_.GetFilename().utf8_str());
+    if (name.empty()) return;
+    const std::string renamed = NameForFilterPair(
+        name, self->filter_, self->dialog_.GetFilterIndex() + 1, UnlistedExtension::Replaced);
+    if (renamed != name) self->dialog_.SetFilename(Wx(renamed));
+  }
+
+  wxFileDialog& dialog_;
+  std::string filter_;
+  gulong handler_;
+};
 
 FileDialogRunner& Runner() {
   static FileDialogRunner runner;
@@ -64,25 +93,12 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   dialog.MoveTo(place.GetPosition());
   dialog.CallAfter([&dialog, size = place.GetSize()] { dialog.Resize(size); });
 
-  // The name to save under follows the pair the user turns to (GTK's dialog
-  // does not say when, so an open save dialog keeps looking).
-  wxTimer watch;
-  int shownIndex = request.filterIndex;
-  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    const int index = dialog.GetFilterIndex() + 1;
-    if (index == shownIndex) return;
-    shownIndex = index;
-    const std::string name(dialog.GetFilename().utf8_str());
-    if (name.empty()) return;
-    const std::string renamed =
-        NameForFilterPair(name, request.filter, index, UnlistedExtension::Replaced);
-    if (renamed != name) dialog.SetFilename(Wx(renamed));
-  });
-  if (save) watch.Start(kFilterWatchMs);
-
   FileDialogAnswer answer;
-  answer.confirmed = dialog.ShowModal() == wxID_OK;
-  watch.Stop();
+  {
+    std::optional<NameFollowsPair> follows;
+    if (save) follows.emplace(dialog, request.filter);
+    answer.confirmed = dialog.ShowModal() == wxID_OK;
+  }
   answer.filterIndex = dialog.GetFilterIndex() + 1;
   if (!answer.confirmed) return answer;
   wxArrayString paths;
