@@ -7,7 +7,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libwxgtk3.2-dev libgtk-3-dev libxpm-dev libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xauth ccache python3 python3-numpy python3-scipy python3-skimage
-  imagemagick clang libclang-rt-14-dev)
+  imagemagick openbox x11-utils clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

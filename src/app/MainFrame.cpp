@@ -201,10 +201,11 @@ MainWindow::MainWindow() {
 
 void MainWindow::Show(bool show) {
   // The protocol window lies at the top left of the main frame's client
-  // area, which is known once the main frame is shown.
+  // area, which is known once the main frame is shown, and known for good
+  // only once a window manager has framed and maximized it.
   if (frame) frame->Show(show);
   if (ProtocolWindow) {
-    if (show) ProtocolWindow->PlaceInMainClientArea(0, 0);
+    if (show) ProtocolWindow->KeepInMainClientArea(0, 0);
     ProtocolWindow->Show(show);
     if (show) ProtocolWindow->Raise();
   }

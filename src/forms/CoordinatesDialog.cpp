@@ -37,7 +37,8 @@ DialogTable CoordinatesTable(CoordinatesCall& call) {
       const int value = values.Int(kFields[k].id);
       if (value < lower || value > call.maximum)
         return form.Refuse(std::string(kFields[k].name) + " must be >= " + std::to_string(lower) +
-                           " and <= " + std::to_string(call.maximum));
+                               " and <= " + std::to_string(call.maximum),
+                           nullptr, kFields[k].id);
       lower = value + 1;
     }
     return true;

@@ -44,7 +44,7 @@ const std::vector<std::string> kNyquistChoices = {" Yes               ", " No"};
 bool LoadMaskOrRefuse(const Form& f, const Values& v, int field, ByteArray& where,
                       const char* message, const char* caption) {
   where = LoadMaskFile(v.Text(field));
-  return where.IsOk() || f.Refuse(message, caption);
+  return where.IsOk() || f.Refuse(message, caption, field);
 }
 
 // Width or height not a power of two: FFT error 1.

@@ -530,7 +530,8 @@ void Form::Ok() {
   ended_ = accepted_ = true;
 }
 
-bool Form::Refuse(const std::string& text, const char* caption) const {
+bool Form::Refuse(const std::string& text, const char* caption, int item) const {
+  refusedItems_.push_back(item);
   ShowMessage(parent_, text.c_str(), caption ? caption : table_.errorCaption.c_str(), MessageError);
   return false;
 }
@@ -552,7 +553,7 @@ Check Require(int id, std::function<bool(const Values&)> passes, MessageText mes
   return [id, passes = std::move(passes), message = std::move(message), caption](
              Form& form, const Values& values) {
     if (!values.WasRead(id) || passes(values)) return true;
-    return form.Refuse(message(values), caption);
+    return form.Refuse(message(values), caption, id);
   };
 }
 

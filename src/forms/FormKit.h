@@ -330,8 +330,14 @@ class Form {
   // Reads every entry as OK does.
   Values Read() const;
   // Shows the message in an error box over the parent (caption: the table's
-  // when none is given); answers false, the result of a refusing check.
-  bool Refuse(const std::string& text, const char* caption = nullptr) const;
+  // when none is given); answers false, the result of a refusing check. The
+  // item refused, when one is named, gets the keyboard back once the box
+  // has closed (else the first entry does).
+  bool Refuse(const std::string& text, const char* caption = nullptr, int item = 0) const;
+  // The number of refusals shown so far, and the item that refusal k (from
+  // 0) named (0 when it named none).
+  int Refusals() const { return static_cast<int>(refusedItems_.size()); }
+  int RefusedItem(int k) const { return refusedItems_[static_cast<std::size_t>(k)]; }
   // Shows a question (Yes/No) over the parent; its answer.
   int Ask(const std::string& text, const char* caption) const;
   // Applies every rule (as at the opening).
@@ -356,6 +362,7 @@ class Form {
   std::map<int, std::size_t> index_;
   bool ended_ = false;
   bool accepted_ = false;
+  mutable std::vector<int> refusedItems_;
 };
 
 // --- Reading and showing numbers ------------------------------------------------------

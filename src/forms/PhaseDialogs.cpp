@@ -42,8 +42,10 @@ DialogTable SpatialPhaseShiftingTable(SpatialPhaseShiftingRecord& r) {
     bool passed = true;
     const double visibility = v.Real(SpatialVisibility);
     if (!(visibility >= 0.0 && visibility <= 100.0))
-      passed = f.Refuse("The Minimal Visibility must be in the Range 0-100%");
-    if (v.Int(SpatialImaxImin) < 0) passed = f.Refuse("The Minimal Value for Imax-Imin must be > 0");
+      passed = f.Refuse("The Minimal Visibility must be in the Range 0-100%", nullptr,
+                        SpatialVisibility);
+    if (v.Int(SpatialImaxImin) < 0)
+      passed = f.Refuse("The Minimal Value for Imax-Imin must be > 0", nullptr, SpatialImaxImin);
     return passed;
   }));
   return t;

@@ -186,9 +186,11 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount, const char
       // An empty row names no image; the open check would ask for one on a
       // copy of the name and let the row pass empty.
       if (name.empty() || ReadImageFileInfo(name.c_str(), &width, &height) == 0)
-        return f.Refuse(FillIn("Invalid Image Selected for %s", {label(row)}), kImagesCaption);
+        return f.Refuse(FillIn("Invalid Image Selected for %s", {label(row)}), kImagesCaption,
+                        PhaseRow + row);
       if (row > 0 && (width != previousWidth || height != previousHeight))
-        return f.Refuse("The Selected Images don't have the Same Size", kImagesCaption);
+        return f.Refuse("The Selected Images don't have the Same Size", kImagesCaption,
+                        PhaseRow + row);
       if (row == 0) {
         sizes->width = width;
         sizes->height = height;
@@ -222,11 +224,11 @@ DialogTable PhaseShiftingTable(PhaseShiftingRecord& r, int fileCount, const char
     int length = 0;
     // An empty name is no mask file (the open check would ask for one).
     if (name.empty() || ReadMaskFileInfo(name.c_str(), &length) == 0)
-      return f.Refuse(kInvalidMask, kMaskFileCaption);
+      return f.Refuse(kInvalidMask, kMaskFileCaption, PhaseMaskFile);
     // In a file-pool run no image was read: the batch compares the length.
     if (sizes->read &&
         static_cast<unsigned long long>(length) < MaskLength(sizes->width, sizes->height))
-      return f.Refuse("The Selected Mask File is too Small", kMaskFileCaption);
+      return f.Refuse("The Selected Mask File is too Small", kMaskFileCaption, PhaseMaskFile);
     return true;
   }));
   t.checks.push_back(RealWithin(

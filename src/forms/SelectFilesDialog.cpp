@@ -98,10 +98,13 @@ DialogTable SelectFilesTable(int count, NewString* names, unsigned kindMask, int
       const bool accepted = kindMask == SelectFilesSlideShow ? IsSlideShowFileKind(code)
                                                              : (code & kindMask) != 0;
       if (!IsExistingAbsoluteFile(name.c_str()) || !accepted)
-        return f.Refuse(FillIn("Invalid File Selected for File %s", {label}));
+        return f.Refuse(FillIn("Invalid File Selected for File %s", {label}), nullptr,
+                        SelectFilesName + row);
       if (!offsets) continue;
       offsets[row] = v.Int(SelectFilesOffset + row);
-      if (offsets[row] < 0) return f.Refuse(FillIn("Offset for File %s must be >= 0", {label}));
+      if (offsets[row] < 0)
+        return f.Refuse(FillIn("Offset for File %s must be >= 0", {label}), nullptr,
+                        SelectFilesOffset + row);
     }
     return true;
   }));

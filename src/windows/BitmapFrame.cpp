@@ -73,6 +73,12 @@ bool BitmapFrame::HandlesCommand(int id) const {
   return RunsCommand(id) || ChildFrame::HandlesCommand(id);
 }
 
+wxWindow* BitmapFrame::KeyboardTarget() {
+  BitmapWindow* window = PictureOwner();
+  if (window && window->Canvas()) return window->Canvas();
+  return ChildFrame::KeyboardTarget();
+}
+
 void BitmapFrame::OnActivate(bool active) {
   ChildFrame::OnActivate(active);
   BitmapWindow* window = PictureOwner();

@@ -22,6 +22,8 @@ class BitmapFrame : public ChildFrame {
   // Enables Copy, Draw Selection by Coordinates, Clip, Copy Selection and
   // Refresh; an inactive frame lets the mouse go.
   void OnActivate(bool active) override;
+  // The picture reads the keys.
+  wxWindow* KeyboardTarget() override;
 
   BitmapWindow* PictureOwner() const;
 };

@@ -7,6 +7,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -248,9 +249,59 @@ void ThisDialogBox::OnButton(wxCommandEvent& event) {
   const int code = ButtonCode(dynamic_cast<wxWindow*>(event.GetEventObject()));
   // The dialog takes no second press while the callback works (it may show
   // a message box).
+  RunDisabled([this, code] {
+    if (callback_) callback_(code);
+  });
+}
+
+void ThisDialogBox::RunDisabled(const std::function<void()>& action) {
+  if (actionRunning_ || !IsEnabled()) {
+    action();
+    return;
+  }
+  wxWindow* focus = FindFocus();
+  wxWeakRef<wxWindow> before(focus && wxGetTopLevelParent(focus) == this ? focus : nullptr);
+  const bool modal = IsModal();
+  actionRunning_ = true;
+  keyboardNamed_ = false;
+  keyboardItem_ = nullptr;
   Disable();
-  if (callback_) callback_(code);
+  action();
   Enable();
+  actionRunning_ = false;
+  // Ended by the action: the keyboard goes where the dialog came from.
+  if (modal ? !IsModal() : !IsShown()) return;
+  if (keyboardNamed_)
+    GiveKeyboardTo(keyboardItem_, selectKeyboardText_);
+  else
+    GiveKeyboardTo(before.get(), false);
+}
+
+void ThisDialogBox::ReturnKeyboardTo(wxWindow* item, bool selectText) {
+  keyboardNamed_ = true;
+  keyboardItem_ = item;
+  selectKeyboardText_ = selectText;
+}
+
+wxWindow* ThisDialogBox::FirstKeyboardItem() const {
+  auto takes = [](const wxWindow* item) {
+    return !item->IsTopLevel() && item->IsShown() && item->IsEnabled() && item->AcceptsFocus();
+  };
+  for (wxWindow* child : GetChildren())
+    if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && text->IsEditable() && takes(text))
+      return text;
+  for (wxWindow* child : GetChildren())
+    if (takes(child)) return child;
+  return nullptr;
+}
+
+void ThisDialogBox::GiveKeyboardTo(wxWindow* item, bool selectText) {
+  if (!item || !item->IsShown() || !item->IsEnabled()) item = FirstKeyboardItem();
+  if (!item) return;
+  item->SetFocus();
+  if (auto* text = dynamic_cast<wxTextCtrl*>(item); text && selectText) text->SelectAll();
+  // A box that closed handed the activation to its own parent.
+  if (!IsActive()) Raise();
 }
 
 void ThisDialogBox::OnClose(wxCloseEvent& event) {

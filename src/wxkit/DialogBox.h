@@ -109,6 +109,20 @@ class ThisDialogBox : public wxDialog {
   // this dialog and it and the dialog are enabled; whether it was pressed.
   bool PressDefaultButton();
 
+  // --- The keyboard ------------------------------------------------------------
+
+  // Runs an action of the dialog (a button's callback) with the dialog
+  // disabled, so that it takes no second press while the action shows a box,
+  // then gives the keyboard back, when the dialog is still open: to the item
+  // named during the action by ReturnKeyboardTo, else to the item that held
+  // it before. (Disabling the dialog takes the keyboard from its items, and
+  // an error box closing hands the window manager's activation to its own
+  // parent.) Nested in another, an action leaves both to the outer one.
+  void RunDisabled(const std::function<void()>& action);
+  // The item to take the keyboard at the end of the running action, its
+  // text selected when asked (a refused entry); null: the first entry.
+  void ReturnKeyboardTo(wxWindow* item, bool selectText);
+
   // --- Showing ---------------------------------------------------------------
 
   // Blocks the window the dialog belongs to, fits the dialog and fixes its
@@ -134,8 +148,18 @@ class ThisDialogBox : public wxDialog {
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
 
+  // The first item that takes the keyboard, entries first.
+  wxWindow* FirstKeyboardItem() const;
+  void GiveKeyboardTo(wxWindow* item, bool selectText);
+
   wxWindow* blocked_;
   bool closable_;
+  // While an action runs: whether one runs, and the item named for the
+  // keyboard after it (null with keyboardNamed_: the first entry).
+  bool actionRunning_ = false;
+  bool keyboardNamed_ = false;
+  wxWindow* keyboardItem_ = nullptr;
+  bool selectKeyboardText_ = false;
   ButtonCallback callback_;
   std::vector<std::pair<wxButton*, int>> buttons_;
 

@@ -11,6 +11,7 @@
 #include "wxkit/Blocking.h"
 #include "wxkit/DialogBox.h"
 #include "wxkit/Shell.h"
+#include "wxkit/WindowFrames.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ constexpr int kFileDialogWidth = 900;
 constexpr int kFileDialogHeight = 640;
 
 // GTK's file dialog takes no position or size through wxFileDialog (whose
-// DoSetSize does nothing there); the dialog's own window does.
-class PlacedFileDialog : public wxFileDialog {
- public:
-  using wxFileDialog::wxFileDialog;
-  void MoveTo(const wxPoint& at) { wxDialog::DoSetSize(at.x, at.y, -1, -1, wxSIZE_USE_EXISTING); }
-  void Resize(const wxSize& size) {
-    wxDialog::DoSetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
-  }
-};
-
+// DoSetSize does nothing there): it is placed on GTK's side.
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 // While it lives, the name typed in a shown save dialog takes the extension
@@ -75,7 +67,7 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   wxWindow* owner = request.parent ? request.parent : MainFrameOrNull();
   WindowBlock block(owner);
   const bool save = (request.flags & FileSelectorSave) != 0;
-  PlacedFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
+  wxFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
                           Wx(LastComponent(request.defaultName)),
                           Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
   // The program counts filter pairs from 1, the library from 0.
@@ -86,12 +78,12 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
     dialog.SetFilename(Wx(NameForFilterPair(LastComponent(request.defaultName), request.filter,
                                             request.filterIndex)));
 
-  // Centred on its owner like every dialog, clear of the main frame's bars;
-  // GTK gives the dialog a size of its own when it shows it, so the size
-  // follows once it is shown.
-  const wxRect place = FileDialogRect(owner);
-  dialog.MoveTo(place.GetPosition());
-  dialog.CallAfter([&dialog, size = place.GetSize()] { dialog.Resize(size); });
+  // Centred on its owner like every dialog, clear of the main frame's bars,
+  // at a size that fits the room below them.
+  NativeDialogPlacement placement(
+      [owner](const wxSize& outer) { return DialogScreenPosition(owner, outer); },
+      [owner](const wxSize& frame) { return FileDialogSizeLimit(owner, frame); });
+  placement.Attach(dialog.GetHandle());
 
   FileDialogAnswer answer;
   {
@@ -114,16 +106,21 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
 
 }  // namespace
 
-wxRect FileDialogRect(const wxWindow* owner) {
+wxSize FileDialogSizeLimit(const wxWindow* owner, const wxSize& frameAddition) {
   const ShellFrame* main = MainFrameOrNull();
   const wxWindow* over = owner ? owner : main;
   const wxRect display = over ? wxDisplay(over).GetClientArea() : wxDisplay().GetClientArea();
   int room = display.GetHeight();
-  if (main && main->IsShown())
+  if (main && main->IsShown() && !main->IsIconized())
     room = std::min(room, display.GetBottom() + 1 - main->ClientToScreen(wxPoint(0, 0)).y);
-  const wxSize size(std::min(kFileDialogWidth, display.GetWidth()),
-                    std::min(kFileDialogHeight, std::max(room, display.GetHeight() / 2)));
-  return wxRect(DialogScreenPosition(owner, size), size);
+  // Made smaller where the room is short, rather than put over the bars.
+  return wxSize(std::max(1, std::min(kFileDialogWidth, display.GetWidth() - frameAddition.GetWidth())),
+                std::max(1, std::min(kFileDialogHeight, room - frameAddition.GetHeight())));
+}
+
+wxRect FileDialogRect(const wxWindow* owner) {
+  const wxSize outer = FileDialogSizeLimit(owner, DialogFrameAddition()) + DialogFrameAddition();
+  return wxRect(DialogScreenPosition(owner, outer), outer);
 }
 
 long FileDialogStyle(int flags) {

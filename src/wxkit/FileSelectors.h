@@ -12,10 +12,15 @@
 
 #include "rules/FileChecks.h"
 
-// Where the file dialog of an owner opens (screen coordinates): a size that
-// fits below the main frame's menu and button bars, centred on the owner
-// (the main frame when there is none) by the rule of every dialog
-// (DialogScreenPosition).
+// The largest size of the file dialog's own, for what the window manager's
+// frame adds: the size it asks for, as far as the display and the room below
+// the main frame's menu and button bars allow (smaller where that room is
+// short, never over the bars).
+wxSize FileDialogSizeLimit(const wxWindow* owner, const wxSize& frameAddition);
+// Where the file dialog of an owner opens (screen coordinates, title bar
+// and borders included as far as they are known): its size limit with its
+// frame, centred on the owner (the main frame when there is none) by the
+// rule of every dialog (DialogScreenPosition).
 wxRect FileDialogRect(const wxWindow* owner);
 
 // The wx style bits of the selector flags: open or save, multiple selection;

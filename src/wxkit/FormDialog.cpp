@@ -80,6 +80,8 @@ class FormView {
   // Runs an action of the form as the user's: the dialog takes nothing else
   // while it runs, and ends when the form has ended.
   void Act(const std::function<void()>& action);
+  // The window that takes the entry of the item; null for none.
+  wxWindow* EntryOf(int id) const;
 
  private:
   int LabelWidth(const Item& item, std::size_t index) const;
@@ -589,13 +591,28 @@ void FormView::Push() {
 
 void FormView::Act(const std::function<void()>& action) {
   if (form_.Ended()) return;
-  const bool enabled = box_.IsEnabled();
   Pull();
-  box_.Disable();
-  action();
-  if (enabled) box_.Enable();
-  Push();
+  box_.RunDisabled([&] {
+    const int refusals = form_.Refusals();
+    action();
+    Push();
+    // After a refusal the user corrects the entry refused (the first entry
+    // when the refusal named none), its text selected to be typed over.
+    if (!form_.Ended() && form_.Refusals() > refusals)
+      box_.ReturnKeyboardTo(EntryOf(form_.RefusedItem(refusals)), true);
+  });
   if (form_.Ended()) box_.EndDialogWith(form_.Accepted() ? DialogOk : DialogCancel);
+}
+
+wxWindow* FormView::EntryOf(int id) const {
+  if (id == 0 || !form_.Has(id)) return nullptr;
+  for (std::size_t i = 0; i < form_.Count(); ++i) {
+    if (form_.ItemAt(i).id != id) continue;
+    const ItemWindows& w = windows_[i];
+    if (!w.cells.empty()) return w.cells.front();
+    return w.main;
+  }
+  return nullptr;
 }
 
 }  // namespace

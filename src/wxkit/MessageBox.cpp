@@ -8,7 +8,9 @@
 #include <string>
 
 #include "wxkit/Blocking.h"
+#include "wxkit/DialogBox.h"
 #include "wxkit/Shell.h"
+#include "wxkit/WindowFrames.h"
 #include "wxkit/WxText.h"
 #include "rules/ServiceRules.h"
 #include "data/Services.h"
@@ -65,39 +67,45 @@ int TitleBarWidth(const wxString& title) {
 }
 
 // GTK's message box is as wide as its text, and a window manager cuts a
-// longer title short. wx makes the native box inside ShowModal; while this
-// object exists, the box with this title that GTK realizes is made at least
-// width pixels wide, from a hook on GTK's realize signal, which runs before
-// the box is mapped.
-class NativeBoxWidth {
+// longer title short; GTK would centre it on its parent, even where that
+// puts it over the main frame's bars. wx makes the native box inside
+// ShowModal; while this object exists, the box with this title that GTK
+// realizes is made at least width pixels wide and placed as every dialog
+// is (DialogScreenPosition), from a hook on GTK's realize signal, which
+// runs before the box is mapped.
+class NativeBoxShape {
  public:
-  NativeBoxWidth(const wxString& title, int width)
+  NativeBoxShape(const wxString& title, int width, const wxWindow* parent)
       : title_(title.utf8_str()),
         width_(width),
+        placement_([parent](const wxSize& outer) { return DialogScreenPosition(parent, outer); }),
         signal_(g_signal_lookup("realize", GTK_TYPE_WIDGET)) {
     if (signal_) hook_ = g_signal_add_emission_hook(signal_, 0, &OnRealize, this, nullptr);
   }
-  ~NativeBoxWidth() {
+  ~NativeBoxShape() {
     if (hook_) g_signal_remove_emission_hook(signal_, hook_);
   }
-  NativeBoxWidth(const NativeBoxWidth&) = delete;
-  NativeBoxWidth& operator=(const NativeBoxWidth&) = delete;
+  NativeBoxShape(const NativeBoxShape&) = delete;
+  NativeBoxShape& operator=(const NativeBoxShape&) = delete;
 
  private:
   static gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values,
                             gpointer data) {
-    const auto* self = static_cast<const NativeBoxWidth*>(data);
+    auto* self = static_cast<NativeBoxShape*>(data);
     gpointer object = count > 0 ? g_value_get_object(values) : nullptr;
     if (object && GTK_IS_MESSAGE_DIALOG(object)) {
       const char* title = gtk_window_get_title(GTK_WINDOW(object));
-      if (title && self->title_ == title)
+      if (title && self->title_ == title) {
         gtk_widget_set_size_request(GTK_WIDGET(object), self->width_, -1);
+        self->placement_.AttachWhileRealizing(GTK_WIDGET(object));
+      }
     }
     return TRUE;  // stays until removed
   }
 
   std::string title_;
   int width_;
+  NativeDialogPlacement placement_;
   guint signal_ = 0;
   gulong hook_ = 0;
 };
@@ -115,7 +123,7 @@ int ShowMessage(wxWindow* parent, const char* text, const char* title, int type)
 #ifdef __WXGTK__
   // Never wider than the screen it is shown on.
   const int display = wxDisplay(parent).GetClientArea().GetWidth();
-  const NativeBoxWidth wide(caption, std::min(TitleBarWidth(caption), display));
+  const NativeBoxShape shape(caption, std::min(TitleBarWidth(caption), display), parent);
 #endif
   const int answer = AnswerOf(box.ShowModal(), type);
   // An OK box always answers OK, whatever closed it.

@@ -11,6 +11,7 @@
 #include "rules/FramePlacement.h"
 #include "wxkit/Blocking.h"
 #include "wxkit/Shell.h"
+#include "wxkit/WindowFrames.h"
 
 namespace {
 // The active document frame or the protocol window, null when none; there
@@ -68,6 +69,7 @@ OwnedFrame::OwnedFrame(const wxString& title, int x, int y, int width, int heigh
 }
 
 OwnedFrame::~OwnedFrame() {
+  StopKeepingPlace();
   if (ActiveChildFrame() == this) SetActiveChildFrame(nullptr);
 }
 
@@ -78,7 +80,56 @@ void OwnedFrame::PlaceInMainClientArea(int x, int y) {
     origin = main->ClientToScreen(wxPoint(0, 0));
   else if (main)
     origin = main->GetPosition() + main->GetClientAreaOrigin();
-  Move(origin.x + x, origin.y + y);
+  // The window manager puts the outer frame, title bar included, where a
+  // window asks to be.
+  const wxPoint at(origin.x + x, origin.y + y);
+  if (keepsPlace_) {
+    if (!requested_.empty() && requested_.back() == at) return;
+    requested_.push_back(at);
+  }
+  Move(at);
+}
+
+void OwnedFrame::KeepInMainClientArea(int x, int y) {
+  ShellFrame* main = MainFrameOrNull();
+  if (!main) return;
+  if (!keepsPlace_) {
+    keepsPlace_ = true;
+    main->Bind(wxEVT_MOVE, &OwnedFrame::OnMainGeometry, this);
+    main->Bind(wxEVT_SIZE, &OwnedFrame::OnMainGeometry, this);
+    Bind(wxEVT_MOVE, &OwnedFrame::OnMoveEvent, this);
+  }
+  keptPlace_ = wxPoint(x, y);
+  PlaceInMainClientArea(x, y);
+}
+
+void OwnedFrame::StopKeepingPlace() {
+  if (!keepsPlace_) return;
+  keepsPlace_ = false;
+  requested_.clear();
+  Unbind(wxEVT_MOVE, &OwnedFrame::OnMoveEvent, this);
+  if (ShellFrame* main = MainFrameOrNull()) {
+    main->Unbind(wxEVT_MOVE, &OwnedFrame::OnMainGeometry, this);
+    main->Unbind(wxEVT_SIZE, &OwnedFrame::OnMainGeometry, this);
+  }
+}
+
+void OwnedFrame::OnMainGeometry(wxEvent& event) {
+  event.Skip();
+  if (keepsPlace_ && !IsBeingDeleted()) PlaceInMainClientArea(keptPlace_.x, keptPlace_.y);
+}
+
+void OwnedFrame::OnMoveEvent(wxMoveEvent& event) {
+  event.Skip();
+  const wxRect outer = OuterFrameRect(this);
+  if (outer.IsEmpty()) return;
+  // A place asked for (perhaps an earlier one, still on its way): the
+  // window manager confirms it. Any other place is the user's.
+  const auto it = std::find(requested_.begin(), requested_.end(), outer.GetTopLeft());
+  if (it != requested_.end())
+    requested_.erase(requested_.begin(), it);
+  else
+    StopKeepingPlace();
 }
 
 bool OwnedFrame::Show(bool show) {
@@ -123,8 +174,32 @@ void OwnedFrame::ActivateAsChild() {
 void OwnedFrame::OnActivateEvent(wxActivateEvent& event) {
   // Losing the focus to the main frame, a dialog or another program keeps
   // this frame the active child; only another owned frame takes over.
-  if (event.GetActive() && !IsBeingDeleted()) ActivateAsChild();
+  if (event.GetActive() && !IsBeingDeleted()) {
+    ActivateAsChild();
+    // Once GTK has finished activating the window: a frame activated by its
+    // title bar reads the menus' keys at once.
+    CallAfter(&OwnedFrame::TakeKeyboardIfNoneHoldsIt);
+  }
   event.Skip();
+}
+
+wxWindow* OwnedFrame::KeyboardTarget() {
+  // Depth first, in the order the items were made.
+  std::vector<wxWindow*> pending(GetChildren().rbegin(), GetChildren().rend());
+  while (!pending.empty()) {
+    wxWindow* item = pending.back();
+    pending.pop_back();
+    if (item->IsTopLevel() || !item->IsShown()) continue;
+    if (item->IsEnabled() && item->AcceptsFocus()) return item;
+    pending.insert(pending.end(), item->GetChildren().rbegin(), item->GetChildren().rend());
+  }
+  return nullptr;
+}
+
+void OwnedFrame::TakeKeyboardIfNoneHoldsIt() {
+  if (IsBeingDeleted() || !IsActive() || !IsEnabled()) return;
+  if (gtk_window_get_focus(GTK_WINDOW(GetHandle()))) return;
+  if (wxWindow* target = KeyboardTarget()) target->SetFocus();
 }
 
 void OwnedFrame::OnCharHook(wxKeyEvent& event) {

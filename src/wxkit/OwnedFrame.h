@@ -14,6 +14,8 @@
 
 #include <wx/frame.h>
 
+#include <vector>
+
 class OwnedFrame : public wxFrame {
  public:
   // A frame of the main frame, client size (width, height), placed at
@@ -35,11 +37,23 @@ class OwnedFrame : public wxFrame {
   // first); called on activation by the window system.
   void ActivateAsChild();
 
-  // Places the frame at (x, y) of the main frame's client area.
+  // Places the frame's outer frame (its title bar's corner) at (x, y) of the
+  // main frame's client area.
   void PlaceInMainClientArea(int x, int y);
+  // The same, and keeps it there while the main frame moves or changes its
+  // size (the window manager frames and maximizes the main frame on its own
+  // time after the start), until the frame is moved otherwise: by the user,
+  // or by the window manager on its own.
+  void KeepInMainClientArea(int x, int y);
 
   // A frame without a place of its own takes its place in the cascade.
   bool Show(bool show = true) override;
+
+  // The window of the frame that holds its keyboard when the frame becomes
+  // active and none does (GTK takes the keyboard from the items of a frame
+  // that was blocked while a command ran): the first that takes it, unless
+  // a frame names its picture.
+  virtual wxWindow* KeyboardTarget();
 
  protected:
   // Activation and deactivation as the active child frame: the frame sets or
@@ -49,11 +63,20 @@ class OwnedFrame : public wxFrame {
 
  private:
   void OnActivateEvent(wxActivateEvent& event);
+  void TakeKeyboardIfNoneHoldsIt();
   void OnCharHook(wxKeyEvent& event);
   void OnMenuEvent(wxCommandEvent& event);
   void PlaceInCascade();
+  void OnMainGeometry(wxEvent& event);
+  void OnMoveEvent(wxMoveEvent& event);
+  void StopKeepingPlace();
 
   bool placed_ = false;
+  // Kept at this place of the main frame's client area, and the places of
+  // the outer frame asked for since the window manager last confirmed one.
+  bool keepsPlace_ = false;
+  wxPoint keptPlace_;
+  std::vector<wxPoint> requested_;
 };
 
 // The active child frame, or null. Set and cleared through the frames'

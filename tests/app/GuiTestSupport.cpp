@@ -1,5 +1,6 @@
 #include "app/GuiTestSupport.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -462,6 +463,14 @@ ModalScript& ModalScript::Window(std::function<void(wxDialog&)> action) {
   return *this;
 }
 
+ModalScript& ModalScript::ShownMessage(std::function<void(wxDialog&)> action) {
+  Step step;
+  step.kind = Shown::Message;
+  step.windowAction = std::move(action);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
 std::vector<Shown> ModalScript::Messages() const {
   std::vector<Shown> messages;
   for (const Shown& shown : seen_)
@@ -534,7 +543,27 @@ int ModalScript::Answer(wxDialog* dialog) {
     const bool question = (box->GetMessageDialogStyle() & wxYES_NO) != 0;
     if (!TakeStep(Shown::Message, shown.title + ": " + shown.text, &step))
       return question ? wxID_CANCEL : wxID_OK;
-    return WxAnswer(step.answer);
+    if (!step.windowAction) return WxAnswer(step.answer);
+    // Shown: GTK runs the box's own loop, which still runs what wx queues.
+    wxWeakRef<wxDialog> weak(dialog);
+    dialog->CallAfter([weak, action = std::move(step.windowAction)] {
+      if (!weak) return;
+      // GTK's box is modal through its own loop, which ends once the box has
+      // had its response (a button, a key, the window's close button).
+      auto answered = std::make_shared<bool>(false);
+      const gulong handler = g_signal_connect_swapped(
+          weak->GetHandle(), "response", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+          answered.get());
+      action(*weak);
+      // What the action typed or clicked comes from the X server.
+      if (!*answered) PumpUntil([&answered] { return *answered; }, 20000);
+      if (weak) g_signal_handler_disconnect(weak->GetHandle(), handler);
+      if (*answered || !weak) return;
+      ADD_FAILURE() << "the box \"" << weak->GetTitle().utf8_str()
+                    << "\" is still open after its action";
+      gtk_dialog_response(GTK_DIALOG(weak->GetHandle()), GTK_RESPONSE_CANCEL);
+    });
+    return wxID_NONE;
   }
   if (auto* box = dynamic_cast<ThisDialogBox*>(dialog)) {
     shown.kind = Shown::Dialog;

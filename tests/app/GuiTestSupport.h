@@ -198,6 +198,10 @@ class ModalScript : public wxModalDialogHook {
   // ThisDialogBox (the fringe-order picker) runs the action inside its
   // modal show; the action ends it (as a dialog's).
   ModalScript& Window(std::function<void(wxDialog&)> action);
+  // The next message box is shown on the screen, and the action runs
+  // inside its modal show; the action ends it as a user would (a key typed,
+  // a button clicked). A box left open is answered Cancel (OK).
+  ModalScript& ShownMessage(std::function<void(wxDialog&)> action);
 
   const std::vector<Shown>& Seen() const { return seen_; }
   // The recorded message boxes only.

@@ -32,6 +32,7 @@
 #include "wxkit/DialogWindows.h"
 #include "wxkit/FileSelectors.h"
 #include "wxkit/OrderPickerDialog.h"
+#include "wxkit/WindowFrames.h"
 
 namespace {
 
@@ -209,9 +210,10 @@ TEST_F(DialogPlacementTest, TheFileDialogOfASmallWindowOpensBelowTheBars) {
   script.Window([&](wxDialog& dialog) {
     ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
     owner = dialog.GetParent();
-    // GTK sizes its dialog when it shows it; the program's size follows.
-    guitest::PumpUntil([&] { return dialog.GetSize() == place.GetSize(); });
-    shown = wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetSize());
+    // GTK would size its dialog when it shows it; the program's size holds
+    // (read from the X server: wx does not follow what GTK does there).
+    guitest::PumpUntil([&] { return OuterFrameRect(&dialog) == place; });
+    shown = OuterFrameRect(&dialog);
     dialogwindows::Screenshot("placed-file-dialog");
     dialog.EndModal(wxID_CANCEL);
   });

@@ -27,56 +27,15 @@
 #include "windows/DataBitmapFrame.h"
 #include "windows/DataBitmapWindow.h"
 #include "windows/DataCommandTestSupport.h"
+#include "windows/MenuWatch.h"
 #include "wxkit/Blocking.h"
 
 namespace {
 
+using guitest::MenuWatch;
+using guitest::Mnemonic;
 using guitest::ModalScript;
 using guitest::PumpUntil;
-
-// The top menus of the main frame's bar opened and closed, in order.
-class MenuWatch {
- public:
-  MenuWatch() : main_(MainFrameOrNull()) {
-    main_->Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
-    main_->Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
-  }
-  ~MenuWatch() {
-    if (!main_) return;
-    main_->Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
-    main_->Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
-  }
-  MenuWatch(const MenuWatch&) = delete;
-  MenuWatch& operator=(const MenuWatch&) = delete;
-
-  // The label of the top menu (with its mnemonic) that is open, "" when none.
-  std::string Open() const { return open_; }
-  const std::vector<std::string>& Opened() const { return opened_; }
-
- private:
-  std::string TopLabel(const wxMenu* menu) const {
-    wxMenuBar* bar = main_->GetMenuBar();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-      if (bar->GetMenu(i) == menu) return std::string(bar->GetMenuLabel(i).utf8_str());
-    return std::string();
-  }
-  void OnOpen(wxMenuEvent& event) {
-    const std::string label = TopLabel(event.GetMenu());
-    if (!label.empty()) {
-      open_ = label;
-      opened_.push_back(label);
-    }
-    event.Skip();
-  }
-  void OnClose(wxMenuEvent& event) {
-    if (TopLabel(event.GetMenu()) == open_) open_.clear();
-    event.Skip();
-  }
-
-  wxWeakRef<wxFrame> main_;
-  std::string open_;
-  std::vector<std::string> opened_;
-};
 
 // Counts the keys that reached the program (whether or not a window took
 // them).
@@ -93,12 +52,6 @@ class KeyCounter : public wxEventFilter {
   }
   std::map<int, int> seen;
 };
-
-// The mnemonic of a menu label, upper case.
-char Mnemonic(const std::string& label) {
-  const std::size_t at = label.find('&');
-  return at == std::string::npos ? '\0' : static_cast<char>(std::toupper(label[at + 1]));
-}
 
 class MenuKeysTest : public guitest::DataCommandTest {
  protected:
