@@ -199,8 +199,9 @@ class DoubleField : public TypedField<double, DoubleField> {
   // step of 2 pi where that is enough; a product is not reduced.
 
   // Every value of the rectangle plus (times) value; a marker is the
-  // rectangle's minimum / maximum. False for NaN, and for a marker when the
-  // rectangle holds no valid value.
+  // rectangle's minimum / maximum. False, changing nothing, for a constant
+  // that is no valid value (NaN, an infinity, a denormal), and for a marker
+  // when the rectangle holds no valid value.
   bool AddConstant(double value, int x0, int y0, int x1, int y1);
   bool AddConstant(double value);
   bool MultiplyByConstant(double value, int x0, int y0, int x1, int y1);

@@ -37,20 +37,21 @@ DoubleField DerivativeField(const DoubleField& source) {
   return d;
 }
 
-// Resolves a marker to the rectangle's minimum or maximum; false when a
-// marker finds no valid value to stand for.
+// Resolves a marker to the rectangle's minimum or maximum; false when the
+// constant is no valid value (NaN, an infinity, a denormal: it would make
+// the values invalid) or a marker finds no valid value to stand for.
 bool ResolveConstant(const DoubleField& field, double& value, int x0, int y0, int x1, int y1) {
   if (IsMinMarker(value))
     value = field.GetMinimum(x0, y0, x1, y1);
   else if (IsMaxMarker(value))
     value = field.GetMaximum(x0, y0, x1, y1);
-  return !IsNaN(value);
+  return IsValidValue(value) != 0;
 }
 
 }  // namespace
 
 bool DoubleField::AddConstant(double value, int x0, int y0, int x1, int y1) {
-  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return false;
   if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
   const bool modulo2Pi = kind == Kind2DPhaseMod2Pi;
   for (int y = y0; y <= y1; ++y)
@@ -66,7 +67,7 @@ bool DoubleField::AddConstant(double value) {
 }
 
 bool DoubleField::MultiplyByConstant(double value, int x0, int y0, int x1, int y1) {
-  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return false;
   if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) rows[y][x] *= value;

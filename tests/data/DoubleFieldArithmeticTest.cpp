@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,11 +162,34 @@ TEST(DoubleFieldArithmetic, ConstantsWithMarkersNaNAndInvalidValues) {
   EXPECT_FALSE(h.MultiplyByConstant(MinMarker, 0, 1, 0, 1));
   EXPECT_EQ(h[0][1], kInf);
   EXPECT_EQ(h[1][0], -kInf);
-  // An infinite constant makes the values infinite.
-  ASSERT_TRUE(h.AddConstant(kInf, 0, 0, 0, 0));
-  EXPECT_EQ(h[0][0], kInf);
   EXPECT_FALSE(DoubleField().AddConstant(1.0));
   EXPECT_FALSE(DoubleField().MultiplyByConstant(1.0));
+}
+
+// A constant that is no valid value (an infinity, or a denormal) would turn
+// the values into invalid ones: refused like NaN, over the whole field and
+// over a rectangle, for general and modulo 2 pi data, and nothing changes.
+TEST(DoubleFieldArithmetic, AnInvalidConstantIsRefusedAndChangesNothing) {
+  const double denormal = 1e-310;
+  ASSERT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
+  for (const double constant : {kInf, -kInf, std::strtod("1e999", nullptr), denormal, -denormal}) {
+    for (const std::uint32_t kind : {0x848u, 0x1048u}) {
+      SCOPED_TRACE(testing::Message() << constant << ", kind " << std::hex << kind);
+      const Grid before = {{1, -2, kInf}, {0, kNaN, 3}};
+      DoubleField f = FromRows(before, kind);
+      EXPECT_FALSE(f.AddConstant(constant));
+      EXPECT_FALSE(f.MultiplyByConstant(constant));
+      EXPECT_FALSE(f.AddConstant(constant, 0, 0, 1, 1));
+      EXPECT_FALSE(f.MultiplyByConstant(constant, 2, 1, 1, 0));
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+          if (std::isnan(before[y][x]))
+            EXPECT_TRUE(std::isnan(f[y][x]));
+          else
+            EXPECT_EQ(f[y][x], before[y][x]) << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(DoubleFieldArithmetic, TwoFieldOperations) {
