@@ -51,8 +51,9 @@ TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiData) {
 
 // A constant of any size brings modulo 2 pi data back into [-pi, pi]; where
 // one step of 2 pi is enough the sum keeps the bits of that one step. The
-// expected values of the larger steps are IEEE remainders to 2 pi (Python's
-// math.remainder), which are exact.
+// expected values of the larger steps are Python's
+// math.remainder(v + math.remainder(c, 2 pi), 2 pi): the value plus the
+// constant's exact remainder, rounded once, then reduced exactly.
 TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) {
   struct Case {
     double value, constant, expected;
@@ -75,8 +76,8 @@ TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) 
       {-3.0, -100.0, -2.4690350851266203},
       {0.0, 5.0 * kPi, kPi},     // half way: to the even multiple, pi
       {0.0, -5.0 * kPi, -kPi},
-      {1.0, 1e300, -0.7234267005270212},
-      {1.0, -1e300, 0.7234267005270212},
+      {1.0, 1e300, 0.2765732994729788},  // the value is not lost in the sum
+      {1.0, -1e300, 1.7234267005270212},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " + " << c.constant);
@@ -125,6 +126,57 @@ TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) 
   DoubleField p = FromRows({{3.0}}, 0x1048);
   ASSERT_TRUE(p.MultiplyByConstant(10.0));
   EXPECT_EQ(p[0][0], 30.0);
+}
+
+// A constant whose size swamps the values in a plain sum: each value keeps
+// its own phase, right to rounding. Reference: Python's
+// math.remainder(v + math.remainder(c, 2 pi), 2 pi) for every value; the
+// rows of 7 land in range after one step of 2 pi and agree with it bit for
+// bit, and 3 * 2 pi leaves every value as it was.
+TEST(DoubleFieldArithmetic, AddConstantKeepsEveryPhaseForAHugeConstant) {
+  const std::vector<double> data = {3.0, -3.0, 0.5, 1.0, 0.0, -1.5};
+  struct Case {
+    const char* name;
+    double constant;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"1e16", 1e16,
+       {-0.6459428747652822, -0.362757567585696, 3.137242432414304, -2.6459428747652822,
+        2.637242432414304, 1.137242432414304}},
+      {"1e17", 1e17,
+       {-2.043502211754891, -1.7603169045753049, 1.7396830954246951, 2.239683095424695,
+        1.2396830954246951, -0.2603169045753049}},
+      {"-1e17", -1e17,
+       {1.7603169045753049, 2.043502211754891, -0.7396830954246951, -0.23968309542469513,
+        -1.2396830954246951, -2.739683095424695}},
+      {"1e300", 1e300,
+       {2.276573299472979, 2.559758606652565, -0.22342670052702118, 0.2765732994729788,
+        -0.7234267005270212, -2.223426700527021}},
+      {"-1e300", -1e300,
+       {-2.559758606652565, -2.276573299472979, 1.2234267005270212, 1.7234267005270212,
+        0.7234267005270212, -0.7765732994729788}},
+      {"-1e9", -1e9,
+       {2.4226045375168965, 2.7057898446964828, -0.07739546248310347, 0.42260453751689653,
+        -0.5773954624831035, -2.0773954624831035}},
+      {"7", 7.0,
+       {-2.5663706143591725, -2.2831853071795862, 1.2168146928204138, 1.7168146928204138,
+        0.7168146928204138, -0.7831853071795862}},
+      {"3 * 2 pi", 3.0 * kTwoPi, data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid rows = {data};
+    rows[0].insert(rows[0].end(), {kNaN, kInf, -kInf});
+    DoubleField f = FromRows(rows, 0x1048);
+    ASSERT_TRUE(f.AddConstant(c.constant));
+    for (std::size_t i = 0; i < data.size(); ++i)
+      EXPECT_EQ(f[0][i], c.expected[i]) << data[i];
+    // Invalid values stay what they were.
+    EXPECT_TRUE(std::isnan(f[0][data.size()]));
+    EXPECT_EQ(f[0][data.size() + 1], kInf);
+    EXPECT_EQ(f[0][data.size() + 2], -kInf);
+  }
 }
 
 TEST(DoubleFieldArithmetic, AddConstantOverARectangle) {
