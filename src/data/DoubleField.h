@@ -196,11 +196,14 @@ class DoubleField : public TypedField<double, DoubleField> {
   // --- Arithmetic and derivatives -----------------------------------------------
   // In place; kind and format stay. Modulo 2 pi data keep their range: a
   // finite sum above pi (below -pi) is brought back into -pi..pi, by one
-  // step of 2 pi where that is enough; a product is not reduced.
+  // step of 2 pi where that is enough, else a constant too large for one
+  // step is first reduced itself, so that no value is lost in the sum; a
+  // product is not reduced.
 
   // Every value of the rectangle plus (times) value; a marker is the
-  // rectangle's minimum / maximum. False for NaN, and for a marker when the
-  // rectangle holds no valid value.
+  // rectangle's minimum / maximum. False, changing nothing, for a constant
+  // that is no valid value (NaN, an infinity, a denormal), and for a marker
+  // when the rectangle holds no valid value.
   bool AddConstant(double value, int x0, int y0, int x1, int y1);
   bool AddConstant(double value);
   bool MultiplyByConstant(double value, int x0, int y0, int x1, int y1);

@@ -16,14 +16,26 @@ double ReduceOnce(double s) {
   return s;
 }
 
-// A sum brought into [-pi, pi]: by one step of 2 pi where that is enough, so
-// that those sums keep the bits they have always had, else by the exact
-// remainder to the nearest multiple of 2 pi, which a constant of any size
-// needs only once. Infinities and NaN stay what they are.
+bool InRange(double v) { return v >= -kPi && v <= kPi; }
+
+// A finite sum brought into [-pi, pi]: by one step of 2 pi where that is
+// enough, else by the exact remainder to the nearest multiple of 2 pi.
 double ReduceIntoRange(double s) {
   const double once = ReduceOnce(s);
-  if (once >= -kPi && once <= kPi) return once;
-  return std::isfinite(s) ? std::remainder(s, kTwoPi) : once;
+  return InRange(once) ? once : std::remainder(s, kTwoPi);
+}
+
+// A modulo 2 pi value v plus the constant c, whose exact remainder to 2 pi
+// is reduced. Where one step of 2 pi brings v + c into range that result is
+// kept, so that those sums keep the bits they have always had. Otherwise
+// the plain sum may have lost v to the size of c (v + 1e17 is the same
+// number for every phase): v plus the reduced constant, rounded once and
+// brought into range, is right to rounding for a constant of any size.
+// Infinities and NaN stay what they are.
+double AddModulo2Pi(double v, double c, double reduced) {
+  const double once = ReduceOnce(v + c);
+  if (InRange(once) || !std::isfinite(v)) return once;
+  return ReduceIntoRange(v + reduced);
 }
 
 // The result of a derivative: a general field of the source's size and
@@ -37,27 +49,30 @@ DoubleField DerivativeField(const DoubleField& source) {
   return d;
 }
 
-// Resolves a marker to the rectangle's minimum or maximum; false when a
-// marker finds no valid value to stand for.
+// Resolves a marker to the rectangle's minimum or maximum; false when the
+// constant is no valid value (NaN, an infinity, a denormal: it would make
+// the values invalid) or a marker finds no valid value to stand for.
 bool ResolveConstant(const DoubleField& field, double& value, int x0, int y0, int x1, int y1) {
   if (IsMinMarker(value))
     value = field.GetMinimum(x0, y0, x1, y1);
   else if (IsMaxMarker(value))
     value = field.GetMaximum(x0, y0, x1, y1);
-  return !IsNaN(value);
+  return IsValidValue(value) != 0;
 }
 
 }  // namespace
 
 bool DoubleField::AddConstant(double value, int x0, int y0, int x1, int y1) {
-  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return false;
   if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
-  const bool modulo2Pi = kind == Kind2DPhaseMod2Pi;
+  if (kind == Kind2DPhaseMod2Pi) {
+    const double reduced = std::remainder(value, kTwoPi);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) rows[y][x] = AddModulo2Pi(rows[y][x], value, reduced);
+    return true;
+  }
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const double s = rows[y][x] + value;
-      rows[y][x] = modulo2Pi ? ReduceIntoRange(s) : s;
-    }
+    for (int x = x0; x <= x1; ++x) rows[y][x] += value;
   return true;
 }
 
@@ -66,7 +81,7 @@ bool DoubleField::AddConstant(double value) {
 }
 
 bool DoubleField::MultiplyByConstant(double value, int x0, int y0, int x1, int y1) {
-  if (IsEmpty() || IsNaN(value) || !NormalizeRect(x0, y0, x1, y1)) return false;
+  if (IsEmpty() || !NormalizeRect(x0, y0, x1, y1)) return false;
   if (!ResolveConstant(*this, value, x0, y0, x1, y1)) return false;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) rows[y][x] *= value;

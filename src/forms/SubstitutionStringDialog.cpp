@@ -17,9 +17,11 @@ bool OnlyBlanks(const std::string& text) {
 }
 
 // The exported values are delimited by a blank or a tab: a text holding
-// either, anywhere, would split one value into several columns.
+// either, anywhere, would split one value into several columns. A reader
+// takes line breaks, vertical tabs and form feeds as white space too, and
+// a newline splits the row: refused alike.
 bool HoldsDelimiter(const std::string& text) {
-  return text.find_first_of(" \t") != std::string::npos;
+  return text.find_first_of(" \t\n\r\v\f") != std::string::npos;
 }
 
 }  // namespace

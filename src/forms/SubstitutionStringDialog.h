@@ -25,6 +25,7 @@ dialogkit::DialogTable SubstitutionStringTable(SubstitutionStringRecord& record)
 
 // 1 on OK, with the accepted text (it may be empty) in *text when text is
 // given; 0 on Cancel with nothing written. A text of blanks only, one that
-// holds a blank or a tab (the delimiters of the export), or one longer than
+// holds a blank or a tab (the delimiters of the export) or other white space
+// (line break, vertical tab, form feed), or one longer than
 // kMaxSubstitutionLength, is refused and the dialog stays open.
 int SubstitutionStringDialog(wxWindow* parent, std::string* text);

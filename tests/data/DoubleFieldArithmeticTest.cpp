@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,8 +51,9 @@ TEST(DoubleFieldArithmetic, AddConstantWrapsModulo2PiData) {
 
 // A constant of any size brings modulo 2 pi data back into [-pi, pi]; where
 // one step of 2 pi is enough the sum keeps the bits of that one step. The
-// expected values of the larger steps are IEEE remainders to 2 pi (Python's
-// math.remainder), which are exact.
+// expected values of the larger steps are Python's
+// math.remainder(v + math.remainder(c, 2 pi), 2 pi): the value plus the
+// constant's exact remainder, rounded once, then reduced exactly.
 TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) {
   struct Case {
     double value, constant, expected;
@@ -73,8 +76,8 @@ TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) 
       {-3.0, -100.0, -2.4690350851266203},
       {0.0, 5.0 * kPi, kPi},     // half way: to the even multiple, pi
       {0.0, -5.0 * kPi, -kPi},
-      {1.0, 1e300, -0.7234267005270212},
-      {1.0, -1e300, 0.7234267005270212},
+      {1.0, 1e300, 0.2765732994729788},  // the value is not lost in the sum
+      {1.0, -1e300, 1.7234267005270212},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " + " << c.constant);
@@ -125,6 +128,57 @@ TEST(DoubleFieldArithmetic, AddConstantKeepsModulo2PiDataInRangeForAnyConstant) 
   EXPECT_EQ(p[0][0], 30.0);
 }
 
+// A constant whose size swamps the values in a plain sum: each value keeps
+// its own phase, right to rounding. Reference: Python's
+// math.remainder(v + math.remainder(c, 2 pi), 2 pi) for every value; the
+// rows of 7 land in range after one step of 2 pi and agree with it bit for
+// bit, and 3 * 2 pi leaves every value as it was.
+TEST(DoubleFieldArithmetic, AddConstantKeepsEveryPhaseForAHugeConstant) {
+  const std::vector<double> data = {3.0, -3.0, 0.5, 1.0, 0.0, -1.5};
+  struct Case {
+    const char* name;
+    double constant;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"1e16", 1e16,
+       {-0.6459428747652822, -0.362757567585696, 3.137242432414304, -2.6459428747652822,
+        2.637242432414304, 1.137242432414304}},
+      {"1e17", 1e17,
+       {-2.043502211754891, -1.7603169045753049, 1.7396830954246951, 2.239683095424695,
+        1.2396830954246951, -0.2603169045753049}},
+      {"-1e17", -1e17,
+       {1.7603169045753049, 2.043502211754891, -0.7396830954246951, -0.23968309542469513,
+        -1.2396830954246951, -2.739683095424695}},
+      {"1e300", 1e300,
+       {2.276573299472979, 2.559758606652565, -0.22342670052702118, 0.2765732994729788,
+        -0.7234267005270212, -2.223426700527021}},
+      {"-1e300", -1e300,
+       {-2.559758606652565, -2.276573299472979, 1.2234267005270212, 1.7234267005270212,
+        0.7234267005270212, -0.7765732994729788}},
+      {"-1e9", -1e9,
+       {2.4226045375168965, 2.7057898446964828, -0.07739546248310347, 0.42260453751689653,
+        -0.5773954624831035, -2.0773954624831035}},
+      {"7", 7.0,
+       {-2.5663706143591725, -2.2831853071795862, 1.2168146928204138, 1.7168146928204138,
+        0.7168146928204138, -0.7831853071795862}},
+      {"3 * 2 pi", 3.0 * kTwoPi, data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid rows = {data};
+    rows[0].insert(rows[0].end(), {kNaN, kInf, -kInf});
+    DoubleField f = FromRows(rows, 0x1048);
+    ASSERT_TRUE(f.AddConstant(c.constant));
+    for (std::size_t i = 0; i < data.size(); ++i)
+      EXPECT_EQ(f[0][i], c.expected[i]) << data[i];
+    // Invalid values stay what they were.
+    EXPECT_TRUE(std::isnan(f[0][data.size()]));
+    EXPECT_EQ(f[0][data.size() + 1], kInf);
+    EXPECT_EQ(f[0][data.size() + 2], -kInf);
+  }
+}
+
 TEST(DoubleFieldArithmetic, AddConstantOverARectangle) {
   DoubleField f = FromRows({{3, 3, 3}, {3, 3, 3}}, 0x1048);
   ASSERT_TRUE(f.AddConstant(1.0, 2, 1, 1, 0));  // corners reversed
@@ -160,11 +214,34 @@ TEST(DoubleFieldArithmetic, ConstantsWithMarkersNaNAndInvalidValues) {
   EXPECT_FALSE(h.MultiplyByConstant(MinMarker, 0, 1, 0, 1));
   EXPECT_EQ(h[0][1], kInf);
   EXPECT_EQ(h[1][0], -kInf);
-  // An infinite constant makes the values infinite.
-  ASSERT_TRUE(h.AddConstant(kInf, 0, 0, 0, 0));
-  EXPECT_EQ(h[0][0], kInf);
   EXPECT_FALSE(DoubleField().AddConstant(1.0));
   EXPECT_FALSE(DoubleField().MultiplyByConstant(1.0));
+}
+
+// A constant that is no valid value (an infinity, or a denormal) would turn
+// the values into invalid ones: refused like NaN, over the whole field and
+// over a rectangle, for general and modulo 2 pi data, and nothing changes.
+TEST(DoubleFieldArithmetic, AnInvalidConstantIsRefusedAndChangesNothing) {
+  const double denormal = 1e-310;
+  ASSERT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
+  for (const double constant : {kInf, -kInf, std::strtod("1e999", nullptr), denormal, -denormal}) {
+    for (const std::uint32_t kind : {0x848u, 0x1048u}) {
+      SCOPED_TRACE(testing::Message() << constant << ", kind " << std::hex << kind);
+      const Grid before = {{1, -2, kInf}, {0, kNaN, 3}};
+      DoubleField f = FromRows(before, kind);
+      EXPECT_FALSE(f.AddConstant(constant));
+      EXPECT_FALSE(f.MultiplyByConstant(constant));
+      EXPECT_FALSE(f.AddConstant(constant, 0, 0, 1, 1));
+      EXPECT_FALSE(f.MultiplyByConstant(constant, 2, 1, 1, 0));
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+          if (std::isnan(before[y][x]))
+            EXPECT_TRUE(std::isnan(f[y][x]));
+          else
+            EXPECT_EQ(f[y][x], before[y][x]) << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(DoubleFieldArithmetic, TwoFieldOperations) {

@@ -366,10 +366,19 @@ TEST_F(Batch2DOperationsTest, EveryInPlaceOperationThatRefusesAFileWritesNothing
     const char* constant;    // the text answered, or null
     Grid input;
   } cases[] = {
+      // A constant that is no valid value would make every value invalid.
       {"an invalid constant to add", kCmdData2DAddConstant, "Add", nullptr, "NAN", plain},
+      {"an infinite constant to add", kCmdData2DAddConstant, "Add", nullptr, "INF", plain},
+      {"-INF to add", kCmdData2DAddConstant, "Add", nullptr, "-INF", plain},
+      {"a constant beyond every double to add", kCmdData2DAddConstant, "Add", nullptr, "1e999",
+       plain},
       {"the minimum of a file without one", kCmdData2DAddConstant, "Add", nullptr, "MIN",
        noValidValue},
       {"an invalid factor", kCmdData2DMultiplyByConstant, "Mul", nullptr, "INVALID", plain},
+      {"an infinite factor", kCmdData2DMultiplyByConstant, "Mul", nullptr, "INF", plain},
+      {"-INF as factor", kCmdData2DMultiplyByConstant, "Mul", nullptr, "-INF", plain},
+      {"a factor beyond every double", kCmdData2DMultiplyByConstant, "Mul", nullptr, "1e999",
+       plain},
       {"the maximum of a file without one", kCmdData2DMultiplyByConstant, "Mul", nullptr, "MAX",
        noValidValue},
       {"shift minimum", kCmdData2DShiftMinimumTo0, "Min0", nullptr, nullptr, noValidValue},
@@ -396,6 +405,31 @@ TEST_F(Batch2DOperationsTest, EveryInPlaceOperationThatRefusesAFileWritesNothing
     EXPECT_EQ(headless::ProtocolText().find("Created File"), std::string::npos);
     EXPECT_TRUE(pool.resultPools.empty());
     EXPECT_EQ(ResultPoolCounter, counter);
+  }
+}
+
+// Results saved over their inputs: a constant that is no valid value
+// reports every file as invalid data and leaves each input as it was.
+TEST_F(Batch2DOperationsTest, AnInvalidConstantLeavesEveryOverwrittenInputWhole) {
+  const Grid a = {{1, 2, 3}}, b = {{-4, kNaN, 0.5}};
+  for (const int id : {kCmdData2DAddConstant, kCmdData2DMultiplyByConstant}) {
+    for (const char* constant : {"NAN", "INF", "-INF", "1e999"}) {
+      SCOPED_TRACE(testing::Message() << id << " " << constant);
+      headless::Reset();
+      FakePool pool = Pool({{"a.dat", a}, {"b.dat", b}});
+      Script script;
+      script.Then(pooltest::Overwrite).Answer(constant);
+      Run(pool, id);
+      const std::string protocol = headless::ProtocolText();
+      for (const char* name : {"a.dat", "b.dat"})
+        EXPECT_NE(protocol.find("\n  Invalid 2D-Data \"" + dir.File(name) + "\""),
+                  std::string::npos)
+            << protocol;
+      EXPECT_EQ(protocol.find("Created File"), std::string::npos) << protocol;
+      EXPECT_EQ(Result("a.dat"), a);
+      ExpectNear(Result("b.dat"), b, 0.0);
+      EXPECT_TRUE(pool.resultPools.empty());
+    }
   }
 }
 

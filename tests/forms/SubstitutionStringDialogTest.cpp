@@ -1,5 +1,6 @@
-// The substitution text for invalids: blanks alone, a text holding a blank
-// or a tab and overlong texts are refused with the dialog left open,
+// The substitution text for invalids: blanks alone, a text holding white
+// space (a blank, a tab, a line break, a vertical tab, a form feed) and
+// overlong texts are refused with the dialog left open,
 // anything else (the empty text included) is accepted as typed and becomes
 // the next start value; what it accepts keeps the columns of a raw ASCII
 // export.
@@ -51,6 +52,13 @@ TEST_F(SubstitutionStringDialogTest, AcceptsWhatIsTypedAndRefusesBlanksAndOverlo
       {"NA\t", "String must not contain Spaces or Tabs."},
       {" x", "String must not contain Spaces or Tabs."},
       {"\t", "String must not contain Spaces or Tabs."},
+      // So would a line break, a vertical tab or a form feed: each is white
+      // space to a reader of the exported file, and a newline splits the row.
+      {"N\nA", "String must not contain Spaces or Tabs."},
+      {"NA\r", "String must not contain Spaces or Tabs."},
+      {"\r\n", "String must not contain Spaces or Tabs."},
+      {"\vNA", "String must not contain Spaces or Tabs."},
+      {"N\fA", "String must not contain Spaces or Tabs."},
       {std::string(256, '-'), "String must not be longer than 255 Characters."},
   };
   for (const Case& c : cases) {
@@ -98,16 +106,19 @@ std::string Accepted(const std::string& typed) {
 }
 
 // Whatever the dialog lets through, a raw ASCII export read back as columns
-// split at blanks and tabs (as a reader of such files splits them) has one
-// column per value, the text at the invalid places and the numbers
-// elsewhere, with either delimiter of the export.
+// split at white space (blanks, tabs, line breaks, vertical tabs and form
+// feeds, as the program's reader of such files splits them) has one row per
+// row of values and one column per value, the text at the invalid places and
+// the numbers elsewhere, with either delimiter of the export.
 TEST_F(SubstitutionStringDialogTest, AnAcceptedTextKeepsTheColumnsOfARawAsciiExport) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const fieldtest::Grid values = {{1.5, nan, -2}, {inf, 4, -inf}};
+  const char* const kWhite = " \t\n\v\f\r";
   testfiles::TempDir dir;
   int exported = 0;
-  for (const std::string typed : {"NaN", "-999", "N A", "NA\t", " x", "a\tb"}) {
+  for (const std::string typed :
+       {"NaN", "-999", "N A", "NA\t", " x", "a\tb", "a\nb", "NA\r", "\vx", "x\f"}) {
     for (const char delimiter : {' ', '\t'}) {
       SCOPED_TRACE("\"" + typed + "\", delimiter " + std::to_string(int{delimiter}));
       headless::Reset();
@@ -126,8 +137,8 @@ TEST_F(SubstitutionStringDialogTest, AnAcceptedTextKeepsTheColumnsOfARawAsciiExp
         ASSERT_LT(y, values.size()) << line;
         std::vector<std::string> columns;
         std::size_t at = 0;
-        while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
-          const std::size_t end = line.find_first_of(" \t", at);
+        while ((at = line.find_first_not_of(kWhite, at)) != std::string::npos) {
+          const std::size_t end = line.find_first_of(kWhite, at);
           columns.push_back(line.substr(at, end - at));
           at = end;
         }

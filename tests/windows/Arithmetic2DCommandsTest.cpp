@@ -200,6 +200,41 @@ TEST_F(Arithmetic2DCommandsTest, ConstantsAreAddedAndMultipliedWithTheirOwnRemem
   ExpectValues(window->Data(), {{7, 8, 9}, {10, 11, 12}});
 }
 
+// A text read as no valid value (NaN, an infinity, a number beyond every
+// double) is reported, and the operation refuses it: the data stay, in
+// place as in a new window, and no window opens. (In place the refused
+// field goes back to its window as any result in place does, which marks
+// the window changed, for NAN as for the others.)
+TEST_F(Arithmetic2DCommandsTest, AConstantThatIsNoValidValueChangesNothing) {
+  const Grid values = {{1, 2, 3}, {4, kNaN, 6}};
+  DataBitmapWindow* window = OpenData("d.dat", fieldtest::FromRows(values));
+  ASSERT_NE(window, nullptr);
+  window->SetSaved(true);
+  const int windows = guitest::OpenWindowCount();
+  for (const bool newWindow : {true, false}) {
+    SetPreference(kCmdPref2DDataCreateNewWindow, newWindow);
+    for (const int id : {kCmdData2DAddConstant, kCmdData2DMultiplyByConstant})
+      for (const char* text : {"NAN", "INF", "-INF", "1e999"}) {
+        SCOPED_TRACE(testing::Message() << (newWindow ? "new window, " : "in place, ") << id
+                                        << " " << text);
+        ModalScript script;
+        script.Dialog([text](DialogDriver& d) {
+          d.SetText(0, text);
+          d.Press(DialogOk);
+        });
+        script.Message();
+        EXPECT_EQ(RunForNewWindow(window, id), nullptr);
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].title, "Floating Point Error");
+        ExpectValues(window->Data(), values);
+        if (newWindow) {
+          EXPECT_TRUE(window->IsSaved());
+        }
+        EXPECT_EQ(guitest::OpenWindowCount(), windows);
+      }
+  }
+}
+
 TEST_F(Arithmetic2DCommandsTest, ASelectedAreaTakesTheConstantAlone) {
   SetPreference(kCmdPrefDataOperationsInSelectedArea, true);
   SetPreference(kCmdPref2DDataCreateNewWindow, false);
