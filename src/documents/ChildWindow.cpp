@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "rules/FileChecks.h"
@@ -139,10 +140,11 @@ int ChildWindow::SaveDocument(bool saveAs) {
   const bool askName = saveAs || !named_;
   if (!CanSave()) return 1;
   const NewString current = NewString::Copy(FileName());
-  NewString target = askName ? AskDocumentSaveName(DialogParent(), current.CStr(), GetFileWildcard())
+  NewString target = askName ? AskDocumentSaveName(DialogParent(), current.CStr(),
+                                                   GetFileWildcard(), WriterExtensions())
                              : NewString::Copy(current.CStr());
   if (target.IsEmptyText()) return 0;
-  if (!PrepareSave(target.CStr())) return 0;
+  if (!WritesName(target.CStr()) || !PrepareSave(target.CStr())) return 0;
   const int written = WriteDocumentFile(target.CStr());
   if (written == 0) return 0;
   // The title is read after writing: a writer may have renamed the document.
@@ -173,11 +175,31 @@ int ChildWindow::WriteDocumentFile(const char* name) {
   // A folder, or a file that cannot be created: refused with its box.
   if (saved == SaveResult::NotSaved) return 0;
   if (result == 0 || (saved == SaveResult::WriteFailed && !empty)) {
-    if (result != 0) ProtocolPrintf("\nSaving \"%s\" failed: %s", name, error.c_str());
-    ShowMessage(parent, "An Error Occurred While Saving the File!", displayTitle_.c_str(),
-                MessageError);
+    ReportUnsaved(name, error.empty() ? "Writing failed" : error);
     return 0;
   }
   SaveSucceeded(name);
   return result;
+}
+
+bool ChildWindow::WritesName(const char* name) {
+  const std::vector<std::string> extensions = WriterExtensions();
+  if (extensions.empty()) return true;
+  // The writers go by the extension as the file readers see it.
+  const NewString extension = GetExtension(name);
+  const std::string typed = extension.IsEmptyText() ? "" : std::string(".") + extension.Get();
+  std::string own = typed;
+  for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (std::find(extensions.begin(), extensions.end(), own) != extensions.end()) return true;
+  ReportUnsaved(name, typed.empty()
+                          ? std::string("This kind of window is not written without an extension")
+                          : "This kind of window cannot be written as a \"" + typed + "\" file");
+  return false;
+}
+
+void ChildWindow::ReportUnsaved(const char* name, const std::string& reason) {
+  ProtocolPrintf("\nThe window \"%s\" was not saved as \"%s\". %s.", displayTitle_.c_str(), name,
+                 reason.c_str());
+  const std::string text = "An Error Occurred While Saving the File!\n" + reason + ".";
+  ShowMessage(DialogParent(), text.c_str(), displayTitle_.c_str(), MessageError);
 }

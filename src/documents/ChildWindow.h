@@ -51,6 +51,12 @@ class ChildWindow {
   virtual int SaveAs();
   // The filter of the save-file selector.
   virtual const char* GetFileWildcard() const { return "*.*"; }
+  // The extensions (".ext", lower case) that WriteFile chooses its format
+  // by, for a window whose writer goes by the name: a name typed with one
+  // that the filter does not offer is saved as typed, and a save under a
+  // name with none of them is refused before any file is touched. None (the
+  // base) when the writer takes any name.
+  virtual std::vector<std::string> WriterExtensions() const { return {}; }
   // False for windows that have nothing to save: Save does nothing and
   // closing asks no question.
   virtual bool CanSave() const { return true; }
@@ -117,10 +123,16 @@ class ChildWindow {
   friend class DocumentFrame;
 
   int SaveDocument(bool saveAs);
+  // False, with the refusal shown, when WriterExtensions does not take the
+  // name.
+  bool WritesName(const char* name);
   // Writes the file through the atomic save; the writer's answer, 0 after
   // a failure that has been shown. Only a save that succeeded renames the
   // window (SaveSucceeded).
   int WriteDocumentFile(const char* name);
+  // A save under name that cannot be made: the protocol line and the error
+  // box, both with the reason (a sentence without its final stop).
+  void ReportUnsaved(const char* name, const std::string& reason);
   void ApplyFileName(const char* name);
   void SetDisplayTitle(std::string title);
   void RemoveDependant(ChildWindow* window);

@@ -186,21 +186,57 @@ bool KeepsExtensionOnKindChange(const char* fileName) {
 
 // --- Saving -------------------------------------------------------------------------------------
 
+namespace {
+
+// The windows a writer row serves.
+enum WindowSet : unsigned {
+  kLineGraph = 1u << static_cast<unsigned>(Data1DWindow::LineGraph),
+  kHistogram = 1u << static_cast<unsigned>(Data1DWindow::Histogram),
+  kProjection = 1u << static_cast<unsigned>(Data1DWindow::Projection),
+  kEvery1DWindow = kLineGraph | kHistogram | kProjection,
+};
+
+struct Writer1DRow {
+  unsigned windows;
+  const char* extension;  // lower case, without the dot
+  Data1DWriter writer;
+};
+
+// The histogram writes invalid values through its format in raw ASCII too,
+// and does not list a tagged binary file among the recent files; only a
+// projection writes the files of its kinds, and it writes no ".bin".
+// clang-format off
+const Writer1DRow kWriters1D[] = {
+    {kEvery1DWindow,             "dat", {FileCode::Ascii,     true,  false, 2}},
+    {kLineGraph | kProjection,   "asc", {FileCode::RawAscii,  true,  true,  1}},
+    {kHistogram,                 "asc", {FileCode::RawAscii,  true,  false, 1}},
+    {kEvery1DWindow,             "b1d", {FileCode::RawBinary, false, false, 1}},
+    {kProjection,                "pjn", {FileCode::Binary,    false, false, 2}},
+    {kProjection,                "abl", {FileCode::Binary,    false, false, 2}},
+    {kProjection,                "abr", {FileCode::Binary,    false, false, 2}},
+    {kLineGraph,                 "bin", {FileCode::Binary,    false, false, 2}},
+    {kHistogram,                 "bin", {FileCode::Binary,    false, false, 1}},
+};
+// clang-format on
+
+bool Serves(const Writer1DRow& row, Data1DWindow window) {
+  return (row.windows & (1u << static_cast<unsigned>(window))) != 0;
+}
+
+}  // namespace
+
 Data1DWriter Choose1DWriter(Data1DWindow window, const char* fileName) {
   const std::string extension = LowerExtension(fileName);
-  // The histogram writes invalid values through its format in raw ASCII
-  // too, and does not list a tagged binary file among the recent files.
-  const bool histogram = window == Data1DWindow::Histogram;
-  if (extension == "dat") return {FileCode::Ascii, true, false, 2};
-  if (extension == "asc") return {FileCode::RawAscii, true, !histogram, 1};
-  if (extension == "b1d") return {FileCode::RawBinary, false, false, 1};
-  if (window == Data1DWindow::Projection) {
-    if (extension == "pjn" || extension == "abl" || extension == "abr")
-      return {FileCode::Binary, false, false, 2};
-    return {};
-  }
-  if (extension == "bin") return {FileCode::Binary, false, false, histogram ? 1 : 2};
+  for (const Writer1DRow& row : kWriters1D)
+    if (Serves(row, window) && extension == row.extension) return row.writer;
   return {};
+}
+
+std::vector<std::string> Data1DWriterExtensions(Data1DWindow window) {
+  std::vector<std::string> extensions;
+  for (const Writer1DRow& row : kWriters1D)
+    if (Serves(row, window)) extensions.push_back(std::string(".") + row.extension);
+  return extensions;
 }
 
 // --- Status texts ------------------------------------------------------------------------------

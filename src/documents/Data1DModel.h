@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/DoubleArray.h"
 #include "data/FileTypes.h"
@@ -109,6 +110,9 @@ struct Data1DWriter {
   int result = 0;
 };
 Data1DWriter Choose1DWriter(Data1DWindow window, const char* fileName);
+// The extensions (".ext", lower case) that Choose1DWriter takes for the
+// window.
+std::vector<std::string> Data1DWriterExtensions(Data1DWindow window);
 
 // The number format of ASCII files holds one floating-point conversion
 // (documents/NumberFormats.h).

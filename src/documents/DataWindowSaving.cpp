@@ -74,6 +74,15 @@ SaveWriter ChooseSaveWriter(WindowKind kind, const char* fileName) {
   return SaveWriter();
 }
 
+std::vector<std::string> SaveWriterExtensions(WindowKind kind) {
+  std::vector<std::string> extensions;
+  const SaveKind saveKind = SaveKindOf(kind);
+  if (saveKind == SaveKind::Other) return extensions;
+  for (const WriterRow& row : kWriters)
+    if (row.kind == saveKind) extensions.push_back(std::string(".") + row.extension);
+  return extensions;
+}
+
 const char* DataWindowFileWildcard(WindowKind kind, const DoubleField& data,
                                    const ByteField& image) {
   switch (SaveKindOf(kind)) {

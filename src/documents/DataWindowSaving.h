@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/FileTypes.h"
 #include "documents/DataWindowKind.h"
@@ -48,6 +49,9 @@ struct SaveWriter {
 // name's extension, compared in lower case. No extension, or one the kind
 // does not write: SaveFormat::None.
 SaveWriter ChooseSaveWriter(WindowKind kind, const char* fileName);
+// The extensions (".ext", lower case) that ChooseSaveWriter takes for the
+// kind, in the order of its writers; none for a kind that is not saved.
+std::vector<std::string> SaveWriterExtensions(WindowKind kind);
 
 // The filter of the save dialog: the image formats for an image, the
 // formats of the data's kind for 2D data, the palette bitmap for a picture

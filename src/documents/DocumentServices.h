@@ -4,6 +4,9 @@
 // scripted ones.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class NewString;
 class wxWindow;
 
@@ -15,11 +18,14 @@ const char* DocumentWorkingFolder();
 bool DocumentExitInProgress();
 
 // Asks for the name to save a document under: the save-file selector,
-// preset with the folder and base name of `name` and the filter, then the
-// checks of a name to save to (no folder; an existing file is replaced only
-// when the user agrees). No text when the user cancelled or a check refused
-// (the refusal has been shown).
-NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard);
+// preset with the folder and base name of `name` and the filter, which
+// names the file with the extensions the document's writer takes besides
+// the filter's (ChildWindow::WriterExtensions), then the checks of a name
+// to save to (no folder; an existing file is replaced only when the user
+// agrees). No text when the user cancelled or a check refused (the refusal
+// has been shown).
+NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard,
+                              const std::vector<std::string>& writerExtensions);
 
 // A saved document's file joins the recent files.
 void RememberSavedDocument(const char* name);

@@ -40,7 +40,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 // The request of a single or multiple selection.
 FileDialogRequest MakeRequest(wxWindow* parent, const char* title, const char* folder,
                               const char* filter, const char* defaultName, int filterIndex,
-                              int flags) {
+                              int flags, const std::vector<std::string>& writerExtensions = {}) {
   FileDialogRequest request;
   request.parent = parent;
   request.title = title ? title : "";
@@ -51,6 +51,7 @@ FileDialogRequest MakeRequest(wxWindow* parent, const char* title, const char* f
   const int pairs = FilterPairCount(request.filter);
   request.filterIndex = filterIndex >= 1 && filterIndex <= pairs ? filterIndex : 1;
   request.flags = flags;
+  request.writerExtensions = writerExtensions;
   return request;
 }
 
@@ -168,23 +169,55 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+// The extension of a name as a save names it: from the last "." of its last
+// component on, unless that "." begins the component (a hidden file's name);
+// "" when there is none.
+std::string NamingExtension(const std::string& name) {
+  const std::string::size_type slash = name.rfind('/');
+  const std::string::size_type start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string::size_type dot = name.rfind('.');
+  if (dot == std::string::npos || dot <= start) return std::string();
+  return name.substr(dot);
+}
+
+// What the filter's pairs and the writer make of an extension.
+enum class Known { Pair, OtherPair, Writer, Not };
+
+Known KnownAs(const std::string& extension, const std::vector<FilterPair>& pairs, int index,
+              const std::vector<std::string>& writerExtensions) {
+  const std::string own = Lower(extension);
+  if (own.size() < 2) return Known::Not;
+  if (Contains(PatternExtensions(pairs[static_cast<std::size_t>(index - 1)].pattern), own))
+    return Known::Pair;
+  for (const FilterPair& pair : pairs)
+    if (Contains(PatternExtensions(pair.pattern), own)) return Known::OtherPair;
+  for (const std::string& writer : writerExtensions)
+    if (Lower(writer) == own) return Known::Writer;
+  return Known::Not;
+}
+
 }  // namespace
 
 std::string NameForFilterPair(const std::string& name, const std::string& filter, int index,
-                              UnlistedExtension unlisted) {
+                              UnlistedExtension unlisted,
+                              const std::vector<std::string>& writerExtensions) {
   const std::string wanted = ExtensionFromPattern(FilterPattern(FullFilter(filter.c_str()), index));
   if (wanted.empty()) return name;
-  const NewString extension = GetExtension(name.c_str());
-  if (extension.IsNull()) return name + wanted;
-  const std::string own = "." + Lower(extension.Get());
-  const std::vector<FilterPair> pairs = FilterPairs(filter.c_str());
-  if (Contains(PatternExtensions(pairs[static_cast<std::size_t>(index - 1)].pattern), own))
-    return name;
-  const bool listed = std::any_of(pairs.begin(), pairs.end(), [&own](const FilterPair& pair) {
-    return Contains(PatternExtensions(pair.pattern), own);
-  });
-  if (!listed && unlisted == UnlistedExtension::Stays) return name;
-  return StripExtension(name.c_str()).Get() + wanted;
+  const std::string extension = NamingExtension(name);
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  switch (KnownAs(extension, FilterPairs(filter.c_str()), index, writerExtensions)) {
+    case Known::Pair:
+      return name;
+    case Known::OtherPair:
+      return stem + wanted;
+    case Known::Writer:
+      return unlisted == UnlistedExtension::Stays ? name : stem + wanted;
+    case Known::Not:
+      break;
+  }
+  // No extension for saving: the name is kept whole; its own final "." is
+  // the extension's.
+  return !name.empty() && name.back() == '.' ? name + wanted.substr(1) : name + wanted;
 }
 
 int FilterIndexForName(const char* filter, const char* name) {
@@ -205,10 +238,12 @@ int FilterIndexForName(const char* filter, const char* name) {
 
 NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterIndex,
                                const char* folder, const char* filter, int flags,
-                               const char* defaultName) {
+                               const char* defaultName,
+                               const std::vector<std::string>& writerExtensions) {
   const int dialogFlags = (flags & FileSelectorSave) ? FileSelectorSave : FileSelectorOpen;
-  const FileDialogRequest request = MakeRequest(parent, title, folder, filter, defaultName,
-                                                filterIndex ? *filterIndex : 1, dialogFlags);
+  const FileDialogRequest request =
+      MakeRequest(parent, title, folder, filter, defaultName, filterIndex ? *filterIndex : 1,
+                  dialogFlags, writerExtensions);
   const FileDialogAnswer answer = RunFileDialog(request);
   if (!answer.confirmed || answer.paths.empty()) return NewString();
   if (filterIndex) *filterIndex = answer.filterIndex;
@@ -218,7 +253,8 @@ NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterI
   if (!IsFolder(name.c_str())) {
     if (dialogFlags == FileSelectorSave)
       // The type chosen is the type written: the writers go by the extension.
-      name = NameForFilterPair(name, request.filter, answer.filterIndex);
+      name = NameForFilterPair(name, request.filter, answer.filterIndex,
+                               UnlistedExtension::Stays, request.writerExtensions);
     else if (GetExtension(name.c_str()).IsNull())
       name += ExtensionFromPattern(FilterPattern(request.filter, answer.filterIndex));
   }
@@ -344,13 +380,17 @@ bool ConfirmOverwrite(wxWindow* parent, const char* name) {
                      name, MessageQuestionYesNo) == AnswerYes;
 }
 
-NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter) {
-  const char* given = name ? name : "";
-  int index = FilterIndexForName(filter, given);
-  const NewString folder = GetDirectory(given);
-  const NewString proposal = StripExtension(given);
-  NewString chosen = OpenSaveFileSelector(parent, "Please Specify a Filename to Save", &index,
-                                          folder.Get(), filter, FileSelectorSave, proposal.Get());
+NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter,
+                          const std::vector<std::string>& writerExtensions) {
+  const std::string given = name ? name : "";
+  int index = FilterIndexForName(filter, given.c_str());
+  const NewString folder = GetDirectory(given.c_str());
+  // The proposal loses its extension, which the type shown gives it anew;
+  // the leading "." of a hidden file's name is none.
+  const std::string proposal = given.substr(0, given.size() - NamingExtension(given).size());
+  NewString chosen =
+      OpenSaveFileSelector(parent, "Please Specify a Filename to Save", &index, folder.Get(),
+                           filter, FileSelectorSave, proposal.c_str(), writerExtensions);
   if (chosen.IsNull()) return chosen;
   if (RefusedFolder(parent, chosen.Get()) || !ConfirmOverwrite(parent, chosen.Get()))
     return NewString();

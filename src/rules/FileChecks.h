@@ -47,6 +47,9 @@ struct FileDialogRequest {
   // The pair shown first, 1-based and within the pairs.
   int filterIndex = 1;
   int flags = FileSelectorOpen;
+  // The extensions (".ext") that the writer of what is saved takes besides
+  // the filter's (NameForFilterPair); none when it takes just those.
+  std::vector<std::string> writerExtensions;
 };
 
 // What it answers.
@@ -85,21 +88,29 @@ std::string FilterPattern(const std::string& fullFilter, int index);
 // and "Protocol*" give "".
 std::string ExtensionFromPattern(const std::string& pattern);
 // What NameForFilterPair does with an extension that no pair of the filter
-// lists (the writers take some the filters do not offer: a phase window
-// saved as ".bin" writes binary phase data).
+// lists but the writer takes (a phase window saved as ".bin" writes binary
+// phase data).
 enum class UnlistedExtension {
   Stays,     // the name typed is meant as it is
   Replaced,  // the user has just turned to the pair: its type wins
 };
 // The name to save under when the pair index (1-based) of the filter is
-// chosen: the chosen type wins. A name that one of the pair's patterns
-// matches (the extension compared without regard to case) stays; a name
-// with the extension of another pair gets the pair's extension
-// (ExtensionFromPattern) in its place, and a name without extension gets it
-// added; an unlisted extension stays or is replaced as said. A pair without
-// a fixed extension ("*.*") leaves every name as it is.
+// chosen: the chosen type wins. The name's extension is its last
+// component from the last "." on, unless that "." begins the component
+// (".hidden" has none), compared without regard to case:
+// - one of the pair's patterns lists it: the name stays;
+// - another pair lists it: the pair's extension (ExtensionFromPattern)
+//   takes its place;
+// - only the writer takes it (writerExtensions, ".ext"): it stays or gives
+//   way as `unlisted` says;
+// - no extension, or one that neither the filter nor the writer knows and
+//   so is part of the name ("run.2024.01", "x.tar.gz", ".hidden"): the
+//   whole name gets the pair's extension added ("run.2024.01.pha"), a name
+//   ending in "." without a second dot.
+// A pair without a fixed extension ("*.*") leaves every name as it is.
 std::string NameForFilterPair(const std::string& name, const std::string& filter, int index,
-                              UnlistedExtension unlisted = UnlistedExtension::Stays);
+                              UnlistedExtension unlisted = UnlistedExtension::Stays,
+                              const std::vector<std::string>& writerExtensions = {});
 // The 1-based pair whose description quotes the name's extension as
 // "(*.ext" (compared exactly, over the extension's length), in the order of
 // the quotes; one past the number of quotes when none does; 1 for a name
@@ -112,12 +123,14 @@ int FilterIndexForName(const char* filter, const char* name);
 // means 1) chooses the pair shown first and receives the pair chosen. A
 // name typed without extension (not a folder) gets the one of the chosen
 // pair's pattern; a name to save under takes the chosen pair's type
-// (NameForFilterPair), so that what is written is what was chosen.
+// (NameForFilterPair, with the extensions the writer takes besides the
+// filter's), so that what is written is what was chosen.
 // With FileSelectorAskReplace an existing name is chosen only after the
 // question "Replace file\n<name>\n?" is answered Yes. No text on cancel.
 NewString OpenSaveFileSelector(wxWindow* parent, const char* title, int* filterIndex,
                                const char* folder, const char* filter, int flags,
-                               const char* defaultName);
+                               const char* defaultName,
+                               const std::vector<std::string>& writerExtensions = {});
 
 // The open dialog with multiple selection (callers pass 0x201): the chosen
 // files as full paths, none on cancel. *filterIndex receives the pair chosen
@@ -174,10 +187,13 @@ bool ConfirmOverwrite(wxWindow* parent, const char* name);
 
 // The name to save under, asked for: the save selector (titled "Please
 // Specify a Filename to Save") starts in the folder of name with its name
-// without extension and the pair of the filter that quotes its extension; a
-// folder is refused; an existing file only when ConfirmOverwrite agrees. No
-// text on cancel or refusal (the refusal has been shown).
-NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter);
+// without extension (the leading "." of a hidden file's name is none) and
+// the pair of the filter that quotes its extension, and names the file as
+// NameForFilterPair does with the writer's extensions; a folder is refused;
+// an existing file only when ConfirmOverwrite agrees. No text on cancel or
+// refusal (the refusal has been shown).
+NewString AskSaveFileName(wxWindow* parent, const char* name, const char* filter,
+                          const std::vector<std::string>& writerExtensions = {});
 
 // Save under a name the user chooses (AskSaveFileName).
 // The file is written atomically (a failed write keeps the old file). Once

@@ -24,8 +24,9 @@ const char* DocumentWorkingFolder() { return WorkingFolder.c_str(); }
 
 bool DocumentExitInProgress() { return ExitInProgress != 0; }
 
-NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard) {
-  return AskSaveFileName(parent, name, wildcard);
+NewString AskDocumentSaveName(wxWindow* parent, const char* name, const char* wildcard,
+                              const std::vector<std::string>& writerExtensions) {
+  return AskSaveFileName(parent, name, wildcard, writerExtensions);
 }
 
 void RememberSavedDocument(const char* name) { AddRecentFile(name); }

@@ -124,17 +124,16 @@ const char* DataBitmapWindow::GetFileWildcard() const {
   return DataWindowFileWildcard(Kind(), data_, image_);
 }
 
+std::vector<std::string> DataBitmapWindow::WriterExtensions() const {
+  return SaveWriterExtensions(Kind());
+}
+
 bool DataBitmapWindow::CanSave() const { return CanSaveDataWindowName(FileName()); }
 
 bool DataBitmapWindow::PrepareSave(const char* name) {
   plannedName_.clear();
+  // The save has refused a name that no writer of the kind takes.
   const SaveWriter writer = ChooseSaveWriter(Kind(), name);
-  if (writer.format == SaveFormat::None) {
-    ProtocolPrintf("\nA %swindow cannot be saved as \"%s\"", TitlePrefix(), name);
-    ShowMessage(DialogParent(), "An Error Occurred While Saving the File!", DisplayTitle().c_str(),
-                MessageError);
-    return false;
-  }
   std::string format;
   if (writer.asksNumberFormat) {
     const bool integers = FormatIsForIntegers(writer.format);

@@ -73,12 +73,13 @@ class DataBitmapWindow : public BitmapWindow {
   // the name.
   void SetFileName(const char* name, bool replaceExtension) override;
   const char* GetFileWildcard() const override;
+  // The extensions the writers of the window's kind take.
+  std::vector<std::string> WriterExtensions() const override;
   // False for a window read from an XPM or GIF file.
   bool CanSave() const override;
-  // Chooses the writer from the kind and the name's extension before any
-  // file is touched, and asks for the number format of ASCII files; false
-  // (after telling the user) when the kind cannot write that extension or
-  // the number format is refused.
+  // Chooses the writer from the kind and the name's extension (one that the
+  // kind writes: the save has refused any other) before any file is
+  // touched, and asks for the number format of ASCII files.
   bool PrepareSave(const char* name) override;
   // Writes with the writer chosen for this name (the window takes the name
   // once the save has succeeded). 0 failed, 1 a raw file, 2 a tagged file

@@ -226,6 +226,10 @@ void HistogramWindow::SetFileName(const char* name, bool replaceExtension) {
 
 const char* HistogramWindow::GetFileWildcard() const { return Data1DSaveFilter(panel_->Data()); }
 
+std::vector<std::string> HistogramWindow::WriterExtensions() const {
+  return Data1DWriterExtensions(Data1DWindow::Histogram);
+}
+
 int HistogramWindow::WriteFile(FILE* file, const char* name) {
   const Data1DWriter writer = Choose1DWriter(Data1DWindow::Histogram, name);
   if (writer.code == 0) return 0;

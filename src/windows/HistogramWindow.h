@@ -92,6 +92,7 @@ class HistogramWindow : public ChildWindow {
   // "asc" raw ASCII (both ask the number format for this save), "b1d" raw
   // binary, "bin" tagged binary; 0 for any other.
   int WriteFile(FILE* file, const char* name) override;
+  std::vector<std::string> WriterExtensions() const override;
 
   HistogramPanel* Panel() const { return panel_; }
   HistogramFrame* GraphFrame() const { return frame_; }

@@ -28,6 +28,9 @@ class LineInfoWindow : public DataWindow {
   // the number format, which the data keep), "b1d" raw binary, "bin"
   // tagged binary; 0 for any other.
   int WriteFile(FILE* file, const char* name) override;
+  std::vector<std::string> WriterExtensions() const override {
+    return Data1DWriterExtensions(Data1DWindow::LineGraph);
+  }
 
   TickCanvas* GraphCanvas() const override;
   LineInfoPanelCanvas* Canvas() const { return canvas_; }

@@ -49,6 +49,9 @@ class ProjectionWindow : public DataWindow {
   // "abr" tagged binary of the data's kind, "b1d" raw binary; 0 for any
   // other extension or a failing writer.
   int WriteFile(FILE* file, const char* name) override;
+  std::vector<std::string> WriterExtensions() const override {
+    return Data1DWriterExtensions(Data1DWindow::Projection);
+  }
 
   TickCanvas* GraphCanvas() const override;
   ProjectionCanvas* Canvas() const { return canvas_; }

@@ -29,9 +29,9 @@ wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); 
 // "filter" property).
 class NameFollowsPair {
  public:
-  NameFollowsPair(wxFileDialog& dialog, const std::string& filter)
+  NameFollowsPair(wxFileDialog& dialog, const FileDialogRequest& request)
       : dialog_(dialog),
-        filter_(filter),
+        request_(request),
         handler_(g_signal_connect(dialog.GetHandle(), "notify::filter",
                                   G_CALLBACK(&NameFollowsPair::OnTurn), this)) {}
   ~NameFollowsPair() { g_signal_handler_disconnect(dialog_.GetHandle(), handler_); }
@@ -43,13 +43,14 @@ class NameFollowsPair {
     auto* self = static_cast<NameFollowsPair*>(data);
     const std::string name(self->dialog_.GetFilename().utf8_str());
     if (name.empty()) return;
-    const std::string renamed = NameForFilterPair(
-        name, self->filter_, self->dialog_.GetFilterIndex() + 1, UnlistedExtension::Replaced);
+    const std::string renamed =
+        NameForFilterPair(name, self->request_.filter, self->dialog_.GetFilterIndex() + 1,
+                          UnlistedExtension::Replaced, self->request_.writerExtensions);
     if (renamed != name) self->dialog_.SetFilename(Wx(renamed));
   }
 
   wxFileDialog& dialog_;
-  std::string filter_;
+  const FileDialogRequest& request_;
   gulong handler_;
 };
 
@@ -76,7 +77,8 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   // shown pair's.
   if (save && !request.defaultName.empty())
     dialog.SetFilename(Wx(NameForFilterPair(LastComponent(request.defaultName), request.filter,
-                                            request.filterIndex)));
+                                            request.filterIndex, UnlistedExtension::Stays,
+                                            request.writerExtensions)));
 
   // Centred on its owner like every dialog, clear of the main frame's bars,
   // at a size that fits the room below them.
@@ -88,7 +90,7 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   FileDialogAnswer answer;
   {
     std::optional<NameFollowsPair> follows;
-    if (save) follows.emplace(dialog, request.filter);
+    if (save) follows.emplace(dialog, request);
     answer.confirmed = dialog.ShowModal() == wxID_OK;
   }
   answer.filterIndex = dialog.GetFilterIndex() + 1;

@@ -377,7 +377,8 @@ namespace {
 // type), else the one shown.
 int PairTakingName(const FileDialogRequest& request, const std::string& name) {
   auto takes = [&](int pair) {
-    return NameForFilterPair(name, request.filter, pair, UnlistedExtension::Replaced) == name;
+    return NameForFilterPair(name, request.filter, pair, UnlistedExtension::Replaced,
+                             request.writerExtensions) == name;
   };
   if (takes(request.filterIndex)) return request.filterIndex;
   for (int pair = 1; pair <= FilterPairCount(request.filter); ++pair)

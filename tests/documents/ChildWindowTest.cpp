@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/HeadlessServices.h"
 #include "commands/CommandIds.h"
@@ -40,8 +41,10 @@ class TextDocument : public ChildWindow {
     return answer;
   }
   bool CanSave() const override { return canSave; }
+  std::vector<std::string> WriterExtensions() const override { return writerExtensions; }
 
   const char* text_;
+  std::vector<std::string> writerExtensions;
   int answer = 1;
   bool failAfterWriting = false;
   bool canSave = true;
@@ -197,13 +200,19 @@ TEST_F(ChildWindowTest, FailedOrCancelledSavesKeepTheOldFileAndTheFlags) {
   EXPECT_TRUE(headless::Messages().empty());
   EXPECT_FALSE(document->IsSaved());
 
-  // A writer that fails halfway: the error box, the old file intact.
+  // A writer that fails halfway: the error box and the protocol say so,
+  // the old file is intact.
   document->SetNamed(true);
   document->failAfterWriting = true;
   FrameOf(document).HandleCommand(kCmdFileSave);
   ASSERT_EQ(headless::Messages().size(), 1u);
-  EXPECT_EQ(headless::Messages()[0].text, "An Error Occurred While Saving the File!");
+  EXPECT_EQ(headless::Messages()[0].text,
+            "An Error Occurred While Saving the File!\nWriting failed.");
+  EXPECT_EQ(headless::Messages()[0].title, document->DisplayTitle());
   EXPECT_EQ(headless::Messages()[0].type, MessageError);
+  EXPECT_EQ(headless::ProtocolText(),
+            "\nThe window \"" + document->DisplayTitle() + "\" was not saved as \"" + path +
+                "\". Writing failed.");
   EXPECT_EQ(testfiles::ReadText(path), "old file\n");
   EXPECT_FALSE(document->IsSaved());
 
@@ -235,13 +244,17 @@ TEST_F(ChildWindowTest, ASaveAsThatFailsOnAFullDiskKeepsTheNameTitleAndUnsavedSt
   frame.HandleCommand(kCmdFileSaveAs);
   EXPECT_EQ(document->lastWritten, disk.Target()) << "the writer ran";
   ASSERT_EQ(headless::Messages().size(), 1u);
-  EXPECT_EQ(headless::Messages()[0].text, "An Error Occurred While Saving the File!");
+  // The system's reason.
+  EXPECT_EQ(headless::Messages()[0].text,
+            "An Error Occurred While Saving the File!\nWriting failed: No space left on device.");
+  EXPECT_EQ(headless::ProtocolText(), "\nThe window \"" + title + "\" was not saved as \"" +
+                                          disk.Target() +
+                                          "\". Writing failed: No space left on device.");
   EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
   EXPECT_EQ(std::string(document->FileName()), dir.File("doc.txt"));
   EXPECT_EQ(document->DisplayTitle(), title);
   EXPECT_EQ(frame.title, title);
   EXPECT_FALSE(document->IsSaved());
-  EXPECT_EQ(headless::ProtocolText().find("saved"), std::string::npos);
   headless::QueueMessageAnswer(AnswerCancel);
   EXPECT_FALSE(frame.Close());
   ASSERT_EQ(headless::Messages().size(), 2u);
@@ -255,6 +268,53 @@ TEST_F(ChildWindowTest, ASaveAsThatFailsOnAFullDiskKeepsTheNameTitleAndUnsavedSt
   EXPECT_EQ(std::string(document->FileName()), disk.Target());
   EXPECT_NE(frame.title, title);
   EXPECT_TRUE(document->IsSaved());
+}
+
+// A writer that goes by the extension: a name it does not take is refused
+// with the reason before any file is touched; the extension is compared
+// without regard to case, as the writers compare it.
+TEST_F(ChildWindowTest, ANameTheWriterDoesNotTakeIsRefusedWithTheReason) {
+  testfiles::TempDir dir;
+  const struct {
+    const char* name;
+    const char* reason;  // null: written
+  } cases[] = {
+      {"doc.log", nullptr},
+      {"doc.TXT", nullptr},
+      {"doc.csv", "This kind of window cannot be written as a \".csv\" file"},
+      {"doc.Csv", "This kind of window cannot be written as a \".Csv\" file"},
+      {"doc", "This kind of window is not written without an extension"},
+      {"doc.", "This kind of window is not written without an extension"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doctest::Reset();
+    headless::Reset();
+    TextDocument* document = NewDocument(nullptr, false);
+    document->writerExtensions = {".txt", ".log"};
+    const std::string path = dir.File(c.name);
+    testfiles::WriteText(path, "old file\n");
+    document->SetFileName(path.c_str(), false);
+    document->SetNamed(true);
+    const std::string title = document->DisplayTitle();
+    FrameOf(document).HandleCommand(kCmdFileSave);
+    if (!c.reason) {
+      EXPECT_EQ(testfiles::ReadText(path), "contents\n");
+      EXPECT_TRUE(headless::Messages().empty());
+      EXPECT_TRUE(document->IsSaved());
+      continue;
+    }
+    EXPECT_EQ(document->writes, 0);
+    EXPECT_EQ(testfiles::ReadText(path), "old file\n");
+    EXPECT_FALSE(document->IsSaved());
+    ASSERT_EQ(headless::Messages().size(), 1u);
+    EXPECT_EQ(headless::Messages()[0].text,
+              std::string("An Error Occurred While Saving the File!\n") + c.reason + ".");
+    EXPECT_EQ(headless::Messages()[0].title, title);
+    EXPECT_EQ(headless::Messages()[0].type, MessageError);
+    EXPECT_EQ(headless::ProtocolText(), "\nThe window \"" + title + "\" was not saved as \"" +
+                                            path + "\". " + c.reason + ".");
+  }
 }
 
 TEST_F(ChildWindowTest, AWriterThatWritesNothingLeavesNoEmptyFileAndTheOldOneIntact) {

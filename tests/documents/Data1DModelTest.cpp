@@ -5,6 +5,7 @@
 // texts of the status line and the rescale dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <string>
@@ -293,6 +294,34 @@ TEST(Saving1D, TheWriterComesFromTheExtensionInLowerCase) {
     EXPECT_EQ(w.asksFormat, c.asks);
     EXPECT_EQ(w.substitutesInvalid, c.substitutes);
     EXPECT_EQ(w.result, c.result);
+  }
+}
+
+// The extensions a save dialog keeps as typed are exactly those the
+// window's writer takes.
+TEST(Saving1D, AWindowsWriterExtensionsAreThoseItWrites) {
+  using W = Data1DWindow;
+  using V = std::vector<std::string>;
+  const struct {
+    W window;
+    V extensions;
+  } cases[] = {
+      {W::LineGraph, {".asc", ".b1d", ".bin", ".dat"}},
+      {W::Histogram, {".asc", ".b1d", ".bin", ".dat"}},
+      {W::Projection, {".abl", ".abr", ".asc", ".b1d", ".dat", ".pjn"}},
+  };
+  const char* candidates[] = {".dat", ".asc", ".b1d", ".bin", ".pjn", ".abl", ".abr",
+                              ".pha", ".b2d", ".txt", ".gz"};
+  for (const auto& c : cases) {
+    V listed = Data1DWriterExtensions(c.window);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.extensions) << static_cast<int>(c.window);
+    for (const char* extension : candidates) {
+      const bool written =
+          Choose1DWriter(c.window, (std::string("/d/a") + extension).c_str()).code != 0;
+      EXPECT_EQ(written, std::count(listed.begin(), listed.end(), extension) == 1)
+          << static_cast<int>(c.window) << " " << extension;
+    }
   }
 }
 

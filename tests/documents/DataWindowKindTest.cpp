@@ -4,10 +4,12 @@
 // filter, the names that cannot be saved and the typed number formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
@@ -165,6 +167,39 @@ TEST(DataWindowSaving, TheKindAndTheExtensionChooseTheWriter) {
     EXPECT_EQ(writer.code, c.code);
     EXPECT_EQ(writer.asksNumberFormat, c.asks);
     EXPECT_EQ(writer.result, c.result);
+  }
+}
+
+// The extensions a save dialog keeps as typed are exactly those the
+// kind's writers take.
+TEST(DataWindowSaving, AKindsWriterExtensionsAreThoseItWrites) {
+  using V = std::vector<std::string>;
+  const V data2D = {".asc", ".b2d", ".bin", ".bmp", ".dat", ".frq", ".m2p", ".pha", ".tor"};
+  const struct {
+    WindowKind kind;
+    V extensions;
+  } cases[] = {
+      {WindowKind::Phase, data2D},
+      {WindowKind::Frequency, data2D},
+      {WindowKind::Image, {".aim", ".bim", ".bmp", ".dat", ".img", ".pic"}},
+      {WindowKind::Picture, {".bmp"}},
+      {WindowKind::StepFunction, {".bmp"}},
+      {WindowKind::Error, {}},
+  };
+  const char* candidates[] = {".pha", ".m2p", ".frq", ".tor", ".bin", ".dat", ".asc", ".b2d",
+                              ".bmp", ".pic", ".img", ".aim", ".bim", ".b1d", ".pjn", ".msk",
+                              ".tom", ".txt", ".gz", ".2024"};
+  for (const auto& c : cases) {
+    V listed = SaveWriterExtensions(c.kind);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.extensions) << static_cast<int>(c.kind);
+    for (const char* extension : candidates) {
+      const bool written =
+          ChooseSaveWriter(c.kind, (std::string("/d/a") + extension).c_str()).format !=
+          SaveFormat::None;
+      EXPECT_EQ(written, std::count(listed.begin(), listed.end(), extension) == 1)
+          << static_cast<int>(c.kind) << " " << extension;
+    }
   }
 }
 

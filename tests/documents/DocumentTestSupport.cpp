@@ -28,7 +28,8 @@ State& S() {
 const char* DocumentWorkingFolder() { return S().workingFolder.c_str(); }
 bool DocumentExitInProgress() { return S().exitInProgress; }
 
-NewString AskDocumentSaveName(wxWindow*, const char* name, const char*) {
+NewString AskDocumentSaveName(wxWindow*, const char* name, const char*,
+                              const std::vector<std::string>&) {
   S().questions.emplace_back(name ? name : "");
   if (S().saveNames.empty()) return NewString();
   const std::optional<std::string> answer = S().saveNames.front();

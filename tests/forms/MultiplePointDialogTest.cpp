@@ -591,7 +591,7 @@ TEST_F(MultiplePointDialogTest, SavingValuesAsksTheColumnsAndForDataTheFormat) {
 }
 
 TEST_F(MultiplePointDialogTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
-  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull, "a.asc");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   Script script;
   script.Then([&](Form& f) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/HeadlessServices.h"
 #include "support/TestFiles.h"
@@ -23,6 +24,8 @@ using testfiles::WriteText;
 constexpr const char* kPhaseFilter =
     "2D Binary Phase (*.pha)|*.pha|2D Ascii Phase (*.dat)|*.dat|2D Raw Binary Data "
     "(*.b2d)|*.b2d|2D Raw Ascii Data (*.asc)|*.asc|256 Colour Palette Bitmap (*.bmp)|*.bmp";
+constexpr const char* kMod2PiFilter =
+    "2D Binary Phase mod 2Pi (*.m2p)|*.m2p|2D Ascii Phase mod 2Pi (*.dat)|*.dat";
 constexpr const char* kDataFilter =
     "2D-Data (*.pha,*.m2p,*.frq,*.tor,*.bin,*.dat)|*.pha;*.m2p;*.frq;*.tor;*.bin;*.dat|"
     "All Files (*.*)|*.*";
@@ -68,42 +71,75 @@ TEST(Filters, SaveSelectorStartsOnThePairThatQuotesTheExtension) {
   EXPECT_EQ(FilterIndexForName(nullptr, "/data/a.asc"), 1);
 }
 
+// What a phase window's writers take besides its filter's extensions.
+const std::vector<std::string> kPhaseWriters = {".m2p", ".frq", ".tor", ".bin"};
+const std::vector<std::string> kNoWriters;
+
 TEST(Filters, TheNameToSaveUnderTakesTheChosenType) {
   using U = UnlistedExtension;
+  const auto& W = kPhaseWriters;
+  const auto& N = kNoWriters;
   const struct {
     const char* name;
     const char* filter;
     int pair;
     U unlisted;
+    const std::vector<std::string>& writers;
     const char* expected;
   } cases[] = {
       // Another pair's extension gives way, in any case.
-      {"/d/ps0.pha", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
-      {"/d/ps0.PHA", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
-      {"/d/ps0.bmp", kPhaseFilter, 2, U::Stays, "/d/ps0.dat"},
+      {"/d/ps0.pha", kPhaseFilter, 4, U::Stays, N, "/d/ps0.asc"},
+      {"/d/ps0.PHA", kPhaseFilter, 4, U::Stays, W, "/d/ps0.asc"},
+      {"/d/ps0.bmp", kPhaseFilter, 2, U::Stays, W, "/d/ps0.dat"},
       // The pair's own extension stays as typed.
-      {"/d/ps0.asc", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
-      {"/d/ps0.ASC", kPhaseFilter, 4, U::Stays, "/d/ps0.ASC"},
-      {"/d/run.pha", kDataFilter, 1, U::Stays, "/d/run.pha"},  // one of the pair's patterns
+      {"/d/ps0.asc", kPhaseFilter, 4, U::Stays, W, "/d/ps0.asc"},
+      {"/d/ps0.ASC", kPhaseFilter, 4, U::Replaced, W, "/d/ps0.ASC"},
+      {"/d/run.pha", kDataFilter, 1, U::Stays, N, "/d/run.pha"},  // one of the pair's patterns
       // None is added.
-      {"/d/ps0", kPhaseFilter, 4, U::Stays, "/d/ps0.asc"},
-      {"/d/run", kDataFilter, 1, U::Stays, "/d/run.dat"},
-      {"/da.ta/run", kPhaseFilter, 3, U::Stays, "/da.ta/run.b2d"},
-      // An extension the filter does not list stays when typed, and gives
+      {"/d/ps0", kPhaseFilter, 4, U::Stays, W, "/d/ps0.asc"},
+      {"/d/run", kDataFilter, 1, U::Stays, N, "/d/run.dat"},
+      {"/da.ta/run", kPhaseFilter, 3, U::Replaced, W, "/da.ta/run.b2d"},
+      // An extension that only the writer takes stays when typed, and gives
       // way when the user turns to a pair.
-      {"/d/ps0.bin", kPhaseFilter, 1, U::Stays, "/d/ps0.bin"},
-      {"/d/ps0.bin", kPhaseFilter, 1, U::Replaced, "/d/ps0.pha"},
-      {"/d/run.asc", kDataFilter, 1, U::Replaced, "/d/run.dat"},
-      {"/d/k.txt", "*.flt", 1, U::Replaced, "/d/k.flt"},
+      {"/d/ps0.bin", kPhaseFilter, 1, U::Stays, W, "/d/ps0.bin"},
+      {"/d/ps0.BIN", kPhaseFilter, 1, U::Stays, W, "/d/ps0.BIN"},
+      {"/d/ps0.bin", kPhaseFilter, 1, U::Replaced, W, "/d/ps0.pha"},
+      {"/d/ps0.m2p", kPhaseFilter, 2, U::Replaced, W, "/d/ps0.dat"},
+      // An extension that neither the filter nor the writer knows is part
+      // of the name: typed or turned to, the name keeps all of it and gets
+      // the pair's extension.
+      {"/d/a.b.c", kPhaseFilter, 1, U::Stays, W, "/d/a.b.c.pha"},
+      {"/d/run.2024.01", kPhaseFilter, 1, U::Stays, W, "/d/run.2024.01.pha"},
+      {"/d/run.2024.01", kMod2PiFilter, 1, U::Replaced, W, "/d/run.2024.01.m2p"},
+      {"/d/x.tar.gz", kPhaseFilter, 4, U::Stays, W, "/d/x.tar.gz.asc"},
+      {"/d/x.tar.gz", kPhaseFilter, 4, U::Replaced, W, "/d/x.tar.gz.asc"},
+      {"/d/sample.v2", kPhaseFilter, 2, U::Replaced, W, "/d/sample.v2.dat"},
+      {"/d/run.", kPhaseFilter, 1, U::Stays, W, "/d/run.pha"},  // its own "." serves
+      // A leading dot starts no extension, even before a listed one.
+      {"/d/.hidden", kPhaseFilter, 1, U::Stays, W, "/d/.hidden.pha"},
+      {".hidden", kMod2PiFilter, 1, U::Replaced, W, ".hidden.m2p"},
+      {"/d/.m2p", kMod2PiFilter, 1, U::Stays, W, "/d/.m2p.m2p"},
+      {".pha", kPhaseFilter, 4, U::Replaced, W, ".pha.asc"},
+      // Dots in folders are no extensions.
+      {"/d.pha/run", kPhaseFilter, 4, U::Stays, W, "/d.pha/run.asc"},
+      {"/v1.2/a.b.c", kPhaseFilter, 1, U::Replaced, W, "/v1.2/a.b.c.pha"},
+      {"/d.x/.hidden", kPhaseFilter, 2, U::Stays, W, "/d.x/.hidden.dat"},
+      // Without a writer that takes more, the filter's extensions are all
+      // there are (masks, kernels, preferences).
+      {"/d/ps0.bin", kPhaseFilter, 1, U::Stays, N, "/d/ps0.bin.pha"},
+      {"/d/k.txt", "*.flt", 1, U::Replaced, N, "/d/k.txt.flt"},
+      {"/d/m.flt", "Binary Mask (*.msk)|*.msk", 1, U::Stays, N, "/d/m.flt.msk"},
       // A pair without a fixed extension, or none at all, changes nothing.
-      {"/d/run.asc", kDataFilter, 2, U::Replaced, "/d/run.asc"},
-      {"/d/run", kDataFilter, 2, U::Stays, "/d/run"},
-      {"/d/ps0.pha", kPhaseFilter, 6, U::Replaced, "/d/ps0.pha"},
-      {"/d/ps0.pha", kPhaseFilter, 0, U::Replaced, "/d/ps0.pha"},
+      {"/d/run.asc", kDataFilter, 2, U::Replaced, N, "/d/run.asc"},
+      {"/d/run", kDataFilter, 2, U::Stays, N, "/d/run"},
+      {"/d/a.b.c", kDataFilter, 2, U::Stays, W, "/d/a.b.c"},
+      {"/d/.hidden", kDataFilter, 2, U::Replaced, W, "/d/.hidden"},
+      {"/d/ps0.pha", kPhaseFilter, 6, U::Replaced, W, "/d/ps0.pha"},
+      {"/d/ps0.pha", kPhaseFilter, 0, U::Replaced, W, "/d/ps0.pha"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(NameForFilterPair(c.name, c.filter, c.pair, c.unlisted), c.expected)
-        << c.name << " pair " << c.pair;
+    EXPECT_EQ(NameForFilterPair(c.name, c.filter, c.pair, c.unlisted, c.writers), c.expected)
+        << c.name << " pair " << c.pair << (c.unlisted == U::Stays ? " typed" : " turned to");
 }
 
 class SelectorTest : public testing::Test {
@@ -170,6 +206,62 @@ TEST_F(SelectorTest, TheSaveSelectorGivesTheNameTheChosenType) {
   EXPECT_EQ(ReadText(dir.File("ps0.asc")), "new bytes\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("ps0.pha")));
   EXPECT_EQ(headless::SelectorCalls()[0].filterIndex, 1);  // proposed from the old name
+}
+
+// The names of the save road as the user types them: the dialog's answer
+// (the pair shown, or another), the naming with the extensions the
+// document's writer takes, the questions, the file written.
+TEST_F(SelectorTest, ASaveKeepsEveryDotTypedThatBeginsNoExtension) {
+  const auto& W = kPhaseWriters;
+  const auto& N = kNoWriters;
+  const struct {
+    const char* typed;
+    int pair;  // 0: the pair shown, the binary phase of the proposal
+    const std::vector<std::string>& writers;
+    const char* saved;
+  } cases[] = {
+      {"a.b.c", 0, W, "a.b.c.pha"},
+      {"run.2024.01", 0, W, "run.2024.01.pha"},
+      {"x.tar.gz", 4, W, "x.tar.gz.asc"},
+      {"sample.v2", 0, W, "sample.v2.pha"},
+      {".hidden", 0, W, ".hidden.pha"},
+      {".m2p", 2, W, ".m2p.dat"},
+      {"q.bin", 0, W, "q.bin"},      // the writer takes it
+      {"q.BIN", 0, W, "q.BIN"},
+      {"q.bin", 0, N, "q.bin.pha"},  // nobody does
+      {"q.pha", 4, W, "q.asc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " pair " + std::to_string(c.pair));
+    headless::Reset();
+    TempDir dir;
+    headless::QueueOpenFileAnswer(dir.File(c.typed).c_str(), c.pair);
+    const NewString chosen =
+        AskSaveFileName(nullptr, dir.File("p.pha").c_str(), kPhaseFilter, c.writers);
+    EXPECT_STREQ(chosen.Get(), dir.File(c.saved).c_str());
+    ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+    EXPECT_EQ(headless::SelectorCalls()[0].defaultName, dir.File("p"));
+    EXPECT_TRUE(headless::Messages().empty());
+  }
+  // Without a writer that takes more (a mask, a kernel, the preferences),
+  // the file is written under the whole name with the filter's extension.
+  for (const char* typed : {"a.b.c", "run.2024.01", "x.tar.gz", "sample.v2", ".hidden"}) {
+    SCOPED_TRACE(typed);
+    headless::Reset();
+    TempDir dir;
+    headless::QueueOpenFileAnswer(dir.File(typed).c_str());
+    NewString name = NewString::Copy(dir.File("old.msk").c_str());
+    EXPECT_EQ(SaveFileCheck(nullptr, &name, "Binary Mask (*.msk)|*.msk", WriteNew),
+              SaveResult::Saved);
+    const std::string saved = dir.File(std::string(typed) + ".msk");
+    EXPECT_STREQ(name.Get(), saved.c_str());
+    EXPECT_EQ(ReadText(saved), "new bytes\n");
+  }
+  // The proposal loses its extension, but a hidden file's name has none.
+  headless::Reset();
+  EXPECT_TRUE(AskSaveFileName(nullptr, "/d/.hidden", kPhaseFilter, W).IsNull());
+  ASSERT_EQ(headless::SelectorCalls().size(), 1u);
+  EXPECT_EQ(headless::SelectorCalls()[0].defaultName, "/d/.hidden");
 }
 
 TEST_F(SelectorTest, OpenSaveSelectorAsksBeforeReplacingWithFlag4) {

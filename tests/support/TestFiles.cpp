@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace testfiles {
 
@@ -27,7 +28,8 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-SmallDisk::SmallDisk(State state) : folder_(dir_.File("disk")) {
+SmallDisk::SmallDisk(State state, std::string targetName)
+    : folder_(dir_.File("disk")), targetName_(std::move(targetName)) {
   if (::mkdir(folder_.c_str(), 0700) != 0 ||
       ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
     reason_ = std::string("cannot mount a small file system: ") + std::strerror(errno);

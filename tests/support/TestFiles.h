@@ -27,19 +27,19 @@ class TempDir {
 // A real file system of 64 KiB for saves that the disk refuses: a tmpfs
 // mounted in a private folder (the tests run as root in CI; elsewhere
 // Mounted() is false and Reason() says why), holding one file with the text
-// "old bytes" (Target()). Full: a filler takes every byte left; otherwise it
-// is mounted read-only, which stops root too.
+// "old bytes" (Target(), named targetName). Full: a filler takes every byte
+// left; otherwise it is mounted read-only, which stops root too.
 class SmallDisk {
  public:
   enum State { kFull, kReadOnly };
-  explicit SmallDisk(State state);
+  explicit SmallDisk(State state, std::string targetName = "a.dat");
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
   bool Mounted() const { return mounted_; }
   const std::string& Reason() const { return reason_; }
   const std::string& Folder() const { return folder_; }
-  std::string Target() const { return folder_ + "/a.dat"; }
+  std::string Target() const { return folder_ + "/" + targetName_; }
   // The number of files on the disk.
   int Files() const;
   // Removes the filler of a full disk: it has room again.
@@ -48,6 +48,7 @@ class SmallDisk {
  private:
   TempDir dir_;
   std::string folder_;
+  std::string targetName_;
   std::string reason_;
   bool mounted_ = false;
 };

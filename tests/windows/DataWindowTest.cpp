@@ -796,6 +796,50 @@ TEST_F(DataWindowTest, TwoDimensionalDataSavedInEveryFormatReadBackTheSame) {
   EXPECT_TRUE(picture->DisplayPalette() == window->DisplayPalette());
 }
 
+// Save As under names with dots that begin no extension the window writes:
+// the type chosen in the dialog (the one shown, or another) is written
+// under the whole name with that type's extension, and reads back as the
+// window's data; an extension that the kind's writers take stays as typed.
+TEST_F(DataWindowTest, SaveAsKeepsEveryDotOfTheNameThatBeginsNoExtension) {
+  const DoubleField data = TestData(6, 4, Kind2DPhase, 1.5, 2.0, 0.5);
+  ASSERT_TRUE(testfiles::WriteFile(File("p.pha"), [&](FILE* f) { return data.WriteBinary(f); }));
+  DataBitmapWindow* window = OpenFile(File("p.pha"));
+  ASSERT_NE(window, nullptr);
+  // The pair shown is the one of the window's name: the binary phase.
+  const struct {
+    const char* typed;
+    int pair;  // 0: the pair shown
+    const char* saved;
+  } cases[] = {
+      {"a.b.c", 0, "a.b.c.pha"},
+      {"run.2024.01", 0, "run.2024.01.pha"},
+      {"sample.v2", 0, "sample.v2.pha"},
+      {".hidden", 0, ".hidden.pha"},
+      {"q.bin", 0, "q.bin"},
+      {"x.tar.gz", 2, "x.tar.gz.dat"},  // ASCII phase: the number format is asked
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    {
+      guitest::ModalScript script;
+      script.File(File(c.typed), c.pair);
+      if (c.pair == 2) script.Dialog(TypeText("%.17g"));
+      ASSERT_EQ(window->SaveAs(), 1);
+      EXPECT_TRUE(script.Messages().empty());
+    }
+    EXPECT_EQ(Title(window), std::string("Phase:  ") + c.saved) << "the window takes the name";
+    if (std::string(c.typed) != c.saved) {
+      EXPECT_FALSE(wxFileExists(File(c.typed)));
+    }
+    DataBitmapWindow* reopened = OpenFile(File(c.saved));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Kind(), WindowKind::Phase);
+    EXPECT_TRUE(SameValues(reopened->Data(), data));
+    reopened->Close();
+    Settle();
+  }
+}
+
 TEST_F(DataWindowTest, PicturesAndStepFunctionsSaveAsPaletteBitmaps) {
   const ByteField pixels = TestImage(7, 5);
   const Palette colours = fieldtest::Distinct();
@@ -832,11 +876,18 @@ TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWasAndAnUnusableFormatIsA
   ASSERT_NE(window, nullptr);
   const std::string old = "the old file\n";
   guitest::ModalScript script;
-  // An extension an image cannot be written as.
+  // Saved under its name, which has an extension an image cannot be
+  // written as: refused with the reason before the file is touched.
   testfiles::WriteText(File("x.pha"), old);
-  script.File(File("x.pha")).Message(AnswerYes).Message();
-  EXPECT_EQ(window->SaveAs(), 0);
+  window->SetFileName(File("x.pha").c_str(), false);
+  window->SetNamed(true);
+  script.Message();
+  EXPECT_EQ(window->Save(), 0);
   EXPECT_EQ(testfiles::ReadText(File("x.pha")), old);
+  EXPECT_NE(guitest::ProtocolContents().find("\nThe window \"Image:  x.pha\" was not saved as \"" +
+                                             File("x.pha") + "\". This kind of window cannot be "
+                                             "written as a \".pha\" file."),
+            std::string::npos);
   // A number format that would read a text is refused and asked again
   // before the file is touched.
   testfiles::WriteText(File("x.dat"), old);
@@ -851,9 +902,13 @@ TEST_F(DataWindowTest, ARefusedSaveLeavesTheOldFileAsItWasAndAnUnusableFormatIsA
   EXPECT_STREQ(window->ImageData().GetFormat(), "%4d");
   EXPECT_EQ(testfiles::ReadText(File("x.dat")).substr(0, 2), "IG");
   const std::vector<guitest::Shown> boxes = script.Messages();
-  ASSERT_EQ(boxes.size(), 4u);
-  EXPECT_EQ(boxes[1].text, "An Error Occurred While Saving the File!");
-  EXPECT_NE(boxes[3].text.find("\"%s\" is not Accepted"), std::string::npos) << boxes[3].text;
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text,
+            "An Error Occurred While Saving the File!\n"
+            "This kind of window cannot be written as a \".pha\" file.");
+  EXPECT_EQ(boxes[0].title, "Image:  x.pha");
+  EXPECT_EQ(boxes[0].type, MessageError);
+  EXPECT_NE(boxes[2].text.find("\"%s\" is not Accepted"), std::string::npos) << boxes[2].text;
   EXPECT_EQ(Title(window), "Image:  x.dat") << "the saved name";
 }
 

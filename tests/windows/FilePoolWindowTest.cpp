@@ -330,7 +330,7 @@ TEST_F(FilePoolWindowTest, SavedListOpensThroughTheMainFrameAndDropsGoneFiles) {
 // it was — its name and title, its entries' names (not rebased to the
 // disk's folder), unsaved, so that closing still asks.
 TEST_F(FilePoolWindowTest, ASaveAsOntoAFullDiskLeavesThePoolAsItWas) {
-  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull, "a.fpl");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   FilePoolWindow* pool = NewPool();
   ASSERT_NE(pool, nullptr);
@@ -350,7 +350,8 @@ TEST_F(FilePoolWindowTest, ASaveAsOntoAFullDiskLeavesThePoolAsItWas) {
     pool->PoolFrame()->OnMenuCommand(kCmdFileSaveAs);
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(script.Messages().size(), 2u);
-    EXPECT_EQ(script.Messages()[1].text, "An Error Occurred While Saving the File!");
+    EXPECT_EQ(script.Messages()[1].text,
+              "An Error Occurred While Saving the File!\nWriting failed: No space left on device.");
   }
   EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
   EXPECT_EQ(disk.Files(), 2);

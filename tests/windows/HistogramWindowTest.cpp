@@ -201,7 +201,8 @@ TEST_F(HistogramTest, CopyTableGraphAndSaving) {
     EXPECT_EQ(entries.defaults.back(), "%.6g") << "the format is not kept";
     saveUnder(PathOf("h.pjn"));
     EXPECT_EQ(MessageTexts(script),
-              std::vector<std::string>{"An Error Occurred While Saving the File!"});
+              std::vector<std::string>{"An Error Occurred While Saving the File!\nThis kind of "
+                                       "window cannot be written as a \".pjn\" file."});
   }
 }
 

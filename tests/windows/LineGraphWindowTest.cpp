@@ -243,16 +243,22 @@ TEST_F(LineGraphTest, SavingByExtensionAndReopeningGivesTheSameData) {
     EXPECT_EQ(fieldtest::Bits(v), fieldtest::Bits(values[i])) << i;
   }
 
-  // An extension the line graph does not write: refused, nothing written.
+  // An extension the line graph does not write: refused with the reason,
+  // nothing written.
   const std::string txt = PathOf("values.txt");
   {
     guitest::ModalScript script;
     script.Message();
     SaveUnder(window, txt);
     EXPECT_EQ(MessageTexts(script),
-              std::vector<std::string>{"An Error Occurred While Saving the File!"});
+              std::vector<std::string>{"An Error Occurred While Saving the File!\nThis kind of "
+                                       "window cannot be written as a \".txt\" file."});
   }
   EXPECT_FALSE(wxFileExists(txt));
+  EXPECT_NE(guitest::ProtocolContents().find("\nThe window \"Line Graph:  values.txt\" was not "
+                                             "saved as \"" + txt + "\". This kind of window "
+                                             "cannot be written as a \".txt\" file."),
+            std::string::npos);
 }
 
 TEST_F(LineGraphTest, ZoomThreeToOneOnAHundredSamplesAndBack) {

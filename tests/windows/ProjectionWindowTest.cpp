@@ -409,14 +409,19 @@ TEST_F(ProjectionTest, SavingByExtensionAndReopening) {
   delete reopened;
 
   // "bin" is not a profile's file; "txt" neither.
-  for (const char* name : {"s4.bin", "s5.txt"}) {
+  const struct {
+    const char* name;
+    const char* extension;
+  } refused[] = {{"s4.bin", ".bin"}, {"s5.txt", ".txt"}};
+  for (const auto& c : refused) {
     guitest::ModalScript script;
     script.Message();
-    saveUnder(PathOf(name));
-    EXPECT_EQ(MessageTexts(script),
-              std::vector<std::string>{"An Error Occurred While Saving the File!"})
-        << name;
-    EXPECT_FALSE(wxFileExists(PathOf(name)));
+    saveUnder(PathOf(c.name));
+    const std::string text = std::string("An Error Occurred While Saving the File!\nThis kind of "
+                                         "window cannot be written as a \"") +
+                             c.extension + "\" file.";
+    EXPECT_EQ(MessageTexts(script), std::vector<std::string>{text}) << c.name;
+    EXPECT_FALSE(wxFileExists(PathOf(c.name)));
   }
 }
 

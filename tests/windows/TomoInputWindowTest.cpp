@@ -312,7 +312,7 @@ TEST_F(TomoInputWindowTest, SavedIntoAnotherFolderTheNamesFollowAndReadBack) {
 // Save As onto a full disk leaves the input as it was: its name, the
 // projections' names as seen from its own folder, unsaved.
 TEST_F(TomoInputWindowTest, ASaveAsOntoAFullDiskKeepsTheNamesOfTheInputAndItsProjections) {
-  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull);
+  testfiles::SmallDisk disk(testfiles::SmallDisk::kFull, "a.tom");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   TomoInputWindow* input = NewInput();
   ASSERT_NE(input, nullptr);
@@ -326,7 +326,8 @@ TEST_F(TomoInputWindowTest, ASaveAsOntoAFullDiskKeepsTheNamesOfTheInputAndItsPro
     script.File(disk.Target()).Message(AnswerYes).Message(AnswerOk);
     input->InputFrame()->OnMenuCommand(kCmdFileSaveAs);
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(graphtest::MessageTexts(script).back(), "An Error Occurred While Saving the File!");
+    EXPECT_EQ(graphtest::MessageTexts(script).back(),
+              "An Error Occurred While Saving the File!\nWriting failed: No space left on device.");
   }
   EXPECT_EQ(testfiles::ReadText(disk.Target()), "old bytes");
   EXPECT_EQ(input->FileName(), name);

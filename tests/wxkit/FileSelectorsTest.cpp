@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "wxkit/Blocking.h"
 #include "wxkit/FileSelectors.h"
@@ -125,6 +126,59 @@ TEST_F(FileSelectorsTest, TheShownSaveDialogsNameFollowsTheTypeChosen) {
   EXPECT_EQ(turned, "run.pha");
   EXPECT_STREQ(name.Get(), dir_.File("run.pha").c_str());
   EXPECT_EQ(index, 1);
+}
+
+// The names a user types in the shown dialog, then turns the type twice: a
+// "." that begins no extension the filter or the writer knows belongs to
+// the name, which keeps all of it; the extension of a pair, or one the
+// writer takes besides, gives way to the type turned to.
+TEST_F(FileSelectorsTest, TurningTheTypeKeepsEveryDotOfTheNameThatIsNoExtension) {
+  const std::vector<std::string> binaryWriter = {".bin"};
+  const std::vector<std::string> none;
+  const struct {
+    const char* typed;
+    const std::vector<std::string>& writers;
+    const char* toBinary;  // turned to the first pair
+    const char* toAscii;   // then to the second
+  } cases[] = {
+      {"a.b.c", binaryWriter, "a.b.c.pha", "a.b.c.dat"},
+      {"run.2024.01", binaryWriter, "run.2024.01.pha", "run.2024.01.dat"},
+      {"x.tar.gz", binaryWriter, "x.tar.gz.pha", "x.tar.gz.dat"},
+      {"sample.v2", binaryWriter, "sample.v2.pha", "sample.v2.dat"},
+      {".hidden", binaryWriter, ".hidden.pha", ".hidden.dat"},
+      {"ps0.bin", binaryWriter, "ps0.pha", "ps0.dat"},    // the writer's: it gives way
+      {"ps0.bin", none, "ps0.bin.pha", "ps0.bin.dat"},    // nobody's: part of the name
+      {"ps0.DAT", none, "ps0.pha", "ps0.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.writers.empty() ? "" : " (writer takes .bin)"));
+    ModalScript script;
+    SetFileDialogRunner(nullptr);
+    std::string toBinary, toAscii;
+    script.Window([&](wxDialog& dialog) {
+      ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+      auto& files = dynamic_cast<wxFileDialog&>(dialog);
+      const wxString typed = wxString::FromUTF8(c.typed);
+      files.SetFilename(typed);
+      ASSERT_TRUE(guitest::PumpUntil([&] { return files.GetFilename() == typed; }));
+      files.SetFilterIndex(0);
+      guitest::PumpUntil([&] { return files.GetFilename() != typed; });
+      toBinary = files.GetFilename().utf8_str();
+      files.SetFilterIndex(1);
+      guitest::PumpUntil([&] { return files.GetFilename() != wxString::FromUTF8(toBinary); });
+      toAscii = files.GetFilename().utf8_str();
+      dialog.EndModal(wxID_OK);
+    });
+    int index = 2;
+    const NewString name =
+        OpenSaveFileSelector(nullptr, "Save As", &index, dir_.Path().c_str(), kPhaseFilter,
+                             FileSelectorSave, "/old/run.pha", c.writers);
+    EXPECT_EQ(toBinary, c.toBinary);
+    EXPECT_EQ(toAscii, c.toAscii);
+    // The name shown is the name saved under.
+    EXPECT_STREQ(name.Get(), dir_.File(c.toAscii).c_str());
+    EXPECT_EQ(index, 2);
+  }
 }
 
 TEST_F(FileSelectorsTest, StylesOfTheSelectorFlags) {
