@@ -69,8 +69,8 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   WindowBlock block(owner);
   const bool save = (request.flags & FileSelectorSave) != 0;
   wxFileDialog dialog(owner, Wx(request.title), Wx(request.folder),
-                          Wx(LastComponent(request.defaultName)),
-                          Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
+                      Wx(LastComponent(request.defaultName)),
+                      Wx(FileDialogWildcard(request.filter)), FileDialogStyle(request.flags));
   // The program counts filter pairs from 1, the library from 0.
   dialog.SetFilterIndex(request.filterIndex - 1);
   // The library gave the proposal the first pair's extension; it takes the
@@ -116,8 +116,9 @@ wxSize FileDialogSizeLimit(const wxWindow* owner, const wxSize& frameAddition) {
   if (main && main->IsShown() && !main->IsIconized())
     room = std::min(room, display.GetBottom() + 1 - main->ClientToScreen(wxPoint(0, 0)).y);
   // Made smaller where the room is short, rather than put over the bars.
-  return wxSize(std::max(1, std::min(kFileDialogWidth, display.GetWidth() - frameAddition.GetWidth())),
-                std::max(1, std::min(kFileDialogHeight, room - frameAddition.GetHeight())));
+  return wxSize(
+      std::max(1, std::min(kFileDialogWidth, display.GetWidth() - frameAddition.GetWidth())),
+      std::max(1, std::min(kFileDialogHeight, room - frameAddition.GetHeight())));
 }
 
 wxRect FileDialogRect(const wxWindow* owner) {

@@ -170,7 +170,7 @@ TEST_F(DesktopKeyboardTest, AfterARefusedFrameOfPhaseShiftingItsRowHoldsTheKeybo
   EXPECT_TRUE(seen.keyboardBack) << "after the boxes the keyboard is not in the refused row";
   EXPECT_EQ(seen.selected, c.refused);
   EXPECT_EQ(accepted, 1);
-  for (int i = 0; i < 4; ++i) EXPECT_STREQ(names[i].Get(), images[static_cast<std::size_t>(i)].c_str());
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_STREQ(names[i].Get(), images[i].c_str());
 }
 
 // Filtering > Low-Pass 3x3 opens its result over the image; a click on the

@@ -65,8 +65,9 @@ class DesktopPlacementTest : public desktop::DesktopTest {
     const wxRect outer = OuterRect(&window);
     const wxRect area = WorkArea();
     if (outer.IsEmpty() || !area.Contains(outer)) return false;
-    const bool roomBelowTheBars = SmallestOuterHeight(window) <= area.GetBottom() + 1 - BarsBottom();
-    return roomBelowTheBars ? outer.GetTop() >= BarsBottom() : outer.GetBottom() == area.GetBottom();
+    const int room = area.GetBottom() + 1 - BarsBottom();
+    if (SmallestOuterHeight(window) <= room) return outer.GetTop() >= BarsBottom();
+    return outer.GetBottom() == area.GetBottom();
   }
 
   // Waits until the window manager has framed the window where it belongs
@@ -190,7 +191,8 @@ TEST_F(DesktopPlacementTest, EveryKindOfDialogOpensBelowTheBarsOfAMaximizedMainF
 TEST_F(DesktopPlacementTest, EveryKindOfDialogOpensBelowTheBarsOfAMainFrameMovedLow) {
   const wxRect area = WorkArea();
   // (702, 440) on a display of 1600x1000.
-  ASSERT_NO_FATAL_FAILURE(RestoreMainFrameAt(area.GetRight() + 1 - 898, area.GetBottom() + 1 - 560));
+  ASSERT_NO_FATAL_FAILURE(
+      RestoreMainFrameAt(area.GetRight() + 1 - 898, area.GetBottom() + 1 - 560));
   state_ = "moved";
   ASSERT_LT(area.GetBottom() + 1 - BarsBottom(), 640) << "room for a whole file dialog";
   CheckEveryKindOfDialog();
