@@ -416,7 +416,8 @@ std::vector<ModalScript*> ModalScript::scripts_;
 ModalScript::ModalScript() {
   scripts_.push_back(this);
   Register();
-  SetFileDialogRunner([this](const FileDialogRequest& request) { return AnswerFileDialog(request); });
+  SetFileDialogRunner(
+      [this](const FileDialogRequest& request) { return AnswerFileDialog(request); });
 }
 
 ModalScript::~ModalScript() {
@@ -428,15 +429,19 @@ ModalScript::~ModalScript() {
       return outer->AnswerFileDialog(request);
     });
   Unregister();
-  for (const Step& step : steps_) ADD_FAILURE() << "the expected " << KindName(step.kind) << " was not shown";
+  for (const Step& step : steps_)
+    ADD_FAILURE() << "the expected " << KindName(step.kind) << " was not shown";
+}
+
+ModalScript& ModalScript::Queue(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
 }
 
 ModalScript& ModalScript::Message(int answer) {
   Step step;
-  step.kind = Shown::Message;
   step.answer = answer;
-  steps_.push_back(std::move(step));
-  return *this;
+  return Queue(std::move(step));
 }
 
 ModalScript& ModalScript::Files(std::vector<std::string> paths, int filterIndex) {
@@ -444,32 +449,27 @@ ModalScript& ModalScript::Files(std::vector<std::string> paths, int filterIndex)
   step.kind = Shown::File;
   step.paths = std::move(paths);
   step.filterIndex = filterIndex;
-  steps_.push_back(std::move(step));
-  return *this;
+  return Queue(std::move(step));
 }
 
 ModalScript& ModalScript::Dialog(std::function<void(DialogDriver&)> action) {
   Step step;
   step.kind = Shown::Dialog;
   step.action = std::move(action);
-  steps_.push_back(std::move(step));
-  return *this;
+  return Queue(std::move(step));
 }
 
 ModalScript& ModalScript::Window(std::function<void(wxDialog&)> action) {
   Step step;
   step.kind = Shown::Window;
   step.windowAction = std::move(action);
-  steps_.push_back(std::move(step));
-  return *this;
+  return Queue(std::move(step));
 }
 
 ModalScript& ModalScript::ShownMessage(std::function<void(wxDialog&)> action) {
   Step step;
-  step.kind = Shown::Message;
   step.windowAction = std::move(action);
-  steps_.push_back(std::move(step));
-  return *this;
+  return Queue(std::move(step));
 }
 
 std::vector<Shown> ModalScript::Messages() const {

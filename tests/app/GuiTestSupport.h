@@ -223,6 +223,7 @@ class ModalScript : public wxModalDialogHook {
     std::function<void(DialogDriver&)> action;
     std::function<void(wxDialog&)> windowAction;
   };
+  ModalScript& Queue(Step step);
   // What the script answers a modal window it has not seen in this show.
   int Answer(wxDialog* dialog);
   bool TakeStep(Shown::Kind kind, const std::string& what, Step* step);
