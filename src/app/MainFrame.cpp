@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
@@ -16,6 +17,7 @@
 #include "wxkit/OwnedFrame.h"
 #include "app/Preferences.h"
 #include "app/ProtocolWindow.h"
+#include "wxkit/MenuBarWidth.h"
 #include "wxkit/SharedObjects.h"
 #include "app/ThisMenuBar.h"
 #include "commands/CommandIds.h"
@@ -163,6 +165,8 @@ MainWindow::MainWindow() {
   wxAcceleratorEntry exitKey(wxACCEL_ALT, WXK_F4, kCmdFileExit);
   frame->SetAcceleratorTable(wxAcceleratorTable(1, &exitKey));
   frame->SetMenuBar(menuBar);
+  // All menus within the display, so that the maximized main frame fits it.
+  FitMenuBarToWidth(*menuBar, wxDisplay(frame).GetClientArea().GetWidth());
 
   menuBar->Check(kCmdProtocolWindowVisible, true);         // Window Visible
   menuBar->Check(kCmdProtocolUserEditModeDisabled, true);  // User Edit Mode Disabled

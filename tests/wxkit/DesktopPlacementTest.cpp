@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -179,6 +180,28 @@ TEST_F(DesktopPlacementTest, TheProtocolAndTheDocumentFramesOpenBelowTheBarsTitl
     }
   }
   guitest::Screenshot("desktop-" + DisplayName() + "-cascade");
+}
+
+// Maximized, the main frame is no wider than the display, and every top
+// menu's label lies whole on it.
+TEST_F(DesktopPlacementTest, TheMainFrameAndEveryMenuOfItsBarFitTheDisplay) {
+  ShellFrame* main = MainFrameOrNull();
+  const wxRect area = WorkArea();
+  EXPECT_LE(OuterRect(main).width, area.width) << DisplayName();
+  GtkWidget* bar = main->GetMenuBar()->GetHandle();
+  ASSERT_TRUE(GTK_IS_MENU_BAR(bar));
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(bar), &x, &y);
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar));
+  EXPECT_EQ(g_list_length(items), main->GetMenuBar()->GetMenuCount());
+  for (GList* item = items; item; item = item->next) {
+    GtkAllocation at{};
+    gtk_widget_get_allocation(GTK_WIDGET(item->data), &at);
+    const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
+    EXPECT_LE(x + at.x + at.width, area.GetRight() + 1)
+        << "\"" << (label ? label : "") << "\" is cut on " << DisplayName();
+  }
+  g_list_free(items);
 }
 
 TEST_F(DesktopPlacementTest, EveryKindOfDialogOpensBelowTheBarsOfAMaximizedMainFrame) {
