@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <string>
 
+namespace {
+// Beside each label: narrower, neighbouring labels would read as one word.
+constexpr int kLeastLabelPadding = 3;
+}  // namespace
+
 void FitMenuBarToWidth(wxMenuBar& bar, int width) {
   GtkWidget* widget = bar.GetHandle();
   if (!widget || !GTK_IS_MENU_BAR(widget)) return;
@@ -17,11 +22,14 @@ void FitMenuBarToWidth(wxMenuBar& bar, int width) {
     GtkStyleContext* first = gtk_widget_get_style_context(GTK_WIDGET(items->data));
     GtkBorder padding{};
     gtk_style_context_get_padding(first, gtk_style_context_get_state(first), &padding);
-    // The same narrowing on both sides of every label.
+    // The same narrowing on both sides of every label, down to what still
+    // keeps the labels apart.
     const int perSide = (minimum - width + 2 * count - 1) / (2 * count);
-    const std::string css =
-        "menuitem { padding-left: " + std::to_string(std::max(0, padding.left - perSide)) +
-        "px; padding-right: " + std::to_string(std::max(0, padding.right - perSide)) + "px; }";
+    auto narrowed = [perSide](int side) {
+      return std::to_string(std::min(side, std::max(kLeastLabelPadding, side - perSide)));
+    };
+    const std::string css = "menuitem { padding-left: " + narrowed(padding.left) +
+                            "px; padding-right: " + narrowed(padding.right) + "px; }";
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     for (GList* item = items; item; item = item->next)
