@@ -130,20 +130,22 @@ TEST_F(FormKitTest, OpeningShowsTheRememberedValues) {
   EXPECT_EQ(form.IdOfLabel("ratio"), -1);
 }
 
+// The refusal names the item refused, which the dialog gives the keyboard.
 TEST_F(FormKitTest, ChecksRunInOrderAndTheFirstFailureIsShown) {
   const struct {
     const char* count;
     const char* ratio;
     const char* message;  // null: accepted
     const char* caption;
+    int refused;
   } cases[] = {
-      {"0", "2", "Count must be > 0", "Error in Toy"},
-      {"x", "0.5", "Count must be > 0", "Error in Toy"},
-      {"1", "1.0000001", "Ratio must be in [0, 1]", "Invalid Value"},
-      {"1", "nan", "Ratio must be in [0, 1]", "Invalid Value"},
-      {"1", "max", "Ratio must be in [0, 1]", "Invalid Value"},
-      {"1", "-0.0001", "Ratio must be in [0, 1]", "Invalid Value"},
-      {"1", "1/4", nullptr, nullptr},
+      {"0", "2", "Count must be > 0", "Error in Toy", kCount},
+      {"x", "0.5", "Count must be > 0", "Error in Toy", kCount},
+      {"1", "1.0000001", "Ratio must be in [0, 1]", "Invalid Value", kRatio},
+      {"1", "nan", "Ratio must be in [0, 1]", "Invalid Value", kRatio},
+      {"1", "max", "Ratio must be in [0, 1]", "Invalid Value", kRatio},
+      {"1", "-0.0001", "Ratio must be in [0, 1]", "Invalid Value", kRatio},
+      {"1", "1/4", nullptr, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.count) + " " + c.ratio);
@@ -158,9 +160,12 @@ TEST_F(FormKitTest, ChecksRunInOrderAndTheFirstFailureIsShown) {
       EXPECT_TRUE(f.Accepted());
       EXPECT_EQ(r.ratio, 0.25);
       EXPECT_TRUE(headless::Messages().empty());
+      EXPECT_EQ(f.Refusals(), 0);
       continue;
     }
     EXPECT_FALSE(f.Ended());
+    ASSERT_EQ(f.Refusals(), 1);
+    EXPECT_EQ(f.RefusedItem(0), c.refused);
     ASSERT_EQ(headless::Messages().size(), 1u);
     EXPECT_EQ(headless::Messages()[0].text, c.message);
     EXPECT_EQ(headless::Messages()[0].title, c.caption);
