@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,12 @@ NewString GetExtension(const char* pathText) {
   const std::size_t dot = ExtensionDot(path);
   if (dot == std::string::npos) return NewString();
   return Own(path.substr(dot + 1));
+}
+
+std::string LowerExtension(const char* path) {
+  std::string lower = GetExtension(path ? path : "").CStr();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 NewString GetDirectory(const char* pathText) {

@@ -36,6 +36,9 @@ NewString MakeAbsolutePath(const char* path, const char* base);
 NewString StripExtension(const char* path);
 // The extension without the '.'; no text (IsNull) when the name has none.
 NewString GetExtension(const char* path);
+// The extension in lower case, as the writers that go by it compare it; ""
+// when the name has none (or is null).
+std::string LowerExtension(const char* path);
 // The part before the last '/' without it; "/" for a file in the root
 // folder, "" when there is no '/'.
 NewString GetDirectory(const char* path);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "rules/FileChecks.h"
@@ -186,11 +185,10 @@ bool ChildWindow::WritesName(const char* name) {
   const std::vector<std::string> extensions = WriterExtensions();
   if (extensions.empty()) return true;
   // The writers go by the extension as the file readers see it.
+  const std::string own = "." + LowerExtension(name);
+  if (std::find(extensions.begin(), extensions.end(), own) != extensions.end()) return true;
   const NewString extension = GetExtension(name);
   const std::string typed = extension.IsEmptyText() ? "" : std::string(".") + extension.Get();
-  std::string own = typed;
-  for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (std::find(extensions.begin(), extensions.end(), own) != extensions.end()) return true;
   ReportUnsaved(name, typed.empty()
                           ? std::string("This kind of window is not written without an extension")
                           : "This kind of window cannot be written as a \"" + typed + "\" file");

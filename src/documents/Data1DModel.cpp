@@ -1,6 +1,5 @@
 #include "documents/Data1DModel.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +21,6 @@ Data1DOutcome TakeResult(DoubleArray& data, bool newWindow, Operation operation)
   outcome.result = data.ToResult(newWindow);
   outcome.ok = operation(outcome.result);
   return outcome;
-}
-
-std::string LowerExtension(const char* fileName) {
-  const NewString extension = GetExtension(fileName ? fileName : "");
-  std::string lower = extension.CStr();
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "documents/DataWindowSaving.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -54,14 +53,6 @@ const WriterRow kWriters[] = {
     {SaveKind::Data2D,       "bmp", {F::DisplayBmp,      FileCode::BmpFile,                        false, 2}},
 };
 // clang-format on
-
-std::string LowerExtension(const char* fileName) {
-  const NewString extension = GetExtension(fileName);
-  std::string lower;
-  for (const char* c = extension.CStr(); *c; ++c)
-    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-  return lower;
-}
 
 }  // namespace
 
