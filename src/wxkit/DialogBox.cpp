@@ -229,13 +229,27 @@ bool ThisDialogBox::Layout() {
 }
 
 int ThisDialogBox::ShowModal() {
-  WindowBlock block(blocked_);
-  FitToItems();
-  const wxSize size = GetSize();
-  SetMinSize(size);
-  SetMaxSize(size);
-  Move(DialogScreenPosition(GetParent(), size));
-  return wxDialog::ShowModal();
+  endedActive_ = false;
+  int code = DialogCancel;
+  {
+    WindowBlock block(blocked_);
+    FitToItems();
+    const wxSize size = GetSize();
+    SetMinSize(size);
+    SetMaxSize(size);
+    Move(DialogScreenPosition(GetParent(), size));
+    code = wxDialog::ShowModal();
+  }
+  // The keyboard goes back to the window the dialog belongs to, once that
+  // takes events again (a window manager would give it to the main frame).
+  wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
+  if (endedActive_ && owner && owner->IsShown() && !owner->IsBeingDeleted()) owner->Raise();
+  return code;
+}
+
+void ThisDialogBox::EndModal(int code) {
+  endedActive_ = IsActive();
+  wxDialog::EndModal(code);
 }
 
 void ThisDialogBox::EndDialogWith(int code) {

@@ -128,7 +128,11 @@ class ThisDialogBox : public wxDialog {
   // Blocks the window the dialog belongs to, fits the dialog and fixes its
   // size, places it (DialogScreenPosition: centred on its parent) and shows
   // it modally; returns the code it was ended with when it is hidden again.
+  // A dialog that held the keyboard when it ended hands it back to the
+  // window it belongs to.
   int ShowModal() override;
+  // Ends the modal show (remembering whether the dialog held the keyboard).
+  void EndModal(int code) override;
   // Ends the modal show with the code (hides a dialog that is not shown
   // modally).
   void EndDialogWith(int code);
@@ -160,6 +164,8 @@ class ThisDialogBox : public wxDialog {
   bool keyboardNamed_ = false;
   wxWindow* keyboardItem_ = nullptr;
   bool selectKeyboardText_ = false;
+  // Whether the dialog was the active window when its modal show ended.
+  bool endedActive_ = false;
   ButtonCallback callback_;
   std::vector<std::pair<wxButton*, int>> buttons_;
 

@@ -88,11 +88,23 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   placement.Attach(dialog.GetHandle());
 
   FileDialogAnswer answer;
+  bool answeredActive = false;
   {
     std::optional<NameFollowsPair> follows;
     if (save) follows.emplace(dialog, request);
+    // Whether the dialog held the keyboard when the user answered it.
+    const gulong response = g_signal_connect(
+        dialog.GetHandle(), "response",
+        G_CALLBACK(+[](GtkWidget* widget, gint, gpointer held) {
+          *static_cast<bool*>(held) = gtk_window_is_active(GTK_WINDOW(widget));
+        }),
+        &answeredActive);
     answer.confirmed = dialog.ShowModal() == wxID_OK;
+    g_signal_handler_disconnect(dialog.GetHandle(), response);
   }
+  // The keyboard goes back to the window the dialog belongs to (a window
+  // manager would give it to the main frame).
+  if (answeredActive && owner && owner->IsShown() && owner != MainFrameOrNull()) owner->Raise();
   answer.filterIndex = dialog.GetFilterIndex() + 1;
   if (!answer.confirmed) return answer;
   wxArrayString paths;

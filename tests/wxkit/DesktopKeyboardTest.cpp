@@ -27,6 +27,7 @@
 #include "windows/DataBitmapWindow.h"
 #include "windows/DesktopSupport.h"
 #include "windows/MenuWatch.h"
+#include "wxkit/FileSelectors.h"
 
 namespace {
 
@@ -134,7 +135,29 @@ TEST_F(DesktopKeyboardTest, AfterARefusedOkTheRefusedFieldHoldsTheKeyboardWithIt
     } else {
       EXPECT_EQ(accepted, 0);
     }
+    // Closed, the dialog hands the keyboard back to the window it belongs
+    // to (the window manager would give it to the main frame).
+    EXPECT_TRUE(PumpUntil([data] { return HoldsTheKeyboard(data->Canvas()); }, kFocusMs))
+        << "after the dialog the data window's picture does not hold the keyboard";
   }
+}
+
+// GTK's file dialog, closed by Escape, hands the keyboard back too.
+TEST_F(DesktopKeyboardTest, AfterTheFileDialogTheWindowItBelongsToHoldsTheKeyboard) {
+  DataBitmapWindow* data = OpenData("w.bin", fieldtest::TiltedPlane(40, 30));
+  ASSERT_NE(data, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Activate(data->DataFrame()));
+  ModalScript script;
+  SetFileDialogRunner(nullptr);
+  script.Window([this](wxDialog& dialog) {
+    ASSERT_TRUE(PumpUntil(
+        [&dialog] { return gtk_window_is_active(GTK_WINDOW(dialog.GetHandle())); }, kFocusMs));
+    keys_.Char(WXK_ESCAPE);
+    PumpUntil([&dialog] { return !dialog.IsModal(); }, kFocusMs);
+  });
+  EXPECT_EQ(data->SaveAs(), 0);
+  EXPECT_TRUE(PumpUntil([data] { return HoldsTheKeyboard(data->Canvas()); }, kFocusMs))
+      << "after the file dialog the data window's picture does not hold the keyboard";
 }
 
 // The frames of phase shifting: a row naming no image is refused by a check
