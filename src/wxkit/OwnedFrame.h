@@ -49,10 +49,11 @@ class OwnedFrame : public wxFrame {
   // A frame without a place of its own takes its place in the cascade.
   bool Show(bool show = true) override;
 
-  // The window of the frame that holds its keyboard when the frame becomes
-  // active and none does (GTK takes the keyboard from the items of a frame
-  // that was blocked while a command ran): the first that takes it, unless
-  // a frame names its picture.
+  // The window of the frame that takes its keyboard when the frame becomes
+  // active and none of its windows holds it (the window manager activates
+  // the frame, yet GTK has no focus widget left in it, e.g. after a command
+  // opened a result over it): the first that takes the keyboard, unless a
+  // frame names its picture.
   virtual wxWindow* KeyboardTarget();
 
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/DocumentTestSupport.h"
 #include "data/DoubleArray.h"
 #include "commands/CommandIds.h"
 #include "data/Numbers.h"
@@ -310,19 +311,13 @@ TEST(Saving1D, AWindowsWriterExtensionsAreThoseItWrites) {
       {W::Histogram, {".asc", ".b1d", ".bin", ".dat"}},
       {W::Projection, {".abl", ".abr", ".asc", ".b1d", ".dat", ".pjn"}},
   };
-  const char* candidates[] = {".dat", ".asc", ".b1d", ".bin", ".pjn", ".abl", ".abr",
-                              ".pha", ".b2d", ".txt", ".gz"};
-  for (const auto& c : cases) {
-    V listed = Data1DWriterExtensions(c.window);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, c.extensions) << static_cast<int>(c.window);
-    for (const char* extension : candidates) {
-      const bool written =
-          Choose1DWriter(c.window, (std::string("/d/a") + extension).c_str()).code != 0;
-      EXPECT_EQ(written, std::count(listed.begin(), listed.end(), extension) == 1)
-          << static_cast<int>(c.window) << " " << extension;
-    }
-  }
+  const V candidates = {".dat", ".asc", ".b1d", ".bin", ".pjn", ".abl", ".abr",
+                        ".pha", ".b2d", ".txt", ".gz"};
+  for (const auto& c : cases)
+    doctest::ExpectListedExtensionsAreWritten(
+        Data1DWriterExtensions(c.window), c.extensions, candidates,
+        [&c](const std::string& name) { return Choose1DWriter(c.window, name.c_str()).code != 0; },
+        "window " + std::to_string(static_cast<int>(c.window)));
 }
 
 TEST(Saving1D, ATypedFormatHoldsExactlyOneFloatingPointConversion) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/DocumentTestSupport.h"
 #include "data/ByteField.h"
 #include "data/DoubleField.h"
 #include "data/MathConstants.h"
@@ -186,21 +187,16 @@ TEST(DataWindowSaving, AKindsWriterExtensionsAreThoseItWrites) {
       {WindowKind::StepFunction, {".bmp"}},
       {WindowKind::Error, {}},
   };
-  const char* candidates[] = {".pha", ".m2p", ".frq", ".tor", ".bin", ".dat", ".asc", ".b2d",
-                              ".bmp", ".pic", ".img", ".aim", ".bim", ".b1d", ".pjn", ".msk",
-                              ".tom", ".txt", ".gz", ".2024"};
-  for (const auto& c : cases) {
-    V listed = SaveWriterExtensions(c.kind);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, c.extensions) << static_cast<int>(c.kind);
-    for (const char* extension : candidates) {
-      const bool written =
-          ChooseSaveWriter(c.kind, (std::string("/d/a") + extension).c_str()).format !=
-          SaveFormat::None;
-      EXPECT_EQ(written, std::count(listed.begin(), listed.end(), extension) == 1)
-          << static_cast<int>(c.kind) << " " << extension;
-    }
-  }
+  const V candidates = {".pha", ".m2p", ".frq", ".tor", ".bin", ".dat", ".asc",
+                        ".b2d", ".bmp", ".pic", ".img", ".aim", ".bim", ".b1d",
+                        ".pjn", ".msk", ".tom", ".txt", ".gz",  ".2024"};
+  for (const auto& c : cases)
+    doctest::ExpectListedExtensionsAreWritten(
+        SaveWriterExtensions(c.kind), c.extensions, candidates,
+        [&c](const std::string& name) {
+          return ChooseSaveWriter(c.kind, name.c_str()).format != SaveFormat::None;
+        },
+        "kind " + std::to_string(static_cast<int>(c.kind)));
 }
 
 TEST(DataWindowSaving, TheFilterFollowsTheKind) {

@@ -1,5 +1,7 @@
 #include "documents/DocumentTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -86,6 +88,19 @@ int IdlePass() {
     if (frame->destroyed) destroyed.push_back(frame);
   for (RecordingFrame* frame : destroyed) delete frame;
   return static_cast<int>(destroyed.size());
+}
+
+void ExpectListedExtensionsAreWritten(std::vector<std::string> listed,
+                                      const std::vector<std::string>& expected,
+                                      const std::vector<std::string>& candidates,
+                                      const std::function<bool(const std::string&)>& writes,
+                                      const std::string& what) {
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected) << what;
+  for (const std::string& extension : candidates)
+    EXPECT_EQ(writes("/d/a" + extension),
+              std::count(listed.begin(), listed.end(), extension) == 1)
+        << what << " " << extension;
 }
 
 }  // namespace doctest

@@ -4,6 +4,7 @@
 // window system and records what it was asked to do.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ const std::vector<std::string>& SaveNameQuestions();
 const std::vector<std::string>& RecentFiles();
 // How often a frame was asked to clear the whole status line.
 int StatusClears();
+
+// The extensions a writer lists (".ext") are the expected ones, and of the
+// candidates it writes a name "/d/a<ext>" (writes) exactly when it lists
+// the extension; what names the writer in the failures.
+void ExpectListedExtensionsAreWritten(std::vector<std::string> listed,
+                                      const std::vector<std::string>& expected,
+                                      const std::vector<std::string>& candidates,
+                                      const std::function<bool(const std::string&)>& writes,
+                                      const std::string& what);
 
 class RecordingFrame : public DocumentFrame {
  public:

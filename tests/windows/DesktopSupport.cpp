@@ -13,19 +13,10 @@
 #include "app/MainFrame.h"
 #include "app/ProtocolWindow.h"
 #include "wxkit/Shell.h"
+#include "wxkit/WindowFrames.h"
 
 namespace desktop {
 
-namespace {
-
-GdkWindow* ShownGdkWindow(const wxWindow* window) {
-  if (!window) return nullptr;
-  GtkWidget* widget = window->GetHandle();
-  GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
-  return gdk && gdk_window_is_visible(gdk) ? gdk : nullptr;
-}
-
-}  // namespace
 
 bool WindowManagerRuns() {
   GdkScreen* screen = gdk_screen_get_default();
@@ -34,22 +25,15 @@ bool WindowManagerRuns() {
   return name && std::strcmp(name, "unknown") != 0;
 }
 
-wxRect OuterRect(const wxWindow* window) {
-  GdkWindow* gdk = ShownGdkWindow(window);
-  if (!gdk) return wxRect();
-  // The window manager's frame (from _NET_FRAME_EXTENTS, or the frame
-  // window it put around ours), read from the X server.
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(gdk, &frame);
-  return wxRect(frame.x, frame.y, frame.width, frame.height);
-}
+wxRect OuterRect(const wxWindow* window) { return OuterFrameRect(window); }
 
 int TitleBarHeight(const wxWindow* window) {
-  GdkWindow* gdk = ShownGdkWindow(window);
-  if (!gdk) return 0;
+  const wxRect outer = OuterRect(window);
+  if (outer.IsEmpty()) return 0;
+  // The window's own top, from the X server.
   int x = 0, y = 0;
-  gdk_window_get_origin(gdk, &x, &y);
-  return y - OuterRect(window).y;
+  gdk_window_get_origin(gtk_widget_get_window(window->GetHandle()), &x, &y);
+  return y - outer.y;
 }
 
 int BarsBottom() {

@@ -26,7 +26,8 @@ bool WindowManagerRuns();
 
 // A top-level window's rectangle on the screen as the window manager frames
 // it, title bar and borders included (without one, its own rectangle);
-// empty while it is not on the screen.
+// empty while it is not on the screen (OuterFrameRect, read from the X
+// server).
 wxRect OuterRect(const wxWindow* window);
 // The height of its title bar (and top border), 0 without one.
 int TitleBarHeight(const wxWindow* window);
